@@ -1,0 +1,87 @@
+// vexa-host: loads the add-in, lists its commands or replays a journal.
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "vexa/Command.h"
+#include "vexa/Journal.h"
+#include "vexa/Services.h"
+#include "vexa/Testing.h"
+
+namespace {
+
+const wchar_t* const kAddinName = L"CarvelUiPlatform";
+
+std::wstring ExecutableDir() {
+    std::vector<char> buffer(256);
+    for (;;) {
+        const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0) return L".";
+        if (static_cast<size_t>(n) < buffer.size()) {
+            std::string path(buffer.data(), static_cast<size_t>(n));
+            return vexa::StringUtil::ToWString(path.substr(0, path.find_last_of('/')));
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+void PrintUsage() {
+    std::cout << "usage: vexa-host [--addins-dir DIR] (--list-commands | --journal FILE)\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::wstring addinsDir = ExecutableDir() + L"/../lib";
+    std::wstring journal;
+    bool listCommands = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--list-commands") {
+            listCommands = true;
+        } else if (arg == "--journal" && i + 1 < argc) {
+            journal = vexa::StringUtil::ToWString(argv[++i]);
+        } else if (arg == "--addins-dir" && i + 1 < argc) {
+            addinsDir = vexa::StringUtil::ToWString(argv[++i]);
+        } else if (arg == "--help" || arg == "-h") {
+            PrintUsage();
+            return 0;
+        } else {
+            std::cerr << "vexa-host: unknown argument " << arg << "\n";
+            PrintUsage();
+            return 2;
+        }
+    }
+    if (!listCommands && journal.empty()) {
+        PrintUsage();
+        return 2;
+    }
+
+    vexa::Testing::SetAddinsFolder(addinsDir);
+    vexa::IAddinManager* pAddins = vexa::IAddinManager::Get();
+    if (!pAddins->LoadAddin(kAddinName)) {
+        std::cerr << "vexa-host: the add-in could not be loaded from " << vexa::StringUtil::ToString(addinsDir) << "\n";
+        return 3;
+    }
+
+    int status = 0;
+    if (listCommands) {
+        vexa::ICommandManager* pCommands = vexa::ICommandManager::Get();
+        for (const std::wstring& id : pCommands->GetCommandIds())
+            std::cout << vexa::StringUtil::ToString(pCommands->GetCommandModule(id)) << "\t"
+                      << vexa::StringUtil::ToString(id) << "\n";
+    } else {
+        std::wstring error;
+        const int failed = vexa::JournalPlayer::PlayFile(journal, std::cout, &error);
+        if (failed != 0) {
+            std::cerr << "vexa-host: " << vexa::StringUtil::ToString(journal);
+            if (failed > 0) std::cerr << ":" << failed;
+            std::cerr << ": " << vexa::StringUtil::ToString(error) << "\n";
+            status = 1;
+        }
+    }
+    pAddins->UnloadAll();
+    return status;
+}

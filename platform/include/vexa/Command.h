@@ -1,0 +1,158 @@
+// Commands, the command manager, actions and the action manager.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "vexa/Core.h"
+
+namespace vexa {
+
+class IUiView;
+
+/*! One value of a command's parameter map: text, bool, 64-bit integer, int or double. */
+class CommandParameterValue {
+public:
+    enum class Type { None, Text, Bool, Int64, Int, Double };
+
+    CommandParameterValue() = default;
+    CommandParameterValue(const std::wstring& v) : m_type(Type::Text), m_text(v) {}
+    CommandParameterValue(const wchar_t* v) : m_type(Type::Text), m_text(v) {}
+    CommandParameterValue(bool v) : m_type(Type::Bool), m_int(v ? 1 : 0) {}
+    CommandParameterValue(int64_t v) : m_type(Type::Int64), m_int(v) {}
+    CommandParameterValue(int v) : m_type(Type::Int), m_int(v) {}
+    CommandParameterValue(double v) : m_type(Type::Double), m_double(v) {}
+
+    Type GetType() const { return m_type; }
+    bool IsText() const { return m_type == Type::Text; }
+    // Each reader converts where the conversion is plain (a number from a text that holds exactly one).
+    std::wstring AsWString() const;
+    bool AsBool() const;
+    int64_t AsInt64() const;
+    int AsInt() const;
+    double AsDouble() const;
+    bool operator==(const CommandParameterValue& o) const;
+
+private:
+    Type m_type = Type::None;
+    std::wstring m_text;
+    int64_t m_int = 0;
+    double m_double = 0;
+};
+
+using CommandParameters = std::unordered_map<std::wstring, CommandParameterValue>;
+
+/*! An interactive tool run by the action manager. */
+class IAction : public IObject, public WeakReferenceable {
+public:
+    ~IAction() override = default;
+    virtual void InitAction(IUiView* pCurrentView) = 0;
+    virtual std::wstring GetPromptMessage() const = 0;
+    // 0 running, 1 finished, 2 cancelled.
+    virtual int GetFinishStatus() const = 0;
+};
+
+class ICommand : public IObject, public WeakReferenceable {
+public:
+    ~ICommand() override = default;
+    virtual const std::wstring& GetCommandId() const = 0;
+    virtual bool IsEnabled() const = 0;
+    virtual bool IsVisible() const = 0;
+    virtual OwnerPtr<IAction> ExecuteCommand(const CommandParameters& parameters) = 0;
+    virtual bool HasCommandData() const = 0;
+    virtual bool ShouldPopExistingActionsBeforeExecution() const = 0;
+    virtual bool ShouldClearSelectionBeforeExecution() const = 0;
+    virtual bool ShouldClearNotificationMessagesBeforeExecution() const = 0;
+    virtual bool ShouldEnableTransactionBackupBeforeExecution() const = 0;
+};
+
+/*! The host's command base: stores the id and the flag; every question has the host's default. */
+class CommandBase : public ICommand {
+public:
+    CommandBase(const std::wstring& commandId, bool flag) : m_commandId(commandId), m_flag(flag) {}
+
+    const std::wstring& GetCommandId() const override { return m_commandId; }
+    bool IsEnabled() const override { return true; }
+    bool IsVisible() const override { return true; }
+    bool HasCommandData() const override { return false; }
+    bool ShouldPopExistingActionsBeforeExecution() const override { return true; }
+    bool ShouldClearSelectionBeforeExecution() const override { return true; }
+    bool ShouldClearNotificationMessagesBeforeExecution() const override { return true; }
+    bool ShouldEnableTransactionBackupBeforeExecution() const override { return false; }
+
+    bool GetFlag() const { return m_flag; }
+
+private:
+    std::wstring m_commandId;
+    bool m_flag;
+};
+
+class VexaCommandBase : public CommandBase {
+public:
+    using CommandBase::CommandBase;
+};
+
+struct CommandManagerEvent {
+    enum class Kind { Registered, Unregistered, Executed, Refused };
+    Kind kind;
+    std::wstring module;
+    std::wstring commandId;
+};
+
+/*! Owns the registered commands and runs them the way the host does. */
+class ICommandManager {
+public:
+    static ICommandManager* Get();
+
+    bool RegisterCommand(const std::wstring& module, OwnerPtr<ICommand> opCommand);
+    bool UnregisterCommand(const std::wstring& commandId);
+    ICommand* GetCommand(const std::wstring& commandId) const;
+    std::wstring GetCommandModule(const std::wstring& commandId) const;
+    // Ids in registration order.
+    std::vector<std::wstring> GetCommandIds() const;
+
+    /*! Runs a command: refuses it when unknown or disabled, pops running actions and clears the
+        selection when it asks, calls ExecuteCommand and starts the action it returns. */
+    bool ExecuteCommand(const std::wstring& commandId, const CommandParameters& parameters = {});
+
+    const std::vector<CommandManagerEvent>& GetEvents() const { return m_events; }
+    void ClearEvents() { m_events.clear(); }
+
+private:
+    struct Entry {
+        std::wstring module;
+        OwnerPtr<ICommand> opCommand;
+    };
+    std::vector<std::pair<std::wstring, Entry>> m_commands;
+    std::vector<CommandManagerEvent> m_events;
+};
+
+/*! The stack of running actions. */
+class IActionManager {
+public:
+    static IActionManager* Get();
+
+    static void Reset();
+    static std::vector<std::wstring> GetPromptMessages();
+    static IAction* CurrentAction();
+
+    void StartAction(OwnerPtr<IAction> opAction);
+    void PopAllActions();
+    size_t GetActionCount() const { return m_actions.size(); }
+    int GetResetCount() const { return m_resetCount; }
+    // Removes finished and cancelled actions from the top of the stack.
+    void PopFinishedActions();
+
+private:
+    std::vector<OwnerPtr<IAction>> m_actions;
+    int m_resetCount = 0;
+};
+
+class ActionManager {
+public:
+    static bool SendCommand(const std::wstring& commandId, const CommandParameters& parameters = {});
+};
+
+}  // namespace vexa

@@ -1,0 +1,153 @@
+// Core host types: element ids, owner and weak pointers, the object base, wide-string helpers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace vexa {
+
+class ElementId {
+public:
+    static const ElementId InvalidID;
+
+    constexpr ElementId() = default;
+    constexpr explicit ElementId(int64_t id) : m_id(id) {}
+
+    constexpr int64_t AsInt64() const { return m_id; }
+    constexpr bool IsValid() const { return m_id >= 0; }
+    constexpr bool GetIsValidId() const { return IsValid(); }
+
+    constexpr bool operator==(const ElementId& o) const { return m_id == o.m_id; }
+    constexpr bool operator!=(const ElementId& o) const { return m_id != o.m_id; }
+    constexpr bool operator<(const ElementId& o) const { return m_id < o.m_id; }
+
+private:
+    int64_t m_id = -1;
+};
+
+struct ElementIdHash {
+    size_t operator()(const ElementId& id) const { return std::hash<int64_t>()(id.AsInt64()); }
+};
+
+/*! Sole owner of a heap object. Owned host types have virtual destructors, so an owner pointer
+    converts to one of a base type without losing the right deleter. */
+template <class T>
+class OwnerPtr {
+public:
+    OwnerPtr() = default;
+    OwnerPtr(std::nullptr_t) {}
+    explicit OwnerPtr(T* p) : m_p(p) {}
+    template <class U, class = std::enable_if_t<std::is_convertible<U*, T*>::value>>
+    OwnerPtr(OwnerPtr<U>&& o) : m_p(o.ReleaseOwnership()) {}
+    OwnerPtr(OwnerPtr&& o) noexcept : m_p(o.ReleaseOwnership()) {}
+    OwnerPtr& operator=(OwnerPtr&& o) noexcept {
+        if (this != &o) Reset(o.ReleaseOwnership());
+        return *this;
+    }
+    template <class U, class = std::enable_if_t<std::is_convertible<U*, T*>::value>>
+    OwnerPtr& operator=(OwnerPtr<U>&& o) {
+        Reset(o.ReleaseOwnership());
+        return *this;
+    }
+    OwnerPtr(const OwnerPtr&) = delete;
+    OwnerPtr& operator=(const OwnerPtr&) = delete;
+    ~OwnerPtr() { Reset(); }
+
+    T* get() const { return m_p; }
+    T* operator->() const { return m_p; }
+    T& operator*() const { return *m_p; }
+    explicit operator bool() const { return m_p != nullptr; }
+    bool IsValid() const { return m_p != nullptr; }
+
+    T* ReleaseOwnership() {
+        T* p = m_p;
+        m_p = nullptr;
+        return p;
+    }
+    void Reset(T* p = nullptr) {
+        T* old = m_p;
+        m_p = p;
+        delete old;
+    }
+
+private:
+    T* m_p = nullptr;
+};
+
+template <class T, class... Args>
+OwnerPtr<T> NewOwnerPtr(Args&&... args) {
+    return OwnerPtr<T>(new T(std::forward<Args>(args)...));
+}
+
+template <class T>
+OwnerPtr<T> TransferOwnership(OwnerPtr<T>& p) {
+    return OwnerPtr<T>(p.ReleaseOwnership());
+}
+
+/*! Base of every object that others may refer to weakly: a weak reference reads null once the
+    object is destroyed. */
+class WeakReferenceable {
+public:
+    WeakReferenceable() : m_alive(std::make_shared<bool>(true)) {}
+    WeakReferenceable(const WeakReferenceable&) : m_alive(std::make_shared<bool>(true)) {}
+    WeakReferenceable& operator=(const WeakReferenceable&) { return *this; }
+    virtual ~WeakReferenceable() { *m_alive = false; }
+
+    std::shared_ptr<const bool> GetAliveFlag() const { return m_alive; }
+
+private:
+    std::shared_ptr<bool> m_alive;
+};
+
+template <class T>
+class WeakPtr {
+public:
+    WeakPtr() = default;
+    WeakPtr(T* p) : m_p(p), m_alive(p ? static_cast<const WeakReferenceable*>(p)->GetAliveFlag() : nullptr) {}
+
+    T* Get() const { return (m_alive && *m_alive) ? m_p : nullptr; }
+    T* operator->() const { return Get(); }
+    bool IsAlive() const { return Get() != nullptr; }
+    // Identity, even after the object is gone.
+    const void* Address() const { return m_p; }
+
+private:
+    T* m_p = nullptr;
+    std::shared_ptr<const bool> m_alive;
+};
+
+class IObject {
+public:
+    virtual ~IObject() = default;
+
+    template <class T>
+    T* QueryObject() { return dynamic_cast<T*>(this); }
+    template <class T>
+    const T* QueryObject() const { return dynamic_cast<const T*>(this); }
+};
+
+namespace StringUtil {
+std::wstring ToWString(const std::string& utf8);
+std::string ToString(const std::wstring& text);
+std::wstring Trim(const std::wstring& text);
+bool StartsWith(const std::wstring& text, const std::wstring& prefix);
+bool EndsWith(const std::wstring& text, const std::wstring& suffix);
+std::wstring ToLower(const std::wstring& text);
+// Whole-text numbers: succeed only when the trimmed text is consumed entirely.
+bool TryParseInt64(const std::wstring& text, int64_t& value);
+bool TryParseInt(const std::wstring& text, int& value);
+bool TryParseDouble(const std::wstring& text, double& value);
+}  // namespace StringUtil
+
+}  // namespace vexa
+
+namespace std {
+template <>
+struct hash<vexa::ElementId> {
+    size_t operator()(const vexa::ElementId& id) const { return std::hash<int64_t>()(id.AsInt64()); }
+};
+}  // namespace std

@@ -1,0 +1,131 @@
+// Geometry values of the host: vectors, boxes, intervals (angles in radians).
+#pragma once
+
+#include <cmath>
+#include <limits>
+
+namespace vexa {
+
+namespace Constants {
+constexpr double DOUBLE_EPS = 1e-9;
+constexpr double LENGTH_EPS = 1e-6;
+constexpr double MATH_PI = 3.14159265358979323846;
+}  // namespace Constants
+
+class Vector2d {
+public:
+    constexpr Vector2d() = default;
+    constexpr Vector2d(double x, double y) : m_x(x), m_y(y) {}
+    constexpr double X() const { return m_x; }
+    constexpr double Y() const { return m_y; }
+    void SetX(double v) { m_x = v; }
+    void SetY(double v) { m_y = v; }
+    double Length() const { return std::sqrt(m_x * m_x + m_y * m_y); }
+    Vector2d operator+(const Vector2d& o) const { return {m_x + o.m_x, m_y + o.m_y}; }
+    Vector2d operator-(const Vector2d& o) const { return {m_x - o.m_x, m_y - o.m_y}; }
+    Vector2d operator*(double s) const { return {m_x * s, m_y * s}; }
+    bool operator==(const Vector2d& o) const { return m_x == o.m_x && m_y == o.m_y; }
+
+private:
+    double m_x = 0;
+    double m_y = 0;
+};
+
+class Vector3d {
+public:
+    constexpr Vector3d() = default;
+    constexpr Vector3d(double x, double y, double z) : m_x(x), m_y(y), m_z(z) {}
+
+    constexpr double X() const { return m_x; }
+    constexpr double Y() const { return m_y; }
+    constexpr double Z() const { return m_z; }
+    void SetX(double v) { m_x = v; }
+    void SetY(double v) { m_y = v; }
+    void SetZ(double v) { m_z = v; }
+    void Set(double x, double y, double z) { m_x = x; m_y = y; m_z = z; }
+
+    double Dot(const Vector3d& o) const { return m_x * o.m_x + m_y * o.m_y + m_z * o.m_z; }
+    Vector3d Cross(const Vector3d& o) const {
+        return {m_y * o.m_z - m_z * o.m_y, m_z * o.m_x - m_x * o.m_z, m_x * o.m_y - m_y * o.m_x};
+    }
+    double Length() const { return std::sqrt(Dot(*this)); }
+    double SqrLength() const { return Dot(*this); }
+    // Normalises in place; a zero vector stays zero and the call answers false.
+    bool Normalize() {
+        const double len = Length();
+        if (len < Constants::DOUBLE_EPS) return false;
+        m_x /= len; m_y /= len; m_z /= len;
+        return true;
+    }
+    Vector3d Normalized() const { Vector3d v = *this; v.Normalize(); return v; }
+    bool IsZero(double eps = Constants::DOUBLE_EPS) const { return Length() < eps; }
+
+    Vector3d operator+(const Vector3d& o) const { return {m_x + o.m_x, m_y + o.m_y, m_z + o.m_z}; }
+    Vector3d operator-(const Vector3d& o) const { return {m_x - o.m_x, m_y - o.m_y, m_z - o.m_z}; }
+    Vector3d operator-() const { return {-m_x, -m_y, -m_z}; }
+    Vector3d operator*(double s) const { return {m_x * s, m_y * s, m_z * s}; }
+    Vector3d operator/(double s) const { return {m_x / s, m_y / s, m_z / s}; }
+    Vector3d& operator+=(const Vector3d& o) { m_x += o.m_x; m_y += o.m_y; m_z += o.m_z; return *this; }
+    Vector3d& operator-=(const Vector3d& o) { m_x -= o.m_x; m_y -= o.m_y; m_z -= o.m_z; return *this; }
+    bool operator==(const Vector3d& o) const { return m_x == o.m_x && m_y == o.m_y && m_z == o.m_z; }
+    bool operator!=(const Vector3d& o) const { return !(*this == o); }
+
+    static constexpr Vector3d UnitX() { return {1, 0, 0}; }
+    static constexpr Vector3d UnitY() { return {0, 1, 0}; }
+    static constexpr Vector3d UnitZ() { return {0, 0, 1}; }
+    static constexpr Vector3d Zero() { return {0, 0, 0}; }
+
+private:
+    double m_x = 0;
+    double m_y = 0;
+    double m_z = 0;
+};
+
+namespace Vector3dUtils {
+inline bool IsEqual(const Vector3d& a, const Vector3d& b, double eps = Constants::DOUBLE_EPS) {
+    return (a - b).Length() <= eps;
+}
+}  // namespace Vector3dUtils
+
+class Intervald {
+public:
+    Intervald() = default;
+    Intervald(double min, double max) : m_min(min), m_max(max) {}
+    double GetMin() const { return m_min; }
+    double GetMax() const { return m_max; }
+    bool IsEmpty() const { return m_min > m_max; }
+    double Length() const { return IsEmpty() ? 0 : m_max - m_min; }
+
+private:
+    double m_min = std::numeric_limits<double>::infinity();
+    double m_max = -std::numeric_limits<double>::infinity();
+};
+
+class Box3d {
+public:
+    Box3d() = default;
+    Box3d(const Vector3d& min, const Vector3d& max) : m_min(min), m_max(max), m_empty(false) {}
+
+    const Vector3d& GetMinPoint() const { return m_min; }
+    const Vector3d& GetMaxPoint() const { return m_max; }
+    void Set(const Vector3d& min, const Vector3d& max) { m_min = min; m_max = max; m_empty = false; }
+    bool IsEmpty() const { return m_empty; }
+    void MergePoint(const Vector3d& p) {
+        if (m_empty) { m_min = m_max = p; m_empty = false; return; }
+        m_min.Set(std::fmin(m_min.X(), p.X()), std::fmin(m_min.Y(), p.Y()), std::fmin(m_min.Z(), p.Z()));
+        m_max.Set(std::fmax(m_max.X(), p.X()), std::fmax(m_max.Y(), p.Y()), std::fmax(m_max.Z(), p.Z()));
+    }
+    void MergeBox(const Box3d& b) {
+        if (b.m_empty) return;
+        MergePoint(b.m_min);
+        MergePoint(b.m_max);
+    }
+    Vector3d GetCenter() const { return (m_min + m_max) * 0.5; }
+
+private:
+    Vector3d m_min;
+    Vector3d m_max;
+    bool m_empty = true;
+};
+
+}  // namespace vexa

@@ -1,0 +1,52 @@
+// Journals: UTF-8 text, one record per line, replayed by the host.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "vexa/Command.h"
+
+namespace vexa {
+
+struct JournalRecord {
+    int line = 0;
+    std::wstring keyword;
+    std::vector<std::wstring> args;  // the words after the keyword, quotes removed
+
+    // "key=value" words from index `from` on; "key:bool=", "key:int=", "key:int64=", "key:double="
+    // give typed values. Answers false with a message on a malformed word.
+    bool ParseParameters(size_t from, CommandParameters& parameters, std::wstring& error) const;
+};
+
+struct JournalContext {
+    std::ostream* pOut = nullptr;
+    std::wstring folder;  // the journal's folder; relative paths resolve against it
+    std::wstring error;   // set by a failing record
+
+    std::wstring ResolvePath(const std::wstring& path) const;
+    void Print(const std::wstring& text) const;
+};
+
+using JournalRecordHandler = std::function<bool(const JournalRecord&, JournalContext&)>;
+using JournalPrinter = std::function<bool(const JournalRecord&, JournalContext&)>;
+
+class JournalPlayer {
+public:
+    // A record kind, by its first word.
+    static void RegisterRecord(const std::wstring& keyword, JournalRecordHandler handler);
+    // A "print WHAT" record.
+    static void RegisterPrinter(const std::wstring& what, JournalPrinter printer);
+
+    // Replays until the first failing record; answers 0, or that record's line (error in pError).
+    static int PlayFile(const std::wstring& path, std::ostream& out, std::wstring* pError);
+    static int PlayText(const std::wstring& text, const std::wstring& folder, std::ostream& out, std::wstring* pError);
+
+    static bool IsInReplay();
+
+    // Splits a line into words; double quotes group words, backslash escapes a quote.
+    static std::vector<std::wstring> SplitWords(const std::wstring& line);
+};
+
+}  // namespace vexa

@@ -1,0 +1,165 @@
+#include <algorithm>
+#include <iostream>
+
+#include "../services/HostState.h"
+#include "vexa/Command.h"
+#include "vexa/Ui.h"
+
+namespace vexa {
+
+std::wstring CommandParameterValue::AsWString() const {
+    switch (m_type) {
+        case Type::Text: return m_text;
+        case Type::Bool: return m_int ? L"true" : L"false";
+        case Type::Int64:
+        case Type::Int: return std::to_wstring(m_int);
+        case Type::Double: return std::to_wstring(m_double);
+        case Type::None: break;
+    }
+    return L"";
+}
+
+bool CommandParameterValue::AsBool() const {
+    if (m_type == Type::Text) return m_text == L"true" || m_text == L"1" || m_text == L"True" || m_text == L"TRUE";
+    if (m_type == Type::Double) return m_double != 0;
+    return m_int != 0;
+}
+
+int64_t CommandParameterValue::AsInt64() const {
+    if (m_type == Type::Text) {
+        int64_t v = 0;
+        return StringUtil::TryParseInt64(m_text, v) ? v : 0;
+    }
+    if (m_type == Type::Double) return static_cast<int64_t>(m_double);
+    return m_int;
+}
+
+int CommandParameterValue::AsInt() const { return static_cast<int>(AsInt64()); }
+
+double CommandParameterValue::AsDouble() const {
+    if (m_type == Type::Text) {
+        double v = 0;
+        return StringUtil::TryParseDouble(m_text, v) ? v : 0;
+    }
+    if (m_type == Type::Double) return m_double;
+    return static_cast<double>(m_int);
+}
+
+bool CommandParameterValue::operator==(const CommandParameterValue& o) const {
+    return m_type == o.m_type && m_text == o.m_text && m_int == o.m_int && m_double == o.m_double;
+}
+
+ICommandManager* ICommandManager::Get() {
+    static ICommandManager* s_mgr = new ICommandManager();
+    return s_mgr;
+}
+
+bool ICommandManager::RegisterCommand(const std::wstring& module, OwnerPtr<ICommand> opCommand) {
+    if (!opCommand) return false;
+    const std::wstring id = opCommand->GetCommandId();
+    if (GetCommand(id)) {
+        m_events.push_back({CommandManagerEvent::Kind::Refused, module, id});
+        return false;
+    }
+    m_events.push_back({CommandManagerEvent::Kind::Registered, module, id});
+    m_commands.push_back({id, Entry{module, std::move(opCommand)}});
+    return true;
+}
+
+bool ICommandManager::UnregisterCommand(const std::wstring& commandId) {
+    auto it = std::find_if(m_commands.begin(), m_commands.end(), [&](const auto& e) { return e.first == commandId; });
+    if (it == m_commands.end()) return false;
+    m_events.push_back({CommandManagerEvent::Kind::Unregistered, it->second.module, commandId});
+    // Take the command out first so that its destructor sees a consistent table.
+    OwnerPtr<ICommand> opCommand = std::move(it->second.opCommand);
+    m_commands.erase(it);
+    return true;
+}
+
+ICommand* ICommandManager::GetCommand(const std::wstring& commandId) const {
+    for (const auto& e : m_commands)
+        if (e.first == commandId) return e.second.opCommand.get();
+    return nullptr;
+}
+
+std::wstring ICommandManager::GetCommandModule(const std::wstring& commandId) const {
+    for (const auto& e : m_commands)
+        if (e.first == commandId) return e.second.module;
+    return L"";
+}
+
+std::vector<std::wstring> ICommandManager::GetCommandIds() const {
+    std::vector<std::wstring> ids;
+    for (const auto& e : m_commands) ids.push_back(e.first);
+    return ids;
+}
+
+bool ICommandManager::ExecuteCommand(const std::wstring& commandId, const CommandParameters& parameters) {
+    ICommand* pCommand = GetCommand(commandId);
+    if (!pCommand || !pCommand->IsEnabled()) {
+        m_events.push_back({CommandManagerEvent::Kind::Refused, GetCommandModule(commandId), commandId});
+        return false;
+    }
+    if (pCommand->ShouldPopExistingActionsBeforeExecution()) IActionManager::Get()->PopAllActions();
+    if (pCommand->ShouldClearSelectionBeforeExecution()) {
+        IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
+        IUiDocument* pUiDoc = pManager ? pManager->GetCurrentUiDocument() : nullptr;
+        ISelection::Get()->Clear(pUiDoc ? pUiDoc->GetDbDocument() : nullptr);
+    }
+    m_events.push_back({CommandManagerEvent::Kind::Executed, GetCommandModule(commandId), commandId});
+    OwnerPtr<IAction> opAction = pCommand->ExecuteCommand(parameters);
+    if (opAction) IActionManager::Get()->StartAction(std::move(opAction));
+    return true;
+}
+
+IActionManager* IActionManager::Get() {
+    static IActionManager* s_mgr = new IActionManager();
+    return s_mgr;
+}
+
+void IActionManager::Reset() {
+    IActionManager* pMgr = Get();
+    pMgr->PopAllActions();
+    ++pMgr->m_resetCount;
+}
+
+std::vector<std::wstring> IActionManager::GetPromptMessages() {
+    std::vector<std::wstring> prompts;
+    for (const OwnerPtr<IAction>& a : Get()->m_actions) prompts.push_back(a->GetPromptMessage());
+    for (const std::wstring& p : HostState::Instance().extraPrompts) prompts.push_back(p);
+    return prompts;
+}
+
+IAction* IActionManager::CurrentAction() {
+    IActionManager* pMgr = Get();
+    return pMgr->m_actions.empty() ? nullptr : pMgr->m_actions.back().get();
+}
+
+void IActionManager::StartAction(OwnerPtr<IAction> opAction) {
+    if (!opAction) return;
+    IAction* pAction = opAction.get();
+    m_actions.push_back(std::move(opAction));
+    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
+    pAction->InitAction(pManager ? pManager->GetCurrentUiView() : nullptr);
+    PopFinishedActions();
+}
+
+void IActionManager::PopAllActions() {
+    while (!m_actions.empty()) {
+        OwnerPtr<IAction> opAction = std::move(m_actions.back());
+        m_actions.pop_back();
+    }
+}
+
+void IActionManager::PopFinishedActions() {
+    while (!m_actions.empty() && m_actions.back()->GetFinishStatus() != 0) {
+        OwnerPtr<IAction> opAction = std::move(m_actions.back());
+        m_actions.pop_back();
+    }
+}
+
+bool ActionManager::SendCommand(const std::wstring& commandId, const CommandParameters& parameters) {
+    return ICommandManager::Get()->ExecuteCommand(commandId, parameters);
+}
+
+}  // namespace vexa

@@ -1,0 +1,119 @@
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cwctype>
+
+#include "vexa/Core.h"
+
+namespace vexa {
+
+const ElementId ElementId::InvalidID;
+
+namespace StringUtil {
+
+std::wstring ToWString(const std::string& utf8) {
+    std::wstring out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        uint32_t cp = 0;
+        int extra = 0;
+        if (c < 0x80) { cp = c; }
+        else if ((c >> 5) == 0x6) { cp = c & 0x1F; extra = 1; }
+        else if ((c >> 4) == 0xE) { cp = c & 0x0F; extra = 2; }
+        else if ((c >> 3) == 0x1E) { cp = c & 0x07; extra = 3; }
+        else { out.push_back(L'\xFFFD'); ++i; continue; }
+        int k = 1;
+        for (; k <= extra; ++k) {
+            if (i + k >= utf8.size() || (static_cast<unsigned char>(utf8[i + k]) >> 6) != 0x2) break;
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        }
+        if (k <= extra) {
+            // A truncated sequence counts as one bad character.
+            out.push_back(L'\xFFFD');
+            i += k;
+            continue;
+        }
+        out.push_back(static_cast<wchar_t>(cp));
+        i += extra + 1;
+    }
+    return out;
+}
+
+std::string ToString(const std::wstring& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t wc : text) {
+        const uint32_t cp = static_cast<uint32_t>(wc);
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::wstring Trim(const std::wstring& text) {
+    size_t b = 0;
+    size_t e = text.size();
+    while (b < e && std::iswspace(text[b])) ++b;
+    while (e > b && std::iswspace(text[e - 1])) --e;
+    return text.substr(b, e - b);
+}
+
+bool StartsWith(const std::wstring& text, const std::wstring& prefix) {
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool EndsWith(const std::wstring& text, const std::wstring& suffix) {
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::wstring ToLower(const std::wstring& text) {
+    std::wstring out = text;
+    std::transform(out.begin(), out.end(), out.begin(), [](wchar_t c) { return std::towlower(c); });
+    return out;
+}
+
+bool TryParseInt64(const std::wstring& text, int64_t& value) {
+    const std::wstring t = Trim(text);
+    if (t.empty()) return false;
+    wchar_t* end = nullptr;
+    errno = 0;
+    const long long v = std::wcstoll(t.c_str(), &end, 10);
+    if (errno != 0 || end != t.c_str() + t.size()) return false;
+    value = v;
+    return true;
+}
+
+bool TryParseInt(const std::wstring& text, int& value) {
+    int64_t v = 0;
+    if (!TryParseInt64(text, v) || v < INT32_MIN || v > INT32_MAX) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool TryParseDouble(const std::wstring& text, double& value) {
+    const std::wstring t = Trim(text);
+    if (t.empty()) return false;
+    wchar_t* end = nullptr;
+    errno = 0;
+    const double v = std::wcstod(t.c_str(), &end);
+    if (errno == ERANGE || end != t.c_str() + t.size()) return false;
+    value = v;
+    return true;
+}
+
+}  // namespace StringUtil
+}  // namespace vexa

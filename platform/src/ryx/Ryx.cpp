@@ -1,0 +1,29 @@
+#include "ryx/Ryx.h"
+
+namespace ryx {
+namespace {
+bool& ToolbarAvailable() {
+    static bool s_available = true;
+    return s_available;
+}
+bool& HotkeysAvailable() {
+    static bool s_available = true;
+    return s_available;
+}
+}  // namespace
+
+BottomToolbar* BottomToolbar::get() {
+    static BottomToolbar* s_toolbar = new BottomToolbar();
+    return ToolbarAvailable() ? s_toolbar : nullptr;
+}
+
+void BottomToolbar::setAvailable(bool available) { ToolbarAvailable() = available; }
+
+HotkeyManager* HotkeyManager::get() {
+    static HotkeyManager* s_manager = new HotkeyManager();
+    return HotkeysAvailable() ? s_manager : nullptr;
+}
+
+void HotkeyManager::setAvailable(bool available) { HotkeysAvailable() = available; }
+
+}  // namespace ryx

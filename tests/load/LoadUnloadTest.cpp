@@ -1,0 +1,60 @@
+// Loads the add-in as the host does and watches what load and unload do.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "vexa/Command.h"
+#include "vexa/Services.h"
+#include "vexa/Testing.h"
+#include "vexa/Ui.h"
+
+using namespace vexa;
+
+namespace {
+std::vector<std::wstring> OwnIds(CommandManagerEvent::Kind kind) {
+    std::vector<std::wstring> ids;
+    for (const auto& e : ICommandManager::Get()->GetEvents())
+        if (e.kind == kind && e.module == L"CarvelUiPlatform") ids.push_back(e.commandId);
+    return ids;
+}
+}  // namespace
+
+TEST(LoadUnload, UnloadUndoesEveryLoadTimeRegistrationInReverse) {
+    Testing::ResetHostState();
+    Testing::SetAddinsFolder(StringUtil::ToWString(VEXA_BUILD_LIB_DIR));
+    IAddinManager* pAddins = IAddinManager::Get();
+    ASSERT_TRUE(pAddins->LoadAddin(L"CarvelUiPlatform"));
+    const std::vector<std::wstring> registered = OwnIds(CommandManagerEvent::Kind::Registered);
+    EXPECT_NE(DebugModeManager::Singleton()->FindDebugMode(L"CreateFamilyFileByCode"), nullptr);
+    // InitializeAddin ran: the two handlers sit on the UI-view event.
+    EXPECT_EQ(IUiDocumentViewManager::Get()->GetUiViewEvent()->GetHandlers().size(), 2u);
+
+    ASSERT_TRUE(pAddins->UnloadAddin(L"CarvelUiPlatform"));
+    std::vector<std::wstring> unregistered = OwnIds(CommandManagerEvent::Kind::Unregistered);
+    std::reverse(unregistered.begin(), unregistered.end());
+    EXPECT_EQ(unregistered, registered);
+    for (const std::wstring& id : registered) EXPECT_EQ(ICommandManager::Get()->GetCommand(id), nullptr);
+    EXPECT_EQ(DebugModeManager::Singleton()->FindDebugMode(L"CreateFamilyFileByCode"), nullptr);
+    EXPECT_EQ(TIMER_OPEN_DOCUMENT.GetParent(), nullptr);
+    // The manager and its handlers are gone with the library.
+    EXPECT_TRUE(IUiDocumentViewManager::Get()->GetUiViewEvent()->GetHandlers().empty());
+}
+
+TEST(LoadUnload, HostListsTheRegisteredCommands) {
+    const std::string command = std::string(VEXA_BUILD_DIR) + "/bin/vexa-host --list-commands 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    ASSERT_EQ(pclose(pipe), 0);
+    Testing::ResetHostState();
+    Testing::SetAddinsFolder(StringUtil::ToWString(VEXA_BUILD_LIB_DIR));
+    ASSERT_TRUE(IAddinManager::Get()->LoadAddin(L"CarvelUiPlatform"));
+    std::string expected;
+    for (const std::wstring& id : ICommandManager::Get()->GetCommandIds())
+        expected += StringUtil::ToString(ICommandManager::Get()->GetCommandModule(id) + L"\t" + id) + "\n";
+    IAddinManager::Get()->UnloadAll();
+    EXPECT_EQ(output, expected);
+}

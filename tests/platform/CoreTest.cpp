@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "vexa/Core.h"
+#include "vexa/Journal.h"
+#include "vexa/Ui.h"
+
+using namespace vexa;
+
+namespace {
+
+struct Counted : public WeakReferenceable {
+    explicit Counted(int* pDeaths) : m_pDeaths(pDeaths) {}
+    ~Counted() override { ++*m_pDeaths; }
+    int* m_pDeaths;
+};
+
+struct CountingHandler : public IUiViewEventHandler {
+    explicit CountingHandler(std::vector<int>* pLog, int tag) : m_pLog(pLog), m_tag(tag) {}
+    void On(IUiViewEventArgs*) override { m_pLog->push_back(m_tag); }
+    std::vector<int>* m_pLog;
+    int m_tag;
+};
+
+}  // namespace
+
+TEST(OwnerPtr, OwnsMovesAndConvertsToBase) {
+    int deaths = 0;
+    {
+        OwnerPtr<Counted> op = NewOwnerPtr<Counted>(&deaths);
+        OwnerPtr<WeakReferenceable> opBase(std::move(op));
+        EXPECT_FALSE(op);
+        EXPECT_TRUE(opBase);
+        EXPECT_EQ(deaths, 0);
+    }
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST(WeakPtr, ReadsNullOnceTheObjectIsGone) {
+    int deaths = 0;
+    auto* p = new Counted(&deaths);
+    WeakPtr<Counted> weak(p);
+    EXPECT_EQ(weak.Get(), p);
+    delete p;
+    EXPECT_EQ(weak.Get(), nullptr);
+    EXPECT_EQ(weak.Address(), p);
+}
+
+TEST(UiViewEvent, SkipsAndDropsDestroyedHandlers) {
+    IUiViewEvent event;
+    std::vector<int> log;
+    auto first = std::make_unique<CountingHandler>(&log, 1);
+    auto second = std::make_unique<CountingHandler>(&log, 2);
+    event.Add(first.get());
+    event.Add(second.get());
+    first.reset();
+    IUiViewEventArgs args(UiViewEvent_Activated, nullptr);
+    event.Emit(&args);
+    EXPECT_EQ(log, std::vector<int>({2}));
+    EXPECT_EQ(event.GetHandlers().size(), 1u);
+}
+
+TEST(StringUtil, WholeTextNumbers) {
+    struct Case {
+        const wchar_t* text;
+        bool ok;
+        int64_t value;
+    };
+    const Case cases[] = {{L"42", true, 42},   {L"  -7 ", true, -7}, {L"12a", false, 0},
+                          {L"", false, 0},     {L"   ", false, 0},   {L"3.5", false, 0},
+                          {L"99999999999999999999", false, 0}};
+    for (const Case& c : cases) {
+        int64_t v = 0;
+        EXPECT_EQ(StringUtil::TryParseInt64(c.text, v), c.ok) << StringUtil::ToString(c.text);
+        if (c.ok) EXPECT_EQ(v, c.value) << StringUtil::ToString(c.text);
+    }
+    double d = 0;
+    EXPECT_TRUE(StringUtil::TryParseDouble(L" 2.5 ", d));
+    EXPECT_DOUBLE_EQ(d, 2.5);
+    EXPECT_FALSE(StringUtil::TryParseDouble(L"2.5mm", d));
+}
+
+TEST(StringUtil, Utf8RoundTrip) {
+    const std::wstring text = L"更新图纸中的视口尺寸 abc \U0001F600";
+    EXPECT_EQ(StringUtil::ToWString(StringUtil::ToString(text)), text);
+    EXPECT_EQ(StringUtil::ToWString("\xE6\x9B"), L"\xFFFD");
+}
+
+TEST(Journal, SplitsWordsAndParsesTypedParameters) {
+    EXPECT_EQ(JournalPlayer::SplitWords(L"command zmX FilePath=\"a b.fmx\" k:bool=true"),
+              std::vector<std::wstring>({L"command", L"zmX", L"FilePath=a b.fmx", L"k:bool=true"}));
+    JournalRecord record;
+    record.args = {L"zmX", L"FilePath=a b", L"n:int=3", L"flag:bool=true", L"x:double=1.5"};
+    CommandParameters parameters;
+    std::wstring error;
+    ASSERT_TRUE(record.ParseParameters(1, parameters, error)) << StringUtil::ToString(error);
+    EXPECT_EQ(parameters[L"FilePath"].AsWString(), L"a b");
+    EXPECT_EQ(parameters[L"n"].AsInt(), 3);
+    EXPECT_TRUE(parameters[L"flag"].AsBool());
+    EXPECT_DOUBLE_EQ(parameters[L"x"].AsDouble(), 1.5);
+
+    const std::vector<std::wstring> bad[] = {{L"novalue"}, {L"n:int=x"}, {L"b:bool=yes"}, {L"z:weird=1"}};
+    for (const auto& args : bad) {
+        JournalRecord r;
+        r.args = args;
+        CommandParameters p;
+        EXPECT_FALSE(r.ParseParameters(0, p, error)) << StringUtil::ToString(args[0]);
+    }
+}
+
+TEST(Journal, StopsAtTheFirstFailingRecordAndNamesItsLine) {
+    std::ostringstream out;
+    std::wstring error;
+    const int line = JournalPlayer::PlayText(L"# comment\necho hello\n\nnosuchrecord x\necho never\n", L".", out, &error);
+    EXPECT_EQ(line, 4);
+    EXPECT_EQ(out.str(), "hello\n");
+    EXPECT_NE(error.find(L"nosuchrecord"), std::wstring::npos);
+    EXPECT_EQ(JournalPlayer::PlayText(L"command zmNoSuchCommand\n", L".", out, &error), 1);
+}
