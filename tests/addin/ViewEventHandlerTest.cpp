@@ -4,8 +4,10 @@
 #include "ryx/Ryx.h"
 #include "vexa/Command.h"
 #include "vexa/Document.h"
+#include "vexa/PickPointAction.h"
 #include "vexa/Services.h"
 #include "vexa/Ui.h"
+#include "vexa/ViewInput.h"
 
 using namespace vexa;
 
@@ -192,4 +194,30 @@ TEST_F(PromptLineTest, OtherEventTypesLeaveTheLineButStillNeedTheToolbar) {
     ryx::BottomToolbar::get()->setHasText(true);
     EXPECT_EQ(MoveAndRead(), L"A");
     EXPECT_EQ(Warnings(), std::vector<std::wstring>({L"pStatusBar为空", L"pPanel为空"}));
+}
+
+TEST_F(PromptLineTest, AMoveInTheActiveViewShowsThePromptsOfTheRunningTools) {
+    struct PromptTool : public ActionBase {
+        void InitAction(IUiView*) override {
+            SetPromptMessage(L"选择视图位置");
+            OwnerPtr<IPickPointAction> opPick = IPickPointAction::Create({nullptr, nullptr, nullptr});
+            opPick->SetPromptMessage(L"点");
+            StartChildAction(std::move(opPick));
+        }
+    };
+    auto f = Testing::CreateDocumentWithView(L"doc", L"PlanViewType", 0, L"plan");
+    CarvelUiViewEventHandler viewHandler;
+    IUiDocumentViewManager::Get()->GetUiViewEvent()->Add(&viewHandler);
+    IUiDocumentViewManager::Get()->ActivateUiView(f.pUiView);
+    IActionManager::Get()->StartAction(NewOwnerPtr<PromptTool>());
+    ryx::Text* pLine = ryx::BottomToolbar::get()->getText();
+
+    ViewInput::MovePoint(f.pUiView, {1, 2, 0});
+    EXPECT_EQ(pLine->text(), L"选择视图位置 | 点");
+    ViewInput::Click(f.pUiView, {1, 2, 0});  // the pick ends; the next move shows it
+    ViewInput::MovePoint(f.pUiView, {3, 2, 0});
+    EXPECT_EQ(pLine->text(), L"选择视图位置");
+    ViewInput::Key(f.pUiView, KeyCode::Escape);
+    ViewInput::MovePoint(f.pUiView, {3, 2, 0});
+    EXPECT_EQ(pLine->text(), L"");
 }

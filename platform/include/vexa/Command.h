@@ -1,4 +1,4 @@
-// Commands, the command manager, actions and the action manager.
+// Commands and the command manager; actions and the action manager come with it.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "vexa/Action.h"
+#include "vexa/ActionManager.h"
 #include "vexa/Core.h"
 
 namespace vexa {
@@ -43,16 +45,6 @@ private:
 };
 
 using CommandParameters = std::unordered_map<std::wstring, CommandParameterValue>;
-
-/*! An interactive tool run by the action manager. */
-class IAction : public IObject, public WeakReferenceable {
-public:
-    ~IAction() override = default;
-    virtual void InitAction(IUiView* pCurrentView) = 0;
-    virtual std::wstring GetPromptMessage() const = 0;
-    // 0 running, 1 finished, 2 cancelled.
-    virtual int GetFinishStatus() const = 0;
-};
 
 class ICommand : public IObject, public WeakReferenceable {
 public:
@@ -127,27 +119,6 @@ private:
     };
     std::vector<std::pair<std::wstring, Entry>> m_commands;
     std::vector<CommandManagerEvent> m_events;
-};
-
-/*! The stack of running actions. */
-class IActionManager {
-public:
-    static IActionManager* Get();
-
-    static void Reset();
-    static std::vector<std::wstring> GetPromptMessages();
-    static IAction* CurrentAction();
-
-    void StartAction(OwnerPtr<IAction> opAction);
-    void PopAllActions();
-    size_t GetActionCount() const { return m_actions.size(); }
-    int GetResetCount() const { return m_resetCount; }
-    // Removes finished and cancelled actions from the top of the stack.
-    void PopFinishedActions();
-
-private:
-    std::vector<OwnerPtr<IAction>> m_actions;
-    int m_resetCount = 0;
 };
 
 class ActionManager {

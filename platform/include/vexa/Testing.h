@@ -14,7 +14,8 @@ class IModelView;
 
 namespace Testing {
 
-// Clears recorded host state (warnings, events, documents, selection, actions, debug-mode flags)
+// Clears recorded host state (warnings, events, documents, selection, actions with their temporary
+// graphics, pending requests, debug-mode flags)
 // and makes every host service available again. Registered commands stay.
 void ResetHostState();
 

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <iostream>
 
-#include "../services/HostState.h"
 #include "vexa/Command.h"
 #include "vexa/Ui.h"
 
@@ -100,62 +99,20 @@ bool ICommandManager::ExecuteCommand(const std::wstring& commandId, const Comman
         m_events.push_back({CommandManagerEvent::Kind::Refused, GetCommandModule(commandId), commandId});
         return false;
     }
-    if (pCommand->ShouldPopExistingActionsBeforeExecution()) IActionManager::Get()->PopAllActions();
-    if (pCommand->ShouldClearSelectionBeforeExecution()) {
-        IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
-        IUiDocument* pUiDoc = pManager ? pManager->GetCurrentUiDocument() : nullptr;
-        ISelection::Get()->Clear(pUiDoc ? pUiDoc->GetDbDocument() : nullptr);
-    }
-    m_events.push_back({CommandManagerEvent::Kind::Executed, GetCommandModule(commandId), commandId});
-    OwnerPtr<IAction> opAction = pCommand->ExecuteCommand(parameters);
-    if (opAction) IActionManager::Get()->StartAction(std::move(opAction));
+    // One event: requests the started tool posts run after the whole command.
+    IActionManager* pActions = IActionManager::Get();
+    pActions->RunEvent([&] {
+        if (pCommand->ShouldPopExistingActionsBeforeExecution()) pActions->PopAllActions();
+        if (pCommand->ShouldClearSelectionBeforeExecution()) {
+            IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
+            IUiDocument* pUiDoc = pManager ? pManager->GetCurrentUiDocument() : nullptr;
+            ISelection::Get()->Clear(pUiDoc ? pUiDoc->GetDbDocument() : nullptr);
+        }
+        m_events.push_back({CommandManagerEvent::Kind::Executed, GetCommandModule(commandId), commandId});
+        OwnerPtr<IAction> opAction = pCommand->ExecuteCommand(parameters);
+        if (opAction) pActions->StartAction(std::move(opAction));
+    });
     return true;
-}
-
-IActionManager* IActionManager::Get() {
-    static IActionManager* s_mgr = new IActionManager();
-    return s_mgr;
-}
-
-void IActionManager::Reset() {
-    IActionManager* pMgr = Get();
-    pMgr->PopAllActions();
-    ++pMgr->m_resetCount;
-}
-
-std::vector<std::wstring> IActionManager::GetPromptMessages() {
-    std::vector<std::wstring> prompts;
-    for (const OwnerPtr<IAction>& a : Get()->m_actions) prompts.push_back(a->GetPromptMessage());
-    for (const std::wstring& p : HostState::Instance().extraPrompts) prompts.push_back(p);
-    return prompts;
-}
-
-IAction* IActionManager::CurrentAction() {
-    IActionManager* pMgr = Get();
-    return pMgr->m_actions.empty() ? nullptr : pMgr->m_actions.back().get();
-}
-
-void IActionManager::StartAction(OwnerPtr<IAction> opAction) {
-    if (!opAction) return;
-    IAction* pAction = opAction.get();
-    m_actions.push_back(std::move(opAction));
-    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
-    pAction->InitAction(pManager ? pManager->GetCurrentUiView() : nullptr);
-    PopFinishedActions();
-}
-
-void IActionManager::PopAllActions() {
-    while (!m_actions.empty()) {
-        OwnerPtr<IAction> opAction = std::move(m_actions.back());
-        m_actions.pop_back();
-    }
-}
-
-void IActionManager::PopFinishedActions() {
-    while (!m_actions.empty() && m_actions.back()->GetFinishStatus() != 0) {
-        OwnerPtr<IAction> opAction = std::move(m_actions.back());
-        m_actions.pop_back();
-    }
 }
 
 bool ActionManager::SendCommand(const std::wstring& commandId, const CommandParameters& parameters) {

@@ -22,6 +22,7 @@ void ResetHostState() {
     state.addinsFolder = folder;
     ClearAddinLoadRequests();
     IActionManager::Get()->PopAllActions();
+    IActionManager::Get()->ClearRecords();
     if (IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get()) {
         pManager->CloseAll();
         *pManager = IUiDocumentViewManager();

@@ -1,0 +1,51 @@
+// Interactive tools: the action interface, deferred requests, finish states and key codes.
+#pragma once
+
+#include <string>
+
+#include "vexa/Core.h"
+#include "vexa/Geometry.h"
+
+namespace vexa {
+
+class IUiView;
+class IGraphicsNodeReference;
+
+enum ActionFinishStatus : int { AFS_Running = 0, AFS_Finished = 1, AFS_Cancelled = 2 };
+
+namespace KeyCode {
+constexpr int Backspace = 0x08;
+constexpr int Tab = 0x09;
+constexpr int Enter = 0x0D;
+constexpr int Escape = 0x1B;
+constexpr int Space = 0x20;
+constexpr int Delete = 0x7F;
+// Letters and digits are their upper-case ASCII codes.
+}  // namespace KeyCode
+
+/*! An interactive tool. The action manager owns the running ones and routes view input to the
+    top one; input handlers answer whether they took the input. */
+class IAction : public IObject, public WeakReferenceable {
+public:
+    ~IAction() override = default;
+    virtual void InitAction(IUiView* pCurrentView) = 0;
+    virtual bool OnMovePoint(IUiView* pView, const Vector3d& point) = 0;
+    virtual bool OnLButtonDown(IUiView* pView, const Vector3d& point) = 0;
+    virtual bool OnKeyDown(IUiView* pView, int key) = 0;
+    virtual bool OnPickReference(IUiView* pView, const IGraphicsNodeReference& reference) = 0;
+    // A child this action started has ended, finished or cancelled; pView is the view it ran in.
+    virtual void OnChildActionFinished(IUiView* pView) = 0;
+    virtual void ActionCancelled() = 0;
+    virtual std::wstring GetPromptMessage() const = 0;
+    // One of ActionFinishStatus; anything but AFS_Running ends the action.
+    virtual int GetFinishStatus() const = 0;
+};
+
+/*! Work a tool hands to the host, run once after the tool's current event handler has returned. */
+class IActionRequest {
+public:
+    virtual void Execute() = 0;
+    virtual ~IActionRequest() = default;
+};
+
+}  // namespace vexa

@@ -1,0 +1,138 @@
+// Graphics nodes: curves, groups and element shapes, as tools draw them for preview.
+#pragma once
+
+#include <vector>
+
+#include "vexa/Core.h"
+#include "vexa/Geometry.h"
+
+namespace vexa {
+
+namespace GraphicsRenderLayer {
+constexpr int Model = 0;
+constexpr int TransientObject = 6;
+}  // namespace GraphicsRenderLayer
+
+// Node type codes of the host.
+enum GraphicsNodeType : int { GNT_Line = 0, GNT_Arc = 3, GNT_NodeGroup = 30, GNT_ElementShape = 31 };
+
+class IGraphicsNode : public IObject {
+public:
+    ~IGraphicsNode() override = default;
+    virtual int GetGraphicsNodeType() const = 0;
+    virtual OwnerPtr<IGraphicsNode> Clone() const = 0;
+
+    const ElementId& GetGraphicsStyleId() const { return m_styleId; }
+    void SetGraphicsStyleId(const ElementId& styleId) { m_styleId = styleId; }
+
+private:
+    ElementId m_styleId;
+};
+
+/*! A straight segment; its origin is the start point. */
+class IGraphicsLine : public IGraphicsNode {
+public:
+    static OwnerPtr<IGraphicsLine> Create() { return NewOwnerPtr<IGraphicsLine>(); }
+    static OwnerPtr<IGraphicsLine> Create(const Vector3d& start, const Vector3d& end) {
+        return NewOwnerPtr<IGraphicsLine>(start, end);
+    }
+
+    IGraphicsLine() = default;
+    IGraphicsLine(const Vector3d& start, const Vector3d& end) : m_start(start), m_end(end) {}
+
+    int GetGraphicsNodeType() const override { return GNT_Line; }
+    OwnerPtr<IGraphicsNode> Clone() const override;
+
+    const Vector3d& GetStartPoint() const { return m_start; }
+    const Vector3d& GetEndPoint() const { return m_end; }
+    const Vector3d& GetOrigin() const { return m_start; }
+    // Unit direction from start to end; zero for a zero-length line.
+    Vector3d GetDirection() const { return (m_end - m_start).Normalized(); }
+    void Set(const Vector3d& start, const Vector3d& end) { m_start = start; m_end = end; }
+
+private:
+    Vector3d m_start;
+    Vector3d m_end;
+};
+
+/*! A circular arc turning counter-clockwise about its normal from the start point by the sweep
+    angle; a sweep of a full turn is a circle. */
+class IGraphicsArc : public IGraphicsNode {
+public:
+    IGraphicsArc(const Vector3d& center, const Vector3d& normal, const Vector3d& startPoint, double sweepAngle);
+
+    int GetGraphicsNodeType() const override { return GNT_Arc; }
+    OwnerPtr<IGraphicsNode> Clone() const override;
+
+    const Vector3d& GetCenter() const { return m_center; }
+    const Vector3d& GetNormal() const { return m_normal; }
+    double GetRadius() const { return (m_start - m_center).Length(); }
+    double GetSweepAngle() const { return m_sweep; }
+    const Vector3d& GetStartPoint() const { return m_start; }
+    Vector3d GetEndPoint() const { return GetPointAt(m_sweep); }
+    // The point reached after turning by angle from the start point.
+    Vector3d GetPointAt(double angle) const;
+    bool IsCircle() const;
+
+private:
+    Vector3d m_center;
+    Vector3d m_normal;
+    Vector3d m_start;
+    double m_sweep;
+};
+
+class IGraphicsGroupBase : public IGraphicsNode {
+public:
+    // Takes the node; answers false for an empty one.
+    bool AddChild(OwnerPtr<IGraphicsNode> opChild);
+    std::vector<IGraphicsNode*> GetChildren() const;
+    size_t GetChildCount() const { return m_children.size(); }
+
+    // Every node of type T below this group, depth first.
+    template <class T>
+    std::vector<const T*> CollectNodesOf() const {
+        std::vector<const T*> nodes;
+        CollectInto(nodes);
+        return nodes;
+    }
+
+protected:
+    void CopyChildrenTo(IGraphicsGroupBase& target) const;
+
+private:
+    template <class T>
+    void CollectInto(std::vector<const T*>& nodes) const {
+        for (const OwnerPtr<IGraphicsNode>& opChild : m_children) {
+            const IGraphicsNode* pChild = opChild.get();
+            if (const T* pNode = pChild->QueryObject<T>()) nodes.push_back(pNode);
+            if (const IGraphicsGroupBase* pGroup = pChild->QueryObject<IGraphicsGroupBase>()) pGroup->CollectInto(nodes);
+        }
+    }
+
+    std::vector<OwnerPtr<IGraphicsNode>> m_children;
+};
+
+class IGraphicsNodeGroup : public IGraphicsGroupBase {
+public:
+    static OwnerPtr<IGraphicsNodeGroup> Create() { return NewOwnerPtr<IGraphicsNodeGroup>(); }
+    int GetGraphicsNodeType() const override { return GNT_NodeGroup; }
+    OwnerPtr<IGraphicsNode> Clone() const override;
+};
+
+/*! The graphics of one element, or a tool's temporary graphics, in one render layer. */
+class IGraphicsElementShape : public IGraphicsGroupBase {
+public:
+    static OwnerPtr<IGraphicsElementShape> Create(int renderLayer = GraphicsRenderLayer::Model) {
+        return NewOwnerPtr<IGraphicsElementShape>(renderLayer);
+    }
+    explicit IGraphicsElementShape(int renderLayer) : m_renderLayer(renderLayer) {}
+
+    int GetGraphicsNodeType() const override { return GNT_ElementShape; }
+    OwnerPtr<IGraphicsNode> Clone() const override;
+    int GetRenderLayer() const { return m_renderLayer; }
+
+private:
+    int m_renderLayer;
+};
+
+}  // namespace vexa

@@ -1,0 +1,36 @@
+// Pick filters: what a reference pick may accept.
+#pragma once
+
+#include "vexa/Core.h"
+#include "vexa/GraphicsNodeReference.h"
+#include "vexa/PickTarget.h"
+
+namespace vexa {
+
+class IDocument;
+
+/*! Asked by a reference pick for every candidate: the element first, then the reference itself. */
+class IPickFilter : public IObject, public WeakReferenceable {
+public:
+    ~IPickFilter() override = default;
+    virtual bool AllowElement(const ElementId& elementId) = 0;
+    virtual bool AllowGraphicsNode(const IGraphicsNodeReference& reference) = 0;
+    // Narrows the kinds of reference the pick takes; answers whether the target was changed.
+    virtual bool SetPickTargetOption(IPickTarget* pTarget) = 0;
+};
+
+/*! Base of the filters that judge elements of one document; it accepts everything. */
+class PickFilter : public IPickFilter {
+public:
+    explicit PickFilter(IDocument* pDocument) : m_pDocument(pDocument) {}
+
+    IDocument* GetDocument() const { return m_pDocument; }
+    bool AllowElement(const ElementId&) override { return true; }
+    bool AllowGraphicsNode(const IGraphicsNodeReference&) override { return true; }
+    bool SetPickTargetOption(IPickTarget*) override { return false; }
+
+private:
+    IDocument* m_pDocument;
+};
+
+}  // namespace vexa

@@ -1,0 +1,72 @@
+// The host's reference pick, run by tools as a child action.
+#pragma once
+
+#include <vector>
+
+#include "vexa/ActionBase.h"
+#include "vexa/GraphicsNodeReference.h"
+#include "vexa/PickFilter.h"
+#include "vexa/PickPointAction.h"
+#include "vexa/PickTarget.h"
+
+namespace vexa {
+
+/*! Where a reference pick writes its result. With pickOne the pick ends at the first accepted
+    reference; otherwise it gathers references until Enter. */
+struct PickNodeReferenceExchangeData {
+    PickNodeReferenceExchangeData(bool pickOne, std::vector<OwnerPtr<IGraphicsNodeReference>>* pPickedReferences,
+                                  bool* pIsPickNull, Vector3d* pPickedPoint = nullptr, bool flag = false,
+                                  ElementId* pPickedElementId = nullptr)
+        : pickOne(pickOne), pPickedReferences(pPickedReferences), pIsPickNull(pIsPickNull),
+          pPickedPoint(pPickedPoint), flag(flag), pPickedElementId(pPickedElementId) {}
+
+    bool pickOne;
+    std::vector<OwnerPtr<IGraphicsNodeReference>>* pPickedReferences;
+    bool* pIsPickNull;  // true when the pick ended without a reference
+    Vector3d* pPickedPoint;
+    bool flag;
+    ElementId* pPickedElementId;
+};
+
+struct PickNodeReferenceOption {
+    int cursorType = 0;
+    int flags = 0;
+};
+
+/*! Picks references to elements of the document it runs in. A candidate is refused, and the
+    pick goes on, when it is not valid, its element is missing, its kind is not in the pick
+    target, or the filter refuses its element or the reference. An accepted one is highlighted. */
+class PickNodeReferenceAction : public ActionBase {
+public:
+    static OwnerPtr<PickNodeReferenceAction> Create(const PickNodeReferenceExchangeData& data,
+                                                    OwnerPtr<IPickFilter> opFilter,
+                                                    const PickNodeReferenceOption& option = {}, bool flag = false);
+
+    explicit PickNodeReferenceAction(const PickNodeReferenceExchangeData& data, PickMoveCallback onMove = nullptr,
+                                     bool flag = false, int finishedMode = 0, const Vector3d& point = Vector3d());
+
+    // Takes the filter and lets it set the pick target.
+    void SetPickFilter(OwnerPtr<IPickFilter> opFilter);
+    IPickFilter* GetPickFilter() const { return m_opFilter.get(); }
+    const IPickTarget& GetPickTarget() const { return *m_opTarget; }
+    int GetRefusedCount() const { return m_refusedCount; }
+
+    void InitAction(IUiView* pView) override;
+    bool OnMovePoint(IUiView* pView, const Vector3d& point) override;
+    bool OnKeyDown(IUiView* pView, int key) override;
+    bool OnPickReference(IUiView* pView, const IGraphicsNodeReference& reference) override;
+    void ActionCancelled() override;
+
+private:
+    bool Accepts(const IGraphicsNodeReference& reference);
+
+    PickNodeReferenceExchangeData m_data;
+    PickMoveCallback m_onMove;
+    OwnerPtr<IPickFilter> m_opFilter;
+    OwnerPtr<IPickTarget> m_opTarget;
+    int m_refusedCount = 0;
+};
+
+using IPickNodeReferenceAction = PickNodeReferenceAction;
+
+}  // namespace vexa

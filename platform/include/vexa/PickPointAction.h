@@ -1,0 +1,50 @@
+// The host's point pick, run by tools as a child action.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "vexa/ActionBase.h"
+
+namespace vexa {
+
+class ISnap;
+
+/*! Where a point pick writes its result: the point, whether it ended without one, and the list
+    of points picked. Everything but the point and the flag may be absent. */
+struct PickPointExchangeData {
+    PickPointExchangeData(Vector3d* pPickedPoint, bool* pIsCancelled, std::vector<Vector3d>* pPickedPoints,
+                          OwnerPtr<ISnap>* pSnap = nullptr, const std::vector<std::wstring>* pAllowedCommandIds = nullptr,
+                          int snapPlaneType = 0, bool flag = false, int pickPointType = 1)
+        : pPickedPoint(pPickedPoint), pIsCancelled(pIsCancelled), pPickedPoints(pPickedPoints), pSnap(pSnap),
+          pAllowedCommandIds(pAllowedCommandIds), snapPlaneType(snapPlaneType), flag(flag),
+          pickPointType(pickPointType) {}
+
+    Vector3d* pPickedPoint;
+    bool* pIsCancelled;
+    std::vector<Vector3d>* pPickedPoints;
+    OwnerPtr<ISnap>* pSnap;  // snapping is not modelled: left as it is
+    const std::vector<std::wstring>* pAllowedCommandIds;
+    int snapPlaneType;
+    bool flag;
+    int pickPointType;
+};
+
+// Called on every mouse move with the point on the work plane and the cursor's own world point.
+using PickMoveCallback = std::function<void(IUiView* pView, const Vector3d& point, const Vector3d& cursorPoint)>;
+
+/*! Picks one point: a click writes it and finishes the pick, Escape ends it without a point.
+    With a base point it draws a rubber band from there to the cursor as its preview. Every
+    finished mode ends at the first point here; the mode and the flag are kept for the callers. */
+class IPickPointAction : public ActionBase {
+public:
+    static OwnerPtr<IPickPointAction> Create(const PickPointExchangeData& data, PickMoveCallback onMove = nullptr,
+                                             int finishedMode = 0, bool flag = false);
+
+    virtual void SetBasePoint(const Vector3d& basePoint) = 0;
+    virtual bool HasBasePoint() const = 0;
+    virtual const Vector3d& GetBasePoint() const = 0;
+};
+
+}  // namespace vexa

@@ -1,0 +1,63 @@
+#include "vexa/ActionBase.h"
+
+#include "vexa/ActionManager.h"
+#include "vexa/Document.h"
+#include "vexa/Ui.h"
+
+namespace vexa {
+
+ActionBase::~ActionBase() { CleanupTempGraphicsShape(); }
+
+bool ActionBase::OnKeyDown(IUiView*, int key) {
+    if (key != KeyCode::Escape) return false;
+    ActionCancelled();
+    return true;
+}
+
+void ActionBase::ActionCancelled() {
+    if (IAction* pChild = IActionManager::Get()->GetChildAction(this)) {
+        pChild->ActionCancelled();
+        return;
+    }
+    MarkFinishStatus(AFS_Cancelled);
+}
+
+bool ActionBase::StartChildAction(OwnerPtr<IAction> opChild) {
+    return IActionManager::Get()->StartChildAction(this, std::move(opChild));
+}
+
+void ActionBase::CancelChildAction() { IActionManager::Get()->CancelChildAction(this); }
+
+void ActionBase::UpdateView() { IActionManager::Get()->UpdateView(); }
+
+IDocument* ActionBase::GetDoc() const {
+    IUiView* pView = GetCurrentView();
+    if (!pView) return nullptr;
+    if (IUiDocument* pUiDoc = pView->GetUiDocument()) return pUiDoc->GetDbDocument();
+    IModelView* pModelView = pView->GetModelView();
+    return pModelView ? pModelView->GetDocument() : nullptr;
+}
+
+IUiView* ActionBase::GetCurrentView() const { return IActionManager::Get()->GetActionView(this); }
+
+void ActionBase::DrawTempGraphicsElementShape(OwnerPtr<IGraphicsElementShape> opShape) {
+    IActionManager::Get()->SetTempGraphics(this, std::move(opShape));
+}
+
+void ActionBase::DrawTempGraphicsNodeGroup(OwnerPtr<IGraphicsNodeGroup> opGroup) {
+    if (!opGroup) {
+        CleanupTempGraphicsShape();
+        return;
+    }
+    OwnerPtr<IGraphicsElementShape> opShape = IGraphicsElementShape::Create(GraphicsRenderLayer::TransientObject);
+    opShape->AddChild(std::move(opGroup));
+    DrawTempGraphicsElementShape(std::move(opShape));
+}
+
+void ActionBase::CleanupTempGraphicsShape() { IActionManager::Get()->SetTempGraphics(this, nullptr); }
+
+void ActionBase::PostRequest(OwnerPtr<IActionRequest> opRequest) {
+    IActionManager::Get()->PostRequest(std::move(opRequest));
+}
+
+}  // namespace vexa

@@ -1,0 +1,69 @@
+#include "vexa/PickPointAction.h"
+
+#include "vexa/GCurveCreator.h"
+
+namespace vexa {
+namespace {
+
+class PickPointAction : public IPickPointAction {
+public:
+    PickPointAction(const PickPointExchangeData& data, PickMoveCallback onMove)
+        : m_data(data), m_onMove(std::move(onMove)) {}
+
+    void InitAction(IUiView*) override {
+        if (m_data.pIsCancelled) *m_data.pIsCancelled = false;
+    }
+
+    bool OnMovePoint(IUiView* pView, const Vector3d& point) override {
+        if (m_hasBasePoint) DrawRubberBand(point);
+        if (m_onMove) m_onMove(pView, point, point);
+        UpdateView();
+        return true;
+    }
+
+    bool OnLButtonDown(IUiView*, const Vector3d& point) override {
+        if (m_data.pPickedPoint) *m_data.pPickedPoint = point;
+        if (m_data.pPickedPoints) m_data.pPickedPoints->push_back(point);
+        if (m_data.pIsCancelled) *m_data.pIsCancelled = false;
+        MarkFinishStatus(AFS_Finished);
+        return true;
+    }
+
+    void ActionCancelled() override {
+        if (m_data.pIsCancelled) *m_data.pIsCancelled = true;
+        ActionBase::ActionCancelled();
+    }
+
+    void SetBasePoint(const Vector3d& basePoint) override {
+        m_basePoint = basePoint;
+        m_hasBasePoint = true;
+    }
+    bool HasBasePoint() const override { return m_hasBasePoint; }
+    const Vector3d& GetBasePoint() const override { return m_basePoint; }
+
+private:
+    void DrawRubberBand(const Vector3d& point) {
+        OwnerPtr<IGraphicsLine> opLine = GCurveCreator::CreateGLine(m_basePoint, point);
+        if (!opLine) {
+            CleanupTempGraphicsShape();
+            return;
+        }
+        OwnerPtr<IGraphicsElementShape> opShape = IGraphicsElementShape::Create(GraphicsRenderLayer::TransientObject);
+        opShape->AddChild(std::move(opLine));
+        DrawTempGraphicsElementShape(std::move(opShape));
+    }
+
+    PickPointExchangeData m_data;
+    PickMoveCallback m_onMove;
+    Vector3d m_basePoint;
+    bool m_hasBasePoint = false;
+};
+
+}  // namespace
+
+OwnerPtr<IPickPointAction> IPickPointAction::Create(const PickPointExchangeData& data, PickMoveCallback onMove, int,
+                                                    bool) {
+    return OwnerPtr<IPickPointAction>(new PickPointAction(data, std::move(onMove)));
+}
+
+}  // namespace vexa

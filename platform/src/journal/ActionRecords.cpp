@@ -1,0 +1,168 @@
+// Journal records that drive the running tool, and the printers of its state.
+#include <iomanip>
+#include <map>
+#include <sstream>
+
+#include "vexa/ActionManager.h"
+#include "vexa/Document.h"
+#include "vexa/GraphicsNodeReference.h"
+#include "vexa/Journal.h"
+#include "vexa/Ui.h"
+#include "vexa/ViewInput.h"
+
+namespace vexa {
+namespace {
+
+std::wstring FormatNumber(double value) {
+    if (value == 0) value = 0;  // no "-0"
+    std::wostringstream out;
+    out << std::setprecision(10) << value;
+    return out.str();
+}
+
+std::wstring FormatPoint(const Vector3d& p) {
+    return L"(" + FormatNumber(p.X()) + L", " + FormatNumber(p.Y()) + L", " + FormatNumber(p.Z()) + L")";
+}
+
+const std::map<std::wstring, int>& KeyNames() {
+    static const std::map<std::wstring, int> s_names = {
+        {L"Escape", KeyCode::Escape}, {L"Enter", KeyCode::Enter},  {L"Tab", KeyCode::Tab},
+        {L"Space", KeyCode::Space},   {L"Backspace", KeyCode::Backspace}, {L"Delete", KeyCode::Delete}};
+    return s_names;
+}
+
+bool ParseKey(const std::wstring& name, int& key) {
+    auto it = KeyNames().find(name);
+    if (it != KeyNames().end()) {
+        key = it->second;
+        return true;
+    }
+    if (name.size() != 1) return false;
+    const wchar_t c = name[0];
+    if (c >= L'a' && c <= L'z') key = c - L'a' + L'A';
+    else if ((c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9')) key = c;
+    else return false;
+    return true;
+}
+
+// The view that input goes to; fails the record when no tool runs or no view is current.
+IUiView* InputView(const JournalRecord& record, JournalContext& context) {
+    if (!IActionManager::CurrentAction()) {
+        context.error = record.keyword + L": no tool is running";
+        return nullptr;
+    }
+    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
+    IUiView* pView = pManager ? pManager->GetCurrentUiView() : nullptr;
+    if (!pView) context.error = record.keyword + L": no current view";
+    return pView;
+}
+
+bool ParsePoint(const JournalRecord& record, JournalContext& context, Vector3d& point) {
+    double xyz[3] = {0, 0, 0};
+    bool ok = record.args.size() == 3;
+    for (size_t i = 0; ok && i < 3; ++i) ok = StringUtil::TryParseDouble(record.args[i], xyz[i]);
+    if (!ok) {
+        context.error = record.keyword + L" needs three numbers X Y Z";
+        return false;
+    }
+    point.Set(xyz[0], xyz[1], xyz[2]);
+    return true;
+}
+
+bool PointRecord(const JournalRecord& record, JournalContext& context) {
+    Vector3d point;
+    if (!ParsePoint(record, context, point)) return false;
+    IUiView* pView = InputView(record, context);
+    if (!pView) return false;
+    ViewInput::Click(pView, point);
+    return true;
+}
+
+bool MoveRecord(const JournalRecord& record, JournalContext& context) {
+    Vector3d point;
+    if (!ParsePoint(record, context, point)) return false;
+    IUiView* pView = InputView(record, context);
+    if (!pView) return false;
+    ViewInput::MovePoint(pView, point);
+    return true;
+}
+
+bool KeyRecord(const JournalRecord& record, JournalContext& context) {
+    int key = 0;
+    if (record.args.size() != 1 || !ParseKey(record.args[0], key)) {
+        context.error = L"key needs one key name: Escape, Enter, Tab, Space, Backspace, Delete, a letter or a digit";
+        return false;
+    }
+    IUiView* pView = InputView(record, context);
+    if (!pView) return false;
+    ViewInput::Key(pView, key);
+    return true;
+}
+
+bool PickRecord(const JournalRecord& record, JournalContext& context) {
+    int64_t id = -1;
+    if (record.args.size() != 1 || !StringUtil::TryParseInt64(record.args[0], id) || id < 0) {
+        context.error = L"pick needs one element id";
+        return false;
+    }
+    IUiView* pView = InputView(record, context);
+    if (!pView) return false;
+    IUiDocument* pUiDoc = pView->GetUiDocument();
+    IDocument* pDoc = pUiDoc ? pUiDoc->GetDbDocument() : nullptr;
+    if (!pDoc || !pDoc->GetElement(ElementId(id))) {
+        context.error = L"pick: no element " + record.args[0] + L" in the current view's document";
+        return false;
+    }
+    OwnerPtr<IGraphicsNodeReference> opReference = IGraphicsNodeReference::Create(ElementId(id));
+    if (!ViewInput::Pick(pView, *opReference)) {
+        context.error = L"pick: the running tool takes no pick";
+        return false;
+    }
+    return true;
+}
+
+bool PrintActions(const JournalRecord&, JournalContext& context) {
+    const std::vector<IActionManager::RunningAction> running = IActionManager::Get()->GetRunningActions();
+    if (running.empty()) context.Print(L"no running action");
+    for (size_t i = 0; i < running.size(); ++i) {
+        std::wstring line = L"action " + std::to_wstring(i + 1) + (running[i].isChild ? L" (child)" : L"");
+        const std::wstring prompt = running[i].pAction->GetPromptMessage();
+        if (!prompt.empty()) line += L": " + prompt;
+        context.Print(line);
+    }
+    return true;
+}
+
+bool PrintPreview(const JournalRecord&, JournalContext& context) {
+    int printed = 0;
+    for (const IGraphicsElementShape* pShape : IActionManager::Get()->GetAllTempGraphics()) {
+        for (const IGraphicsLine* pLine : pShape->CollectNodesOf<IGraphicsLine>()) {
+            context.Print(L"line " + FormatPoint(pLine->GetStartPoint()) + L" " + FormatPoint(pLine->GetEndPoint()));
+            ++printed;
+        }
+        for (const IGraphicsArc* pArc : pShape->CollectNodesOf<IGraphicsArc>()) {
+            const std::wstring shape = pArc->IsCircle() ? L"circle" : L"arc " + FormatPoint(pArc->GetStartPoint()) +
+                                                                         L" " + FormatPoint(pArc->GetEndPoint());
+            context.Print(shape + L" centre " + FormatPoint(pArc->GetCenter()) + L" radius " +
+                          FormatNumber(pArc->GetRadius()));
+            ++printed;
+        }
+    }
+    if (printed == 0) context.Print(L"no preview");
+    return true;
+}
+
+struct Registrar {
+    Registrar() {
+        JournalPlayer::RegisterRecord(L"point", PointRecord);
+        JournalPlayer::RegisterRecord(L"move", MoveRecord);
+        JournalPlayer::RegisterRecord(L"key", KeyRecord);
+        JournalPlayer::RegisterRecord(L"pick", PickRecord);
+        JournalPlayer::RegisterPrinter(L"actions", PrintActions);
+        JournalPlayer::RegisterPrinter(L"preview", PrintPreview);
+    }
+};
+const Registrar s_registrar;
+
+}  // namespace
+}  // namespace vexa

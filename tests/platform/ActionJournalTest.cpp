@@ -1,0 +1,125 @@
+#include <sstream>
+
+#include "ActionFixture.h"
+#include "vexa/Command.h"
+#include "vexa/Document.h"
+#include "vexa/Journal.h"
+#include "vexa/PickNodeReferenceAction.h"
+
+using namespace vexa;
+using namespace actiontest;
+
+namespace {
+
+// Picks one element and shows its id as the prompt.
+class PickOneTool : public ActionBase {
+public:
+    void InitAction(IUiView*) override {
+        SetPromptMessage(L"选择图元");
+        StartChildAction(NewOwnerPtr<PickNodeReferenceAction>(PickNodeReferenceExchangeData(true, &m_refs, &m_none)));
+    }
+    void OnChildActionFinished(IUiView*) override {
+        SetPromptMessage(m_none ? L"nothing" : L"picked " + std::to_wstring(m_refs[0]->GetElementId().AsInt64()));
+    }
+
+private:
+    std::vector<OwnerPtr<IGraphicsNodeReference>> m_refs;
+    bool m_none = false;
+};
+
+template <class Tool>
+class ToolCmd : public CommandBase {
+public:
+    ToolCmd(const std::wstring& id, std::vector<std::string>* pLog) : CommandBase(id, false), m_pLog(pLog) {}
+    OwnerPtr<IAction> ExecuteCommand(const CommandParameters&) override { return Make(); }
+
+private:
+    OwnerPtr<IAction> Make() {
+        if constexpr (std::is_constructible<Tool, std::vector<std::string>*>::value) return NewOwnerPtr<Tool>(m_pLog);
+        else return NewOwnerPtr<Tool>();
+    }
+    std::vector<std::string>* m_pLog;
+};
+
+class ActionJournalTest : public ActionTest {
+protected:
+    void SetUp() override {
+        ActionTest::SetUp();
+        ICommandManager::Get()->RegisterCommand(L"test", NewOwnerPtr<ToolCmd<TwoPointTool>>(L"testTwoPointCmd", &m_log));
+        ICommandManager::Get()->RegisterCommand(L"test", NewOwnerPtr<ToolCmd<PickOneTool>>(L"testPickOneCmd", &m_log));
+    }
+    void TearDown() override {
+        ActionTest::TearDown();
+        ICommandManager::Get()->UnregisterCommand(L"testTwoPointCmd");
+        ICommandManager::Get()->UnregisterCommand(L"testPickOneCmd");
+    }
+    int Play(const std::wstring& text, std::string& out, std::wstring& error) {
+        std::ostringstream stream;
+        const int line = JournalPlayer::PlayText(text, L".", stream, &error);
+        out = stream.str();
+        return line;
+    }
+};
+
+}  // namespace
+
+TEST_F(ActionJournalTest, RecordsDriveTheRunningTool) {
+    const ElementId id = m_view.pModelView->GetElementId();
+    const std::wstring journal = L"command testTwoPointCmd\n"
+                                 L"print actions\n"
+                                 L"move 5 5 0\n"
+                                 L"point 0 0 0\n"
+                                 L"move 10 0 0\n"
+                                 L"print preview\n"
+                                 L"point 10 0.5 -2\n"
+                                 L"print actions\n"
+                                 L"key Escape\n"
+                                 L"print actions\n"
+                                 L"print preview\n"
+                                 L"command testPickOneCmd\n"
+                                 L"pick " + std::to_wstring(id.AsInt64()) + L"\n"
+                                 L"print actions\n";
+    std::string out;
+    std::wstring error;
+    ASSERT_EQ(Play(journal, out, error), 0) << StringUtil::ToString(error);
+    EXPECT_EQ(out,
+              "action 1: first point\n"
+              "action 2 (child)\n"
+              "line (0, 0, 0) (10, 0, 0)\n"
+              "line (0, 0, 0) (10, 0, 0)\n"
+              "action 1: done\n"
+              "no running action\n"
+              "no preview\n"
+              "action 1: picked " + std::to_string(id.AsInt64()) + "\n");
+    EXPECT_EQ(Log(), "first (0 0 0), second (10 0 -2), cancel asked, destroyed");
+}
+
+TEST_F(ActionJournalTest, RecordsFailWithAClearMessage) {
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* journal;
+        const wchar_t* error;
+    };
+    const Case cases[] = {
+        {L"click without a tool", L"point 1 2 3", L"point: no tool is running"},
+        {L"move without a tool", L"move 1 2 3", L"move: no tool is running"},
+        {L"key without a tool", L"key Escape", L"key: no tool is running"},
+        {L"pick without a tool", L"pick 1", L"pick: no tool is running"},
+        {L"two coordinates", L"command testTwoPointCmd\npoint 1 2", L"point needs three numbers X Y Z"},
+        {L"a word for a number", L"command testTwoPointCmd\nmove 1 y 3", L"move needs three numbers X Y Z"},
+        {L"an unknown key", L"command testTwoPointCmd\nkey Hyper",
+         L"key needs one key name: Escape, Enter, Tab, Space, Backspace, Delete, a letter or a digit"},
+        {L"an id that is no number", L"command testPickOneCmd\npick x", L"pick needs one element id"},
+        {L"an element not in the document", L"command testPickOneCmd\npick 999",
+         L"pick: no element 999 in the current view's document"},
+        {L"a tool that takes no pick", L"command testTwoPointCmd\npick 1", L"pick: the running tool takes no pick"},
+    };
+    for (const Case& c : cases) {
+        IActionManager::Reset();
+        std::string out;
+        std::wstring error;
+        const int line = Play(c.journal, out, error);
+        EXPECT_EQ(line, std::wstring(c.journal).find(L'\n') == std::wstring::npos ? 1 : 2) << StringUtil::ToString(c.name);
+        EXPECT_EQ(error, c.error) << StringUtil::ToString(c.name);
+    }
+}
