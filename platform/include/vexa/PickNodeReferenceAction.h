@@ -42,6 +42,7 @@ public:
                                                     OwnerPtr<IPickFilter> opFilter,
                                                     const PickNodeReferenceOption& option = {}, bool flag = false);
 
+    // flag, finishedMode and point are host options the callers pass; they change nothing here.
     explicit PickNodeReferenceAction(const PickNodeReferenceExchangeData& data, PickMoveCallback onMove = nullptr,
                                      bool flag = false, int finishedMode = 0, const Vector3d& point = Vector3d());
 
