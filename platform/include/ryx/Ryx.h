@@ -1,9 +1,17 @@
-// The in-house UI framework: the bottom toolbar of the new UI, its text item, the hot-key manager.
+// The in-house UI framework: the switch to the new UI, the bottom toolbar of the new UI, its text
+// item, the hot-key manager.
 #pragma once
 
 #include <string>
 
 namespace ryx {
+
+class RyxMainWindow {
+public:
+    // Whether the new UI generation is active (off unless the host turns it on).
+    static bool ryxEnabled();
+    static void setRyxEnabled(bool enabled);
+};
 
 class Text {
 public:

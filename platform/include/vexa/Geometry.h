@@ -10,6 +10,8 @@ namespace Constants {
 constexpr double DOUBLE_EPS = 1e-9;
 constexpr double LENGTH_EPS = 1e-6;
 constexpr double MATH_PI = 3.14159265358979323846;
+// Squared lengths below this are too small to model.
+constexpr double MIN_MODEL_SIZE = 1e-2;
 }  // namespace Constants
 
 class Vector2d {
@@ -85,7 +87,40 @@ namespace Vector3dUtils {
 inline bool IsEqual(const Vector3d& a, const Vector3d& b, double eps = Constants::DOUBLE_EPS) {
     return (a - b).Length() <= eps;
 }
+inline double SqrDistance(const Vector3d& a, const Vector3d& b) { return (a - b).SqrLength(); }
+// Same or opposite directions; a zero vector is parallel to none.
+inline bool IsParallel(const Vector3d& a, const Vector3d& b, double eps = Constants::DOUBLE_EPS) {
+    const double la = a.Length();
+    const double lb = b.Length();
+    if (la < Constants::DOUBLE_EPS || lb < Constants::DOUBLE_EPS) return false;
+    return a.Cross(b).Length() / (la * lb) <= eps;
+}
 }  // namespace Vector3dUtils
+
+/*! A right-handed coordinate system: an origin and three unit axes. */
+class Coordinate3d {
+public:
+    // The world system.
+    Coordinate3d() = default;
+    // Z is X cross Y; Y is made perpendicular to X.
+    Coordinate3d(const Vector3d& origin, const Vector3d& xAxis, const Vector3d& yAxis);
+
+    const Vector3d& GetOrigin() const { return m_origin; }
+    const Vector3d& GetX() const { return m_x; }
+    const Vector3d& GetY() const { return m_y; }
+    const Vector3d& GetZ() const { return m_z; }
+
+    Vector3d GetLocalPoint(const Vector3d& world) const;
+    Vector3d GetWorldPoint(const Vector3d& local) const;
+    // The point moved along Z onto the XY plane.
+    Vector3d ProjectOntoXYPlane(const Vector3d& world) const;
+
+private:
+    Vector3d m_origin;
+    Vector3d m_x = Vector3d::UnitX();
+    Vector3d m_y = Vector3d::UnitY();
+    Vector3d m_z = Vector3d::UnitZ();
+};
 
 class Intervald {
 public:

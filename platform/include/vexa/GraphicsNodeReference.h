@@ -1,6 +1,7 @@
 // A reference to an element or to a piece of its graphics, as a pick hands it back.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "vexa/Core.h"
@@ -14,12 +15,22 @@ enum GraphicsNodeReferenceType : int { GNRT_Element = 0, GNRT_Face = 1, GNRT_Edg
 // Indices from the element's shape down to the referenced piece; empty for the whole element.
 using GraphicsNodePath = std::vector<int>;
 
+class IGraphicsNode;
+class IGraphicsElementShape;
+
 class IGraphicsNodeReference : public IObject {
 public:
     // An empty reference, not valid until set.
     static OwnerPtr<IGraphicsNodeReference> Create();
     static OwnerPtr<IGraphicsNodeReference> Create(const ElementId& elementId, const GraphicsNodePath& nodePath = {},
                                                    int referenceType = GNRT_Element);
+
+    // The reference to the node at path in an element's graphics: a face, an edge (any curve), or
+    // else the element; null when the shape belongs to no element or the path leads nowhere.
+    static OwnerPtr<IGraphicsNodeReference> CreateInShape(const IGraphicsElementShape& shape,
+                                                          const GraphicsNodePath& path);
+    // The reference to an element's whole graphics.
+    static OwnerPtr<IGraphicsNodeReference> CreateGraphicsElementShapeReference(const ElementId& elementId);
 
     IGraphicsNodeReference() = default;
     IGraphicsNodeReference(const ElementId& elementId, const GraphicsNodePath& nodePath, int referenceType);
@@ -34,6 +45,11 @@ public:
     const Vector3d& GetPickedPoint() const { return m_pickedPoint; }
     void SetPickedPoint(const Vector3d& point);
 
+    // The piece of graphics the reference hits, in the element's own coordinates; null when the
+    // reference was made from an id alone.
+    const IGraphicsNode* GetUntransformedIntersectGraphicsNode() const { return m_pNode.get(); }
+    void SetIntersectGraphicsNode(OwnerPtr<IGraphicsNode> opNode);
+
     OwnerPtr<IGraphicsNodeReference> Clone() const;
     // Copies the other reference into this one.
     void Set(const IGraphicsNodeReference& other);
@@ -45,6 +61,8 @@ private:
     int m_referenceType = GNRT_Element;
     bool m_hasPickedPoint = false;
     Vector3d m_pickedPoint;
+    // Shared by copies: nobody changes a node once a reference holds it.
+    std::shared_ptr<const IGraphicsNode> m_pNode;
 };
 
 }  // namespace vexa

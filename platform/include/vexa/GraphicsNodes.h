@@ -1,9 +1,11 @@
 // Graphics nodes: curves, groups and element shapes, as tools draw them for preview.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "vexa/Core.h"
+#include "vexa/Curve3d.h"
 #include "vexa/Geometry.h"
 
 namespace vexa {
@@ -14,7 +16,16 @@ constexpr int TransientObject = 6;
 }  // namespace GraphicsRenderLayer
 
 // Node type codes of the host.
-enum GraphicsNodeType : int { GNT_Line = 0, GNT_Arc = 3, GNT_NodeGroup = 30, GNT_ElementShape = 31 };
+enum GraphicsNodeType : int {
+    GNT_Line = 0,
+    GNT_Arc = 3,
+    GNT_Curve3d = 5,
+    GNT_BRepFace = 14,
+    GNT_BRepEdge = 19,
+    GNT_Text = 24,
+    GNT_NodeGroup = 30,
+    GNT_ElementShape = 31
+};
 
 class IGraphicsNode : public IObject {
 public:
@@ -81,12 +92,94 @@ private:
     double m_sweep;
 };
 
+/*! A graphics curve carrying a curve of the geometry library. */
+class IGraphicsCurve3d : public IGraphicsNode {
+public:
+    // A copy of the curve; null for none.
+    static OwnerPtr<IGraphicsCurve3d> Create(const ICurve3d* pCurve);
+    explicit IGraphicsCurve3d(OwnerPtr<ICurve3d> opCurve) : m_opCurve(std::move(opCurve)) {}
+
+    int GetGraphicsNodeType() const override { return GNT_Curve3d; }
+    OwnerPtr<IGraphicsNode> Clone() const override;
+    const ICurve3d* GetCurve() const { return m_opCurve.get(); }
+
+private:
+    OwnerPtr<ICurve3d> m_opCurve;
+};
+
+/*! An edge of a body: the boundary curve between faces. */
+class IGraphicsBRepEdge : public IGraphicsNode {
+public:
+    static OwnerPtr<IGraphicsBRepEdge> Create(const ICurve3d* pCurve);
+    explicit IGraphicsBRepEdge(OwnerPtr<ICurve3d> opCurve) : m_opCurve(std::move(opCurve)) {}
+
+    int GetGraphicsNodeType() const override { return GNT_BRepEdge; }
+    OwnerPtr<IGraphicsNode> Clone() const override;
+    const ICurve3d* GetCurve() const { return m_opCurve.get(); }
+
+private:
+    OwnerPtr<ICurve3d> m_opCurve;
+};
+
+/*! A face of a body: a planar parallelogram, or the side of a cylinder. */
+class IGraphicsBRepFace : public IGraphicsNode {
+public:
+    // The parallelogram at origin spanned by the two sides; null when they are parallel.
+    static OwnerPtr<IGraphicsBRepFace> CreatePlanar(const Vector3d& origin, const Vector3d& uSide, const Vector3d& vSide);
+    // The side about the axis through base, starting at refDirection, of the given radius and height.
+    static OwnerPtr<IGraphicsBRepFace> CreateCylindrical(const Vector3d& base, const Vector3d& axis,
+                                                         const Vector3d& refDirection, double radius, double height);
+
+    int GetGraphicsNodeType() const override { return GNT_BRepFace; }
+    OwnerPtr<IGraphicsNode> Clone() const override;
+
+    bool IsPlanar() const { return m_planar; }
+    // Parameters: planar, fractions of the two sides; cylindrical, the angle and the height.
+    Vector3d GetPoint(const Vector2d& uv) const;
+    // The unit outward normal at the parameters.
+    Vector3d GetNormal(const Vector2d& uv) const;
+    // The four corners of a planar face, in order; empty for a cylinder.
+    std::vector<Vector3d> GetCornerPoints() const;
+
+private:
+    IGraphicsBRepFace() = default;
+
+    bool m_planar = true;
+    Vector3d m_origin;  // planar: a corner; cylindrical: the axis base
+    Vector3d m_u;       // planar: first side; cylindrical: unit reference direction
+    Vector3d m_v;       // planar: second side; cylindrical: unit axis
+    double m_radius = 0;
+};
+
+/*! A text placed at a point, its height in world units. */
+class IGraphicsText : public IGraphicsNode {
+public:
+    static OwnerPtr<IGraphicsText> Create(const Vector3d& position, const std::wstring& text, double height) {
+        return NewOwnerPtr<IGraphicsText>(position, text, height);
+    }
+    IGraphicsText(const Vector3d& position, const std::wstring& text, double height)
+        : m_position(position), m_text(text), m_height(height) {}
+
+    int GetGraphicsNodeType() const override { return GNT_Text; }
+    OwnerPtr<IGraphicsNode> Clone() const override { return NewOwnerPtr<IGraphicsText>(*this); }
+    const Vector3d& GetPosition() const { return m_position; }
+    const std::wstring& GetText() const { return m_text; }
+    double GetHeight() const { return m_height; }
+
+private:
+    Vector3d m_position;
+    std::wstring m_text;
+    double m_height;
+};
+
 class IGraphicsGroupBase : public IGraphicsNode {
 public:
     // Takes the node; answers false for an empty one.
     bool AddChild(OwnerPtr<IGraphicsNode> opChild);
     std::vector<IGraphicsNode*> GetChildren() const;
     size_t GetChildCount() const { return m_children.size(); }
+    // The node reached by child indices from this group; null when the path leads nowhere.
+    const IGraphicsNode* GetNodeAt(const std::vector<int>& path) const;
 
     // Every node of type T below this group, depth first.
     template <class T>
@@ -130,9 +223,13 @@ public:
     int GetGraphicsNodeType() const override { return GNT_ElementShape; }
     OwnerPtr<IGraphicsNode> Clone() const override;
     int GetRenderLayer() const { return m_renderLayer; }
+    // The element whose graphics these are; invalid for temporary graphics.
+    const ElementId& GetElementId() const { return m_elementId; }
+    void SetElementId(const ElementId& id) { m_elementId = id; }
 
 private:
     int m_renderLayer;
+    ElementId m_elementId;
 };
 
 }  // namespace vexa

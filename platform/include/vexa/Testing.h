@@ -15,7 +15,8 @@ class IModelView;
 namespace Testing {
 
 // Clears recorded host state (warnings, events, documents, selection, actions with their temporary
-// graphics, pending requests, debug-mode flags)
+// graphics, pending requests, debug-mode flags, generated temporary dimensions), puts the snap
+// settings back to their defaults, turns the new UI off
 // and makes every host service available again. Registered commands stay.
 void ResetHostState();
 

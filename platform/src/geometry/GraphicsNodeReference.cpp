@@ -1,5 +1,7 @@
 #include "vexa/GraphicsNodeReference.h"
 
+#include "vexa/GraphicsNodes.h"
+
 namespace vexa {
 
 OwnerPtr<IGraphicsNodeReference> IGraphicsNodeReference::Create() { return NewOwnerPtr<IGraphicsNodeReference>(); }
@@ -7,6 +9,32 @@ OwnerPtr<IGraphicsNodeReference> IGraphicsNodeReference::Create() { return NewOw
 OwnerPtr<IGraphicsNodeReference> IGraphicsNodeReference::Create(const ElementId& elementId,
                                                                 const GraphicsNodePath& nodePath, int referenceType) {
     return NewOwnerPtr<IGraphicsNodeReference>(elementId, nodePath, referenceType);
+}
+
+OwnerPtr<IGraphicsNodeReference> IGraphicsNodeReference::CreateInShape(const IGraphicsElementShape& shape,
+                                                                       const GraphicsNodePath& path) {
+    const IGraphicsNode* pNode = shape.GetNodeAt(path);
+    if (!pNode || !shape.GetElementId().IsValid()) return nullptr;
+    int type = GNRT_Element;
+    switch (pNode->GetGraphicsNodeType()) {
+        case GNT_BRepFace: type = GNRT_Face; break;
+        case GNT_Line:
+        case GNT_Arc:
+        case GNT_Curve3d:
+        case GNT_BRepEdge: type = GNRT_Edge; break;
+        default: break;
+    }
+    OwnerPtr<IGraphicsNodeReference> opReference = Create(shape.GetElementId(), path, type);
+    opReference->SetIntersectGraphicsNode(pNode->Clone());
+    return opReference;
+}
+
+OwnerPtr<IGraphicsNodeReference> IGraphicsNodeReference::CreateGraphicsElementShapeReference(const ElementId& elementId) {
+    return Create(elementId);
+}
+
+void IGraphicsNodeReference::SetIntersectGraphicsNode(OwnerPtr<IGraphicsNode> opNode) {
+    m_pNode = std::shared_ptr<const IGraphicsNode>(opNode.ReleaseOwnership());
 }
 
 IGraphicsNodeReference::IGraphicsNodeReference(const ElementId& elementId, const GraphicsNodePath& nodePath,

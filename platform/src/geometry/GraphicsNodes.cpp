@@ -6,6 +6,74 @@ namespace vexa {
 
 OwnerPtr<IGraphicsNode> IGraphicsLine::Clone() const { return NewOwnerPtr<IGraphicsLine>(*this); }
 
+OwnerPtr<IGraphicsCurve3d> IGraphicsCurve3d::Create(const ICurve3d* pCurve) {
+    if (!pCurve) return nullptr;
+    return NewOwnerPtr<IGraphicsCurve3d>(pCurve->Clone());
+}
+
+OwnerPtr<IGraphicsNode> IGraphicsCurve3d::Clone() const {
+    OwnerPtr<IGraphicsNode> opCopy = NewOwnerPtr<IGraphicsCurve3d>(m_opCurve ? m_opCurve->Clone() : nullptr);
+    opCopy->SetGraphicsStyleId(GetGraphicsStyleId());
+    return opCopy;
+}
+
+OwnerPtr<IGraphicsBRepEdge> IGraphicsBRepEdge::Create(const ICurve3d* pCurve) {
+    if (!pCurve) return nullptr;
+    return NewOwnerPtr<IGraphicsBRepEdge>(pCurve->Clone());
+}
+
+OwnerPtr<IGraphicsNode> IGraphicsBRepEdge::Clone() const {
+    OwnerPtr<IGraphicsNode> opCopy = NewOwnerPtr<IGraphicsBRepEdge>(m_opCurve ? m_opCurve->Clone() : nullptr);
+    opCopy->SetGraphicsStyleId(GetGraphicsStyleId());
+    return opCopy;
+}
+
+OwnerPtr<IGraphicsBRepFace> IGraphicsBRepFace::CreatePlanar(const Vector3d& origin, const Vector3d& uSide,
+                                                            const Vector3d& vSide) {
+    if (uSide.Cross(vSide).IsZero()) return nullptr;
+    OwnerPtr<IGraphicsBRepFace> opFace(new IGraphicsBRepFace());
+    opFace->m_origin = origin;
+    opFace->m_u = uSide;
+    opFace->m_v = vSide;
+    return opFace;
+}
+
+OwnerPtr<IGraphicsBRepFace> IGraphicsBRepFace::CreateCylindrical(const Vector3d& base, const Vector3d& axis,
+                                                                 const Vector3d& refDirection, double radius,
+                                                                 double height) {
+    const Vector3d unitAxis = axis.Normalized();
+    // The reference direction is made perpendicular to the axis.
+    const Vector3d ref = (refDirection - unitAxis * refDirection.Dot(unitAxis)).Normalized();
+    if (unitAxis.IsZero() || ref.IsZero() || !(radius > Constants::DOUBLE_EPS) || !(height > 0)) return nullptr;
+    OwnerPtr<IGraphicsBRepFace> opFace(new IGraphicsBRepFace());
+    opFace->m_planar = false;
+    opFace->m_origin = base;
+    opFace->m_u = ref;
+    opFace->m_v = unitAxis;
+    opFace->m_radius = radius;
+    return opFace;
+}
+
+OwnerPtr<IGraphicsNode> IGraphicsBRepFace::Clone() const {
+    OwnerPtr<IGraphicsNode> opCopy(new IGraphicsBRepFace(*this));
+    return opCopy;
+}
+
+Vector3d IGraphicsBRepFace::GetPoint(const Vector2d& uv) const {
+    if (m_planar) return m_origin + m_u * uv.X() + m_v * uv.Y();
+    return m_origin + GetNormal(uv) * m_radius + m_v * uv.Y();
+}
+
+Vector3d IGraphicsBRepFace::GetNormal(const Vector2d& uv) const {
+    if (m_planar) return m_u.Cross(m_v).Normalized();
+    return m_u * std::cos(uv.X()) + m_v.Cross(m_u) * std::sin(uv.X());
+}
+
+std::vector<Vector3d> IGraphicsBRepFace::GetCornerPoints() const {
+    if (!m_planar) return {};
+    return {m_origin, m_origin + m_u, m_origin + m_u + m_v, m_origin + m_v};
+}
+
 IGraphicsArc::IGraphicsArc(const Vector3d& center, const Vector3d& normal, const Vector3d& startPoint, double sweepAngle)
     : m_center(center), m_normal(normal.Normalized()), m_start(startPoint), m_sweep(sweepAngle) {}
 
@@ -31,6 +99,16 @@ std::vector<IGraphicsNode*> IGraphicsGroupBase::GetChildren() const {
     return children;
 }
 
+const IGraphicsNode* IGraphicsGroupBase::GetNodeAt(const std::vector<int>& path) const {
+    const IGraphicsNode* pNode = this;
+    for (int index : path) {
+        const IGraphicsGroupBase* pGroup = pNode->QueryObject<IGraphicsGroupBase>();
+        if (!pGroup || index < 0 || static_cast<size_t>(index) >= pGroup->m_children.size()) return nullptr;
+        pNode = pGroup->m_children[static_cast<size_t>(index)].get();
+    }
+    return pNode;
+}
+
 void IGraphicsGroupBase::CopyChildrenTo(IGraphicsGroupBase& target) const {
     target.SetGraphicsStyleId(GetGraphicsStyleId());
     for (const OwnerPtr<IGraphicsNode>& opChild : m_children) target.AddChild(opChild->Clone());
@@ -44,6 +122,7 @@ OwnerPtr<IGraphicsNode> IGraphicsNodeGroup::Clone() const {
 
 OwnerPtr<IGraphicsNode> IGraphicsElementShape::Clone() const {
     OwnerPtr<IGraphicsElementShape> opCopy = Create(m_renderLayer);
+    opCopy->SetElementId(m_elementId);
     CopyChildrenTo(*opCopy);
     return OwnerPtr<IGraphicsNode>(std::move(opCopy));
 }

@@ -140,11 +140,22 @@ bool PrintPreview(const JournalRecord&, JournalContext& context) {
             context.Print(L"line " + FormatPoint(pLine->GetStartPoint()) + L" " + FormatPoint(pLine->GetEndPoint()));
             ++printed;
         }
+        for (const IGraphicsCurve3d* pCurve : pShape->CollectNodesOf<IGraphicsCurve3d>()) {
+            const ICurve3d* pGeometry = pCurve->GetCurve();
+            if (!pGeometry || !pGeometry->QueryObject<ILine3d>()) continue;
+            context.Print(L"line " + FormatPoint(pGeometry->GetStartPoint()) + L" " +
+                          FormatPoint(pGeometry->GetEndPoint()));
+            ++printed;
+        }
         for (const IGraphicsArc* pArc : pShape->CollectNodesOf<IGraphicsArc>()) {
             const std::wstring shape = pArc->IsCircle() ? L"circle" : L"arc " + FormatPoint(pArc->GetStartPoint()) +
                                                                          L" " + FormatPoint(pArc->GetEndPoint());
             context.Print(shape + L" centre " + FormatPoint(pArc->GetCenter()) + L" radius " +
                           FormatNumber(pArc->GetRadius()));
+            ++printed;
+        }
+        for (const IGraphicsText* pText : pShape->CollectNodesOf<IGraphicsText>()) {
+            context.Print(L"text \"" + pText->GetText() + L"\" at " + FormatPoint(pText->GetPosition()));
             ++printed;
         }
     }

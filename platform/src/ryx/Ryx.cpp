@@ -10,7 +10,14 @@ bool& HotkeysAvailable() {
     static bool s_available = true;
     return s_available;
 }
+bool& RyxEnabledFlag() {
+    static bool s_enabled = false;
+    return s_enabled;
+}
 }  // namespace
+
+bool RyxMainWindow::ryxEnabled() { return RyxEnabledFlag(); }
+void RyxMainWindow::setRyxEnabled(bool enabled) { RyxEnabledFlag() = enabled; }
 
 BottomToolbar* BottomToolbar::get() {
     static BottomToolbar* s_toolbar = new BottomToolbar();

@@ -3,6 +3,8 @@
 #include "vexa/Command.h"
 #include "vexa/Document.h"
 #include "vexa/Services.h"
+#include "vexa/SnapSettings.h"
+#include "vexa/TemporaryDimension.h"
 #include "vexa/Testing.h"
 #include "vexa/Ui.h"
 
@@ -38,6 +40,9 @@ void ResetHostState() {
     ryx::BottomToolbar::get()->setHasText(true);
     ryx::HotkeyManager::setAvailable(true);
     ryx::HotkeyManager::get()->setHotKeyPromptMessage(L"");
+    ryx::RyxMainWindow::setRyxEnabled(false);
+    ISnapSettings::GetGlobalSnapSettings()->RestoreDefaults();
+    ITemporaryDimensionManager::Get()->ClearRecords();
 }
 
 void SetAddinManagerAvailable(bool available) { HostState::Instance().addinManagerAvailable = available; }

@@ -1,0 +1,57 @@
+// The host's generic straight-line drawing tool, configured by callbacks.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "vexa/ActionBase.h"
+#include "vexa/GraphicsNodes.h"
+
+namespace vexa {
+
+enum DrawLineStatus : int { DLS_None = 0, DLS_GettingStartPoint = 1, DLS_GettingEndPoint = 2 };
+
+// The preview of the line being drawn, from its start to the cursor; empty for none.
+using OnLineUpdateCallback =
+    std::function<OwnerPtr<IGraphicsNodeGroup>(IUiView* pView, const Vector3d& start, const Vector3d& end)>;
+using OnLineFinishedCallback = std::function<void(IUiView* pView, const Vector3d& start, const Vector3d& end)>;
+using DefinePromptMsgCallback = std::function<std::wstring(DrawLineStatus status)>;
+
+/*! Draws lines one after the other: a start point, then an end point while the preview follows
+    the cursor. A finished line goes to the line-finished callback and the next line waits for
+    its own start point. Escape while the end point is awaited drops the line; while the start
+    point is awaited it ends the tool. Without an update callback the preview is the bare line;
+    without a prompt callback the prompt is empty. An end point on the start point is ignored. */
+class ActionDrawStraightElement : public ActionBase {
+public:
+    ActionDrawStraightElement() = default;
+
+    void SetOnLineUpdateCallback(OnLineUpdateCallback callback) { m_onLineUpdate = std::move(callback); }
+    void SetOnLineFinishedCallback(OnLineFinishedCallback callback) { m_onLineFinished = std::move(callback); }
+    void SetDefinePromptMsgCallback(DefinePromptMsgCallback callback) { m_definePrompt = std::move(callback); }
+
+    DrawLineStatus GetDrawLineStatus() const { return m_status; }
+    // Lines finished so far, each as its start and end point.
+    const std::vector<std::pair<Vector3d, Vector3d>>& GetFinishedLines() const { return m_finishedLines; }
+
+    void InitAction(IUiView* pView) override;
+    void OnChildActionFinished(IUiView* pView) override;
+
+private:
+    void StartPickStartPoint();
+    void StartPickEndPoint();
+    void SetStatus(DrawLineStatus status);
+    void UpdatePreview(IUiView* pView, const Vector3d& cursor);
+
+    OnLineUpdateCallback m_onLineUpdate;
+    OnLineFinishedCallback m_onLineFinished;
+    DefinePromptMsgCallback m_definePrompt;
+    DrawLineStatus m_status = DLS_None;
+    Vector3d m_start;
+    Vector3d m_picked;
+    bool m_isCancelled = false;
+    std::vector<std::pair<Vector3d, Vector3d>> m_finishedLines;
+};
+
+}  // namespace vexa

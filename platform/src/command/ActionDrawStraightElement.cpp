@@ -1,0 +1,64 @@
+#include "vexa/ActionDrawStraightElement.h"
+
+#include "vexa/PickPointAction.h"
+
+namespace vexa {
+
+void ActionDrawStraightElement::InitAction(IUiView*) { StartPickStartPoint(); }
+
+void ActionDrawStraightElement::OnChildActionFinished(IUiView* pView) {
+    if (m_status == DLS_GettingStartPoint) {
+        if (m_isCancelled) {
+            MarkFinishStatus(AFS_Finished);
+            return;
+        }
+        m_start = m_picked;
+        StartPickEndPoint();
+        return;
+    }
+    if (m_isCancelled) {
+        CleanupTempGraphicsShape();
+        UpdateView();
+        StartPickStartPoint();
+        return;
+    }
+    if (Vector3dUtils::SqrDistance(m_start, m_picked) < Constants::MIN_MODEL_SIZE) {
+        StartPickEndPoint();
+        return;
+    }
+    const Vector3d end = m_picked;
+    CleanupTempGraphicsShape();
+    m_finishedLines.emplace_back(m_start, end);
+    if (m_onLineFinished) m_onLineFinished(pView, m_start, end);
+    UpdateView();
+    StartPickStartPoint();
+}
+
+void ActionDrawStraightElement::StartPickStartPoint() {
+    SetStatus(DLS_GettingStartPoint);
+    StartChildAction(IPickPointAction::Create({&m_picked, &m_isCancelled, nullptr}));
+}
+
+void ActionDrawStraightElement::StartPickEndPoint() {
+    SetStatus(DLS_GettingEndPoint);
+    auto onMove = [this](IUiView* pView, const Vector3d& point, const Vector3d&) { UpdatePreview(pView, point); };
+    StartChildAction(IPickPointAction::Create({&m_picked, &m_isCancelled, nullptr}, onMove));
+}
+
+void ActionDrawStraightElement::SetStatus(DrawLineStatus status) {
+    m_status = status;
+    SetPromptMessage(m_definePrompt ? m_definePrompt(status) : std::wstring());
+}
+
+void ActionDrawStraightElement::UpdatePreview(IUiView* pView, const Vector3d& cursor) {
+    OwnerPtr<IGraphicsNodeGroup> opPreview;
+    if (m_onLineUpdate) {
+        opPreview = m_onLineUpdate(pView, m_start, cursor);
+    } else if (Vector3dUtils::SqrDistance(m_start, cursor) >= Constants::MIN_MODEL_SIZE) {
+        opPreview = IGraphicsNodeGroup::Create();
+        opPreview->AddChild(IGraphicsLine::Create(m_start, cursor));
+    }
+    DrawTempGraphicsNodeGroup(std::move(opPreview));
+}
+
+}  // namespace vexa
