@@ -155,4 +155,30 @@ public:
     static bool SendCommand(const std::wstring& commandId, const CommandParameters& parameters = {});
 };
 
+/*! The host's modify tool, started by its command "zmModifyCmd"; it runs until another tool
+    replaces it. */
+class ActionModify : public IAction {
+public:
+    static constexpr const wchar_t* CommandId = L"zmModifyCmd";
+    void InitAction(IUiView*) override {}
+    std::wstring GetPromptMessage() const override { return L""; }
+    int GetFinishStatus() const override { return 0; }
+};
+
+/*! Where the user is: the command availability rules read these. */
+class CmdAvailibilityUtils {
+public:
+    // A UI document is current.
+    static bool IsInDocumentEnvironment();
+    // The current document is a family document.
+    static bool IsInFamilyEnvironment();
+    // The current document is not a family document.
+    static bool IsInProjectEnvironment();
+    static bool IsInProfileFamilyEnvironment();
+    static bool IsInAnimationEnvironment();
+    static bool IsInEditMode();
+    static bool IsInInPlaceEditMode();
+    static bool IsInFamilyEditMode();
+};
+
 }  // namespace vexa
