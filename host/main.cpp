@@ -86,8 +86,10 @@ int main(int argc, char** argv) {
     int status = 0;
     if (listCommands) {
         vexa::ICommandManager* pCommands = vexa::ICommandManager::Get();
+        // The host's own commands (module "vexa") are not the add-in's.
         for (const std::wstring& id : pCommands->GetCommandIds())
-            std::cout << vexa::StringUtil::ToString(pCommands->GetCommandModule(id)) << "\t"
+            if (pCommands->GetCommandModule(id) != L"vexa")
+                std::cout << vexa::StringUtil::ToString(pCommands->GetCommandModule(id)) << "\t"
                       << vexa::StringUtil::ToString(id) << "\n";
     } else {
         std::wstring error;
