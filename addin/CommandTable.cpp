@@ -1,5 +1,6 @@
 // The one ordered table of the add-in's load-time registrations, run by a single load-time static.
 #include "CommandRegistration.h"
+#include "Commands/OpenFileCmd.h"
 #include "LoadTimeStatics.h"
 
 namespace carvel {
@@ -16,6 +17,7 @@ std::vector<LoadTimeStep> BuildSteps() {
     Append(steps, DynamicPanelTextSteps());
     Append(steps, CreateByCodeDebugModeSteps());
     Append(steps, OpenCommandTimerSteps());
+    steps.push_back(CARVEL_COMMAND_ROW(74, vexa::OpenFileCmd));
     Append(steps, ImportStaticSteps());
     Append(steps, RichTextStaticSteps());
     return steps;

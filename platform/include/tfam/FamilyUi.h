@@ -21,4 +21,27 @@ private:
     int m_eventCount = 0;
 };
 
+/*! Keeps the assistant panel in step with the selection once registered. */
+class SelectionChangedAssistantPanelEventHandler {
+public:
+    static SelectionChangedAssistantPanelEventHandler* Get();
+    void Register();
+    bool IsRegistered() const;
+};
+
+class DisplayFilterBoard {
+public:
+    void RefreshPanel(vexa::IUiDocument* pUiDocument);
+};
+
+/*! The explorer of the new UI, with its display-and-pick filter board. */
+class RyxExplorer {
+public:
+    static RyxExplorer* Get();
+    DisplayFilterBoard* displayFilterBoard() { return &m_board; }
+
+private:
+    DisplayFilterBoard m_board;
+};
+
 }  // namespace tfam

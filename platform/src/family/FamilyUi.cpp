@@ -1,5 +1,7 @@
 #include "tfam/FamilyUi.h"
 
+#include "../services/HostState.h"
+
 namespace tfam {
 namespace {
 int& LiveCount() {
@@ -16,5 +18,30 @@ void RyxModelViewVisibilityFilterEventHandler::On(vexa::IUiViewEventArgs* pArgs)
 }
 
 int RyxModelViewVisibilityFilterEventHandler::GetLiveCount() { return LiveCount(); }
+
+SelectionChangedAssistantPanelEventHandler* SelectionChangedAssistantPanelEventHandler::Get() {
+    static auto* s_handler = new SelectionChangedAssistantPanelEventHandler();
+    return s_handler;
+}
+
+void SelectionChangedAssistantPanelEventHandler::Register() {
+    vexa::NoteHostCall(L"tfam::SelectionChangedAssistantPanelEventHandler::Register");
+}
+
+bool SelectionChangedAssistantPanelEventHandler::IsRegistered() const {
+    for (const std::wstring& call : vexa::HostState::Instance().hostCalls)
+        if (call == L"tfam::SelectionChangedAssistantPanelEventHandler::Register") return true;
+    return false;
+}
+
+void DisplayFilterBoard::RefreshPanel(vexa::IUiDocument* pUiDocument) {
+    vexa::NoteHostCall(L"tfam::DisplayFilterBoard::RefreshPanel " +
+                       std::to_wstring(pUiDocument ? pUiDocument->GetId() : 0));
+}
+
+RyxExplorer* RyxExplorer::Get() {
+    static auto* s_explorer = new RyxExplorer();
+    return s_explorer;
+}
 
 }  // namespace tfam
