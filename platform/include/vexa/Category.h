@@ -45,6 +45,10 @@ extern const UniIdentity BICU_FLOOR;
 extern const UniIdentity BICU_ROOF;
 extern const UniIdentity BICU_STAIR;
 extern const UniIdentity BICU_RAILING;
+extern const UniIdentity BICU_GENERIC_MODEL;
+extern const UniIdentity BICU_LINK_DOCUMENT;
+extern const UniIdentity BICU_GRAPHICS_STYLE;
+extern const UniIdentity BICU_GRAPHICS_SETTINGS;
 
 // Every identity above, in this order.
 const std::vector<UniIdentity>& GetAll();

@@ -16,6 +16,7 @@ class xml_node;
 namespace vexa {
 
 class IDocument;
+class IGraphicsElementShape;
 
 /*! What every element has: its id, its document, its name and its category. */
 class IElementBasicInformation {
@@ -65,6 +66,10 @@ public:
 
     // Copies the fields of a snapshot of the same element back into this one (id and document stay).
     void RestoreFrom(const IElement& snapshot);
+
+    // The element's graphics in its own coordinates, carrying its id; null for an element that
+    // draws nothing. Valid until the element changes.
+    virtual const IGraphicsElementShape* GetElementModelShape() const { return nullptr; }
 
 protected:
     friend class IElementBasicInformation;

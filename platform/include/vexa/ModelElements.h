@@ -4,6 +4,8 @@
 #pragma once
 
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,16 @@ public:
     const ModelViewCamera& GetCamera() const { return m_camera; }
     void SetCamera(const ModelViewCamera& camera);
 
+    // An element the host keeps shown in this view; invalid when there is none.
+    ElementId GetReservedElementId() const { return m_reservedElementId; }
+    void SetReservedElementId(const ElementId& id);
+    // Per-element visibility in this view only; false for an invalid id or a refused change.
+    bool SetElementVisibleByElementId(const ElementId& id, bool visible);
+    bool IsElementVisibleByElementId(const ElementId& id) const { return m_invisibleElementIds.count(id) == 0; }
+    const std::set<ElementId>& GetInvisibleElementsSetByElementId() const { return m_invisibleElementIds; }
+    // The graphics of an element of the view's document; null when it draws none.
+    const IGraphicsElementShape* GetGraphicsElementShape(const ElementId& id) const;
+
     // The model views of a document, by id.
     static std::vector<IModelView*> GetAllModelViews(const IDocument* pDocument);
 
@@ -65,7 +77,12 @@ private:
     bool m_viewBoxEnabled = false;
     ElementId m_workLevelId;
     ModelViewCamera m_camera;
+    ElementId m_reservedElementId;
+    std::set<ElementId> m_invisibleElementIds;
 };
+
+// The concrete model view is the same class.
+using ModelView = IModelView;
 
 class IDrawingViewport : public ElementOf<IDrawingViewport> {
 public:
@@ -129,6 +146,9 @@ public:
     const Vector3d& GetDirection() const { return m_direction; }
     void SetDirection(const Vector3d& direction);
 
+    // Its trace: a line along the direction through the origin, 2000 long.
+    const IGraphicsElementShape* GetElementModelShape() const override;
+
     void WriteFields(pugi::xml_node& node) const override;
     bool ReadFields(const pugi::xml_node& node) override;
 
@@ -136,6 +156,8 @@ private:
     Vector3d m_origin;
     Vector3d m_normal{0, 0, 1};
     Vector3d m_direction{1, 0, 0};
+    // Built on demand; copies share it, a changed plane builds its own.
+    mutable std::shared_ptr<const IGraphicsElementShape> m_pShape;
 };
 
 /*! A family parameter: name, kind and value as text. */

@@ -40,6 +40,10 @@ const UniIdentity BICU_FLOOR = UniIdentity::CreateBuiltIn(L"BICU_FLOOR");
 const UniIdentity BICU_ROOF = UniIdentity::CreateBuiltIn(L"BICU_ROOF");
 const UniIdentity BICU_STAIR = UniIdentity::CreateBuiltIn(L"BICU_STAIR");
 const UniIdentity BICU_RAILING = UniIdentity::CreateBuiltIn(L"BICU_RAILING");
+const UniIdentity BICU_GENERIC_MODEL = UniIdentity::CreateBuiltIn(L"BICU_GENERIC_MODEL");
+const UniIdentity BICU_LINK_DOCUMENT = UniIdentity::CreateBuiltIn(L"BICU_LINK_DOCUMENT");
+const UniIdentity BICU_GRAPHICS_STYLE = UniIdentity::CreateBuiltIn(L"BICU_GRAPHICS_STYLE");
+const UniIdentity BICU_GRAPHICS_SETTINGS = UniIdentity::CreateBuiltIn(L"BICU_GRAPHICS_SETTINGS");
 
 const std::vector<UniIdentity>& GetAll() {
     static const std::vector<UniIdentity>* s_all = new std::vector<UniIdentity>{
@@ -80,6 +84,10 @@ const std::vector<UniIdentity>& GetAll() {
         BICU_ROOF,
         BICU_STAIR,
         BICU_RAILING,
+        BICU_GENERIC_MODEL,
+        BICU_LINK_DOCUMENT,
+        BICU_GRAPHICS_STYLE,
+        BICU_GRAPHICS_SETTINGS,
     };
     return *s_all;
 }

@@ -1,6 +1,7 @@
 #include <pugixml.hpp>
 
 #include "vexa/Document.h"
+#include "vexa/GraphicsNodes.h"
 #include "vexa/ModelElements.h"
 
 namespace vexa {
@@ -16,6 +17,20 @@ VEXA_REGISTER_ELEMENT_KIND(FamilyParameterDefinition);
 VEXA_REGISTER_ELEMENT_KIND(FamilyType);
 VEXA_REGISTER_ELEMENT_KIND(FamilyConfigElement);
 VEXA_REGISTER_ELEMENT_KIND(FamilyDocumentSettings);
+
+namespace {
+
+bool ReadHiddenElements(const pugi::xml_node& node, std::set<ElementId>& ids) {
+    ids.clear();
+    for (pugi::xml_node child : node.children("Hidden")) {
+        ElementId id;
+        if (!ReadId(child, "id", id) || !id.IsValid()) return false;
+        ids.insert(id);
+    }
+    return true;
+}
+
+}  // namespace
 
 // Each setter lets the document keep the element's state first; a refused change does nothing.
 #define VEXA_SET_FIELD(member, value) \
@@ -33,6 +48,22 @@ void IModelView::SetViewBox(const Box3d& box) { VEXA_SET_FIELD(m_viewBox, box); 
 void IModelView::SetViewBoxEnabled(bool enabled) { VEXA_SET_FIELD(m_viewBoxEnabled, enabled); }
 void IModelView::SetWorkLevelId(const ElementId& id) { VEXA_SET_FIELD(m_workLevelId, id); }
 void IModelView::SetCamera(const ModelViewCamera& camera) { VEXA_SET_FIELD(m_camera, camera); }
+void IModelView::SetReservedElementId(const ElementId& id) { VEXA_SET_FIELD(m_reservedElementId, id); }
+
+bool IModelView::SetElementVisibleByElementId(const ElementId& id, bool visible) {
+    if (!id.IsValid()) return false;
+    if (IsElementVisibleByElementId(id) == visible) return true;
+    if (!PrepareForModify()) return false;
+    if (visible) m_invisibleElementIds.erase(id);
+    else m_invisibleElementIds.insert(id);
+    return true;
+}
+
+const IGraphicsElementShape* IModelView::GetGraphicsElementShape(const ElementId& id) const {
+    IDocument* pDocument = GetDocument();
+    const IElement* pElement = pDocument ? pDocument->GetElement(id) : nullptr;
+    return pElement ? pElement->GetElementModelShape() : nullptr;
+}
 
 std::vector<IModelView*> IModelView::GetAllModelViews(const IDocument* pDocument) {
     return pDocument ? pDocument->GetModelViews() : std::vector<IModelView*>();
@@ -49,6 +80,12 @@ void IModelView::WriteFields(pugi::xml_node& node) const {
     WriteId(node, "workLevel", m_workLevelId);
     WriteBool(node, "perspective", m_camera.perspective);
     WriteVector(node, "eyePoint", m_camera.eyePoint);
+    // Written only when set, so views that use neither keep their old text.
+    if (m_reservedElementId.IsValid()) WriteId(node, "reservedElement", m_reservedElementId);
+    for (const ElementId& id : m_invisibleElementIds) {
+        pugi::xml_node child = node.append_child("Hidden");
+        WriteId(child, "id", id);
+    }
 }
 
 bool IModelView::ReadFields(const pugi::xml_node& node) {
@@ -56,7 +93,8 @@ bool IModelView::ReadFields(const pugi::xml_node& node) {
            ReadVector(node, "origin", m_origin) && ReadVector(node, "viewDirection", m_viewDirection) &&
            ReadVector(node, "upDirection", m_upDirection) && ReadBox(node, "viewBox", m_viewBox) &&
            ReadBool(node, "viewBoxEnabled", m_viewBoxEnabled) && ReadId(node, "workLevel", m_workLevelId) &&
-           ReadBool(node, "perspective", m_camera.perspective) && ReadVector(node, "eyePoint", m_camera.eyePoint);
+           ReadBool(node, "perspective", m_camera.perspective) && ReadVector(node, "eyePoint", m_camera.eyePoint) &&
+           ReadId(node, "reservedElement", m_reservedElementId) && ReadHiddenElements(node, m_invisibleElementIds);
 }
 
 void IDrawingViewport::SetModelViewId(const ElementId& id) { VEXA_SET_FIELD(m_modelViewId, id); }
@@ -101,6 +139,23 @@ bool Level_Deprecated::ReadFields(const pugi::xml_node& node) { return ReadDoubl
 void IReferencePlane::SetOrigin(const Vector3d& origin) { VEXA_SET_FIELD(m_origin, origin); }
 void IReferencePlane::SetNormal(const Vector3d& normal) { VEXA_SET_FIELD(m_normal, normal); }
 void IReferencePlane::SetDirection(const Vector3d& direction) { VEXA_SET_FIELD(m_direction, direction); }
+
+const IGraphicsElementShape* IReferencePlane::GetElementModelShape() const {
+    const Vector3d halfLength = m_direction.Normalized() * 1000.0;
+    const Vector3d start = m_origin - halfLength;
+    const Vector3d end = m_origin + halfLength;
+    const IGraphicsLine* pLine =
+        m_pShape && m_pShape->GetChildCount() == 1 ? m_pShape->GetChildren()[0]->QueryObject<IGraphicsLine>() : nullptr;
+    if (pLine && m_pShape->GetElementId() == GetElementId() && pLine->GetStartPoint() == start &&
+        pLine->GetEndPoint() == end)
+        return m_pShape.get();
+    if (halfLength.IsZero()) return nullptr;
+    std::shared_ptr<IGraphicsElementShape> pShape(IGraphicsElementShape::Create().ReleaseOwnership());
+    pShape->SetElementId(GetElementId());
+    pShape->AddChild(IGraphicsLine::Create(start, end));
+    m_pShape = pShape;
+    return m_pShape.get();
+}
 
 void IReferencePlane::WriteFields(pugi::xml_node& node) const {
     WriteVector(node, "origin", m_origin);
