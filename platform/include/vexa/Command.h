@@ -70,7 +70,8 @@ public:
     bool IsVisible() const override { return true; }
     bool HasCommandData() const override { return false; }
     bool ShouldPopExistingActionsBeforeExecution() const override { return true; }
-    bool ShouldClearSelectionBeforeExecution() const override { return true; }
+    // The host clears the selection only for commands that ask for it.
+    bool ShouldClearSelectionBeforeExecution() const override { return false; }
     bool ShouldClearNotificationMessagesBeforeExecution() const override { return true; }
     bool ShouldEnableTransactionBackupBeforeExecution() const override { return false; }
 
