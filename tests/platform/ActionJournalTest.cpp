@@ -4,6 +4,7 @@
 #include "vexa/Command.h"
 #include "vexa/Document.h"
 #include "vexa/Journal.h"
+#include "vexa/GraphicsElements.h"
 #include "vexa/PickNodeReferenceAction.h"
 
 using namespace vexa;
@@ -109,7 +110,8 @@ TEST_F(ActionJournalTest, RecordsFailWithAClearMessage) {
         {L"a word for a number", L"command testTwoPointCmd\nmove 1 y 3", L"move needs three numbers X Y Z"},
         {L"an unknown key", L"command testTwoPointCmd\nkey Hyper",
          L"key needs one key name: Escape, Enter, Tab, Space, Backspace, Delete, a letter or a digit"},
-        {L"an id that is no number", L"command testPickOneCmd\npick x", L"pick needs one element id"},
+        {L"an id that is no number", L"command testPickOneCmd\npick x",
+         L"pick needs one element id, then the indices of a piece of its graphics"},
         {L"an element not in the document", L"command testPickOneCmd\npick 999",
          L"pick: no element 999 in the current view's document"},
         {L"a tool that takes no pick", L"command testTwoPointCmd\npick 1", L"pick: the running tool takes no pick"},
@@ -121,5 +123,45 @@ TEST_F(ActionJournalTest, RecordsFailWithAClearMessage) {
         const int line = Play(c.journal, out, error);
         EXPECT_EQ(line, std::wstring(c.journal).find(L'\n') == std::wstring::npos ? 1 : 2) << StringUtil::ToString(c.name);
         EXPECT_EQ(error, c.error) << StringUtil::ToString(c.name);
+    }
+}
+
+TEST_F(ActionJournalTest, SelectionAndHiddenElementsAndPicksOfGraphics) {
+    OwnerPtr<IGraphicsElementShape> opShape = IGraphicsElementShape::Create();
+    OwnerPtr<IGraphicsNodeGroup> opBody = IGraphicsNodeGroup::Create();
+    opBody->AddChild(IGraphicsBRepFace::CreatePlanar({0, 0, 0}, {1, 0, 0}, {0, 0, 1}));
+    opShape->AddChild(std::move(opBody));
+    IGenericElement* pBody = m_view.pDocument->AddElementOf(NewOwnerPtr<IGenericElement>());
+    pBody->SetGraphics(std::move(opShape));
+    const std::wstring body = std::to_wstring(pBody->GetElementId().AsInt64());
+    const std::wstring view = std::to_wstring(m_view.pModelView->GetElementId().AsInt64());
+    m_view.pModelView->SetElementVisibleByElementId(pBody->GetElementId(), false);
+
+    std::string out;
+    std::wstring error;
+    ASSERT_EQ(Play(L"print selection\nselect " + body + L" " + view + L"\nprint selection\nprint hidden\n"
+                   L"command testPickOneCmd\npick " + body + L" 0 0\nprint actions\nselect none\nprint selection",
+                   out, error),
+              0)
+        << StringUtil::ToString(error);
+    EXPECT_EQ(out, "selected: none\nselected: " + StringUtil::ToString(view) + ", " + StringUtil::ToString(body) +
+                       "\nhidden in plan: " + StringUtil::ToString(body) + "\naction 1: picked " +
+                       StringUtil::ToString(body) + "\nselected: none\n");
+
+    struct Case {
+        std::wstring journal;
+        std::wstring error;
+    };
+    const Case cases[] = {
+        {L"select 999", L"select: no element 999 in the current document"},
+        {L"select", L"select needs element ids, or none"},
+        {L"command testPickOneCmd\npick " + body + L" 0 7", L"pick: element " + body + L" has no such piece of graphics"},
+        {L"command testPickOneCmd\npick " + view + L" 0", L"pick: element " + view + L" has no such piece of graphics"},
+        {L"command testPickOneCmd\npick " + body + L" x", L"pick needs one element id, then the indices of a piece of its graphics"},
+    };
+    for (const Case& c : cases) {
+        IActionManager::Reset();
+        EXPECT_GT(Play(c.journal, out, error), 0) << StringUtil::ToString(c.journal);
+        EXPECT_EQ(error, c.error) << StringUtil::ToString(c.journal);
     }
 }

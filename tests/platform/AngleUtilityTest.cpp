@@ -42,25 +42,25 @@ TEST(AngleUtility, TurnsPickedGraphicsIntoLinesOnTheWorkPlane) {
     };
     const Case cases[] = {
         {"a line in the plane", [] { return OwnerPtr<IGraphicsNode>(IGraphicsLine::Create({0, 0, 0}, {10, 0, 0})); },
-         Coordinate3d(), "(0 0 0)-(10 0 0)"},
+         Coordinate3d(), "(5 0 0)-(10 0 0)"},
         {"a line above the plane is projected", [] { return OwnerPtr<IGraphicsNode>(IGraphicsLine::Create({1, 2, 5}, {1, 8, 9})); },
-         Coordinate3d(), "(1 2 0)-(1 8 0)"},
+         Coordinate3d(), "(1 5 0)-(1 8 0)"},
         {"onto a raised plane", [] { return OwnerPtr<IGraphicsNode>(IGraphicsLine::Create({1, 2, 5}, {1, 8, 9})); },
-         raised, "(1 2 100)-(1 8 100)"},
+         raised, "(1 5 100)-(1 8 100)"},
         {"an upright line has no trace", [] { return OwnerPtr<IGraphicsNode>(IGraphicsLine::Create({3, 3, 0}, {3, 3, 10})); },
          Coordinate3d(), ""},
         {"a straight graphics curve",
          [] { return OwnerPtr<IGraphicsNode>(IGraphicsCurve3d::Create(ILine3d::Create({0, 0, 0}, {0, 5, 0}).get())); },
-         Coordinate3d(), "(0 0 0)-(0 5 0)"},
+         Coordinate3d(), "(0 2.5 0)-(0 5 0)"},
         {"a straight edge",
          [] { return OwnerPtr<IGraphicsNode>(IGraphicsBRepEdge::Create(ILine3d::Create({5, 0, 0}, {0, 5, 0}).get())); },
-         Coordinate3d(), "(5 0 0)-(0 5 0)"},
+         Coordinate3d(), "(2.5 2.5 0)-(0 5 0)"},
         {"an arc is no line",
          [] { return OwnerPtr<IGraphicsNode>(NewOwnerPtr<IGraphicsArc>(Vector3d(), Vector3d::UnitZ(), Vector3d(1, 0, 0), 1.0)); },
          Coordinate3d(), ""},
         {"an upright face gives its trace over its width",
          [] { return OwnerPtr<IGraphicsNode>(IGraphicsBRepFace::CreatePlanar({10, 5, 2}, {-10, 0, 0}, {0, 0, 3})); },
-         Coordinate3d(), "(0 5 0)-(10 5 0)"},
+         Coordinate3d(), "(5 5 0)-(10 5 0)"},
         {"a face parallel to the plane has none",
          [] { return OwnerPtr<IGraphicsNode>(IGraphicsBRepFace::CreatePlanar({0, 0, 2}, {1, 0, 0}, {0, 1, 0})); },
          Coordinate3d(), ""},
@@ -80,6 +80,13 @@ TEST(AngleUtility, TurnsPickedGraphicsIntoLinesOnTheWorkPlane) {
         EXPECT_EQ(converted, !got.empty()) << c.name;
         EXPECT_EQ(got, c.line) << c.name;
     }
+    // Picked near one end: the line starts at the pick, on the line, and runs to the other end.
+    OwnerPtr<IGraphicsNodeReference> opPicked = ReferenceTo(IGraphicsLine::Create({0, 0, 0}, {10, 0, 0}));
+    opPicked->SetPickedPoint({8, 1, 4});
+    OwnerPtr<IGraphicsLine> opPickedLine;
+    ASSERT_TRUE(AngleUtility::GetGraphicsLineFromNodeReference(opPickedLine, opPicked.get(), Coordinate3d()));
+    EXPECT_EQ(Fmt(opPickedLine->GetStartPoint()) + "-" + Fmt(opPickedLine->GetEndPoint()), "(8 0 0)-(0 0 0)");
+
     // A reference made from an id alone carries no graphics.
     OwnerPtr<IGraphicsLine> opLine;
     EXPECT_FALSE(AngleUtility::GetGraphicsLineFromNodeReference(opLine, IGraphicsNodeReference::Create(ElementId(7)).get(),
@@ -129,7 +136,7 @@ TEST(GraphicsNodeReference, ReferencesInAShapeKnowTheirKindAndKeepTheirNode) {
         int nodeType;
     };
     const Case cases[] = {
-        {{0}, GNRT_Edge, GNT_Line},      {{1, 0}, GNRT_Face, GNT_BRepFace}, {{1, 1}, GNRT_Edge, GNT_BRepEdge},
+        {{0}, GNRT_Curve, GNT_Line},      {{1, 0}, GNRT_Face, GNT_BRepFace}, {{1, 1}, GNRT_Edge, GNT_BRepEdge},
         {{1}, GNRT_Element, GNT_NodeGroup}, {{2}, GNRT_Element, GNT_Text},   {{}, GNRT_Element, GNT_ElementShape},
         {{1, 2}, -1, 0},                 {{0, 0}, -1, 0},                   {{-1}, -1, 0},
     };

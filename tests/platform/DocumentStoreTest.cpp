@@ -9,6 +9,7 @@
 #include "tfam/Family.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/FileSystem.h"
+#include "vexa/GraphicsElements.h"
 #include "vexa/Services.h"
 #include "vexa/Shell.h"
 #include "vexa/Testing.h"
@@ -82,6 +83,18 @@ const ChangeCase kChanges[] = {
      }},
     {"change the family category", [](fixtures::SampleFamily& f) {
          f.pDocument->SetFamilyCategory(BuiltInCategoryUniIdentities::BICU_DOOR);
+     }},
+    {"hide elements in a view", [](fixtures::SampleFamily& f) {
+         auto* pView = static_cast<IModelView*>(f.pDocument->GetElement(f.plan));
+         pView->SetElementVisibleByElementId(f.plane, false);
+         pView->SetElementVisibleByElementId(f.level, false);
+         pView->SetElementVisibleByElementId(f.level, true);
+         pView->SetReservedElementId(f.type);
+     }},
+    {"add an element with graphics", [](fixtures::SampleFamily& f) {
+         OwnerPtr<IGraphicsElementShape> opShape = IGraphicsElementShape::Create();
+         opShape->AddChild(IGraphicsLine::Create(Vector3d(0, 0, 0), Vector3d(5, 0, 0)));
+         Add<IGenericElement>(f.pDocument, L"line")->SetGraphics(std::move(opShape));
      }},
 };
 

@@ -8,10 +8,11 @@
 class AngleUtility {
 public:
     /*! The straight line a picked reference stands for, on the XY plane of coordinates (world
-        points): a straight curve or edge projected onto the plane, from its projected start; a
-        planar face's trace on the plane, spanning the face. Answers false, leaving line empty, for
-        a reference without graphics, a curve that is not straight, a cylinder, a face parallel to
-        the plane or a line standing upright on it. */
+        points): a straight curve or edge projected onto the plane, or a planar face's trace on the
+        plane across the face. The line's origin is where the reference was picked, moved onto the
+        line, or else the middle of the segment; it runs to the segment's end farther from there.
+        Answers false, leaving line empty, for a reference without graphics, a curve that is not
+        straight, a cylinder, a face parallel to the plane or a line standing upright on it. */
     static bool GetGraphicsLineFromNodeReference(vexa::OwnerPtr<vexa::IGraphicsLine>& line,
                                                  const vexa::IGraphicsNodeReference* pReference,
                                                  const vexa::Coordinate3d& coordinates);

@@ -9,8 +9,9 @@
 
 namespace vexa {
 
-// What a reference points at: the whole element, or one face, edge or point of its graphics.
-enum GraphicsNodeReferenceType : int { GNRT_Element = 0, GNRT_Face = 1, GNRT_Edge = 2, GNRT_Point = 3 };
+// What a reference points at: the whole element, or one face, body edge, point or loose curve of
+// its graphics.
+enum GraphicsNodeReferenceType : int { GNRT_Element = 0, GNRT_Face = 1, GNRT_Edge = 2, GNRT_Point = 3, GNRT_Curve = 4 };
 
 // Indices from the element's shape down to the referenced piece; empty for the whole element.
 using GraphicsNodePath = std::vector<int>;
@@ -25,7 +26,7 @@ public:
     static OwnerPtr<IGraphicsNodeReference> Create(const ElementId& elementId, const GraphicsNodePath& nodePath = {},
                                                    int referenceType = GNRT_Element);
 
-    // The reference to the node at path in an element's graphics: a face, an edge (any curve), or
+    // The reference to the node at path in an element's graphics: a face, a body edge, a curve, or
     // else the element; null when the shape belongs to no element or the path leads nowhere.
     static OwnerPtr<IGraphicsNodeReference> CreateInShape(const IGraphicsElementShape& shape,
                                                           const GraphicsNodePath& path);

@@ -141,14 +141,23 @@ public:
     // The four corners of a planar face, in order; empty for a cylinder.
     std::vector<Vector3d> GetCornerPoints() const;
 
+    // What it was made from: planar, the corner and the two sides; cylindrical, the axis base,
+    // the unit reference direction and the unit axis, with the radius and the height.
+    const Vector3d& GetOrigin() const { return m_origin; }
+    const Vector3d& GetFirstDirection() const { return m_u; }
+    const Vector3d& GetSecondDirection() const { return m_v; }
+    double GetRadius() const { return m_radius; }
+    double GetHeight() const { return m_height; }
+
 private:
     IGraphicsBRepFace() = default;
 
     bool m_planar = true;
-    Vector3d m_origin;  // planar: a corner; cylindrical: the axis base
-    Vector3d m_u;       // planar: first side; cylindrical: unit reference direction
-    Vector3d m_v;       // planar: second side; cylindrical: unit axis
+    Vector3d m_origin;
+    Vector3d m_u;
+    Vector3d m_v;
     double m_radius = 0;
+    double m_height = 0;
 };
 
 /*! A text placed at a point, its height in world units. */

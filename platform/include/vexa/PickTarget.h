@@ -14,7 +14,7 @@ public:
     static OwnerPtr<IPickTarget> Create() { return NewOwnerPtr<IPickTarget>(); }
 
     void EnableAll() { m_disabled.clear(); }
-    void DisableAll() { m_disabled = {GNRT_Element, GNRT_Face, GNRT_Edge, GNRT_Point}; }
+    void DisableAll() { m_disabled = {GNRT_Element, GNRT_Face, GNRT_Edge, GNRT_Point, GNRT_Curve}; }
     // referenceType is a GraphicsNodeReferenceType.
     void Enable(int referenceType, bool enable = true) {
         if (enable) m_disabled.erase(referenceType);

@@ -45,6 +45,20 @@ struct FileDialogRecord {
     bool answered = false;
 };
 
+/*! A scripted answer to a modal dialog: entries filled in by object name, then a button pressed. */
+struct ModalDialogAnswer {
+    std::wstring dialog;  // the dialog's object name; empty for whichever dialog comes
+    std::vector<std::pair<std::wstring, std::wstring>> entries;  // a line edit takes the text; a check box "true" or "false"
+    std::wstring button;  // the object name of a button to click, or "accept" or "reject"
+};
+
+struct ModalDialogRecord {
+    std::wstring dialog;  // object name
+    std::wstring title;
+    int result = 0;  // QDialog::Accepted (1) or Rejected (0)
+    int answersUsed = 0;
+};
+
 /*! Everything the host asks the user. Notices (button sets 1 and 4) are recorded and answer Ok;
     questions and file dialogs take their answers, in order, from the queue that tests and journals
     fill (see Testing.h). An unanswered question is recorded as an error and answers Cancel or an

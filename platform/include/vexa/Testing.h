@@ -72,7 +72,14 @@ void SimulateAbnormalExit();
 void QueueMessageBoxAnswer(int answer);
 void QueueOpenFileAnswer(const std::wstring& path);
 void QueueSaveFileAnswer(const std::wstring& path);
-// Answers queued and not yet asked for, as "messagebox N", "openfile PATH" or "savefile PATH".
+// Answers to modal dialogs (see ModalDialogRunner), played in order.
+void QueueDialogAnswer(const ModalDialogAnswer& answer);
+// The modal dialogs run so far.
+const std::vector<ModalDialogRecord>& GetModalDialogs();
+// Whether modal dialogs run their own event loop (a host with a screen) instead of the answers.
+void SetInteractiveDialogs(bool interactive);
+// Answers queued and not yet asked for, as "messagebox N", "openfile PATH", "savefile PATH" or
+// "dialog NAME".
 std::vector<std::wstring> GetPendingAnswers();
 void ClearPendingAnswers();
 const std::vector<MessageBoxRecord>& GetMessageBoxes();

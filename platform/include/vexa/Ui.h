@@ -1,11 +1,13 @@
 // UI documents, UI views, their events, selection, highlights and pick candidates.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "vexa/Core.h"
 #include "vexa/Document.h"
+#include "vexa/GraphicsNodeReference.h"
 
 namespace vexa {
 
@@ -95,6 +97,9 @@ public:
     int GetWindowId() const { return m_id; }
     const std::wstring& GetTag() const { return m_tag; }
     void SetTag(const std::wstring& tag) { m_tag = tag; }
+    // The zoom: how wide one screen pixel is in model units.
+    double GetWorldWidthOfPixel() const { return m_worldWidthOfPixel; }
+    void SetWorldWidthOfPixel(double width) { m_worldWidthOfPixel = width; }
 
 private:
     IUiDocument* m_pUiDocument;
@@ -104,6 +109,7 @@ private:
     bool m_hasMouseEvent = true;
     std::wstring m_defaultCommandId;
     std::wstring m_tag;
+    double m_worldWidthOfPixel = 1.0;
     int m_id;
 };
 
@@ -117,12 +123,16 @@ public:
     int GetId() const { return m_id; }
     // The view of this document that was current last, or null.
     IUiView* GetLastActiveUiView() const { return m_pLastActive.Get(); }
+    // Redraws the document's views from the model.
+    void UpdateView() { ++m_updateViewCount; }
+    int GetUpdateViewCount() const { return m_updateViewCount; }
 
 private:
     friend class IUiDocumentViewManager;
     IDocument* m_pDocument;
     std::vector<OwnerPtr<IUiView>> m_views;
     WeakPtr<IUiView> m_pLastActive;
+    int m_updateViewCount = 0;
     int m_id;
 };
 
@@ -171,19 +181,33 @@ private:
     const IDocument* m_pClosingDocument = nullptr;
 };
 
+// Orders references by element, kind and node path; where they were picked does not count.
+struct GraphicsNodeReferenceLess {
+    bool operator()(const OwnerPtr<IGraphicsNodeReference>& a, const OwnerPtr<IGraphicsNodeReference>& b) const;
+};
+using GraphicsNodeReferenceOwnerPtrSet = std::set<OwnerPtr<IGraphicsNodeReference>, GraphicsNodeReferenceLess>;
+
+/*! What the user has selected: a set of references to elements or to pieces of their graphics. */
 class ISelection {
 public:
     static ISelection* Get();
     void Clear(IDocument* pDocument);
-    void Add(const ElementId& id) { m_ids.push_back(id); }
-    const std::vector<ElementId>& GetElementIds() const { return m_ids; }
-    int GetCount() const { return static_cast<int>(m_ids.size()); }
+    // Selects the element's whole graphics.
+    void Add(const ElementId& id);
+    // False when it is not valid or selected already.
+    bool AddGraphicsNodeReference(const IGraphicsNodeReference& reference);
+    const GraphicsNodeReferenceOwnerPtrSet& GetGraphicsNodeReferences() const { return m_references; }
+    // The elements of the selected references, each once, in the set's order.
+    std::vector<ElementId> GetElementIds() const;
+    int GetCount() const { return static_cast<int>(m_references.size()); }
     int GetClearCount() const { return m_clearCount; }
 
 private:
-    std::vector<ElementId> m_ids;
+    GraphicsNodeReferenceOwnerPtrSet m_references;
     int m_clearCount = 0;
 };
+
+using Selection = ISelection;
 
 class IHighlights {
 public:
@@ -209,6 +233,21 @@ public:
 private:
     std::vector<ElementId> m_ids;
     int m_clearCount = 0;
+};
+
+/*! The current UI document, document, UI view and model view, each null when there is none. */
+class UiDocumentViewUtils {
+public:
+    static IUiDocument* GetCurrentUiDocument();
+    static IDocument* GetCurrentDocument();
+    static IUiView* GetCurrentUiView();
+    static IModelView* GetCurrentModelView();
+};
+
+class UiViewUtility {
+public:
+    // How wide the given number of screen pixels is in the view, in model units; 0 without a view.
+    static double ComputeWorldWidthFromPixel(const IUiView* pView, double pixels);
 };
 
 }  // namespace vexa

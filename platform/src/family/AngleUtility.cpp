@@ -68,7 +68,15 @@ bool AngleUtility::GetGraphicsLineFromNodeReference(OwnerPtr<IGraphicsLine>& lin
         end = coordinates.ProjectOntoXYPlane(end);
     }
     if (Vector3dUtils::SqrDistance(start, end) < Constants::MIN_MODEL_SIZE) return false;
-    line = IGraphicsLine::Create(start, end);
+    // The origin is the arm point of an angle measured on this line.
+    const Vector3d direction = (end - start).Normalized();
+    Vector3d origin = (start + end) * 0.5;
+    if (pReference->HasPickedPoint()) {
+        const Vector3d picked = coordinates.ProjectOntoXYPlane(pReference->GetPickedPoint());
+        origin = start + direction * (picked - start).Dot(direction);
+    }
+    const Vector3d farEnd = Vector3dUtils::SqrDistance(origin, start) > Vector3dUtils::SqrDistance(origin, end) ? start : end;
+    line = IGraphicsLine::Create(origin, farEnd);
     return true;
 }
 

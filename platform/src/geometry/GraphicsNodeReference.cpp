@@ -18,10 +18,10 @@ OwnerPtr<IGraphicsNodeReference> IGraphicsNodeReference::CreateInShape(const IGr
     int type = GNRT_Element;
     switch (pNode->GetGraphicsNodeType()) {
         case GNT_BRepFace: type = GNRT_Face; break;
+        case GNT_BRepEdge: type = GNRT_Edge; break;
         case GNT_Line:
         case GNT_Arc:
-        case GNT_Curve3d:
-        case GNT_BRepEdge: type = GNRT_Edge; break;
+        case GNT_Curve3d: type = GNRT_Curve; break;
         default: break;
     }
     OwnerPtr<IGraphicsNodeReference> opReference = Create(shape.GetElementId(), path, type);

@@ -51,6 +51,7 @@ OwnerPtr<IGraphicsBRepFace> IGraphicsBRepFace::CreateCylindrical(const Vector3d&
     opFace->m_u = ref;
     opFace->m_v = unitAxis;
     opFace->m_radius = radius;
+    opFace->m_height = height;
     return opFace;
 }
 

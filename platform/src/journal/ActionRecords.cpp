@@ -99,21 +99,37 @@ bool KeyRecord(const JournalRecord& record, JournalContext& context) {
     return true;
 }
 
+// "pick ID [INDEX ...]": the element, or the piece of its graphics the child indices lead to.
 bool PickRecord(const JournalRecord& record, JournalContext& context) {
     int64_t id = -1;
-    if (record.args.size() != 1 || !StringUtil::TryParseInt64(record.args[0], id) || id < 0) {
-        context.error = L"pick needs one element id";
+    GraphicsNodePath path;
+    bool ok = !record.args.empty() && StringUtil::TryParseInt64(record.args[0], id) && id >= 0;
+    for (size_t i = 1; ok && i < record.args.size(); ++i) {
+        int index = -1;
+        ok = StringUtil::TryParseInt(record.args[i], index) && index >= 0;
+        path.push_back(index);
+    }
+    if (!ok) {
+        context.error = L"pick needs one element id, then the indices of a piece of its graphics";
         return false;
     }
     IUiView* pView = InputView(record, context);
     if (!pView) return false;
     IUiDocument* pUiDoc = pView->GetUiDocument();
     IDocument* pDoc = pUiDoc ? pUiDoc->GetDbDocument() : nullptr;
-    if (!pDoc || !pDoc->GetElement(ElementId(id))) {
+    const IElement* pElement = pDoc ? pDoc->GetElement(ElementId(id)) : nullptr;
+    if (!pElement) {
         context.error = L"pick: no element " + record.args[0] + L" in the current view's document";
         return false;
     }
-    OwnerPtr<IGraphicsNodeReference> opReference = IGraphicsNodeReference::Create(ElementId(id));
+    const IGraphicsElementShape* pShape = pElement->GetElementModelShape();
+    OwnerPtr<IGraphicsNodeReference> opReference =
+        pShape ? IGraphicsNodeReference::CreateInShape(*pShape, path)
+               : (path.empty() ? IGraphicsNodeReference::Create(ElementId(id)) : nullptr);
+    if (!opReference) {
+        context.error = L"pick: element " + record.args[0] + L" has no such piece of graphics";
+        return false;
+    }
     if (!ViewInput::Pick(pView, *opReference)) {
         context.error = L"pick: the running tool takes no pick";
         return false;

@@ -24,8 +24,27 @@ bool ParseMessageBoxAnswer(const std::wstring& word, int& answer) {
     return StringUtil::TryParseInt(word, answer);
 }
 
+// "answer dialog NAME [ENTRY=VALUE ...] BUTTON"
+bool AnswerDialogRecord(const JournalRecord& record, JournalContext& context) {
+    if (record.args.size() < 3)
+        return Fail(context, L"answer dialog takes the dialog's name, entries ENTRY=VALUE and the button to press");
+    ModalDialogAnswer answer;
+    answer.dialog = record.args[1];
+    answer.button = record.args.back();
+    if (answer.button.find(L'=') != std::wstring::npos) return Fail(context, L"answer dialog needs the button to press last");
+    for (size_t i = 2; i + 1 < record.args.size(); ++i) {
+        const std::wstring& word = record.args[i];
+        const size_t eq = word.find(L'=');
+        if (eq == std::wstring::npos || eq == 0) return Fail(context, L"dialog entry \"" + word + L"\" is not ENTRY=VALUE");
+        answer.entries.emplace_back(word.substr(0, eq), word.substr(eq + 1));
+    }
+    Testing::QueueDialogAnswer(answer);
+    return true;
+}
+
 // "answer messagebox N|ok|yes|no|cancel", "answer openfile PATH|cancel", "answer savefile PATH|cancel"
 bool AnswerRecord(const JournalRecord& record, JournalContext& context) {
+    if (!record.args.empty() && record.args[0] == L"dialog") return AnswerDialogRecord(record, context);
     if (record.args.size() != 2) return Fail(context, L"answer takes what is asked and the answer");
     const std::wstring& what = record.args[0];
     const std::wstring& value = record.args[1];

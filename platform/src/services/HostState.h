@@ -60,7 +60,13 @@ struct HostState {
     std::vector<MessageBoxRecord> messageBoxes;
     std::vector<FileDialogRecord> fileDialogs;
     std::vector<std::wstring> dialogErrors;
+    std::deque<ModalDialogAnswer> dialogAnswers;
+    std::vector<ModalDialogRecord> modalDialogs;
+    bool interactiveDialogs = false;
 };
+
+// Records a question nobody answered, and says so on stderr.
+void NoteUnansweredQuestion(const std::wstring& what);
 
 void ClearAddinLoadRequests();
 // Records a call of a host service that tests read back (panels shown, windows activated, ...).

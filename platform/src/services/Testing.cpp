@@ -105,6 +105,7 @@ std::vector<std::wstring> GetPendingAnswers() {
     for (int a : state.messageBoxAnswers) pending.push_back(L"messagebox " + std::to_wstring(a));
     for (const std::wstring& p : state.openFileAnswers) pending.push_back(L"openfile " + (p.empty() ? L"cancel" : p));
     for (const std::wstring& p : state.saveFileAnswers) pending.push_back(L"savefile " + (p.empty() ? L"cancel" : p));
+    for (const ModalDialogAnswer& a : state.dialogAnswers) pending.push_back(L"dialog " + a.dialog);
     return pending;
 }
 
@@ -113,7 +114,12 @@ void ClearPendingAnswers() {
     state.messageBoxAnswers.clear();
     state.openFileAnswers.clear();
     state.saveFileAnswers.clear();
+    state.dialogAnswers.clear();
 }
+
+void QueueDialogAnswer(const ModalDialogAnswer& answer) { HostState::Instance().dialogAnswers.push_back(answer); }
+const std::vector<ModalDialogRecord>& GetModalDialogs() { return HostState::Instance().modalDialogs; }
+void SetInteractiveDialogs(bool interactive) { HostState::Instance().interactiveDialogs = interactive; }
 
 const std::vector<MessageBoxRecord>& GetMessageBoxes() { return HostState::Instance().messageBoxes; }
 const std::vector<FileDialogRecord>& GetFileDialogs() { return HostState::Instance().fileDialogs; }

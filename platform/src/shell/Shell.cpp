@@ -9,10 +9,7 @@ namespace {
 
 bool IsNotice(int buttons) { return buttons == MessageBoxButtons::Notice || buttons == MessageBoxButtons::DuplicateNotice; }
 
-void Unanswered(const std::wstring& what) {
-    HostState::Instance().dialogErrors.push_back(what);
-    std::cerr << "[dialog] unanswered: " << StringUtil::ToString(what) << std::endl;
-}
+void Unanswered(const std::wstring& what) { NoteUnansweredQuestion(what); }
 
 std::wstring AskForPath(bool save, const std::wstring& title, const std::wstring& folder, const std::wstring& filter) {
     HostState& state = HostState::Instance();
@@ -30,6 +27,11 @@ std::wstring AskForPath(bool save, const std::wstring& title, const std::wstring
 }
 
 }  // namespace
+
+void NoteUnansweredQuestion(const std::wstring& what) {
+    HostState::Instance().dialogErrors.push_back(what);
+    std::cerr << "[dialog] unanswered: " << StringUtil::ToString(what) << std::endl;
+}
 
 int UiCommonDialog::ShowMessageBox(const std::wstring& title, const std::wstring& text, int buttons) {
     HostState& state = HostState::Instance();

@@ -214,8 +214,55 @@ ISelection* ISelection::Get() {
 }
 
 void ISelection::Clear(IDocument*) {
-    m_ids.clear();
+    m_references.clear();
     ++m_clearCount;
+}
+
+void ISelection::Add(const ElementId& id) {
+    AddGraphicsNodeReference(*IGraphicsNodeReference::CreateGraphicsElementShapeReference(id));
+}
+
+bool ISelection::AddGraphicsNodeReference(const IGraphicsNodeReference& reference) {
+    if (!reference.IsValid()) return false;
+    return m_references.insert(reference.Clone()).second;
+}
+
+std::vector<ElementId> ISelection::GetElementIds() const {
+    std::vector<ElementId> ids;
+    for (const OwnerPtr<IGraphicsNodeReference>& opReference : m_references)
+        if (ids.empty() || ids.back() != opReference->GetElementId()) ids.push_back(opReference->GetElementId());
+    return ids;
+}
+
+bool GraphicsNodeReferenceLess::operator()(const OwnerPtr<IGraphicsNodeReference>& a,
+                                           const OwnerPtr<IGraphicsNodeReference>& b) const {
+    if (a->GetElementId() != b->GetElementId()) return a->GetElementId() < b->GetElementId();
+    if (a->GetReferenceType() != b->GetReferenceType()) return a->GetReferenceType() < b->GetReferenceType();
+    return a->GetGraphicsNodePath() < b->GetGraphicsNodePath();
+}
+
+IUiDocument* UiDocumentViewUtils::GetCurrentUiDocument() {
+    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
+    return pManager ? pManager->GetCurrentUiDocument() : nullptr;
+}
+
+IDocument* UiDocumentViewUtils::GetCurrentDocument() {
+    IUiDocument* pUiDocument = GetCurrentUiDocument();
+    return pUiDocument ? pUiDocument->GetDbDocument() : nullptr;
+}
+
+IUiView* UiDocumentViewUtils::GetCurrentUiView() {
+    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
+    return pManager ? pManager->GetCurrentUiView() : nullptr;
+}
+
+IModelView* UiDocumentViewUtils::GetCurrentModelView() {
+    IUiView* pView = GetCurrentUiView();
+    return pView ? pView->GetModelView() : nullptr;
+}
+
+double UiViewUtility::ComputeWorldWidthFromPixel(const IUiView* pView, double pixels) {
+    return pView ? pView->GetWorldWidthOfPixel() * pixels : 0;
 }
 
 IHighlights* IHighlights::Get() {

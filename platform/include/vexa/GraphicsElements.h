@@ -1,0 +1,95 @@
+// Elements that carry graphics of their own: generic elements, link-document elements and the
+// proxies that stand for the elements of a linked document.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vexa/Category.h"
+#include "vexa/Element.h"
+#include "vexa/GraphicsNodes.h"
+
+namespace vexa {
+
+/*! The graphics an element keeps: a shape handed over once and never changed afterwards, so
+    that copies of the element (transactions keep copies) can share it. */
+class ElementGraphics {
+public:
+    // Takes the shape's children; an empty shape clears the graphics.
+    void Set(OwnerPtr<IGraphicsElementShape> opShape);
+    bool IsEmpty() const { return !m_pShape; }
+    // The shape, carrying the owner's id.
+    const IGraphicsElementShape* Get(const ElementId& ownerId) const;
+
+    void Write(pugi::xml_node& node) const;
+    // False for a malformed piece.
+    bool Read(const pugi::xml_node& node);
+
+private:
+    mutable std::shared_ptr<const IGraphicsElementShape> m_pShape;
+};
+
+/*! An element made of the graphics given to it: lines, arcs, body faces and edges, texts. */
+class IGenericElement : public ElementOf<IGenericElement> {
+public:
+    static constexpr const wchar_t* KindName = L"GenericElement";
+    IGenericElement() : ElementOf(BuiltInCategoryUniIdentities::BICU_GENERIC_MODEL) {}
+
+    void SetGraphics(OwnerPtr<IGraphicsElementShape> opShape);
+    const IGraphicsElementShape* GetElementModelShape() const override { return m_graphics.Get(GetElementId()); }
+
+    void WriteFields(pugi::xml_node& node) const override;
+    bool ReadFields(const pugi::xml_node& node) override;
+
+private:
+    ElementGraphics m_graphics;
+};
+
+class ILinkDocumentElement;
+
+/*! Stands for one element of a linked document and shows its graphics. */
+class ILinkElementProxy : public ElementOf<ILinkElementProxy> {
+public:
+    static constexpr const wchar_t* KindName = L"LinkElementProxy";
+    ILinkElementProxy() : ElementOf(BuiltInCategoryUniIdentities::BICU_LINK_DOCUMENT) {}
+
+    // The link-document element it belongs to, in its own document; null when missing.
+    ILinkDocumentElement* GetLinkDocumentElement() const;
+    ElementId GetLinkDocumentElementId() const { return m_linkDocumentElementId; }
+    void SetLinkDocumentElementId(const ElementId& id);
+    void SetGraphics(OwnerPtr<IGraphicsElementShape> opShape);
+    const IGraphicsElementShape* GetElementModelShape() const override { return m_graphics.Get(GetElementId()); }
+
+    void WriteFields(pugi::xml_node& node) const override;
+    bool ReadFields(const pugi::xml_node& node) override;
+
+private:
+    ElementId m_linkDocumentElementId;
+    ElementGraphics m_graphics;
+};
+
+/*! A linked document placed in this one: its file, the proxies of its elements (its members)
+    and graphics of its own (the frame it is shown in). */
+class ILinkDocumentElement : public ElementOf<ILinkDocumentElement> {
+public:
+    static constexpr const wchar_t* KindName = L"LinkDocument";
+    ILinkDocumentElement() : ElementOf(BuiltInCategoryUniIdentities::BICU_LINK_DOCUMENT) {}
+
+    const std::wstring& GetLinkedFilePath() const { return m_filePath; }
+    void SetLinkedFilePath(const std::wstring& path);
+    const std::vector<ElementId>& GetMemberElementIds() const { return m_memberIds; }
+    void AddMemberElementId(const ElementId& id);
+    void SetGraphics(OwnerPtr<IGraphicsElementShape> opShape);
+    const IGraphicsElementShape* GetElementModelShape() const override { return m_graphics.Get(GetElementId()); }
+
+    void WriteFields(pugi::xml_node& node) const override;
+    bool ReadFields(const pugi::xml_node& node) override;
+
+private:
+    std::wstring m_filePath;
+    std::vector<ElementId> m_memberIds;
+    ElementGraphics m_graphics;
+};
+
+}  // namespace vexa

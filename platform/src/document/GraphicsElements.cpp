@@ -1,0 +1,241 @@
+#include "vexa/GraphicsElements.h"
+
+#include <pugixml.hpp>
+
+#include "vexa/Curve3d.h"
+#include "vexa/Document.h"
+
+namespace vexa {
+
+using namespace ElementXml;
+
+VEXA_REGISTER_ELEMENT_KIND(IGenericElement);
+VEXA_REGISTER_ELEMENT_KIND(ILinkElementProxy);
+VEXA_REGISTER_ELEMENT_KIND(ILinkDocumentElement);
+
+namespace {
+
+void WriteStyle(pugi::xml_node& node, const IGraphicsNode& graphics) {
+    if (graphics.GetGraphicsStyleId().IsValid()) WriteId(node, "style", graphics.GetGraphicsStyleId());
+}
+
+void WriteSegment(pugi::xml_node& parent, const char* name, const Vector3d& start, const Vector3d& end,
+                  const IGraphicsNode& graphics) {
+    pugi::xml_node node = parent.append_child(name);
+    WriteVector(node, "start", start);
+    WriteVector(node, "end", end);
+    WriteStyle(node, graphics);
+}
+
+// Pieces that the format has no name for (curves that are not straight) are left out.
+void WriteChildren(pugi::xml_node& parent, const IGraphicsGroupBase& group) {
+    for (const IGraphicsNode* pChild : group.GetChildren()) {
+        if (const auto* pLine = pChild->QueryObject<IGraphicsLine>()) {
+            WriteSegment(parent, "Line", pLine->GetStartPoint(), pLine->GetEndPoint(), *pChild);
+        } else if (const auto* pCurve = pChild->QueryObject<IGraphicsCurve3d>()) {
+            if (pCurve->GetCurve() && pCurve->GetCurve()->QueryObject<ILine3d>())
+                WriteSegment(parent, "Curve", pCurve->GetCurve()->GetStartPoint(), pCurve->GetCurve()->GetEndPoint(),
+                             *pChild);
+        } else if (const auto* pEdge = pChild->QueryObject<IGraphicsBRepEdge>()) {
+            if (pEdge->GetCurve() && pEdge->GetCurve()->QueryObject<ILine3d>())
+                WriteSegment(parent, "Edge", pEdge->GetCurve()->GetStartPoint(), pEdge->GetCurve()->GetEndPoint(),
+                             *pChild);
+        } else if (const auto* pArc = pChild->QueryObject<IGraphicsArc>()) {
+            pugi::xml_node node = parent.append_child("Arc");
+            WriteVector(node, "center", pArc->GetCenter());
+            WriteVector(node, "normal", pArc->GetNormal());
+            WriteVector(node, "start", pArc->GetStartPoint());
+            WriteDouble(node, "sweep", pArc->GetSweepAngle());
+            WriteStyle(node, *pChild);
+        } else if (const auto* pFace = pChild->QueryObject<IGraphicsBRepFace>()) {
+            pugi::xml_node node = parent.append_child(pFace->IsPlanar() ? "Face" : "Cylinder");
+            WriteVector(node, "origin", pFace->GetOrigin());
+            WriteVector(node, "first", pFace->GetFirstDirection());
+            WriteVector(node, "second", pFace->GetSecondDirection());
+            if (!pFace->IsPlanar()) {
+                WriteDouble(node, "radius", pFace->GetRadius());
+                WriteDouble(node, "height", pFace->GetHeight());
+            }
+            WriteStyle(node, *pChild);
+        } else if (const auto* pText = pChild->QueryObject<IGraphicsText>()) {
+            pugi::xml_node node = parent.append_child("Text");
+            WriteVector(node, "position", pText->GetPosition());
+            WriteText(node, "text", pText->GetText());
+            WriteDouble(node, "height", pText->GetHeight());
+            WriteStyle(node, *pChild);
+        } else if (const auto* pGroup = pChild->QueryObject<IGraphicsGroupBase>()) {
+            pugi::xml_node node = parent.append_child("Group");
+            WriteStyle(node, *pChild);
+            WriteChildren(node, *pGroup);
+        }
+    }
+}
+
+bool ReadSegment(const pugi::xml_node& node, Vector3d& start, Vector3d& end) {
+    return node.attribute("start") && node.attribute("end") && ReadVector(node, "start", start) &&
+           ReadVector(node, "end", end);
+}
+
+OwnerPtr<IGraphicsNode> ReadPiece(const pugi::xml_node& node);
+
+bool ReadChildren(const pugi::xml_node& parent, IGraphicsGroupBase& group) {
+    for (pugi::xml_node child : parent.children()) {
+        OwnerPtr<IGraphicsNode> opPiece = ReadPiece(child);
+        if (!opPiece) return false;
+        group.AddChild(std::move(opPiece));
+    }
+    return true;
+}
+
+OwnerPtr<IGraphicsNode> ReadPiece(const pugi::xml_node& node) {
+    const std::string name = node.name();
+    OwnerPtr<IGraphicsNode> opPiece;
+    Vector3d a;
+    Vector3d b;
+    Vector3d c;
+    if (name == "Line" || name == "Curve" || name == "Edge") {
+        if (!ReadSegment(node, a, b)) return nullptr;
+        OwnerPtr<ILine3d> opLine = ILine3d::Create(a, b);
+        if (name == "Line") opPiece = IGraphicsLine::Create(a, b);
+        else if (name == "Curve") opPiece = IGraphicsCurve3d::Create(opLine.get());
+        else opPiece = IGraphicsBRepEdge::Create(opLine.get());
+    } else if (name == "Arc") {
+        double sweep = 0;
+        if (!ReadVector(node, "center", a) || !ReadVector(node, "normal", b) || !ReadVector(node, "start", c) ||
+            !ReadDouble(node, "sweep", sweep) || b.IsZero())
+            return nullptr;
+        opPiece = NewOwnerPtr<IGraphicsArc>(a, b, c, sweep);
+    } else if (name == "Face" || name == "Cylinder") {
+        if (!ReadVector(node, "origin", a) || !ReadVector(node, "first", b) || !ReadVector(node, "second", c))
+            return nullptr;
+        if (name == "Face") {
+            opPiece = IGraphicsBRepFace::CreatePlanar(a, b, c);
+        } else {
+            double radius = 0;
+            double height = 0;
+            if (!ReadDouble(node, "radius", radius) || !ReadDouble(node, "height", height)) return nullptr;
+            opPiece = IGraphicsBRepFace::CreateCylindrical(a, c, b, radius, height);
+        }
+    } else if (name == "Text") {
+        std::wstring text;
+        double height = 0;
+        if (!ReadVector(node, "position", a) || !ReadText(node, "text", text) || !ReadDouble(node, "height", height))
+            return nullptr;
+        opPiece = IGraphicsText::Create(a, text, height);
+    } else if (name == "Group") {
+        OwnerPtr<IGraphicsNodeGroup> opGroup = IGraphicsNodeGroup::Create();
+        if (!ReadChildren(node, *opGroup)) return nullptr;
+        opPiece = std::move(opGroup);
+    }
+    if (!opPiece) return nullptr;
+    ElementId style;
+    if (!ReadId(node, "style", style)) return nullptr;
+    opPiece->SetGraphicsStyleId(style);
+    return opPiece;
+}
+
+}  // namespace
+
+void ElementGraphics::Set(OwnerPtr<IGraphicsElementShape> opShape) {
+    if (!opShape || opShape->GetChildCount() == 0) {
+        m_pShape.reset();
+        return;
+    }
+    m_pShape = std::shared_ptr<const IGraphicsElementShape>(opShape.ReleaseOwnership());
+}
+
+const IGraphicsElementShape* ElementGraphics::Get(const ElementId& ownerId) const {
+    if (!m_pShape) return nullptr;
+    if (m_pShape->GetElementId() != ownerId) {
+        // A copy of its own: the shape may be shared with copies of the element under other ids.
+        OwnerPtr<IGraphicsNode> opCopy = m_pShape->Clone();
+        auto* pShape = static_cast<IGraphicsElementShape*>(opCopy.ReleaseOwnership());
+        pShape->SetElementId(ownerId);
+        m_pShape = std::shared_ptr<const IGraphicsElementShape>(pShape);
+    }
+    return m_pShape.get();
+}
+
+void ElementGraphics::Write(pugi::xml_node& node) const {
+    if (!m_pShape) return;
+    pugi::xml_node graphics = node.append_child("Graphics");
+    WriteChildren(graphics, *m_pShape);
+}
+
+bool ElementGraphics::Read(const pugi::xml_node& node) {
+    m_pShape.reset();
+    pugi::xml_node graphics = node.child("Graphics");
+    if (!graphics) return true;
+    OwnerPtr<IGraphicsElementShape> opShape = IGraphicsElementShape::Create();
+    if (!ReadChildren(graphics, *opShape)) return false;
+    Set(std::move(opShape));
+    return true;
+}
+
+void IGenericElement::SetGraphics(OwnerPtr<IGraphicsElementShape> opShape) {
+    if (!PrepareForModify()) return;
+    m_graphics.Set(std::move(opShape));
+}
+
+void IGenericElement::WriteFields(pugi::xml_node& node) const { m_graphics.Write(node); }
+bool IGenericElement::ReadFields(const pugi::xml_node& node) { return m_graphics.Read(node); }
+
+ILinkDocumentElement* ILinkElementProxy::GetLinkDocumentElement() const {
+    IDocument* pDocument = GetDocument();
+    return pDocument ? dynamic_cast<ILinkDocumentElement*>(pDocument->GetElement(m_linkDocumentElementId)) : nullptr;
+}
+
+void ILinkElementProxy::SetLinkDocumentElementId(const ElementId& id) {
+    if (!PrepareForModify()) return;
+    m_linkDocumentElementId = id;
+}
+
+void ILinkElementProxy::SetGraphics(OwnerPtr<IGraphicsElementShape> opShape) {
+    if (!PrepareForModify()) return;
+    m_graphics.Set(std::move(opShape));
+}
+
+void ILinkElementProxy::WriteFields(pugi::xml_node& node) const {
+    WriteId(node, "linkDocument", m_linkDocumentElementId);
+    m_graphics.Write(node);
+}
+
+bool ILinkElementProxy::ReadFields(const pugi::xml_node& node) {
+    return ReadId(node, "linkDocument", m_linkDocumentElementId) && m_graphics.Read(node);
+}
+
+void ILinkDocumentElement::SetLinkedFilePath(const std::wstring& path) {
+    if (!PrepareForModify()) return;
+    m_filePath = path;
+}
+
+void ILinkDocumentElement::AddMemberElementId(const ElementId& id) {
+    if (!PrepareForModify()) return;
+    m_memberIds.push_back(id);
+}
+
+void ILinkDocumentElement::SetGraphics(OwnerPtr<IGraphicsElementShape> opShape) {
+    if (!PrepareForModify()) return;
+    m_graphics.Set(std::move(opShape));
+}
+
+void ILinkDocumentElement::WriteFields(pugi::xml_node& node) const {
+    WriteText(node, "linkedFile", m_filePath);
+    for (const ElementId& id : m_memberIds) {
+        pugi::xml_node child = node.append_child("Member");
+        WriteId(child, "id", id);
+    }
+    m_graphics.Write(node);
+}
+
+bool ILinkDocumentElement::ReadFields(const pugi::xml_node& node) {
+    m_memberIds.clear();
+    for (pugi::xml_node child : node.children("Member")) {
+        ElementId id;
+        if (!ReadId(child, "id", id)) return false;
+        m_memberIds.push_back(id);
+    }
+    return ReadText(node, "linkedFile", m_filePath) && m_graphics.Read(node);
+}
+
+}  // namespace vexa

@@ -1,0 +1,96 @@
+#include "vexa/ModalDialogRunner.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+
+#include "../services/HostState.h"
+
+namespace vexa {
+namespace {
+
+QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
+
+// Fills in one entry as the user would; false when there is no such enabled entry.
+bool FillEntry(QDialog* pDialog, const std::wstring& name, const std::wstring& value) {
+    QWidget* pWidget = pDialog->findChild<QWidget*>(Q(name));
+    if (!pWidget || !pWidget->isEnabled()) return false;
+    if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget)) {
+        pEdit->setText(Q(value));
+        return true;
+    }
+    if (auto* pBox = qobject_cast<QCheckBox*>(pWidget)) {
+        if (value != L"true" && value != L"false") return false;
+        // A click, so that the dialog hears of it as of the user's.
+        if (pBox->isChecked() != (value == L"true")) pBox->click();
+        return true;
+    }
+    return false;
+}
+
+bool Press(QDialog* pDialog, const std::wstring& button) {
+    if (button == L"accept") {
+        pDialog->accept();
+        return true;
+    }
+    if (button == L"reject") {
+        pDialog->reject();
+        return true;
+    }
+    auto* pButton = pDialog->findChild<QAbstractButton*>(Q(button));
+    if (!pButton || !pButton->isEnabled()) return false;
+    pButton->click();
+    return true;
+}
+
+}  // namespace
+
+int ModalDialogRunner::Exec(QDialog* pDialog) {
+    if (!pDialog) return QDialog::Rejected;
+    HostState& state = HostState::Instance();
+    ModalDialogRecord record{pDialog->objectName().toStdWString(), pDialog->windowTitle().toStdWString(),
+                             QDialog::Rejected, 0};
+    if (state.interactiveDialogs) {
+        record.result = pDialog->exec();
+        state.modalDialogs.push_back(record);
+        return record.result;
+    }
+
+    bool closed = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(pDialog, &QDialog::finished, [&closed](int) { closed = true; });
+    pDialog->setResult(QDialog::Rejected);
+    while (!closed) {
+        auto it = state.dialogAnswers.begin();
+        if (it == state.dialogAnswers.end() || (!it->dialog.empty() && it->dialog != record.dialog)) {
+            NoteUnansweredQuestion(L"dialog \"" + record.title + L"\" (" + record.dialog + L") left open");
+            pDialog->reject();
+            break;
+        }
+        const ModalDialogAnswer answer = *it;
+        state.dialogAnswers.pop_front();
+        ++record.answersUsed;
+        bool played = true;
+        for (const auto& entry : answer.entries) {
+            if (FillEntry(pDialog, entry.first, entry.second)) continue;
+            NoteUnansweredQuestion(L"dialog " + record.dialog + L" has no entry \"" + entry.first + L"\" to fill in");
+            played = false;
+            break;
+        }
+        if (played && !Press(pDialog, answer.button)) {
+            NoteUnansweredQuestion(L"dialog " + record.dialog + L" has no button \"" + answer.button + L"\" to press");
+            played = false;
+        }
+        if (!played && !closed) {
+            pDialog->reject();
+            break;
+        }
+    }
+    QObject::disconnect(connection);
+    record.result = pDialog->result();
+    state.modalDialogs.push_back(record);
+    return record.result;
+}
+
+}  // namespace vexa
