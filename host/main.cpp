@@ -1,6 +1,7 @@
 // vexa-host: loads the add-in, lists its commands or replays a journal.
 #include <unistd.h>
 
+#include <QApplication>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,6 +12,12 @@
 #include "vexa/Journal.h"
 #include "vexa/Services.h"
 #include "vexa/Testing.h"
+
+// Qt's platform plugins keep a few allocations until process exit.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libQt5Gui\nleak:libQt5Core\nleak:libQt5Widgets\nleak:libfontconfig\nleak:libQt5XcbQpa\n"
+           "leak:libqoffscreen\n";
+}
 
 namespace {
 
@@ -75,6 +82,11 @@ int main(int argc, char** argv) {
         PrintUsage();
         return 2;
     }
+
+    // The add-in's dialogs are widgets; with no main window yet they are answered from the
+    // journal, so they need no screen.
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
 
     vexa::Testing::SetAddinsFolder(addinsDir);
     vexa::IAddinManager* pAddins = vexa::IAddinManager::Get();

@@ -140,7 +140,7 @@ TEST_F(ActionJournalTest, SelectionAndHiddenElementsAndPicksOfGraphics) {
     std::string out;
     std::wstring error;
     ASSERT_EQ(Play(L"print selection\nselect " + body + L" " + view + L"\nprint selection\nprint hidden\n"
-                   L"command testPickOneCmd\npick " + body + L" 0 0\nprint actions\nselect none\nprint selection",
+                   L"command testPickOneCmd\npick " + body + L" 0 0 at 0.5 0 0.5\nprint actions\nselect none\nprint selection",
                    out, error),
               0)
         << StringUtil::ToString(error);
@@ -158,6 +158,7 @@ TEST_F(ActionJournalTest, SelectionAndHiddenElementsAndPicksOfGraphics) {
         {L"command testPickOneCmd\npick " + body + L" 0 7", L"pick: element " + body + L" has no such piece of graphics"},
         {L"command testPickOneCmd\npick " + view + L" 0", L"pick: element " + view + L" has no such piece of graphics"},
         {L"command testPickOneCmd\npick " + body + L" x", L"pick needs one element id, then the indices of a piece of its graphics"},
+        {L"command testPickOneCmd\npick " + body + L" 0 0 at 1 y 3", L"pick: at needs three numbers X Y Z"},
     };
     for (const Case& c : cases) {
         IActionManager::Reset();

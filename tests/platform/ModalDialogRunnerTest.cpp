@@ -101,6 +101,8 @@ TEST_F(ModalDialogRunnerTest, JournalQueuesDialogAnswers) {
     NameDialog dialog;
     EXPECT_EQ(ModalDialogRunner::Exec(&dialog), QDialog::Accepted);
     EXPECT_EQ(dialog.Name(), QStringLiteral("一 二"));
+    ASSERT_EQ(JournalPlayer::PlayText(L"print dialogs", L".", out, &error), 0);
+    EXPECT_EQ(out.str(), "dialog: 名称 (NameDialog) -> accepted\n");
 
     struct Case {
         const wchar_t* journal;

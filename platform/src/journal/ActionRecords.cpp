@@ -1,4 +1,5 @@
 // Journal records that drive the running tool, and the printers of its state.
+#include <cmath>
 #include <iomanip>
 #include <map>
 #include <sstream>
@@ -14,7 +15,7 @@ namespace vexa {
 namespace {
 
 std::wstring FormatNumber(double value) {
-    if (value == 0) value = 0;  // no "-0"
+    if (std::fabs(value) < 1e-9) value = 0;  // no "-0", no rounding noise
     std::wostringstream out;
     out << std::setprecision(10) << value;
     return out.str();
@@ -99,14 +100,27 @@ bool KeyRecord(const JournalRecord& record, JournalContext& context) {
     return true;
 }
 
-// "pick ID [INDEX ...]": the element, or the piece of its graphics the child indices lead to.
+// "pick ID [INDEX ...] [at X Y Z]": the element, or the piece of its graphics the child indices
+// lead to, picked at a world point.
 bool PickRecord(const JournalRecord& record, JournalContext& context) {
     int64_t id = -1;
     GraphicsNodePath path;
-    bool ok = !record.args.empty() && StringUtil::TryParseInt64(record.args[0], id) && id >= 0;
-    for (size_t i = 1; ok && i < record.args.size(); ++i) {
+    std::vector<std::wstring> words = record.args;
+    Vector3d pickedAt;
+    const bool hasPoint = words.size() >= 4 && words[words.size() - 4] == L"at";
+    bool ok = !words.empty() && StringUtil::TryParseInt64(words[0], id) && id >= 0;
+    if (ok && hasPoint) {
+        JournalRecord point = record;
+        point.args.assign(words.end() - 3, words.end());
+        if (!ParsePoint(point, context, pickedAt)) {
+            context.error = L"pick: at needs three numbers X Y Z";
+            return false;
+        }
+        words.resize(words.size() - 4);
+    }
+    for (size_t i = 1; ok && i < words.size(); ++i) {
         int index = -1;
-        ok = StringUtil::TryParseInt(record.args[i], index) && index >= 0;
+        ok = StringUtil::TryParseInt(words[i], index) && index >= 0;
         path.push_back(index);
     }
     if (!ok) {
@@ -130,6 +144,7 @@ bool PickRecord(const JournalRecord& record, JournalContext& context) {
         context.error = L"pick: element " + record.args[0] + L" has no such piece of graphics";
         return false;
     }
+    if (hasPoint) opReference->SetPickedPoint(pickedAt);
     if (!ViewInput::Pick(pView, *opReference)) {
         context.error = L"pick: the running tool takes no pick";
         return false;

@@ -115,6 +115,13 @@ bool PrintMessageBoxes(const JournalRecord&, JournalContext& context) {
     return true;
 }
 
+bool PrintDialogs(const JournalRecord&, JournalContext& context) {
+    for (const ModalDialogRecord& dialog : Testing::GetModalDialogs())
+        context.Print(L"dialog: " + dialog.title + L" (" + dialog.dialog + L") -> " +
+                      (dialog.result == 1 ? L"accepted" : L"rejected"));
+    return true;
+}
+
 }  // namespace
 
 void AddHostJournalRecords(std::map<std::wstring, JournalRecordHandler>& records,
@@ -125,6 +132,7 @@ void AddHostJournalRecords(std::map<std::wstring, JournalRecordHandler>& records
     printers[L"views"] = PrintViews;
     printers[L"current-view"] = PrintCurrentView;
     printers[L"messageboxes"] = PrintMessageBoxes;
+    printers[L"dialogs"] = PrintDialogs;
 }
 
 }  // namespace vexa
