@@ -1,5 +1,8 @@
 // The one ordered table of the add-in's load-time registrations, run by a single load-time static.
+#include "Actions/ShowAllViewAction.h"
+#include "Actions/ViewManipulationActions.h"
 #include "CommandRegistration.h"
+#include "Commands/TileWndCmd.h"
 #include "LoadTimeStatics.h"
 
 namespace carvel {
@@ -13,9 +16,12 @@ std::vector<LoadTimeStep> BuildSteps() {
     std::vector<LoadTimeStep> steps;
     Append(steps, ClassicMirrorTextSteps());
     Append(steps, PreviewDebugModeSteps());
+    steps.push_back(CARVEL_COMMAND_ROW(12, vexa::CmdViewManager));
+    steps.push_back(CARVEL_COMMAND_ROW(13, vexa::CmdZoomFit));
     Append(steps, DynamicPanelTextSteps());
     Append(steps, CreateByCodeDebugModeSteps());
     Append(steps, OpenCommandTimerSteps());
+    steps.push_back(CARVEL_COMMAND_ROW(78, vexa::TileWndCmd));
     Append(steps, ImportStaticSteps());
     Append(steps, RichTextStaticSteps());
     return steps;

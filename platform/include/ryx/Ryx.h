@@ -1,4 +1,5 @@
-// The in-house UI framework: the bottom toolbar of the new UI, its text item, the hot-key manager.
+// The in-house UI framework: the new UI's main window, its bottom toolbar with the text item, the
+// hot-key manager.
 #pragma once
 
 #include <string>
@@ -16,6 +17,18 @@ private:
     std::wstring m_text;
     bool m_lastFlag = false;
     int m_setCount = 0;
+};
+
+/*! The main window of the new UI generation. */
+class RyxMainWindow {
+public:
+    // Whether the host runs the new UI generation rather than the classic one.
+    static bool ryxEnabled();
+    // The new UI's main window; null in the classic UI or when the host shows none.
+    static RyxMainWindow* get();
+
+    static void setRyxEnabled(bool enabled);
+    static void setAvailable(bool available);
 };
 
 class BottomToolbar {

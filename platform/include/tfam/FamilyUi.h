@@ -1,11 +1,28 @@
-// Handlers of the family UI library.
+// Handlers and panels of the family UI library.
 #pragma once
 
 #include <vector>
 
 #include "vexa/Ui.h"
 
+class QWidget;
+
 namespace tfam {
+
+/*! The explorer panel of the new UI (views, families, filters), docked in the main window. */
+class RyxExplorer {
+public:
+    // Null when the host shows no explorer.
+    static RyxExplorer* Get();
+    /*! The panel's widget, made on first use among the other panels of the host's dock area and
+        shown; null when there is no Qt application to make widgets with. */
+    QWidget* qtWidget();
+
+    static void setAvailable(bool available);
+    static void setHasWidget(bool has);
+    // Destroys the widget and its dock area (host state reset).
+    static void reset();
+};
 
 /*! Keeps the element visibility of a model view in step with its filter; records what it saw. */
 class RyxModelViewVisibilityFilterEventHandler : public vexa::IUiViewEventHandler {

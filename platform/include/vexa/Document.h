@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vexa/Core.h"
+#include "vexa/Geometry.h"
 
 namespace vexa {
 
@@ -36,10 +37,17 @@ public:
     void SetViewType(const std::wstring& type) { m_viewType = type; }
     int GetViewKind() const { return m_viewKind; }
     void SetViewKind(int kind) { m_viewKind = kind; }
+    // The box that crops what the view shows, in the view's frame, when enabled.
+    bool IsViewBoxEnabled() const { return m_viewBoxEnabled; }
+    void SetViewBoxEnabled(bool enabled) { m_viewBoxEnabled = enabled; }
+    const TiltBox3d& GetViewBox() const { return m_viewBox; }
+    void SetViewBox(const TiltBox3d& box) { m_viewBox = box; }
 
 private:
     std::wstring m_viewType;
     int m_viewKind = 0;
+    bool m_viewBoxEnabled = false;
+    TiltBox3d m_viewBox;
 };
 
 class IDrawingViewport : public IElement {
@@ -88,6 +96,8 @@ private:
     std::vector<ElementUpdateCall> m_calls;
 };
 
+enum class DocumentType { Project, Family, Other };
+
 class IDocument {
 public:
     explicit IDocument(const std::wstring& name);
@@ -97,6 +107,9 @@ public:
 
     const std::wstring& GetName() const { return m_name; }
     void SetName(const std::wstring& name) { m_name = name; }
+    DocumentType GetDocumentType() const { return m_type; }
+    void SetDocumentType(DocumentType type) { m_type = type; }
+    bool IsFamilyDocument() const { return m_type == DocumentType::Family; }
 
     // Takes the element and gives it the next free id.
     IElement* AddElement(OwnerPtr<IElement> opElement);
@@ -122,6 +135,7 @@ public:
 private:
     friend class IUserTransaction;
     std::wstring m_name;
+    DocumentType m_type = DocumentType::Family;
     std::map<ElementId, OwnerPtr<IElement>> m_elements;
     int64_t m_nextId = 1;
     IElementUpdateService m_updateService;

@@ -15,12 +15,17 @@ class IModelView;
 namespace Testing {
 
 // Clears recorded host state (warnings, events, documents, selection, actions with their temporary
-// graphics, pending requests, debug-mode flags)
-// and makes every host service available again. Registered commands stay.
+// graphics, pending requests, debug-mode flags, docks, the explorer's widget), goes back to the
+// classic UI and makes every host service available again. Registered commands stay.
 void ResetHostState();
 
 void SetAddinManagerAvailable(bool available);
 void SetUiDocumentViewManagerAvailable(bool available);
+void SetMainWindowAvailable(bool available);
+void SetUiManagerAvailable(bool available);
+void SetDockManagerAvailable(bool available);
+// Whether the host edits an animation (of the current document).
+void SetAnimationEnvironment(bool on);
 void SetAddinsFolder(const std::wstring& folder);
 std::wstring GetAddinsFolder();
 // Names that LoadAddin is made to fail for (the request is still recorded).

@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "vexa/Canvas.h"
 #include "vexa/Core.h"
 #include "vexa/Document.h"
+
+class QWidget;
 
 namespace vexa {
 
@@ -92,6 +95,11 @@ public:
     const std::wstring& GetDefaultCommandId() const { return m_defaultCommandId; }
     void SetDefaultCommandId(const std::wstring& id) { m_defaultCommandId = id; }
     int GetId() const { return m_id; }
+    // Null for a view that has no canvas.
+    ICanvas* GetCanvas() { return m_hasCanvas ? &m_canvas : nullptr; }
+    void SetHasCanvas(bool has) { m_hasCanvas = has; }
+    const std::wstring& GetTag() const { return m_tag; }
+    void SetTag(const std::wstring& tag) { m_tag = tag; }
 
 private:
     IUiDocument* m_pUiDocument;
@@ -99,6 +107,9 @@ private:
     ElementId m_modelViewId;
     IUiViewMouseEvent m_mouseEvent;
     bool m_hasMouseEvent = true;
+    ICanvas m_canvas;
+    bool m_hasCanvas = true;
+    std::wstring m_tag;
     std::wstring m_defaultCommandId;
     int m_id;
 };
@@ -131,6 +142,12 @@ public:
     IUiDocument* GetUiDocumentByDocument(const IDocument* pDocument) const;
 
     IUiView* CreateUiView(IUiDocument* pUiDocument, IModelView* pModelView);
+    IUiDocument* GetUiDocumentById(int uiDocumentId) const;
+    /*! The UI view of the model view in the UI document of that id: an open one, else a new one
+        carrying the tag. Null when there is no such UI document, or the id names no model view
+        of its document. The parent widget is the host's matter. */
+    IUiView* OpenUiView(int uiDocumentId, const ElementId& modelViewId, const std::wstring& tag,
+                        QWidget* pParent = nullptr);
     // Makes the view current: raises the deactivation of the previous view, then the activation.
     bool ActivateUiView(IUiView* pView, bool activate = true);
     IUiView* GetCurrentUiView() const { return m_pCurrentView; }

@@ -1,8 +1,11 @@
 #include "HostState.h"
 #include "ryx/Ryx.h"
+#include "tfam/FamilyUi.h"
+#include "vexa/Dock.h"
 #include "vexa/Command.h"
 #include "vexa/Document.h"
 #include "vexa/Services.h"
+#include "vexa/TitleBar.h"
 #include "vexa/Testing.h"
 #include "vexa/Ui.h"
 
@@ -38,6 +41,11 @@ void ResetHostState() {
     ryx::BottomToolbar::get()->setHasText(true);
     ryx::HotkeyManager::setAvailable(true);
     ryx::HotkeyManager::get()->setHotKeyPromptMessage(L"");
+    ryx::RyxMainWindow::setRyxEnabled(false);
+    ryx::RyxMainWindow::setAvailable(true);
+    tfam::RyxExplorer::reset();
+    HostDockManager().Reset();
+    ZmStyleSheetHelper::Instance()->SetCurrentStyle(QStringLiteral("light"));
 }
 
 void SetAddinManagerAvailable(bool available) { HostState::Instance().addinManagerAvailable = available; }
@@ -47,6 +55,10 @@ void SetUiDocumentViewManagerAvailable(bool available) {
 void SetAddinsFolder(const std::wstring& folder) { HostState::Instance().addinsFolder = folder; }
 std::wstring GetAddinsFolder() { return HostState::Instance().addinsFolder; }
 void SetFailingAddins(const std::vector<std::wstring>& names) { HostState::Instance().failingAddins = names; }
+void SetMainWindowAvailable(bool available) { HostState::Instance().mainWindowAvailable = available; }
+void SetUiManagerAvailable(bool available) { HostState::Instance().uiManagerAvailable = available; }
+void SetDockManagerAvailable(bool available) { HostState::Instance().dockManagerAvailable = available; }
+void SetAnimationEnvironment(bool on) { HostState::Instance().animationEnvironment = on; }
 void SetExtraPromptMessages(const std::vector<std::wstring>& prompts) { HostState::Instance().extraPrompts = prompts; }
 
 IModelView* AddModelView(IDocument* pDocument, const std::wstring& viewType, int viewKind, const std::wstring& name) {

@@ -132,6 +132,26 @@ IUiView* IUiDocumentViewManager::CreateUiView(IUiDocument* pUiDocument, IModelVi
     return pView;
 }
 
+IUiDocument* IUiDocumentViewManager::GetUiDocumentById(int uiDocumentId) const {
+    for (const auto& d : m_uiDocuments)
+        if (d->GetId() == uiDocumentId) return d.get();
+    return nullptr;
+}
+
+IUiView* IUiDocumentViewManager::OpenUiView(int uiDocumentId, const ElementId& modelViewId, const std::wstring& tag,
+                                            QWidget*) {
+    IUiDocument* pUiDocument = GetUiDocumentById(uiDocumentId);
+    IDocument* pDocument = pUiDocument ? pUiDocument->GetDbDocument() : nullptr;
+    IElement* pElement = pDocument ? pDocument->GetElement(modelViewId) : nullptr;
+    IModelView* pModelView = pElement ? pElement->QueryObject<IModelView>() : nullptr;
+    if (!pModelView) return nullptr;
+    for (IUiView* pView : pUiDocument->GetAllUiViews())
+        if (pView->GetModelView() == pModelView) return pView;
+    IUiView* pView = CreateUiView(pUiDocument, pModelView);
+    pView->SetTag(tag);
+    return pView;
+}
+
 bool IUiDocumentViewManager::ActivateUiView(IUiView* pView, bool) {
     if (!pView) return false;
     if (m_pCurrentView == pView) return true;
