@@ -11,4 +11,8 @@ inline bool IsInFamilyProjectOrAnimationEnvironment() {
            vexa::CmdAvailibilityUtils::IsInAnimationEnvironment();
 }
 
+inline bool IsInProjectButNotAnimationEnvironment() {
+    return vexa::CmdAvailibilityUtils::IsInProjectEnvironment() && !vexa::CmdAvailibilityUtils::IsInAnimationEnvironment();
+}
+
 }  // namespace carvel

@@ -2,6 +2,12 @@
 #include "Actions/ShowAllViewAction.h"
 #include "Actions/ViewManipulationActions.h"
 #include "CommandRegistration.h"
+#include "Commands/CmdCreate3DPerspectiveView.h"
+#include "Commands/CmdCreate3DView.h"
+#include "Commands/CmdCreateElevationView.h"
+#include "Commands/CmdCreatePlanView.h"
+#include "Commands/CmdReBuild3DPerspectiveView.h"
+#include "Commands/SwitchTo3DViewCmd.h"
 #include "Commands/TileWndCmd.h"
 #include "LoadTimeStatics.h"
 
@@ -19,8 +25,14 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(12, vexa::CmdViewManager));
     steps.push_back(CARVEL_COMMAND_ROW(13, vexa::CmdZoomFit));
     Append(steps, DynamicPanelTextSteps());
+    steps.push_back(CARVEL_COMMAND_ROW(21, vexa::CmdCreate3DView));
+    steps.push_back(CARVEL_COMMAND_ROW(22, vexa::CmdCreate3DPerspectiveView));
+    steps.push_back(CARVEL_COMMAND_ROW(23, vexa::CmdReBuild3DPerspectiveView));
+    steps.push_back(CARVEL_COMMAND_ROW(26, vexa::CmdCreateElevationView));
+    steps.push_back(CARVEL_COMMAND_ROW(28, vexa::CmdCreatePlanView));
     Append(steps, CreateByCodeDebugModeSteps());
     Append(steps, OpenCommandTimerSteps());
+    steps.push_back(CARVEL_COMMAND_ROW(77, vexa::SwitchTo3DViewCmd));
     steps.push_back(CARVEL_COMMAND_ROW(78, vexa::TileWndCmd));
     Append(steps, ImportStaticSteps());
     Append(steps, RichTextStaticSteps());

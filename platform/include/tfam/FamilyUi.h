@@ -24,6 +24,14 @@ public:
     static void reset();
 };
 
+class UiDocUtils {
+public:
+    // The UI view of the model view in the UI document (an open one, else a new one); null when
+    // the id names no model view of its document.
+    static vexa::IUiView* CreateUiView(vexa::IUiDocument* pUiDocument, const vexa::ElementId& modelViewId,
+                                       const std::wstring& tag, QWidget* pParent);
+};
+
 /*! Keeps the element visibility of a model view in step with its filter; records what it saw. */
 class RyxModelViewVisibilityFilterEventHandler : public vexa::IUiViewEventHandler {
 public:

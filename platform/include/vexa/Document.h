@@ -14,6 +14,25 @@ namespace vexa {
 class IDocument;
 class IUserTransaction;
 
+/*! The identity of a category, by its GUID text. */
+class UniIdentity {
+public:
+    UniIdentity() = default;
+    explicit UniIdentity(const std::wstring& guid) : m_guid(guid) {}
+    bool IsValid() const { return !m_guid.empty(); }
+    const std::wstring& GetGuid() const { return m_guid; }
+    bool operator==(const UniIdentity& o) const { return m_guid == o.m_guid; }
+    bool operator!=(const UniIdentity& o) const { return m_guid != o.m_guid; }
+
+private:
+    std::wstring m_guid;
+};
+
+namespace BuiltInCategoryUniIdentities {
+extern const UniIdentity BICU_ELEVATION;   // levels
+extern const UniIdentity BICU_MODEL_VIEW;  // model views
+}  // namespace BuiltInCategoryUniIdentities
+
 class IElement : public IObject, public WeakReferenceable {
 public:
     ~IElement() override = default;
@@ -22,17 +41,45 @@ public:
     IDocument* GetDocument() const { return m_pDocument; }
     const std::wstring& GetName() const { return m_name; }
     void SetName(const std::wstring& name) { m_name = name; }
+    const UniIdentity& GetCategoryUid() const { return m_categoryUid; }
+    void SetCategoryUid(const UniIdentity& uid) { m_categoryUid = uid; }
 
 private:
     friend class IDocument;
     ElementId m_id;
     IDocument* m_pDocument = nullptr;
     std::wstring m_name;
+    UniIdentity m_categoryUid;
+};
+
+/*! A level: a named height. */
+class Level_Deprecated : public IElement {
+public:
+    Level_Deprecated() { SetCategoryUid(BuiltInCategoryUniIdentities::BICU_ELEVATION); }
+    double GetElevation() const { return m_elevation; }
+    void SetElevation(double elevation) { m_elevation = elevation; }
+
+private:
+    double m_elevation = 0;
+};
+
+/*! What a perspective view's camera keeps besides its eye and directions. */
+struct ModelViewCamera {
+    bool perspective = false;
+    double nearDistance = 0;
+    double farDistance = 0;
+    double left = 0, right = 0, bottom = 0, top = 0;  // the frustum at the far distance
+};
+
+/*! What a plan view shows, as offsets from its level's height (negative below it). */
+struct PlanViewRange {
+    double top = 0, cutPlane = 0, bottom = 0, viewDepth = 0;
 };
 
 /*! A model view of a document. Kind 4 is a drawing layout. */
 class IModelView : public IElement {
 public:
+    IModelView() { SetCategoryUid(BuiltInCategoryUniIdentities::BICU_MODEL_VIEW); }
     const std::wstring& GetViewType() const { return m_viewType; }
     void SetViewType(const std::wstring& type) { m_viewType = type; }
     int GetViewKind() const { return m_viewKind; }
@@ -42,12 +89,34 @@ public:
     void SetViewBoxEnabled(bool enabled) { m_viewBoxEnabled = enabled; }
     const TiltBox3d& GetViewBox() const { return m_viewBox; }
     void SetViewBox(const TiltBox3d& box) { m_viewBox = box; }
+    const Vector3d& GetOrigin() const { return m_origin; }
+    void SetOrigin(const Vector3d& origin) { m_origin = origin; }
+    const Vector3d& GetViewDirection() const { return m_viewDirection; }
+    void SetViewDirection(const Vector3d& direction) { m_viewDirection = direction; }
+    const Vector3d& GetUpDirection() const { return m_upDirection; }
+    void SetUpDirection(const Vector3d& direction) { m_upDirection = direction; }
+    const ElementId& GetWorkLevelId() const { return m_workLevelId; }
+    void SetWorkLevelId(const ElementId& id) { m_workLevelId = id; }
+    // The level a plan view shows.
+    const ElementId& GetLevelId() const { return m_levelId; }
+    void SetLevelId(const ElementId& id) { m_levelId = id; }
+    const ModelViewCamera& GetCamera() const { return m_camera; }
+    void SetCamera(const ModelViewCamera& camera) { m_camera = camera; }
+    const PlanViewRange& GetViewRange() const { return m_viewRange; }
+    void SetViewRange(const PlanViewRange& range) { m_viewRange = range; }
 
 private:
     std::wstring m_viewType;
     int m_viewKind = 0;
     bool m_viewBoxEnabled = false;
     TiltBox3d m_viewBox;
+    Vector3d m_origin;
+    Vector3d m_viewDirection{0, 0, -1};
+    Vector3d m_upDirection{0, 1, 0};
+    ElementId m_workLevelId;
+    ElementId m_levelId;
+    ModelViewCamera m_camera;
+    PlanViewRange m_viewRange;
 };
 
 class IDrawingViewport : public IElement {

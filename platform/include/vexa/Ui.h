@@ -175,6 +175,9 @@ private:
     int m_clearCount = 0;
 };
 
+// The host spells the selection both ways.
+using Selection = ISelection;
+
 class IHighlights {
 public:
     static IHighlights* Get();

@@ -3,12 +3,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "vexa/Core.h"
 #include "vexa/Geometry.h"
 
 namespace vexa {
 
+class IDocument;
 class IModelView;
+class Level_Deprecated;
 
 // Type keys the host gives the model views it creates.
 namespace ModelViewTypes {
@@ -28,6 +32,52 @@ public:
     /*! The view's crop box. Without its far (or near) side the box runs on to infinity along the
         view's depth (local z). False, leaving the box, for no view or one whose box is not enabled. */
     static bool GetModelViewBox(const IModelView* pModelView, TiltBox3d& box, bool withFarSide, bool withNearSide);
+
+    // The creators add a view to the document inside its open transaction. They give null without
+    // one, for an empty name or one a view of the same type has, and for directions that make no
+    // frame (a zero vector, or an up along the view direction). Directions are normalised, the up
+    // direction made square to the view direction.
+
+    // An orthographic 3D view: "QDVI_3D" in a family document, else "View3DViewType".
+    static IModelView* Create3DOrthView(IDocument* pDocument, const std::wstring& name, const Vector3d& viewDirection,
+                                        const Vector3d& origin, const Vector3d& rightDirection,
+                                        const Vector3d& upDirection);
+    // A perspective view ("View3DViewTypePerspective") with its eye, the near and far distances and
+    // the frustum's four extents at the far distance (left, right, bottom, top).
+    static IModelView* Create3DPerspectiveView(IDocument* pDocument, const std::wstring& name, const Vector3d& eye,
+                                               const Vector3d& viewDirection, const Vector3d& upDirection,
+                                               double nearDistance, double farDistance, double left, double right,
+                                               double bottom, double top);
+    // An elevation ("ElevationViewType") looking along the view direction from the origin.
+    static IModelView* CreateElevationView(IDocument* pDocument, const std::wstring& name,
+                                           const Vector3d& viewDirection, const Vector3d& origin,
+                                           const Vector3d& rightDirection, const Vector3d& upDirection);
+
+    // The base name when no view of the type has it, else the base name followed by the first free
+    // number from 1.
+    static std::wstring GetViewUniqueName(IDocument* pDocument, const std::wstring& viewType,
+                                          const std::wstring& baseName);
+    // The base name when no view of the document has it, else the base name followed by "(n)" with
+    // the first free n from 1. False for an empty base name.
+    static bool GetNewViewName(IDocument* pDocument, const std::wstring& baseName, std::wstring& name);
+    static IModelView* FindViewByName(IDocument* pDocument, const std::wstring& viewType, const std::wstring& name);
+    // The document's views of the type, in id order.
+    static std::vector<IModelView*> GetModelViewByType(IDocument* pDocument, const std::wstring& viewType);
+
+    // The view's work level while it is a level of the document, else an invalid id.
+    static ElementId GetWorkLevelId(const IModelView* pModelView);
+    // Inside an open transaction, to a level of the view's document; false otherwise.
+    static bool SetWorkLevelId(IModelView* pModelView, const ElementId& levelId);
+};
+
+class ZmModelViewLevelUtil {
+public:
+    /*! A plan view of the level ("QDVI_BaseLevel" in a family document, else "PlanViewType"),
+        looking down at the level's height, with its view range: the top and the cut plane above
+        the level, the bottom and the view depth below it (negative values lie below). Same rules
+        as the other creators; null for a level of another document. */
+    static IModelView* CreatePlanView(IDocument* pDocument, const std::wstring& name, const Level_Deprecated* pLevel,
+                                      double topOffset, double cutPlaneOffset, double bottomOffset, double viewDepth);
 };
 
 }  // namespace vexa

@@ -4,6 +4,11 @@
 
 namespace vexa {
 
+namespace BuiltInCategoryUniIdentities {
+const UniIdentity BICU_ELEVATION(L"{6C2C0B8E-5E1A-4F56-9B7A-1D9E2C3A4B01}");
+const UniIdentity BICU_MODEL_VIEW(L"{6C2C0B8E-5E1A-4F56-9B7A-1D9E2C3A4B02}");
+}  // namespace BuiltInCategoryUniIdentities
+
 std::vector<IDrawingViewport*> IDrawingLayout::GetViewports() const {
     std::vector<IDrawingViewport*> viewports;
     IDocument* pDoc = GetDocument();

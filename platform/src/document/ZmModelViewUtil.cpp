@@ -5,6 +5,44 @@
 #include "vexa/Document.h"
 
 namespace vexa {
+namespace {
+
+struct Frame {
+    Vector3d view;
+    Vector3d up;
+};
+
+// The view direction normalised and the up direction made square to it; false when they make none.
+bool MakeFrame(const Vector3d& viewDirection, const Vector3d& upDirection, Frame& frame) {
+    frame.view = viewDirection;
+    if (!frame.view.Normalize()) return false;
+    frame.up = upDirection - frame.view * upDirection.Dot(frame.view);
+    return frame.up.Normalize();
+}
+
+bool CanAddView(IDocument* pDocument, const std::wstring& viewType, const std::wstring& name) {
+    return pDocument && pDocument->GetOpenTransaction() && !name.empty() &&
+           !ZmModelViewUtil::FindViewByName(pDocument, viewType, name);
+}
+
+IModelView* AddView(IDocument* pDocument, const std::wstring& viewType, const std::wstring& name,
+                    const Vector3d& origin, const Frame& frame) {
+    OwnerPtr<IModelView> opView = NewOwnerPtr<IModelView>();
+    opView->SetViewType(viewType);
+    opView->SetName(name);
+    opView->SetOrigin(origin);
+    opView->SetViewDirection(frame.view);
+    opView->SetUpDirection(frame.up);
+    return pDocument->AddElementOf(std::move(opView));
+}
+
+bool IsNameTaken(const std::vector<IModelView*>& views, const std::wstring& name) {
+    for (const IModelView* pView : views)
+        if (pView->GetName() == name) return true;
+    return false;
+}
+
+}  // namespace
 
 std::wstring ZmModelViewUtil::GetModelViewTypeName(const std::wstring& viewType) {
     static const std::map<std::wstring, std::wstring> s_names = {
@@ -18,7 +56,7 @@ std::wstring ZmModelViewUtil::GetModelViewTypeName(const std::wstring& viewType)
 
 bool ZmModelViewUtil::GetModelViewBox(const IModelView* pModelView, TiltBox3d& box, bool withFarSide,
                                        bool withNearSide) {
-    if (!pModelView || !pModelView->IsViewBoxEnabled()) return false;
+    if (!pModelView || !pModelView->IsViewBoxEnabled() || pModelView->GetViewBox().IsEmpty()) return false;
     const TiltBox3d& viewBox = pModelView->GetViewBox();
     Vector3d lo = viewBox.GetLocalBox().GetMinPoint();
     Vector3d hi = viewBox.GetLocalBox().GetMaxPoint();
@@ -27,6 +65,115 @@ bool ZmModelViewUtil::GetModelViewBox(const IModelView* pModelView, TiltBox3d& b
     if (!withNearSide) hi.SetZ(Constants::MATH_INFINITY);
     box = TiltBox3d(Box3d(lo, hi), viewBox.GetOrigin(), viewBox.GetAxis(0), viewBox.GetAxis(1), viewBox.GetAxis(2));
     return true;
+}
+
+IModelView* ZmModelViewUtil::Create3DOrthView(IDocument* pDocument, const std::wstring& name,
+                                              const Vector3d& viewDirection, const Vector3d& origin,
+                                              const Vector3d& rightDirection, const Vector3d& upDirection) {
+    if (!pDocument) return nullptr;
+    const std::wstring viewType = pDocument->IsFamilyDocument() ? ModelViewTypes::Family3D : ModelViewTypes::View3D;
+    if (!CanAddView(pDocument, viewType, name)) return nullptr;
+    // An up along the view direction still makes a frame with the right direction.
+    Frame frame;
+    if (!MakeFrame(viewDirection, upDirection, frame) &&
+        !MakeFrame(viewDirection, rightDirection.Cross(viewDirection), frame))
+        return nullptr;
+    return AddView(pDocument, viewType, name, origin, frame);
+}
+
+IModelView* ZmModelViewUtil::Create3DPerspectiveView(IDocument* pDocument, const std::wstring& name,
+                                                     const Vector3d& eye, const Vector3d& viewDirection,
+                                                     const Vector3d& upDirection, double nearDistance,
+                                                     double farDistance, double left, double right, double bottom,
+                                                     double top) {
+    Frame frame;
+    if (!CanAddView(pDocument, ModelViewTypes::Perspective, name) || !MakeFrame(viewDirection, upDirection, frame))
+        return nullptr;
+    if (!(nearDistance > 0 && farDistance > nearDistance)) return nullptr;
+    IModelView* pView = AddView(pDocument, ModelViewTypes::Perspective, name, eye, frame);
+    ModelViewCamera camera;
+    camera.perspective = true;
+    camera.nearDistance = nearDistance;
+    camera.farDistance = farDistance;
+    camera.left = left;
+    camera.right = right;
+    camera.bottom = bottom;
+    camera.top = top;
+    pView->SetCamera(camera);
+    return pView;
+}
+
+IModelView* ZmModelViewUtil::CreateElevationView(IDocument* pDocument, const std::wstring& name,
+                                                 const Vector3d& viewDirection, const Vector3d& origin,
+                                                 const Vector3d& rightDirection, const Vector3d& upDirection) {
+    if (!CanAddView(pDocument, ModelViewTypes::Elevation, name)) return nullptr;
+    Frame frame;
+    if (!MakeFrame(viewDirection, upDirection, frame) &&
+        !MakeFrame(viewDirection, rightDirection.Cross(viewDirection), frame))
+        return nullptr;
+    return AddView(pDocument, ModelViewTypes::Elevation, name, origin, frame);
+}
+
+std::wstring ZmModelViewUtil::GetViewUniqueName(IDocument* pDocument, const std::wstring& viewType,
+                                                const std::wstring& baseName) {
+    const std::vector<IModelView*> views = GetModelViewByType(pDocument, viewType);
+    if (!IsNameTaken(views, baseName)) return baseName;
+    for (int n = 1;; ++n) {
+        const std::wstring name = baseName + std::to_wstring(n);
+        if (!IsNameTaken(views, name)) return name;
+    }
+}
+
+bool ZmModelViewUtil::GetNewViewName(IDocument* pDocument, const std::wstring& baseName, std::wstring& name) {
+    if (!pDocument || baseName.empty()) return false;
+    const std::vector<IModelView*> views = pDocument->GetModelViews();
+    name = baseName;
+    for (int n = 1; IsNameTaken(views, name); ++n) name = baseName + L"(" + std::to_wstring(n) + L")";
+    return true;
+}
+
+IModelView* ZmModelViewUtil::FindViewByName(IDocument* pDocument, const std::wstring& viewType,
+                                            const std::wstring& name) {
+    for (IModelView* pView : GetModelViewByType(pDocument, viewType))
+        if (pView->GetName() == name) return pView;
+    return nullptr;
+}
+
+std::vector<IModelView*> ZmModelViewUtil::GetModelViewByType(IDocument* pDocument, const std::wstring& viewType) {
+    std::vector<IModelView*> views;
+    if (!pDocument) return views;
+    for (IModelView* pView : pDocument->GetModelViews())
+        if (pView->GetViewType() == viewType) views.push_back(pView);
+    return views;
+}
+
+ElementId ZmModelViewUtil::GetWorkLevelId(const IModelView* pModelView) {
+    if (!pModelView || !pModelView->GetDocument()) return ElementId();
+    IElement* pLevel = pModelView->GetDocument()->GetElement(pModelView->GetWorkLevelId());
+    return pLevel && pLevel->QueryObject<Level_Deprecated>() ? pModelView->GetWorkLevelId() : ElementId();
+}
+
+bool ZmModelViewUtil::SetWorkLevelId(IModelView* pModelView, const ElementId& levelId) {
+    IDocument* pDocument = pModelView ? pModelView->GetDocument() : nullptr;
+    if (!pDocument || !pDocument->GetOpenTransaction()) return false;
+    IElement* pLevel = pDocument->GetElement(levelId);
+    if (!pLevel || !pLevel->QueryObject<Level_Deprecated>()) return false;
+    pModelView->SetWorkLevelId(levelId);
+    return true;
+}
+
+IModelView* ZmModelViewLevelUtil::CreatePlanView(IDocument* pDocument, const std::wstring& name,
+                                                 const Level_Deprecated* pLevel, double topOffset,
+                                                 double cutPlaneOffset, double bottomOffset, double viewDepth) {
+    if (!pDocument || !pLevel || pLevel->GetDocument() != pDocument) return nullptr;
+    const std::wstring viewType = pDocument->IsFamilyDocument() ? ModelViewTypes::FamilyBaseLevel : ModelViewTypes::Plan;
+    if (!CanAddView(pDocument, viewType, name)) return nullptr;
+    Frame frame;
+    MakeFrame({0, 0, -1}, {0, 1, 0}, frame);
+    IModelView* pView = AddView(pDocument, viewType, name, {0, 0, pLevel->GetElevation()}, frame);
+    pView->SetLevelId(pLevel->GetElementId());
+    pView->SetViewRange({topOffset, cutPlaneOffset, bottomOffset, viewDepth});
+    return pView;
 }
 
 }  // namespace vexa

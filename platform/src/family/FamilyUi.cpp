@@ -17,4 +17,11 @@ void RyxModelViewVisibilityFilterEventHandler::On(vexa::IUiViewEventArgs* pArgs)
 
 int RyxModelViewVisibilityFilterEventHandler::GetLiveCount() { return LiveCount(); }
 
+vexa::IUiView* UiDocUtils::CreateUiView(vexa::IUiDocument* pUiDocument, const vexa::ElementId& modelViewId,
+                                        const std::wstring& tag, QWidget* pParent) {
+    vexa::IUiDocumentViewManager* pManager = vexa::IUiDocumentViewManager::Get();
+    if (!pManager || !pUiDocument) return nullptr;
+    return pManager->OpenUiView(pUiDocument->GetId(), modelViewId, tag, pParent);
+}
+
 }  // namespace tfam
