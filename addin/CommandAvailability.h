@@ -1,7 +1,7 @@
 // Availability rules that several commands share.
 #pragma once
 
-#include "vexa/CmdAvailibilityUtils.h"
+#include "vexa/Command.h"
 
 namespace carvel {
 

@@ -7,6 +7,7 @@
 #include "Commands/CmdCreateElevationView.h"
 #include "Commands/CmdCreatePlanView.h"
 #include "Commands/CmdReBuild3DPerspectiveView.h"
+#include "Commands/OpenFileCmd.h"
 #include "Commands/SwitchTo3DViewCmd.h"
 #include "Commands/TileWndCmd.h"
 #include "LoadTimeStatics.h"
@@ -32,6 +33,7 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(28, vexa::CmdCreatePlanView));
     Append(steps, CreateByCodeDebugModeSteps());
     Append(steps, OpenCommandTimerSteps());
+    steps.push_back(CARVEL_COMMAND_ROW(74, vexa::OpenFileCmd));
     steps.push_back(CARVEL_COMMAND_ROW(77, vexa::SwitchTo3DViewCmd));
     steps.push_back(CARVEL_COMMAND_ROW(78, vexa::TileWndCmd));
     Append(steps, ImportStaticSteps());

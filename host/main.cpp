@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "vexa/Command.h"
+#include "vexa/DocumentManager.h"
+#include "vexa/FileSystem.h"
 #include "vexa/Journal.h"
 #include "vexa/Services.h"
 #include "vexa/Testing.h"
@@ -27,8 +29,13 @@ std::wstring ExecutableDir() {
     }
 }
 
+std::wstring AbsoluteDir(const char* path) {
+    return vexa::FileSystem::GetCanonicalPath(vexa::StringUtil::ToWString(path));
+}
+
 void PrintUsage() {
-    std::cout << "usage: vexa-host [--addins-dir DIR] (--list-commands | --journal FILE)\n";
+    std::cout << "usage: vexa-host [--addins-dir DIR] [--log-dir DIR] [--temp-dir DIR] [--work-dir DIR]\n"
+                 "                 [--new-ui | --classic-ui] (--list-commands | --journal FILE)\n";
 }
 
 }  // namespace
@@ -45,6 +52,16 @@ int main(int argc, char** argv) {
             journal = vexa::StringUtil::ToWString(argv[++i]);
         } else if (arg == "--addins-dir" && i + 1 < argc) {
             addinsDir = vexa::StringUtil::ToWString(argv[++i]);
+        } else if (arg == "--log-dir" && i + 1 < argc) {
+            vexa::Testing::SetLogFolder(AbsoluteDir(argv[++i]));
+        } else if (arg == "--temp-dir" && i + 1 < argc) {
+            vexa::Testing::SetTempFolder(AbsoluteDir(argv[++i]));
+        } else if (arg == "--work-dir" && i + 1 < argc) {
+            vexa::Testing::SetWorkingFolder(AbsoluteDir(argv[++i]));
+        } else if (arg == "--new-ui") {
+            vexa::Testing::SetNewUiEnabled(true);
+        } else if (arg == "--classic-ui") {
+            vexa::Testing::SetNewUiEnabled(false);
         } else if (arg == "--help" || arg == "-h") {
             PrintUsage();
             return 0;
@@ -69,8 +86,10 @@ int main(int argc, char** argv) {
     int status = 0;
     if (listCommands) {
         vexa::ICommandManager* pCommands = vexa::ICommandManager::Get();
+        // The host's own commands (module "vexa") are not the add-in's.
         for (const std::wstring& id : pCommands->GetCommandIds())
-            std::cout << vexa::StringUtil::ToString(pCommands->GetCommandModule(id)) << "\t"
+            if (pCommands->GetCommandModule(id) != L"vexa")
+                std::cout << vexa::StringUtil::ToString(pCommands->GetCommandModule(id)) << "\t"
                       << vexa::StringUtil::ToString(id) << "\n";
     } else {
         std::wstring error;
@@ -82,6 +101,8 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
+    // Open documents are closed as on a normal exit, so no abnormal-exit record is left behind.
+    vexa::IDocumentManager::Get()->CloseAll();
     pAddins->UnloadAll();
     return status;
 }

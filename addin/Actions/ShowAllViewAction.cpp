@@ -5,9 +5,9 @@
 #include "AddinCommon.h"
 #include "ryx/Ryx.h"
 #include "tfam/FamilyUi.h"
-#include "vexa/CmdAvailibilityUtils.h"
+#include "vexa/Command.h"
 #include "vexa/Dock.h"
-#include "vexa/MainWindow.h"
+#include "vexa/Shell.h"
 
 namespace vexa {
 

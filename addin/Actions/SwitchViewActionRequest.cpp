@@ -2,7 +2,7 @@
 
 #include "AddinCommon.h"
 #include "ryx/Ryx.h"
-#include "vexa/MainWindow.h"
+#include "vexa/Shell.h"
 #include "vexa/Ui.h"
 
 using namespace vexa;
@@ -17,7 +17,7 @@ void SwitchViewActionRequest::Execute() {
     if (ryx::RyxMainWindow::ryxEnabled()) {
         IUiDocument* pUiDoc = pUiDocViewManager->GetCurrentUiDocument();
         UI_WARN_AND_RETURN_VOID_UNLESS(pUiDoc, L"pUiDoc为空，无法切换视图。");
-        IUiView* pView = pUiDocViewManager->OpenUiView(pUiDoc->GetId(), m_viewId, std::wstring(), nullptr);
+        IUiView* pView = pUiDocViewManager->OpenUiView(pUiDoc->GetId(), m_viewId, std::wstring(), 0);
         UI_WARN_AND_RETURN_VOID_UNLESS(pView, L"pView为空？");
         pUiDocViewManager->ActivateUiView(pView, false);
         return;

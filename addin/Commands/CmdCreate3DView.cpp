@@ -1,7 +1,7 @@
 #include "CmdCreate3DView.h"
 
 #include "Actions/Create3DViewAction.h"
-#include "vexa/CmdAvailibilityUtils.h"
+#include "vexa/Command.h"
 
 namespace vexa {
 

@@ -1,7 +1,7 @@
 #include "CmdCreateElevationView.h"
 
 #include "Actions/CreateElevationViewAction.h"
-#include "vexa/CmdAvailibilityUtils.h"
+#include "vexa/Command.h"
 
 namespace vexa {
 

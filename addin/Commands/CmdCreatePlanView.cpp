@@ -1,7 +1,7 @@
 #include "CmdCreatePlanView.h"
 
 #include "Actions/CreatePlanViewAction.h"
-#include "vexa/CmdAvailibilityUtils.h"
+#include "vexa/Command.h"
 
 namespace vexa {
 

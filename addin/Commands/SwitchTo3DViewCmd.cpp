@@ -3,7 +3,7 @@
 #include "AddinCommon.h"
 #include "ViewDefaults.h"
 #include "tfam/FamilyUi.h"
-#include "vexa/CmdAvailibilityUtils.h"
+#include "vexa/Command.h"
 #include "vexa/Document.h"
 #include "vexa/Ui.h"
 #include "vexa/ZmModelViewUtil.h"

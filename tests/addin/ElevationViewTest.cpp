@@ -22,7 +22,7 @@ std::string PreviewLines() {
 
 class ElevationViewTest : public ViewToolTest {
 protected:
-    std::vector<IModelView*> Elevations() const { return ViewsOf(L"ElevationViewType"); }
+    std::vector<IModelView*> Elevations() const { return ViewsOf(L"QDVI_Elevation"); }
 };
 
 TEST_F(ElevationViewTest, ViewVectorsFromTwoPointsInAPlanLookingDown) {

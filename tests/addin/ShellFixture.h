@@ -13,7 +13,11 @@
 class HostTest : public ::testing::Test {
 protected:
     void SetUp() override { vexa::Testing::ResetHostState(); }
-    void TearDown() override { vexa::Testing::ResetHostState(); }
+    void TearDown() override {
+        // A question nobody answered is a fault of the test or of the code under test.
+        for (const std::wstring& e : vexa::Testing::GetDialogErrors()) ADD_FAILURE() << "unanswered: " << vexa::StringUtil::ToString(e);
+        vexa::Testing::ResetHostState();
+    }
 
     static std::vector<std::wstring> Warnings() {
         return vexa::DebugMessageMgr::GetDebugMessageMgr()->GetMessageTexts();

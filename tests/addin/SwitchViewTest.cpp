@@ -72,7 +72,7 @@ TEST_F(SwitchViewRequestTest, RequestTable) {
         Testing::ResetHostState();
         SwitchFixture f = MakeSwitchFixture();
         if (!c.currentView) IUiDocumentViewManager::Get()->CloseAll();
-        ryx::RyxMainWindow::setRyxEnabled(c.newUi);
+        Testing::SetNewUiEnabled(c.newUi);
         Testing::SetUiDocumentViewManagerAvailable(c.viewManager);
         Testing::SetMainWindowAvailable(c.mainWindow);
         int64_t id = f.pTarget->GetElementId().AsInt64();
@@ -100,7 +100,7 @@ TEST_F(SwitchViewRequestTest, RequestTable) {
 TEST_F(SwitchViewRequestTest, AnOpenViewIsReusedAndANewOneOpenedOnce) {
     for (bool newUi : {false, true}) {
         Testing::ResetHostState();
-        ryx::RyxMainWindow::setRyxEnabled(newUi);
+        Testing::SetNewUiEnabled(newUi);
         SwitchFixture f = MakeSwitchFixture();
         SwitchViewActionRequest(f.pTarget->GetElementId()).Execute();
         SwitchViewActionRequest(f.shown.pModelView->GetElementId()).Execute();

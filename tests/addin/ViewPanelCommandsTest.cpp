@@ -8,7 +8,8 @@
 #include "vexa/Command.h"
 #include "vexa/Dock.h"
 #include "vexa/Document.h"
-#include "vexa/MainWindow.h"
+#include "vexa/DocumentManager.h"
+#include "vexa/Shell.h"
 #include "vexa/Ui.h"
 
 using namespace vexa;
@@ -45,6 +46,7 @@ protected:
 };
 
 TEST_F(ViewPanelCommandsTest, ViewManagerTogglesTheClassicDock) {
+    Testing::SetNewUiEnabled(false);
     IDockManager* pDocks = IUiManager::Get()->GetDockManager();
     IDock* pDock = ViewManagerDock();
     ASSERT_NE(pDock, nullptr);
@@ -67,7 +69,7 @@ TEST_F(ViewPanelCommandsTest, ViewManagerTogglesTheClassicDock) {
 }
 
 TEST_F(ViewPanelCommandsTest, ViewManagerTogglesTheExplorerInTheNewUi) {
-    ryx::RyxMainWindow::setRyxEnabled(true);
+    Testing::SetNewUiEnabled(true);
     QWidget* pExplorer = tfam::RyxExplorer::Get()->qtWidget();
     ASSERT_NE(pExplorer, nullptr);
     QWidget* pDockArea = pExplorer->parentWidget();
@@ -106,7 +108,7 @@ TEST_F(ViewPanelCommandsTest, ViewManagerReportsWhatIsMissing) {
     };
     for (const Case& c : cases) {
         DebugMessageMgr::GetDebugMessageMgr()->Clear();
-        ryx::RyxMainWindow::setRyxEnabled(c.newUi);
+        Testing::SetNewUiEnabled(c.newUi);
         c.breakHost();
         EXPECT_TRUE(Run(L"zmShowHideViewManagerCmd")) << c.name;
         EXPECT_EQ(Warnings(), std::vector<std::wstring>({c.warning})) << c.name;
@@ -145,26 +147,30 @@ TEST_F(ViewPanelCommandsTest, ZoomFitUsesTheViewBoxWhenEnabled) {
     struct Case {
         const char* name;
         bool viewBoxEnabled;
-        TiltBox3d viewBox;
+        Box3d viewBox;  // in the view's frame
+        Vector3d origin, up;
         bool fit;  // the canvas's own fit, else a zoom to the box below
         Box3d zoomedTo;
     };
-    const Vector3d x = Vector3d::UnitX(), y = Vector3d::UnitY(), z = Vector3d::UnitZ();
+    const Vector3d y = Vector3d::UnitY();
+    // The view looks down -z: with up y its frame is the world's; with up -x it is turned.
     const Case cases[] = {
-        {"no view box: the canvas fits", false, TiltBox3d(Box3d({0, 0, 0}, {1, 1, 1}), {}, x, y, z), true, Box3d()},
-        {"finite view box", true, TiltBox3d(Box3d({1, 2, 3}, {4, 5, 6}), {}, x, y, z), false,
-         Box3d({1, 2, 3}, {4, 5, 6})},
-        {"view box placed and turned", true, TiltBox3d(Box3d({0, 0, 0}, {2, 1, 1}), {10, 0, 0}, y, -x, z), false,
+        {"no view box: the canvas fits", false, Box3d({0, 0, 0}, {1, 1, 1}), {}, y, true, Box3d()},
+        {"finite view box", true, Box3d({1, 2, 3}, {4, 5, 6}), {}, y, false, Box3d({1, 2, 3}, {4, 5, 6})},
+        {"view box placed and turned", true, Box3d({0, 0, 0}, {2, 1, 1}), {10, 0, 0}, -Vector3d::UnitX(), false,
          Box3d({9, 0, 0}, {10, 2, 1})},
-        {"view box open to infinity everywhere", true,
-         TiltBox3d(Box3d({-kInf, -kInf, -kInf}, {kInf, kInf, kInf}), {}, x, y, z), false, Box3d({0, 0, 0}, {0, 0, 0})},
-        {"view box open on one side", true, TiltBox3d(Box3d({1, 2, 3}, {kInf, 5, 6}), {}, x, y, z), false,
+        {"view box open to infinity everywhere", true, Box3d({-kInf, -kInf, -kInf}, {kInf, kInf, kInf}), {}, y, false,
+         Box3d({0, 0, 0}, {0, 0, 0})},
+        {"view box open on one side", true, Box3d({1, 2, 3}, {kInf, 5, 6}), {}, y, false,
          Box3d({1, 2, 3}, {1, 5, 6})},
     };
     for (const Case& c : cases) {
         IModelView* pView = m_view.pModelView;
         pView->SetViewBoxEnabled(c.viewBoxEnabled);
         pView->SetViewBox(c.viewBox);
+        pView->SetOrigin(c.origin);
+        pView->SetViewDirection({0, 0, -1});
+        pView->SetUpDirection(c.up);
         Canvas()->SetModelExtent(Box3d({-1, -1, -1}, {1, 1, 1}));
         const size_t before = Canvas()->GetZoomRecords().size();
         ASSERT_TRUE(Run(L"zmZoomFitCmd")) << c.name;
@@ -219,8 +225,8 @@ TEST_F(ViewPanelCommandsTest, TileWindowOnlyChecksTheNewUiMainWindow) {
                           {"classic UI", false, true, true}};
     for (const Case& c : cases) {
         DebugMessageMgr::GetDebugMessageMgr()->Clear();
-        ryx::RyxMainWindow::setRyxEnabled(c.newUi);
-        ryx::RyxMainWindow::setAvailable(c.mainWindow);
+        Testing::SetNewUiEnabled(c.newUi);
+        Testing::SetMainWindowAvailable(c.mainWindow);
         EXPECT_TRUE(Run(L"zmTileWindowCmd", {{L"ignored", CommandParameterValue(true)}})) << c.name;
         const std::vector<std::wstring> expected =
             c.warns ? std::vector<std::wstring>{L"pMainWindow为空"} : std::vector<std::wstring>{};
@@ -244,31 +250,35 @@ TEST_F(ViewPanelCommandsTest, PanelCommandsLeaveARunningToolInPlace) {
 TEST_F(ViewPanelCommandsTest, AvailabilityByEnvironment) {
     struct Case {
         const char* name;
-        DocumentType type;
+        bool family;
         bool animation;
         bool hasDocument;
         bool familyProjectOrAnimation;  // zoom to fit and tiling
         bool document;                  // the view manager
     };
     const Case cases[] = {
-        {"family", DocumentType::Family, false, true, true, true},
-        {"project", DocumentType::Project, false, true, true, true},
-        {"other document", DocumentType::Other, false, true, false, true},
-        {"other document in animation", DocumentType::Other, true, true, true, true},
-        {"no document", DocumentType::Family, false, false, false, false},
+        {"family", true, false, true, true, true},
+        {"project", false, false, true, true, true},
+        {"animation without document", true, true, false, true, false},
+        {"no document", true, false, false, false, false},
     };
     ICommandManager* pCommands = ICommandManager::Get();
     for (const Case& c : cases) {
-        m_view.pDocument->SetDocumentType(c.type);
+        Testing::ResetHostState();
+        IDocumentManager* pDocuments = IDocumentManager::Get();
+        IDocument* pDoc = c.family ? pDocuments->CreateFamilyDocument(L"族", BuiltInCategoryUniIdentities::BICU_DOOR)
+                                   : pDocuments->CreateDocument(L"项目");
+        IModelView* pView = Testing::AddModelView(pDoc, L"QDVI_3D", 0, L"三维");
+        if (c.hasDocument) {
+            IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
+            pManager->ActivateUiView(pManager->CreateUiView(pManager->CreateUiDocument(pDoc), pView));
+        }
         Testing::SetAnimationEnvironment(c.animation);
-        if (c.hasDocument) IUiDocumentViewManager::Get()->ActivateUiView(m_view.pUiView);
-        else IUiDocumentViewManager::Get()->CloseAll();
         for (const wchar_t* id : {L"zmZoomFitCmd", L"zmTileWindowCmd"}) {
             EXPECT_EQ(pCommands->GetCommand(id)->IsEnabled(), c.familyProjectOrAnimation) << c.name;
             EXPECT_EQ(pCommands->GetCommand(id)->IsVisible(), c.familyProjectOrAnimation) << c.name;
         }
         EXPECT_EQ(pCommands->GetCommand(L"zmShowHideViewManagerCmd")->IsEnabled(), c.document) << c.name;
         EXPECT_EQ(pCommands->GetCommand(L"zmShowHideViewManagerCmd")->IsVisible(), c.document) << c.name;
-        if (!c.hasDocument) break;
     }
 }

@@ -8,6 +8,7 @@
 #include "vexa/ActionManager.h"
 #include "vexa/Command.h"
 #include "vexa/Document.h"
+#include "vexa/Testing.h"
 #include "vexa/Ui.h"
 #include "vexa/ViewInput.h"
 #include "vexa/ZmModelViewUtil.h"
@@ -16,7 +17,14 @@ class ViewToolTest : public HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        m_pDoc = vexa::IDocumentManager::Get()->CreateDocument(L"族1");
+        Build(true);
+    }
+
+    // The fixture's document, a family or a project, built outside any transaction.
+    void Build(bool family) {
+        vexa::IDocumentManager* pDocuments = vexa::IDocumentManager::Get();
+        m_pDoc = family ? pDocuments->CreateFamilyDocument(L"族1", vexa::BuiltInCategoryUniIdentities::BICU_POINT_FAMILY)
+                        : pDocuments->CreateDocument(L"项目1");
         m_pLevel = AddLevel(L"标高 1", 0);
         m_pPlan = AddView(L"QDVI_BaseLevel", L"标高 1", {0, 0, 0}, {0, 0, -1}, {0, 1, 0});
         m_pPlan->SetWorkLevelId(m_pLevel->GetElementId());
@@ -29,7 +37,7 @@ protected:
     vexa::Level_Deprecated* AddLevel(const std::wstring& name, double elevation) {
         auto opLevel = vexa::NewOwnerPtr<vexa::Level_Deprecated>();
         opLevel->SetName(name);
-        opLevel->SetElevation(elevation);
+        opLevel->SetLevelHeight(elevation);
         return m_pDoc->AddElementOf(std::move(opLevel));
     }
     vexa::IModelView* AddView(const std::wstring& type, const std::wstring& name, const vexa::Vector3d& origin,
@@ -40,7 +48,10 @@ protected:
         pView->SetUpDirection(up);
         return pView;
     }
-    void MakeProjectDocument() { m_pDoc->SetDocumentType(vexa::DocumentType::Project); }
+    void MakeProjectDocument() {
+        vexa::Testing::ResetHostState();
+        Build(false);
+    }
     void DropWorkLevel() { m_pPlan->SetWorkLevelId(vexa::ElementId()); }
 
     static bool Run(const wchar_t* id) { return vexa::ICommandManager::Get()->ExecuteCommand(id); }

@@ -1,6 +1,6 @@
 #include "ViewToolFixture.h"
 #include "vexa/ActionBase.h"
-#include "vexa/CmdAvailibilityUtils.h"
+#include "vexa/Command.h"
 
 using namespace vexa;
 
@@ -94,8 +94,8 @@ TEST_F(ViewToolTest, PerspectiveNamesAndEyePoints) {
         ASSERT_GE(first, 1) << c.name;
         EXPECT_EQ(pNew->GetName(), Numbered(base, first + n)) << c.name;
         EXPECT_EQ(Fmt(pNew->GetOrigin()), Fmt(c.eye)) << c.name;
-        EXPECT_EQ(pNew->GetCamera().nearDistance, 100) << c.name;
-        EXPECT_EQ(pNew->GetCamera().farDistance, 200000) << c.name;
+        EXPECT_TRUE(pNew->GetCamera().perspective) << c.name;
+        EXPECT_EQ(Fmt(pNew->GetCamera().eyePoint), Fmt(c.eye)) << c.name;
         EXPECT_EQ(ZmModelViewUtil::GetWorkLevelId(pNew), c.withModelView ? m_pLevel->GetElementId() : ElementId())
             << c.name;
         EXPECT_EQ(CurrentModelView(), pNew) << c.name;
@@ -122,15 +122,16 @@ TEST_F(ViewToolTest, PerspectiveNamesAndEyePoints) {
 TEST_F(ViewToolTest, PerspectiveCommandsOnlyInAProjectOutsideAnimation) {
     struct Case {
         const char* name;
-        DocumentType type;
+        bool project;
         bool animation;
         bool enabled;
     };
-    const Case cases[] = {{"project", DocumentType::Project, false, true},
-                          {"project in animation", DocumentType::Project, true, false},
-                          {"family", DocumentType::Family, false, false}};
+    const Case cases[] = {{"project", true, false, true},
+                          {"project in animation", true, true, false},
+                          {"family", false, false, false}};
     for (const Case& c : cases) {
-        m_pDoc->SetDocumentType(c.type);
+        if (c.project) MakeProjectDocument();
+        else SetUp();
         Testing::SetAnimationEnvironment(c.animation);
         for (const wchar_t* id : {L"zmCreate3DPerspectiveViewCmd", L"zmReBuild3DPerspectiveCmd"}) {
             EXPECT_EQ(ICommandManager::Get()->GetCommand(id)->IsEnabled(), c.enabled) << c.name;

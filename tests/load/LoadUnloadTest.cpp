@@ -54,7 +54,8 @@ TEST(LoadUnload, HostListsTheRegisteredCommands) {
     ASSERT_TRUE(IAddinManager::Get()->LoadAddin(L"CarvelUiPlatform"));
     std::string expected;
     for (const std::wstring& id : ICommandManager::Get()->GetCommandIds())
-        expected += StringUtil::ToString(ICommandManager::Get()->GetCommandModule(id) + L"\t" + id) + "\n";
+        if (ICommandManager::Get()->GetCommandModule(id) == L"CarvelUiPlatform")
+            expected += StringUtil::ToString(ICommandManager::Get()->GetCommandModule(id) + L"\t" + id) + "\n";
     IAddinManager::Get()->UnloadAll();
     EXPECT_EQ(output, expected);
 }

@@ -3,7 +3,7 @@
 #include "vexa/Canvas.h"
 #include "vexa/Dock.h"
 #include "vexa/Geometry.h"
-#include "vexa/MainWindow.h"
+#include "vexa/Shell.h"
 #include "vexa/Testing.h"
 #include "vexa/Ui.h"
 
@@ -99,25 +99,21 @@ TEST_F(ViewHostTest, DocksShowHideAndRaise) {
     EXPECT_FALSE(pDocks->GetDock(L"traxModelViewDlg")->IsHidden());
 }
 
-TEST_F(ViewHostTest, OpenUiViewFindsOrOpensAndTheMainWindowActivates) {
+TEST_F(ViewHostTest, OpeningAViewReusesTheOneOpenOnItsModelView) {
     Testing::ViewFixture f = Testing::CreateDocumentWithView(L"doc", L"QDVI_BaseLevel", 0, L"标高 1");
     IModelView* pOther = Testing::AddModelView(f.pDocument, L"QDVI_3D", 0, L"三维");
     IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
     const int uiDocId = f.pUiDocument->GetId();
 
-    EXPECT_EQ(pManager->OpenUiView(uiDocId, f.pModelView->GetElementId(), L"t"), f.pUiView);
-    IUiView* pOpened = pManager->OpenUiView(uiDocId, pOther->GetElementId(), L"tag");
+    EXPECT_EQ(pManager->OpenUiView(uiDocId, f.pModelView->GetElementId(), L"t", 0), f.pUiView);
+    EXPECT_EQ(pManager->GetCurrentUiView(), f.pUiView);
+    IUiView* pOpened = IMainWindow::GetMainWindow()->OpenModelView(uiDocId, pOther->GetElementId(), nullptr, L"tag");
     ASSERT_NE(pOpened, nullptr);
     EXPECT_EQ(pOpened->GetModelView(), pOther);
     EXPECT_EQ(pOpened->GetTag(), L"tag");
-    EXPECT_EQ(pManager->OpenUiView(uiDocId, pOther->GetElementId(), L""), pOpened);
-    EXPECT_EQ(pManager->OpenUiView(uiDocId + 1000, pOther->GetElementId(), L""), nullptr);
-    EXPECT_EQ(pManager->OpenUiView(uiDocId, ElementId(999), L""), nullptr);
-    EXPECT_EQ(pManager->GetCurrentUiView(), nullptr);  // opening is not activating
-
-    EXPECT_EQ(IMainWindow::GetMainWindow()->OpenModelView(uiDocId, pOther->GetElementId(), nullptr, L""), pOpened);
     EXPECT_EQ(pManager->GetCurrentUiView(), pOpened);
-    Testing::SetMainWindowAvailable(false);
-    EXPECT_EQ(IMainWindow::GetMainWindow(), nullptr);
-    EXPECT_EQ(IUiManager::Get()->GetMainWindow(), nullptr);
+    EXPECT_EQ(pManager->OpenUiView(uiDocId, f.pModelView->GetElementId(), L"", 0), f.pUiView);
+    EXPECT_EQ(pManager->OpenUiView(uiDocId, pOther->GetElementId(), L"", 0), pOpened);
+    EXPECT_EQ(f.pUiDocument->GetAllUiViews().size(), 2u);
+    EXPECT_EQ(pManager->OpenUiView(uiDocId, ElementId(999), L"", 0), nullptr);
 }

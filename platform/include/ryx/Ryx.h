@@ -1,7 +1,10 @@
-// The in-house UI framework: the new UI's main window, its bottom toolbar with the text item, the
-// hot-key manager.
+// The in-house UI framework: the switch between the new and the classic UI with the new UI's main
+// window, the bottom toolbar of the new UI with its text item, the hot-key manager, tool
+// definitions and the graphics canvas.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 
 namespace ryx {
@@ -17,18 +20,6 @@ private:
     std::wstring m_text;
     bool m_lastFlag = false;
     int m_setCount = 0;
-};
-
-/*! The main window of the new UI generation. */
-class RyxMainWindow {
-public:
-    // Whether the host runs the new UI generation rather than the classic one.
-    static bool ryxEnabled();
-    // The new UI's main window; null in the classic UI or when the host shows none.
-    static RyxMainWindow* get();
-
-    static void setRyxEnabled(bool enabled);
-    static void setAvailable(bool available);
 };
 
 class BottomToolbar {
@@ -55,6 +46,59 @@ public:
 
 private:
     std::wstring m_prompt;
+};
+
+class RyxMainWindow {
+public:
+    // Whether the new UI generation is enabled (the host decides; see the testing API).
+    static bool ryxEnabled();
+    // The host's main window as the new UI shows it; null in the classic UI or when the host
+    // shows no main window.
+    static RyxMainWindow* get();
+};
+
+class ToolDefinition {
+public:
+    explicit ToolDefinition(const std::wstring& id) : m_id(id) {}
+    virtual ~ToolDefinition() = default;
+    const std::wstring& id() const { return m_id; }
+
+private:
+    std::wstring m_id;
+};
+
+class DropdownMenuToolDefinition : public ToolDefinition {
+public:
+    using ToolDefinition::ToolDefinition;
+    void setCurrentIndex(int index) { m_currentIndex = index; ++m_setCount; }
+    int currentIndex() const { return m_currentIndex; }
+    int setCount() const { return m_setCount; }
+
+private:
+    int m_currentIndex = 0;
+    int m_setCount = 0;
+};
+
+/*! The tool definitions the UI add-ins declare; the host declares "ryxDocumentDropDownButton". */
+class ToolDefinitionManager {
+public:
+    static ToolDefinitionManager* get();
+    // Null when no tool of that id is defined.
+    ToolDefinition* toolDefinition(const std::wstring& id) const;
+    void addToolDefinition(std::unique_ptr<ToolDefinition> definition);
+    void removeToolDefinition(const std::wstring& id);
+    void reset();
+
+private:
+    std::map<std::wstring, std::unique_ptr<ToolDefinition>> m_definitions;
+};
+
+/*! The drawing area of the new UI; its window is the current UI view's. */
+class GraphicsCanvas {
+public:
+    // Null when the host shows no canvas.
+    static GraphicsCanvas* get();
+    int windowId() const;
 };
 
 }  // namespace ryx

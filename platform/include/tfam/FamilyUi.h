@@ -9,21 +9,6 @@ class QWidget;
 
 namespace tfam {
 
-/*! The explorer panel of the new UI (views, families, filters), docked in the main window. */
-class RyxExplorer {
-public:
-    // Null when the host shows no explorer.
-    static RyxExplorer* Get();
-    /*! The panel's widget, made on first use among the other panels of the host's dock area and
-        shown; null when there is no Qt application to make widgets with. */
-    QWidget* qtWidget();
-
-    static void setAvailable(bool available);
-    static void setHasWidget(bool has);
-    // Destroys the widget and its dock area (host state reset).
-    static void reset();
-};
-
 class UiDocUtils {
 public:
     // The UI view of the model view in the UI document (an open one, else a new one); null when
@@ -44,6 +29,39 @@ public:
 
 private:
     int m_eventCount = 0;
+};
+
+/*! Keeps the assistant panel in step with the selection once registered. */
+class SelectionChangedAssistantPanelEventHandler {
+public:
+    static SelectionChangedAssistantPanelEventHandler* Get();
+    void Register();
+    bool IsRegistered() const;
+};
+
+class DisplayFilterBoard {
+public:
+    void RefreshPanel(vexa::IUiDocument* pUiDocument);
+};
+
+/*! The explorer panel of the new UI (views, families, the display-and-pick filter board), docked
+    in the main window. */
+class RyxExplorer {
+public:
+    // Null when the host shows no explorer.
+    static RyxExplorer* Get();
+    DisplayFilterBoard* displayFilterBoard() { return &m_board; }
+    /*! The panel's widget, made on first use among the other panels of the host's dock area and
+        shown; null when there is no Qt application to make widgets with. */
+    QWidget* qtWidget();
+
+    static void setAvailable(bool available);
+    static void setHasWidget(bool has);
+    // Destroys the widget and its dock area (host state reset).
+    static void reset();
+
+private:
+    DisplayFilterBoard m_board;
 };
 
 }  // namespace tfam

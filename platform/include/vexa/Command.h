@@ -126,4 +126,20 @@ public:
     static bool SendCommand(const std::wstring& commandId, const CommandParameters& parameters = {});
 };
 
+/*! Where the user is: the command availability rules read these. */
+class CmdAvailibilityUtils {
+public:
+    // A UI document is current.
+    static bool IsInDocumentEnvironment();
+    // The current document is a family document.
+    static bool IsInFamilyEnvironment();
+    // The current document is not a family document.
+    static bool IsInProjectEnvironment();
+    static bool IsInProfileFamilyEnvironment();
+    static bool IsInAnimationEnvironment();
+    static bool IsInEditMode();
+    static bool IsInInPlaceEditMode();
+    static bool IsInFamilyEditMode();
+};
+
 }  // namespace vexa

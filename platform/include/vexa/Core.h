@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace vexa {
 
@@ -139,8 +140,15 @@ bool EndsWith(const std::wstring& text, const std::wstring& suffix);
 std::wstring ToLower(const std::wstring& text);
 // Whole-text numbers: succeed only when the trimmed text is consumed entirely.
 bool TryParseInt64(const std::wstring& text, int64_t& value);
+// How much of a trimmed text a decimal integer took: nothing, a leading part, or all of it.
+// The value is set whenever a number was read (also for a leading part).
+enum class NumberParse { None, Leading, Whole };
+NumberParse ParseInt64(const std::wstring& text, int64_t& value);
 bool TryParseInt(const std::wstring& text, int& value);
 bool TryParseDouble(const std::wstring& text, double& value);
+// Splits at every occurrence of the separator; empty parts are kept when keepEmptyParts is true.
+std::vector<std::wstring> SplitString(const std::wstring& text, const std::wstring& separator, bool keepEmptyParts);
+std::wstring Join(const std::vector<std::wstring>& parts, const std::wstring& separator);
 }  // namespace StringUtil
 
 }  // namespace vexa

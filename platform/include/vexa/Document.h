@@ -1,142 +1,23 @@
-// Documents, elements, model views, drawing layouts and user transactions.
+// Documents: elements keyed by id, user transactions that record what they change, undo and
+// redo, saving to a family file, and the document's services (element updates, drawing layouts,
+// the transaction error processor).
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "vexa/Core.h"
-#include "vexa/Geometry.h"
+#include "vexa/Element.h"
+#include "vexa/ModelElements.h"
 
 namespace vexa {
 
 class IDocument;
 class IUserTransaction;
-
-/*! The identity of a category, by its GUID text. */
-class UniIdentity {
-public:
-    UniIdentity() = default;
-    explicit UniIdentity(const std::wstring& guid) : m_guid(guid) {}
-    bool IsValid() const { return !m_guid.empty(); }
-    const std::wstring& GetGuid() const { return m_guid; }
-    bool operator==(const UniIdentity& o) const { return m_guid == o.m_guid; }
-    bool operator!=(const UniIdentity& o) const { return m_guid != o.m_guid; }
-
-private:
-    std::wstring m_guid;
-};
-
-namespace BuiltInCategoryUniIdentities {
-extern const UniIdentity BICU_ELEVATION;   // levels
-extern const UniIdentity BICU_MODEL_VIEW;  // model views
-}  // namespace BuiltInCategoryUniIdentities
-
-class IElement : public IObject, public WeakReferenceable {
-public:
-    ~IElement() override = default;
-
-    ElementId GetElementId() const { return m_id; }
-    IDocument* GetDocument() const { return m_pDocument; }
-    const std::wstring& GetName() const { return m_name; }
-    void SetName(const std::wstring& name) { m_name = name; }
-    const UniIdentity& GetCategoryUid() const { return m_categoryUid; }
-    void SetCategoryUid(const UniIdentity& uid) { m_categoryUid = uid; }
-
-private:
-    friend class IDocument;
-    ElementId m_id;
-    IDocument* m_pDocument = nullptr;
-    std::wstring m_name;
-    UniIdentity m_categoryUid;
-};
-
-/*! A level: a named height. */
-class Level_Deprecated : public IElement {
-public:
-    Level_Deprecated() { SetCategoryUid(BuiltInCategoryUniIdentities::BICU_ELEVATION); }
-    double GetElevation() const { return m_elevation; }
-    void SetElevation(double elevation) { m_elevation = elevation; }
-
-private:
-    double m_elevation = 0;
-};
-
-/*! What a perspective view's camera keeps besides its eye and directions. */
-struct ModelViewCamera {
-    bool perspective = false;
-    double nearDistance = 0;
-    double farDistance = 0;
-    double left = 0, right = 0, bottom = 0, top = 0;  // the frustum at the far distance
-};
-
-/*! What a plan view shows, as offsets from its level's height (negative below it). */
-struct PlanViewRange {
-    double top = 0, cutPlane = 0, bottom = 0, viewDepth = 0;
-};
-
-/*! A model view of a document. Kind 4 is a drawing layout. */
-class IModelView : public IElement {
-public:
-    IModelView() { SetCategoryUid(BuiltInCategoryUniIdentities::BICU_MODEL_VIEW); }
-    const std::wstring& GetViewType() const { return m_viewType; }
-    void SetViewType(const std::wstring& type) { m_viewType = type; }
-    int GetViewKind() const { return m_viewKind; }
-    void SetViewKind(int kind) { m_viewKind = kind; }
-    // The box that crops what the view shows, in the view's frame, when enabled.
-    bool IsViewBoxEnabled() const { return m_viewBoxEnabled; }
-    void SetViewBoxEnabled(bool enabled) { m_viewBoxEnabled = enabled; }
-    const TiltBox3d& GetViewBox() const { return m_viewBox; }
-    void SetViewBox(const TiltBox3d& box) { m_viewBox = box; }
-    const Vector3d& GetOrigin() const { return m_origin; }
-    void SetOrigin(const Vector3d& origin) { m_origin = origin; }
-    const Vector3d& GetViewDirection() const { return m_viewDirection; }
-    void SetViewDirection(const Vector3d& direction) { m_viewDirection = direction; }
-    const Vector3d& GetUpDirection() const { return m_upDirection; }
-    void SetUpDirection(const Vector3d& direction) { m_upDirection = direction; }
-    const ElementId& GetWorkLevelId() const { return m_workLevelId; }
-    void SetWorkLevelId(const ElementId& id) { m_workLevelId = id; }
-    // The level a plan view shows.
-    const ElementId& GetLevelId() const { return m_levelId; }
-    void SetLevelId(const ElementId& id) { m_levelId = id; }
-    const ModelViewCamera& GetCamera() const { return m_camera; }
-    void SetCamera(const ModelViewCamera& camera) { m_camera = camera; }
-    const PlanViewRange& GetViewRange() const { return m_viewRange; }
-    void SetViewRange(const PlanViewRange& range) { m_viewRange = range; }
-
-private:
-    std::wstring m_viewType;
-    int m_viewKind = 0;
-    bool m_viewBoxEnabled = false;
-    TiltBox3d m_viewBox;
-    Vector3d m_origin;
-    Vector3d m_viewDirection{0, 0, -1};
-    Vector3d m_upDirection{0, 1, 0};
-    ElementId m_workLevelId;
-    ElementId m_levelId;
-    ModelViewCamera m_camera;
-    PlanViewRange m_viewRange;
-};
-
-class IDrawingViewport : public IElement {
-public:
-    ElementId GetModelViewId() const { return m_modelViewId; }
-    void SetModelViewId(const ElementId& id) { m_modelViewId = id; }
-    IElement* GetOwnerElement() { return this; }
-
-private:
-    ElementId m_modelViewId;
-};
-
-class IDrawingLayout : public IElement {
-public:
-    std::vector<IDrawingViewport*> GetViewports() const;
-    void AddViewport(const ElementId& viewportId) { m_viewportIds.push_back(viewportId); }
-
-private:
-    std::vector<ElementId> m_viewportIds;
-};
 
 class IDrawingLayoutManager {
 public:
@@ -165,66 +46,187 @@ private:
     std::vector<ElementUpdateCall> m_calls;
 };
 
-enum class DocumentType { Project, Family, Other };
+/*! Decides what happens to a transaction that reported errors: true commits it anyway, false
+    rolls it back. */
+class ITransactionErrorProcessor : public IObject, public WeakReferenceable {
+public:
+    ~ITransactionErrorProcessor() override = default;
+    virtual bool ProcessErrors(IDocument* pDocument, const std::wstring& transactionName,
+                               const std::vector<std::wstring>& errors) = 0;
+};
 
+struct DocumentSaveResult {
+    int errorCode = 0;  // a DocumentSaveError
+    std::wstring message;
+};
+
+enum DocumentSaveError { DocumentSave_Saved = 0, DocumentSave_PathNotFound = 1, DocumentSave_MaterialNotSaved = 2,
+                         DocumentSave_WriteFailed = 3, DocumentSave_ReadOnly = 4 };
+
+/*! A document. Every change of its elements goes through an open user transaction, which keeps
+    the first state of each element it touches; commit makes that one undo step. A change made
+    while no transaction is open is applied but cannot be undone, and it clears undo and redo. */
 class IDocument {
 public:
-    explicit IDocument(const std::wstring& name);
+    explicit IDocument(const std::wstring& name, bool isFamilyDocument = false);
     ~IDocument();
     IDocument(const IDocument&) = delete;
     IDocument& operator=(const IDocument&) = delete;
 
     const std::wstring& GetName() const { return m_name; }
     void SetName(const std::wstring& name) { m_name = name; }
-    DocumentType GetDocumentType() const { return m_type; }
-    void SetDocumentType(DocumentType type) { m_type = type; }
-    bool IsFamilyDocument() const { return m_type == DocumentType::Family; }
 
-    // Takes the element and gives it the next free id.
+    // Family documents.
+    bool IsFamilyDocument() const { return m_isFamilyDocument; }
+    UniIdentity GetFamilyCategory() const;
+    bool SetFamilyCategory(const UniIdentity& category);
+    FamilyDocumentSettings* GetFamilySettings() const;
+
+    // The file and how it was opened.
+    const std::wstring& GetFilePath() const { return m_filePath; }
+    bool HasFilePath() const { return !m_filePath.empty(); }
+    bool IsOpenedWithoutWritePermission() const { return m_withoutWritePermission; }
+    bool IsOpenedWhileOccupied() const { return m_occupied; }
+    bool IsReadOnly() const { return m_withoutWritePermission || m_occupied || m_openedReadOnly; }
+    // Changed since it was opened or last saved.
+    bool IsModified() const { return m_changeCount != m_savedChangeCount; }
+    // The per-document working folder the family file is unpacked into (made on first use).
+    std::wstring GetWorkingFolder();
+
+    // Elements.
+    // Takes the element and gives it the next free id; null when the document refuses the change.
     IElement* AddElement(OwnerPtr<IElement> opElement);
     template <class T>
     T* AddElementOf(OwnerPtr<T> opElement) {
         return static_cast<T*>(AddElement(OwnerPtr<IElement>(std::move(opElement))));
     }
     IElement* GetElement(const ElementId& id) const;
+    // The element, after the open transaction has kept its state; null when missing or refused.
+    IElement* GetElementForModify(const ElementId& id);
     bool DeleteElement(const ElementId& id);
+    size_t GetElementCount() const { return m_elements.size(); }
+    // All elements, by id.
     std::vector<IElement*> GetAllElements() const;
+    std::vector<ElementId> GetElementIds() const;
     std::vector<IModelView*> GetModelViews() const;
 
     IElementUpdateService* GetElementUpdateService() { return &m_updateService; }
     IDrawingLayoutManager* GetDrawingLayoutManager() { return m_hasLayoutManager ? &m_layoutManager : nullptr; }
     void SetHasDrawingLayoutManager(bool has) { m_hasLayoutManager = has; }
 
+    // Transactions.
     IUserTransaction* GetOpenTransaction() const { return m_pOpenTransaction; }
-    // Names of committed transactions, oldest first.
+    // Names of committed transactions, oldest first (undo does not remove them).
     const std::vector<std::wstring>& GetCommittedTransactionNames() const { return m_committed; }
-    bool CanCreateTransaction() const { return m_allowTransactions && !m_pOpenTransaction; }
+    bool CanCreateTransaction() const;
     void SetAllowTransactions(bool allow) { m_allowTransactions = allow; }
+    // An error found while the open transaction runs; the commit hands it to the error processor.
+    void ReportTransactionError(const std::wstring& error);
+    void SetTransactionErrorProcessor(OwnerPtr<ITransactionErrorProcessor> opProcessor);
+    ITransactionErrorProcessor* GetTransactionErrorProcessor() const { return m_opErrorProcessor.get(); }
+    // Changes applied while no transaction was open.
+    int GetUnrecordedChangeCount() const { return m_unrecordedChanges; }
+
+    // Undo and redo, one step per committed transaction (or transaction group).
+    bool CanUndo() const { return !m_undo.empty() && !m_pOpenTransaction; }
+    bool CanRedo() const { return !m_redo.empty() && !m_pOpenTransaction; }
+    bool Undo();
+    bool Redo();
+    // Newest last.
+    std::vector<std::wstring> GetUndoStepNames() const;
+    std::vector<std::wstring> GetRedoStepNames() const;
+    void ClearUndoRedo();
+
+    // Saving. Each writes the model data and the custom data into a new family file next to the
+    // target and renames it over the target, so a failed save leaves the old file as it was.
+    // isWritten is set when the file was written; the result's code is a DocumentSaveError.
+    bool Save(bool& isWritten, DocumentSaveResult& result);
+    // Saves under a path, which becomes the document's file and name.
+    bool SaveAs(const std::wstring& path, bool& isWritten, DocumentSaveResult& result);
+    bool SaveTo(const std::wstring& path, bool& isWritten, int& errorCode);
+    // A copy the host restores from after an abnormal exit.
+    bool WriteRecoveryCopy();
+
+    // The model data as the family file holds it ("Data/model.xml"): the same text for the same
+    // elements, whatever happened before.
+    std::string GetModelDataXml() const;
 
 private:
     friend class IUserTransaction;
+    friend class IUserTransactionGroup;
+    friend class IElement;
+    friend class IDocumentManager;
+    friend class DocumentStore;
+
+    struct Change {
+        ElementId id;
+        OwnerPtr<IElement> snapshot;  // null: the element did not exist
+    };
+    struct Step {
+        std::wstring name;
+        std::vector<Change> changes;
+    };
+    struct Recording {
+        std::vector<Change> changes;
+        std::unordered_map<ElementId, size_t> index;
+        int64_t nextIdAtStart = 1;
+        std::vector<std::wstring> errors;
+    };
+
+    bool BeforeElementChange(const ElementId& id);
+    void SwapSnapshot(Change& change);
+    void NoteUnrecordedChange();
+    void BeginRecording();
+    void EndRecording(bool commit, const std::wstring& name);
+    IElement* InsertLoaded(OwnerPtr<IElement> opElement);
+    bool SaveToPath(const std::wstring& path, bool bind, int& errorCode);
+
     std::wstring m_name;
-    DocumentType m_type = DocumentType::Family;
-    std::map<ElementId, OwnerPtr<IElement>> m_elements;
+    bool m_isFamilyDocument = false;
+    std::unordered_map<ElementId, OwnerPtr<IElement>> m_elements;
     int64_t m_nextId = 1;
+    ElementId m_familySettingsId;
     IElementUpdateService m_updateService;
     IDrawingLayoutManager m_layoutManager;
     bool m_hasLayoutManager = true;
+
     IUserTransaction* m_pOpenTransaction = nullptr;
+    std::unique_ptr<Recording> m_pRecording;
     std::vector<std::wstring> m_committed;
     bool m_allowTransactions = true;
+    std::vector<Step> m_undo;
+    std::vector<Step> m_redo;
+    OwnerPtr<ITransactionErrorProcessor> m_opErrorProcessor;
+    int m_unrecordedChanges = 0;
+    bool m_loading = false;
+    int64_t m_changeCount = 0;
+    int64_t m_savedChangeCount = 0;
+
+    std::wstring m_filePath;
+    std::wstring m_workingFolder;
+    bool m_withoutWritePermission = false;
+    bool m_occupied = false;
+    bool m_openedReadOnly = false;
+    bool m_trackRecovery = false;
+    bool m_lockFile = false;
+    int m_lockFd = -1;
 };
 
-/*! A named change of a document; one open at a time per document. */
+/*! A named change of a document; one open at a time per document. Destroyed while still open,
+    it rolls back. */
 class IUserTransaction {
 public:
+    // Null when the document cannot take a transaction now (one is open, transactions are off,
+    // the document is read-only).
     static OwnerPtr<IUserTransaction> Create(IDocument* pDocument, const std::wstring& name, bool flag = true);
     ~IUserTransaction();
 
+    // Answers false when it was not open or its errors made it roll back.
     bool Commit();
     bool Rollback();
     bool IsStarted() const { return m_started; }
     const std::wstring& GetName() const { return m_name; }
+    IDocument* GetDocument() const { return m_pDocument; }
 
 private:
     IUserTransaction(IDocument* pDocument, const std::wstring& name);
@@ -233,18 +235,25 @@ private:
     bool m_started = true;
 };
 
-/*! Owns the open documents. */
-class IDocumentManager {
+/*! Merges the steps committed while it is open into one undo step. */
+class IUserTransactionGroup {
 public:
-    static IDocumentManager* Get();
+    static OwnerPtr<IUserTransactionGroup> Create(IDocument* pDocument, const std::wstring& name);
+    ~IUserTransactionGroup();
 
-    IDocument* CreateDocument(const std::wstring& name);
-    bool CloseDocument(IDocument* pDocument);
-    std::vector<IDocument*> GetAllDocuments() const;
-    void CloseAll();
+    bool Commit();
+    // Undoes the steps committed since it started and forgets them.
+    bool Rollback();
+    bool IsStarted() const { return m_started; }
 
 private:
-    std::vector<OwnerPtr<IDocument>> m_documents;
+    IUserTransactionGroup(IDocument* pDocument, const std::wstring& name, size_t firstStep);
+    IDocument* m_pDocument;
+    std::wstring m_name;
+    size_t m_firstStep;
+    bool m_started = true;
 };
 
 }  // namespace vexa
+
+#include "vexa/DocumentManager.h"

@@ -44,9 +44,15 @@ public:
     static int PlayText(const std::wstring& text, const std::wstring& folder, std::ostream& out, std::wstring* pError);
 
     static bool IsInReplay();
+    // The folder of the journal being replayed; empty outside a replay.
+    static std::wstring GetReplayFolder();
 
     // Splits a line into words; double quotes group words, backslash escapes a quote.
     static std::vector<std::wstring> SplitWords(const std::wstring& line);
 };
+
+namespace JournalUtils {
+inline bool IsInReplay() { return JournalPlayer::IsInReplay(); }
+}  // namespace JournalUtils
 
 }  // namespace vexa

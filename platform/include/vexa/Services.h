@@ -168,6 +168,9 @@ private:
     std::chrono::steady_clock::time_point m_start;
 };
 
+// The host's own debug modes.
+extern DebugMode DEBUG_MODE_OpenModelDataFromPvd;
+
 extern PerformanceTimer TIMER_OPEN_DOCUMENT;
 extern PerformanceTimer TIMER_MODEL_VIEW_OPEN_OR_CREATE;
 

@@ -1,10 +1,13 @@
 // Set-up of host state for tests and the host executable only; the add-in never includes this.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "vexa/Core.h"
+#include "vexa/Shell.h"
+#include "vexa/Tracking.h"
 
 namespace vexa {
 class IDocument;
@@ -15,17 +18,13 @@ class IModelView;
 namespace Testing {
 
 // Clears recorded host state (warnings, events, documents, selection, actions with their temporary
-// graphics, pending requests, debug-mode flags, docks, the explorer's widget), goes back to the
-// classic UI and makes every host service available again. Registered commands stay.
+// graphics, pending requests, debug-mode flags, dialogs and their answers, usage logs, tracking, log
+// lines, host calls, docks, the explorer's widget), puts every switch and folder back to its
+// default and makes every host service available again. Registered commands stay.
 void ResetHostState();
 
 void SetAddinManagerAvailable(bool available);
 void SetUiDocumentViewManagerAvailable(bool available);
-void SetMainWindowAvailable(bool available);
-void SetUiManagerAvailable(bool available);
-void SetDockManagerAvailable(bool available);
-// Whether the host edits an animation (of the current document).
-void SetAnimationEnvironment(bool on);
 void SetAddinsFolder(const std::wstring& folder);
 std::wstring GetAddinsFolder();
 // Names that LoadAddin is made to fail for (the request is still recorded).
@@ -33,6 +32,58 @@ void SetFailingAddins(const std::vector<std::wstring>& names);
 
 // Prompt messages the action manager reports for running actions that give none of their own.
 void SetExtraPromptMessages(const std::vector<std::wstring>& prompts);
+
+// The UI generation (default: the new UI) and the shell's parts.
+void SetNewUiEnabled(bool enabled);
+bool IsNewUiEnabled();
+void SetMainWindowAvailable(bool available);
+void SetUiManagerAvailable(bool available);
+void SetDockManagerAvailable(bool available);
+void SetGraphicsCanvasAvailable(bool available);
+void SetDocumentDropDownAvailable(bool available);
+void SetUiConfigurationAvailable(bool available);
+void SetRibbonBarAvailable(bool available);
+// Host services the add-in called, in order ("PropertyPalette::DisplayPanel", ...).
+std::vector<std::wstring> GetHostCalls();
+
+// Where the user is.
+void SetAnimationEnvironment(bool on);
+void SetEditMode(bool on);
+void SetInPlaceEditMode(bool on);
+
+// The host's folders; an empty text restores the per-user default.
+void SetLogFolder(const std::wstring& folder);
+void SetTempFolder(const std::wstring& folder);
+void SetWorkingFolder(const std::wstring& folder);
+// Lines written to a log channel.
+std::vector<std::wstring> GetLogLines(const std::wstring& channel);
+
+// The running editor's version (tfam::CarvelInformation::GetVersion).
+void SetEditorVersion(const std::wstring& version);
+// Fixes the host's clock (DateTime::Now).
+void SetFixedDateTime(const DateTime& now);
+// Makes every rename of a file fail, as a full disk or a held file would.
+void SetFailingRenames(bool fail);
+// Closes every document as a crash would: the abnormal-exit records stay.
+void SimulateAbnormalExit();
+
+// Answers to the questions the host will ask, in order. Message-box answers are MessageBoxResult
+// values; a file answer is a path, empty for cancel.
+void QueueMessageBoxAnswer(int answer);
+void QueueOpenFileAnswer(const std::wstring& path);
+void QueueSaveFileAnswer(const std::wstring& path);
+// Answers queued and not yet asked for, as "messagebox N", "openfile PATH" or "savefile PATH".
+std::vector<std::wstring> GetPendingAnswers();
+void ClearPendingAnswers();
+const std::vector<MessageBoxRecord>& GetMessageBoxes();
+const std::vector<FileDialogRecord>& GetFileDialogs();
+// Questions asked with no answer queued.
+const std::vector<std::wstring>& GetDialogErrors();
+
+// What was logged and tracked.
+const std::vector<UsageLogEntry>& GetUsageLog();
+const std::vector<ExtensibleDataEntry>& GetExtensibleData();
+const std::vector<TrackEvent>& GetTrackEvents();
 
 // A document with one model view of the given type and kind, its UI document and a UI view on it.
 struct ViewFixture {

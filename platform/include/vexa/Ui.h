@@ -8,8 +8,6 @@
 #include "vexa/Core.h"
 #include "vexa/Document.h"
 
-class QWidget;
-
 namespace vexa {
 
 class IUiDocument;
@@ -98,6 +96,7 @@ public:
     // Null for a view that has no canvas.
     ICanvas* GetCanvas() { return m_hasCanvas ? &m_canvas : nullptr; }
     void SetHasCanvas(bool has) { m_hasCanvas = has; }
+    int GetWindowId() const { return m_id; }
     const std::wstring& GetTag() const { return m_tag; }
     void SetTag(const std::wstring& tag) { m_tag = tag; }
 
@@ -109,8 +108,8 @@ private:
     bool m_hasMouseEvent = true;
     ICanvas m_canvas;
     bool m_hasCanvas = true;
-    std::wstring m_tag;
     std::wstring m_defaultCommandId;
+    std::wstring m_tag;
     int m_id;
 };
 
@@ -122,10 +121,14 @@ public:
     IUiView* CreateUiView(IModelView* pModelView);
     bool DeleteUiView(IUiView* pView);
     int GetId() const { return m_id; }
+    // The view of this document that was current last, or null.
+    IUiView* GetLastActiveUiView() const { return m_pLastActive.Get(); }
 
 private:
+    friend class IUiDocumentViewManager;
     IDocument* m_pDocument;
     std::vector<OwnerPtr<IUiView>> m_views;
+    WeakPtr<IUiView> m_pLastActive;
     int m_id;
 };
 
@@ -137,28 +140,41 @@ public:
     void SetHasUiViewEvent(bool has) { m_hasViewEvent = has; }
 
     IUiDocument* CreateUiDocument(IDocument* pDocument);
+    // Closes the UI document with its views; the document closes with its last UI document.
     bool CloseUiDocument(IUiDocument* pUiDocument);
     std::vector<IUiDocument*> GetAllUiDocuments() const;
     IUiDocument* GetUiDocumentByDocument(const IDocument* pDocument) const;
 
+    IUiDocument* GetUiDocumentById(int id) const;
+
     IUiView* CreateUiView(IUiDocument* pUiDocument, IModelView* pModelView);
-    IUiDocument* GetUiDocumentById(int uiDocumentId) const;
-    /*! The UI view of the model view in the UI document of that id: an open one, else a new one
-        carrying the tag. Null when there is no such UI document, or the id names no model view
-        of its document. The parent widget is the host's matter. */
-    IUiView* OpenUiView(int uiDocumentId, const ElementId& modelViewId, const std::wstring& tag,
-                        QWidget* pParent = nullptr);
+    /*! Opens a view of a model view of the UI document and makes it current: the UI document's
+        view of that model view when it has one, else a new one with the manager's default command
+        and the tag. Null when the UI document or the model view is missing. */
+    IUiView* OpenUiView(int uiDocumentId, const ElementId& modelViewId, const std::wstring& tag, int flags);
+    void SetCanOpenUiViews(bool can) { m_canOpenViews = can; }
+    // Makes the UI document's last current view (or its first view) current; false when it has none.
+    bool ActivateUiDocument(int uiDocumentId, int viewIndex);
     // Makes the view current: raises the deactivation of the previous view, then the activation.
     bool ActivateUiView(IUiView* pView, bool activate = true);
     IUiView* GetCurrentUiView() const { return m_pCurrentView; }
     IUiDocument* GetCurrentUiDocument() const;
+    // The default command given to views opened from now on.
+    void SetDefaultCommandId(const std::wstring& id) { m_defaultCommandId = id; }
+    const std::wstring& GetDefaultCommandId() const { return m_defaultCommandId; }
+    // Closes the UI documents of a document that is closing.
+    void OnDocumentClosing(IDocument* pDocument);
     void CloseAll();
 
 private:
     IUiViewEvent m_viewEvent;
     bool m_hasViewEvent = true;
+    bool m_canOpenViews = true;
     std::vector<OwnerPtr<IUiDocument>> m_uiDocuments;
     IUiView* m_pCurrentView = nullptr;
+    // The host's modify tool, until a UI sets another.
+    std::wstring m_defaultCommandId = L"zmModifyCmd";
+    const IDocument* m_pClosingDocument = nullptr;
 };
 
 class ISelection {

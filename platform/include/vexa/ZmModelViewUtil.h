@@ -22,6 +22,7 @@ constexpr const wchar_t* Perspective = L"View3DViewTypePerspective";
 constexpr const wchar_t* FamilyBaseLevel = L"QDVI_BaseLevel";
 constexpr const wchar_t* Plan = L"PlanViewType";
 constexpr const wchar_t* Elevation = L"ElevationViewType";
+constexpr const wchar_t* FamilyElevation = L"QDVI_Elevation";
 constexpr const wchar_t* Drawing = L"DrawingViewType";
 }  // namespace ModelViewTypes
 
@@ -29,8 +30,9 @@ class ZmModelViewUtil {
 public:
     // The name the host shows for a view-type key; an unknown key is shown as it is.
     static std::wstring GetModelViewTypeName(const std::wstring& viewType);
-    /*! The view's crop box. Without its far (or near) side the box runs on to infinity along the
-        view's depth (local z). False, leaving the box, for no view or one whose box is not enabled. */
+    /*! The view's crop box, placed in the view's frame (origin; right, up and back towards the
+        viewer as its axes). Without its far (or near) side the box runs on to infinity along the
+        view's depth. False, leaving the box, for no view or one whose box is not enabled or empty. */
     static bool GetModelViewBox(const IModelView* pModelView, TiltBox3d& box, bool withFarSide, bool withNearSide);
 
     // The creators add a view to the document inside its open transaction. They give null without
@@ -48,7 +50,8 @@ public:
                                                const Vector3d& viewDirection, const Vector3d& upDirection,
                                                double nearDistance, double farDistance, double left, double right,
                                                double bottom, double top);
-    // An elevation ("ElevationViewType") looking along the view direction from the origin.
+    // An elevation looking along the view direction from the origin: "QDVI_Elevation" in a family
+    // document, else "ElevationViewType".
     static IModelView* CreateElevationView(IDocument* pDocument, const std::wstring& name,
                                            const Vector3d& viewDirection, const Vector3d& origin,
                                            const Vector3d& rightDirection, const Vector3d& upDirection);

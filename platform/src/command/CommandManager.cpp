@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include "../services/HostState.h"
+#include "vexa/ActionModify.h"
 #include "vexa/Command.h"
 #include "vexa/Ui.h"
 
@@ -48,8 +50,21 @@ bool CommandParameterValue::operator==(const CommandParameterValue& o) const {
     return m_type == o.m_type && m_text == o.m_text && m_int == o.m_int && m_double == o.m_double;
 }
 
+namespace {
+class ModifyCommand : public CommandBase {
+public:
+    ModifyCommand() : CommandBase(ActionModify::CommandId, true) {}
+    OwnerPtr<IAction> ExecuteCommand(const CommandParameters&) override { return NewOwnerPtr<ActionModify>(); }
+};
+}  // namespace
+
 ICommandManager* ICommandManager::Get() {
-    static ICommandManager* s_mgr = new ICommandManager();
+    // The host's own commands come first.
+    static ICommandManager* s_mgr = [] {
+        auto* p = new ICommandManager();
+        p->RegisterCommand(L"vexa", NewOwnerPtr<ModifyCommand>());
+        return p;
+    }();
     return s_mgr;
 }
 
@@ -118,5 +133,33 @@ bool ICommandManager::ExecuteCommand(const std::wstring& commandId, const Comman
 bool ActionManager::SendCommand(const std::wstring& commandId, const CommandParameters& parameters) {
     return ICommandManager::Get()->ExecuteCommand(commandId, parameters);
 }
+
+}  // namespace vexa
+
+namespace vexa {
+namespace {
+IDocument* CurrentDocument() {
+    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
+    IUiDocument* pUiDocument = pManager ? pManager->GetCurrentUiDocument() : nullptr;
+    return pUiDocument ? pUiDocument->GetDbDocument() : nullptr;
+}
+}  // namespace
+
+bool CmdAvailibilityUtils::IsInDocumentEnvironment() { return CurrentDocument() != nullptr; }
+bool CmdAvailibilityUtils::IsInFamilyEnvironment() {
+    IDocument* pDocument = CurrentDocument();
+    return pDocument && pDocument->IsFamilyDocument();
+}
+bool CmdAvailibilityUtils::IsInProjectEnvironment() {
+    IDocument* pDocument = CurrentDocument();
+    return pDocument && !pDocument->IsFamilyDocument();
+}
+bool CmdAvailibilityUtils::IsInProfileFamilyEnvironment() {
+    return IsInFamilyEnvironment() && HostState::Instance().profileFamilyEnvironment;
+}
+bool CmdAvailibilityUtils::IsInAnimationEnvironment() { return HostState::Instance().animationEnvironment; }
+bool CmdAvailibilityUtils::IsInEditMode() { return HostState::Instance().editMode; }
+bool CmdAvailibilityUtils::IsInInPlaceEditMode() { return HostState::Instance().inPlaceEditMode; }
+bool CmdAvailibilityUtils::IsInFamilyEditMode() { return IsInFamilyEnvironment() && HostState::Instance().editMode; }
 
 }  // namespace vexa

@@ -86,13 +86,20 @@ std::wstring ToLower(const std::wstring& text) {
     return out;
 }
 
-bool TryParseInt64(const std::wstring& text, int64_t& value) {
+NumberParse ParseInt64(const std::wstring& text, int64_t& value) {
     const std::wstring t = Trim(text);
-    if (t.empty()) return false;
+    if (t.empty() || std::iswspace(t[0])) return NumberParse::None;
     wchar_t* end = nullptr;
     errno = 0;
     const long long v = std::wcstoll(t.c_str(), &end, 10);
-    if (errno != 0 || end != t.c_str() + t.size()) return false;
+    if (end == t.c_str() || errno != 0) return NumberParse::None;
+    value = v;
+    return end == t.c_str() + t.size() ? NumberParse::Whole : NumberParse::Leading;
+}
+
+bool TryParseInt64(const std::wstring& text, int64_t& value) {
+    int64_t v = 0;
+    if (ParseInt64(text, v) != NumberParse::Whole) return false;
     value = v;
     return true;
 }
@@ -113,6 +120,29 @@ bool TryParseDouble(const std::wstring& text, double& value) {
     if (errno == ERANGE || end != t.c_str() + t.size()) return false;
     value = v;
     return true;
+}
+
+std::vector<std::wstring> SplitString(const std::wstring& text, const std::wstring& separator, bool keepEmptyParts) {
+    std::vector<std::wstring> parts;
+    if (separator.empty()) {
+        if (keepEmptyParts || !text.empty()) parts.push_back(text);
+        return parts;
+    }
+    size_t start = 0;
+    for (;;) {
+        const size_t at = text.find(separator, start);
+        const std::wstring part = text.substr(start, at == std::wstring::npos ? std::wstring::npos : at - start);
+        if (keepEmptyParts || !part.empty()) parts.push_back(part);
+        if (at == std::wstring::npos) break;
+        start = at + separator.size();
+    }
+    return parts;
+}
+
+std::wstring Join(const std::vector<std::wstring>& parts, const std::wstring& separator) {
+    std::wstring out;
+    for (size_t i = 0; i < parts.size(); ++i) out += (i ? separator : L"") + parts[i];
+    return out;
 }
 
 }  // namespace StringUtil

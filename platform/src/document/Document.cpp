@@ -1,22 +1,9 @@
 #include <algorithm>
 
 #include "vexa/Document.h"
+#include "vexa/Services.h"
 
 namespace vexa {
-
-namespace BuiltInCategoryUniIdentities {
-const UniIdentity BICU_ELEVATION(L"{6C2C0B8E-5E1A-4F56-9B7A-1D9E2C3A4B01}");
-const UniIdentity BICU_MODEL_VIEW(L"{6C2C0B8E-5E1A-4F56-9B7A-1D9E2C3A4B02}");
-}  // namespace BuiltInCategoryUniIdentities
-
-std::vector<IDrawingViewport*> IDrawingLayout::GetViewports() const {
-    std::vector<IDrawingViewport*> viewports;
-    IDocument* pDoc = GetDocument();
-    if (!pDoc) return viewports;
-    for (const ElementId& id : m_viewportIds)
-        if (auto* p = dynamic_cast<IDrawingViewport*>(pDoc->GetElement(id))) viewports.push_back(p);
-    return viewports;
-}
 
 IDrawingLayoutManager* IDrawingLayoutManager::Get(IDocument* pDocument, std::wstring* pMessage) {
     if (!pDocument) {
@@ -42,20 +29,66 @@ void IElementUpdateService::UpdateElements(const std::vector<ElementId>& ids) {
     m_calls.push_back({ids, pTransaction ? pTransaction->GetName() : std::wstring()});
 }
 
-IDocument::IDocument(const std::wstring& name) : m_name(name) {
+IDocument::IDocument(const std::wstring& name, bool isFamilyDocument)
+    : m_name(name), m_isFamilyDocument(isFamilyDocument) {
     m_updateService.m_pDocument = this;
     m_layoutManager.m_pDocument = this;
+    if (isFamilyDocument) {
+        m_loading = true;
+        AddElement(NewOwnerPtr<FamilyDocumentSettings>());
+        m_loading = false;
+    }
 }
 
-IDocument::~IDocument() = default;
+IDocument::~IDocument() {
+    m_pRecording.reset();
+    m_undo.clear();
+    m_redo.clear();
+    m_elements.clear();
+}
+
+FamilyDocumentSettings* IDocument::GetFamilySettings() const {
+    return dynamic_cast<FamilyDocumentSettings*>(GetElement(m_familySettingsId));
+}
+
+UniIdentity IDocument::GetFamilyCategory() const {
+    FamilyDocumentSettings* pSettings = GetFamilySettings();
+    return pSettings ? pSettings->GetFamilyCategory() : UniIdentity::InvalidUid;
+}
+
+bool IDocument::SetFamilyCategory(const UniIdentity& category) {
+    FamilyDocumentSettings* pSettings = GetFamilySettings();
+    if (!pSettings) return false;
+    pSettings->SetFamilyCategory(category);
+    return pSettings->GetFamilyCategory() == category;
+}
+
+IElement* IDocument::InsertLoaded(OwnerPtr<IElement> opElement) {
+    IElement* p = opElement.get();
+    p->m_pDocument = this;
+    if (p->m_id.AsInt64() >= m_nextId) m_nextId = p->m_id.AsInt64() + 1;
+    if (dynamic_cast<FamilyDocumentSettings*>(p)) m_familySettingsId = p->m_id;
+    m_elements[p->m_id] = std::move(opElement);
+    return p;
+}
 
 IElement* IDocument::AddElement(OwnerPtr<IElement> opElement) {
     if (!opElement) return nullptr;
-    IElement* p = opElement.get();
-    p->m_id = ElementId(m_nextId++);
-    p->m_pDocument = this;
-    m_elements[p->m_id] = std::move(opElement);
-    return p;
+    if (!m_loading && m_withoutWritePermission) {
+        DBG_WARN(L"文档以只读方式打开，不能修改", L"vexa", L"2026-12-21");
+        return nullptr;
+    }
+    const ElementId id(m_nextId++);
+    if (!m_loading) {
+        if (m_pRecording) {
+            m_pRecording->index[id] = m_pRecording->changes.size();
+            m_pRecording->changes.push_back({id, nullptr});
+        } else {
+            NoteUnrecordedChange();
+        }
+    }
+    opElement->m_id = id;
+    return InsertLoaded(std::move(opElement));
 }
 
 IElement* IDocument::GetElement(const ElementId& id) const {
@@ -63,25 +96,156 @@ IElement* IDocument::GetElement(const ElementId& id) const {
     return it == m_elements.end() ? nullptr : it->second.get();
 }
 
-bool IDocument::DeleteElement(const ElementId& id) { return m_elements.erase(id) > 0; }
+IElement* IDocument::GetElementForModify(const ElementId& id) {
+    IElement* p = GetElement(id);
+    if (!p || !BeforeElementChange(id)) return nullptr;
+    return p;
+}
+
+bool IDocument::DeleteElement(const ElementId& id) {
+    auto it = m_elements.find(id);
+    if (it == m_elements.end() || !BeforeElementChange(id)) return false;
+    m_elements.erase(id);
+    return true;
+}
+
+std::vector<ElementId> IDocument::GetElementIds() const {
+    std::vector<ElementId> ids;
+    ids.reserve(m_elements.size());
+    for (const auto& e : m_elements) ids.push_back(e.first);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
 
 std::vector<IElement*> IDocument::GetAllElements() const {
     std::vector<IElement*> all;
+    all.reserve(m_elements.size());
     for (const auto& e : m_elements) all.push_back(e.second.get());
+    std::sort(all.begin(), all.end(), [](const IElement* a, const IElement* b) {
+        return a->GetElementId() < b->GetElementId();
+    });
     return all;
 }
 
 std::vector<IModelView*> IDocument::GetModelViews() const {
     std::vector<IModelView*> views;
-    for (const auto& e : m_elements)
-        if (auto* p = dynamic_cast<IModelView*>(e.second.get())) views.push_back(p);
+    for (IElement* p : GetAllElements())
+        if (auto* pView = dynamic_cast<IModelView*>(p)) views.push_back(pView);
     return views;
+}
+
+bool IDocument::CanCreateTransaction() const {
+    return m_allowTransactions && !m_pOpenTransaction && !m_withoutWritePermission;
+}
+
+void IDocument::ReportTransactionError(const std::wstring& error) {
+    if (m_pRecording) m_pRecording->errors.push_back(error);
+}
+
+void IDocument::SetTransactionErrorProcessor(OwnerPtr<ITransactionErrorProcessor> opProcessor) {
+    m_opErrorProcessor = std::move(opProcessor);
+}
+
+bool IDocument::BeforeElementChange(const ElementId& id) {
+    if (m_loading) return true;
+    if (m_withoutWritePermission) {
+        DBG_WARN(L"文档以只读方式打开，不能修改", L"vexa", L"2026-12-21");
+        return false;
+    }
+    if (!m_pRecording) {
+        NoteUnrecordedChange();
+        return true;
+    }
+    if (m_pRecording->index.count(id)) return true;
+    auto it = m_elements.find(id);
+    m_pRecording->index[id] = m_pRecording->changes.size();
+    m_pRecording->changes.push_back({id, it == m_elements.end() ? nullptr : it->second->Clone()});
+    return true;
+}
+
+void IDocument::NoteUnrecordedChange() {
+    ++m_unrecordedChanges;
+    ++m_changeCount;
+    m_undo.clear();
+    m_redo.clear();
+}
+
+// Puts the snapshot's state in place and keeps the state it replaced, so the same call undoes it.
+void IDocument::SwapSnapshot(Change& change) {
+    auto it = m_elements.find(change.id);
+    OwnerPtr<IElement> current = it == m_elements.end() ? nullptr : it->second->Clone();
+    if (!change.snapshot) {
+        if (it != m_elements.end()) m_elements.erase(it);
+    } else if (it != m_elements.end()) {
+        it->second->RestoreFrom(*change.snapshot);
+    } else {
+        change.snapshot->m_id = change.id;
+        InsertLoaded(std::move(change.snapshot));
+    }
+    change.snapshot = std::move(current);
+}
+
+void IDocument::BeginRecording() {
+    m_pRecording.reset(new Recording());
+    m_pRecording->nextIdAtStart = m_nextId;
+}
+
+void IDocument::EndRecording(bool commit, const std::wstring& name) {
+    std::unique_ptr<Recording> recording = std::move(m_pRecording);
+    if (!recording) return;
+    if (!commit) {
+        for (auto it = recording->changes.rbegin(); it != recording->changes.rend(); ++it) SwapSnapshot(*it);
+        m_nextId = recording->nextIdAtStart;
+        return;
+    }
+    if (recording->changes.empty()) return;
+    m_undo.push_back({name, std::move(recording->changes)});
+    m_redo.clear();
+    ++m_changeCount;
+}
+
+bool IDocument::Undo() {
+    if (!CanUndo()) return false;
+    Step step = std::move(m_undo.back());
+    m_undo.pop_back();
+    for (auto it = step.changes.rbegin(); it != step.changes.rend(); ++it) SwapSnapshot(*it);
+    m_redo.push_back(std::move(step));
+    ++m_changeCount;
+    return true;
+}
+
+bool IDocument::Redo() {
+    if (!CanRedo()) return false;
+    Step step = std::move(m_redo.back());
+    m_redo.pop_back();
+    for (Change& change : step.changes) SwapSnapshot(change);
+    m_undo.push_back(std::move(step));
+    ++m_changeCount;
+    return true;
+}
+
+std::vector<std::wstring> IDocument::GetUndoStepNames() const {
+    std::vector<std::wstring> names;
+    for (const Step& s : m_undo) names.push_back(s.name);
+    return names;
+}
+
+std::vector<std::wstring> IDocument::GetRedoStepNames() const {
+    std::vector<std::wstring> names;
+    for (const Step& s : m_redo) names.push_back(s.name);
+    return names;
+}
+
+void IDocument::ClearUndoRedo() {
+    m_undo.clear();
+    m_redo.clear();
 }
 
 OwnerPtr<IUserTransaction> IUserTransaction::Create(IDocument* pDocument, const std::wstring& name, bool) {
     if (!pDocument || !pDocument->CanCreateTransaction()) return nullptr;
     OwnerPtr<IUserTransaction> op(new IUserTransaction(pDocument, name));
     pDocument->m_pOpenTransaction = op.get();
+    pDocument->BeginRecording();
     return op;
 }
 
@@ -94,8 +258,24 @@ IUserTransaction::~IUserTransaction() {
 
 bool IUserTransaction::Commit() {
     if (!m_started) return false;
+    const std::vector<std::wstring> errors =
+        m_pDocument->m_pRecording ? m_pDocument->m_pRecording->errors : std::vector<std::wstring>();
+    if (!errors.empty()) {
+        ITransactionErrorProcessor* pProcessor = m_pDocument->GetTransactionErrorProcessor();
+        bool keep = false;
+        if (pProcessor) {
+            keep = pProcessor->ProcessErrors(m_pDocument, m_name, errors);
+        } else {
+            for (const std::wstring& e : errors) DBG_WARN(e, L"vexa", L"2026-12-21");
+        }
+        if (!keep) {
+            Rollback();
+            return false;
+        }
+    }
     m_started = false;
     m_pDocument->m_pOpenTransaction = nullptr;
+    m_pDocument->EndRecording(true, m_name);
     m_pDocument->m_committed.push_back(m_name);
     return true;
 }
@@ -104,32 +284,46 @@ bool IUserTransaction::Rollback() {
     if (!m_started) return false;
     m_started = false;
     m_pDocument->m_pOpenTransaction = nullptr;
+    m_pDocument->EndRecording(false, m_name);
     return true;
 }
 
-IDocumentManager* IDocumentManager::Get() {
-    static IDocumentManager* s_mgr = new IDocumentManager();
-    return s_mgr;
+OwnerPtr<IUserTransactionGroup> IUserTransactionGroup::Create(IDocument* pDocument, const std::wstring& name) {
+    if (!pDocument || pDocument->GetOpenTransaction()) return nullptr;
+    return OwnerPtr<IUserTransactionGroup>(new IUserTransactionGroup(pDocument, name, pDocument->m_undo.size()));
 }
 
-IDocument* IDocumentManager::CreateDocument(const std::wstring& name) {
-    m_documents.push_back(NewOwnerPtr<IDocument>(name));
-    return m_documents.back().get();
+IUserTransactionGroup::IUserTransactionGroup(IDocument* pDocument, const std::wstring& name, size_t firstStep)
+    : m_pDocument(pDocument), m_name(name), m_firstStep(firstStep) {}
+
+IUserTransactionGroup::~IUserTransactionGroup() {
+    if (m_started) Rollback();
 }
 
-bool IDocumentManager::CloseDocument(IDocument* pDocument) {
-    auto it = std::find_if(m_documents.begin(), m_documents.end(), [&](const auto& d) { return d.get() == pDocument; });
-    if (it == m_documents.end()) return false;
-    m_documents.erase(it);
+bool IUserTransactionGroup::Commit() {
+    if (!m_started || m_pDocument->GetOpenTransaction()) return false;
+    m_started = false;
+    std::vector<IDocument::Step>& undo = m_pDocument->m_undo;
+    if (undo.size() <= m_firstStep) return true;
+    // The earliest state of each element is the one the merged step must bring back.
+    IDocument::Step merged{m_name, {}};
+    std::unordered_map<ElementId, bool> seen;
+    for (size_t i = m_firstStep; i < undo.size(); ++i)
+        for (IDocument::Change& c : undo[i].changes)
+            if (seen.emplace(c.id, true).second) merged.changes.push_back(std::move(c));
+    undo.erase(undo.begin() + static_cast<std::ptrdiff_t>(m_firstStep), undo.end());
+    undo.push_back(std::move(merged));
     return true;
 }
 
-std::vector<IDocument*> IDocumentManager::GetAllDocuments() const {
-    std::vector<IDocument*> docs;
-    for (const auto& d : m_documents) docs.push_back(d.get());
-    return docs;
+bool IUserTransactionGroup::Rollback() {
+    if (!m_started || m_pDocument->GetOpenTransaction()) return false;
+    m_started = false;
+    while (m_pDocument->m_undo.size() > m_firstStep) {
+        m_pDocument->Undo();
+        m_pDocument->m_redo.pop_back();
+    }
+    return true;
 }
-
-void IDocumentManager::CloseAll() { m_documents.clear(); }
 
 }  // namespace vexa

@@ -25,10 +25,11 @@ bool CanAddView(IDocument* pDocument, const std::wstring& viewType, const std::w
            !ZmModelViewUtil::FindViewByName(pDocument, viewType, name);
 }
 
-IModelView* AddView(IDocument* pDocument, const std::wstring& viewType, const std::wstring& name,
+IModelView* AddView(IDocument* pDocument, const std::wstring& viewType, int viewKind, const std::wstring& name,
                     const Vector3d& origin, const Frame& frame) {
     OwnerPtr<IModelView> opView = NewOwnerPtr<IModelView>();
     opView->SetViewType(viewType);
+    opView->SetViewKind(viewKind);
     opView->SetName(name);
     opView->SetOrigin(origin);
     opView->SetViewDirection(frame.view);
@@ -49,6 +50,7 @@ std::wstring ZmModelViewUtil::GetModelViewTypeName(const std::wstring& viewType)
         {ModelViewTypes::View3D, L"三维视图"},        {ModelViewTypes::Family3D, L"三维视图"},
         {ModelViewTypes::Perspective, L"透视视图"},   {ModelViewTypes::FamilyBaseLevel, L"楼层平面"},
         {ModelViewTypes::Plan, L"楼层平面"},          {ModelViewTypes::Elevation, L"立面"},
+        {ModelViewTypes::FamilyElevation, L"立面"},
         {ModelViewTypes::Drawing, L"图纸"}};
     auto it = s_names.find(viewType);
     return it == s_names.end() ? viewType : it->second;
@@ -57,13 +59,14 @@ std::wstring ZmModelViewUtil::GetModelViewTypeName(const std::wstring& viewType)
 bool ZmModelViewUtil::GetModelViewBox(const IModelView* pModelView, TiltBox3d& box, bool withFarSide,
                                        bool withNearSide) {
     if (!pModelView || !pModelView->IsViewBoxEnabled() || pModelView->GetViewBox().IsEmpty()) return false;
-    const TiltBox3d& viewBox = pModelView->GetViewBox();
-    Vector3d lo = viewBox.GetLocalBox().GetMinPoint();
-    Vector3d hi = viewBox.GetLocalBox().GetMaxPoint();
+    const Box3d& viewBox = pModelView->GetViewBox();
+    Vector3d lo = viewBox.GetMinPoint();
+    Vector3d hi = viewBox.GetMaxPoint();
     // The view looks down its local -z: the far side is the low one.
     if (!withFarSide) lo.SetZ(Constants::MATH_NEGINFINITY);
     if (!withNearSide) hi.SetZ(Constants::MATH_INFINITY);
-    box = TiltBox3d(Box3d(lo, hi), viewBox.GetOrigin(), viewBox.GetAxis(0), viewBox.GetAxis(1), viewBox.GetAxis(2));
+    box = TiltBox3d(Box3d(lo, hi), pModelView->GetOrigin(), pModelView->GetRightDirection(),
+                    pModelView->GetUpDirection(), -pModelView->GetViewDirection());
     return true;
 }
 
@@ -78,7 +81,7 @@ IModelView* ZmModelViewUtil::Create3DOrthView(IDocument* pDocument, const std::w
     if (!MakeFrame(viewDirection, upDirection, frame) &&
         !MakeFrame(viewDirection, rightDirection.Cross(viewDirection), frame))
         return nullptr;
-    return AddView(pDocument, viewType, name, origin, frame);
+    return AddView(pDocument, viewType, ModelViewKind_3D, name, origin, frame);
 }
 
 IModelView* ZmModelViewUtil::Create3DPerspectiveView(IDocument* pDocument, const std::wstring& name,
@@ -90,15 +93,10 @@ IModelView* ZmModelViewUtil::Create3DPerspectiveView(IDocument* pDocument, const
     if (!CanAddView(pDocument, ModelViewTypes::Perspective, name) || !MakeFrame(viewDirection, upDirection, frame))
         return nullptr;
     if (!(nearDistance > 0 && farDistance > nearDistance)) return nullptr;
-    IModelView* pView = AddView(pDocument, ModelViewTypes::Perspective, name, eye, frame);
+    IModelView* pView = AddView(pDocument, ModelViewTypes::Perspective, ModelViewKind_3D, name, eye, frame);
     ModelViewCamera camera;
     camera.perspective = true;
-    camera.nearDistance = nearDistance;
-    camera.farDistance = farDistance;
-    camera.left = left;
-    camera.right = right;
-    camera.bottom = bottom;
-    camera.top = top;
+    camera.eyePoint = eye;
     pView->SetCamera(camera);
     return pView;
 }
@@ -106,12 +104,15 @@ IModelView* ZmModelViewUtil::Create3DPerspectiveView(IDocument* pDocument, const
 IModelView* ZmModelViewUtil::CreateElevationView(IDocument* pDocument, const std::wstring& name,
                                                  const Vector3d& viewDirection, const Vector3d& origin,
                                                  const Vector3d& rightDirection, const Vector3d& upDirection) {
-    if (!CanAddView(pDocument, ModelViewTypes::Elevation, name)) return nullptr;
+    if (!pDocument) return nullptr;
+    const std::wstring viewType =
+        pDocument->IsFamilyDocument() ? ModelViewTypes::FamilyElevation : ModelViewTypes::Elevation;
+    if (!CanAddView(pDocument, viewType, name)) return nullptr;
     Frame frame;
     if (!MakeFrame(viewDirection, upDirection, frame) &&
         !MakeFrame(viewDirection, rightDirection.Cross(viewDirection), frame))
         return nullptr;
-    return AddView(pDocument, ModelViewTypes::Elevation, name, origin, frame);
+    return AddView(pDocument, viewType, ModelViewKind_Elevation, name, origin, frame);
 }
 
 std::wstring ZmModelViewUtil::GetViewUniqueName(IDocument* pDocument, const std::wstring& viewType,
@@ -170,10 +171,7 @@ IModelView* ZmModelViewLevelUtil::CreatePlanView(IDocument* pDocument, const std
     if (!CanAddView(pDocument, viewType, name)) return nullptr;
     Frame frame;
     MakeFrame({0, 0, -1}, {0, 1, 0}, frame);
-    IModelView* pView = AddView(pDocument, viewType, name, {0, 0, pLevel->GetElevation()}, frame);
-    pView->SetLevelId(pLevel->GetElementId());
-    pView->SetViewRange({topOffset, cutPlaneOffset, bottomOffset, viewDepth});
-    return pView;
+    return AddView(pDocument, viewType, ModelViewKind_Plan, name, {0, 0, pLevel->GetLevelHeight()}, frame);
 }
 
 }  // namespace vexa

@@ -2,8 +2,11 @@
 #include <map>
 #include <sstream>
 
+#include "HostRecords.h"
+#include "../services/HostState.h"
 #include "vexa/Journal.h"
 #include "vexa/Services.h"
+#include "vexa/Testing.h"
 
 namespace vexa {
 namespace {
@@ -16,6 +19,11 @@ struct Registry {
 bool& ReplayFlag() {
     static bool s_replay = false;
     return s_replay;
+}
+
+std::wstring& ReplayFolder() {
+    static std::wstring* s_folder = new std::wstring();
+    return *s_folder;
 }
 
 bool PrintRecord(const JournalRecord& record, JournalContext& context);
@@ -53,6 +61,7 @@ Registry& GetRegistry() {
                 context.Print(L"warning: " + m);
             return true;
         };
+        AddHostJournalRecords(r->records, r->printers);
         return r;
     }();
     return *s_registry;
@@ -86,6 +95,13 @@ bool CommandRecord(const JournalRecord& record, JournalContext& context) {
     }
     if (!pMgr->ExecuteCommand(record.args[0], parameters)) {
         context.error = L"command \"" + record.args[0] + L"\" is not enabled";
+        return false;
+    }
+    // The answers queued before a command are for that command's questions.
+    const std::vector<std::wstring> pending = Testing::GetPendingAnswers();
+    if (!pending.empty()) {
+        context.error = L"command \"" + record.args[0] + L"\" did not ask for the answer " + pending.front();
+        Testing::ClearPendingAnswers();
         return false;
     }
     return true;
@@ -193,6 +209,7 @@ int JournalPlayer::PlayText(const std::wstring& text, const std::wstring& folder
     context.pOut = &out;
     context.folder = folder;
     ReplayFlag() = true;
+    ReplayFolder() = folder;
     std::wistringstream in(text);
     std::wstring line;
     int lineNumber = 0;
@@ -210,7 +227,12 @@ int JournalPlayer::PlayText(const std::wstring& text, const std::wstring& folder
         auto& records = GetRegistry().records;
         auto it = records.find(record.keyword);
         context.error.clear();
-        const bool ok = it != records.end() && it->second(record, context);
+        const size_t unansweredBefore = Testing::GetDialogErrors().size();
+        bool ok = it != records.end() && it->second(record, context);
+        if (ok && Testing::GetDialogErrors().size() > unansweredBefore) {
+            context.error = L"no answer for the " + Testing::GetDialogErrors()[unansweredBefore];
+            ok = false;
+        }
         if (!ok) {
             if (it == records.end()) context.error = L"unknown record \"" + record.keyword + L"\"";
             failedLine = lineNumber;
@@ -218,6 +240,7 @@ int JournalPlayer::PlayText(const std::wstring& text, const std::wstring& folder
         }
     }
     ReplayFlag() = false;
+    ReplayFolder().clear();
     if (failedLine && pError) *pError = context.error;
     return failedLine;
 }
@@ -236,5 +259,9 @@ int JournalPlayer::PlayFile(const std::wstring& path, std::ostream& out, std::ws
 }
 
 bool JournalPlayer::IsInReplay() { return ReplayFlag(); }
+
+std::wstring JournalPlayer::GetReplayFolder() { return ReplayFlag() ? ReplayFolder() : std::wstring(); }
+
+std::wstring CurrentJournalFolder() { return JournalPlayer::GetReplayFolder(); }
 
 }  // namespace vexa

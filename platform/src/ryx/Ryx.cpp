@@ -1,5 +1,8 @@
 #include "ryx/Ryx.h"
 
+#include "../services/HostState.h"
+#include "vexa/Ui.h"
+
 namespace ryx {
 namespace {
 bool& ToolbarAvailable() {
@@ -10,25 +13,7 @@ bool& HotkeysAvailable() {
     static bool s_available = true;
     return s_available;
 }
-bool& RyxEnabled() {
-    static bool s_enabled = false;
-    return s_enabled;
-}
-bool& MainWindowAvailable() {
-    static bool s_available = true;
-    return s_available;
-}
 }  // namespace
-
-bool RyxMainWindow::ryxEnabled() { return RyxEnabled(); }
-
-RyxMainWindow* RyxMainWindow::get() {
-    static RyxMainWindow* s_window = new RyxMainWindow();
-    return RyxEnabled() && MainWindowAvailable() ? s_window : nullptr;
-}
-
-void RyxMainWindow::setRyxEnabled(bool enabled) { RyxEnabled() = enabled; }
-void RyxMainWindow::setAvailable(bool available) { MainWindowAvailable() = available; }
 
 BottomToolbar* BottomToolbar::get() {
     static BottomToolbar* s_toolbar = new BottomToolbar();
@@ -43,5 +28,51 @@ HotkeyManager* HotkeyManager::get() {
 }
 
 void HotkeyManager::setAvailable(bool available) { HotkeysAvailable() = available; }
+
+bool RyxMainWindow::ryxEnabled() { return vexa::HostState::Instance().newUiEnabled; }
+
+RyxMainWindow* RyxMainWindow::get() {
+    static RyxMainWindow* s_window = new RyxMainWindow();
+    const vexa::HostState& state = vexa::HostState::Instance();
+    return state.newUiEnabled && state.mainWindowAvailable ? s_window : nullptr;
+}
+
+ToolDefinitionManager* ToolDefinitionManager::get() {
+    static ToolDefinitionManager* s_manager = [] {
+        auto* p = new ToolDefinitionManager();
+        p->reset();
+        return p;
+    }();
+    return s_manager;
+}
+
+ToolDefinition* ToolDefinitionManager::toolDefinition(const std::wstring& id) const {
+    auto it = m_definitions.find(id);
+    return it == m_definitions.end() ? nullptr : it->second.get();
+}
+
+void ToolDefinitionManager::addToolDefinition(std::unique_ptr<ToolDefinition> definition) {
+    if (!definition) return;
+    const std::wstring id = definition->id();
+    m_definitions[id] = std::move(definition);
+}
+
+void ToolDefinitionManager::removeToolDefinition(const std::wstring& id) { m_definitions.erase(id); }
+
+void ToolDefinitionManager::reset() {
+    m_definitions.clear();
+    addToolDefinition(std::make_unique<DropdownMenuToolDefinition>(L"ryxDocumentDropDownButton"));
+}
+
+GraphicsCanvas* GraphicsCanvas::get() {
+    static GraphicsCanvas* s_canvas = new GraphicsCanvas();
+    return vexa::HostState::Instance().graphicsCanvasAvailable ? s_canvas : nullptr;
+}
+
+int GraphicsCanvas::windowId() const {
+    vexa::IUiDocumentViewManager* pManager = vexa::IUiDocumentViewManager::Get();
+    vexa::IUiView* pView = pManager ? pManager->GetCurrentUiView() : nullptr;
+    return pView ? pView->GetWindowId() : 0;
+}
 
 }  // namespace ryx

@@ -1,8 +1,14 @@
-// Host-wide switches that tests and the host executable set through the testing API.
+// Host-wide switches and records that tests and the host executable set and read through the
+// testing API. Everything here goes back to its default in Testing::ResetHostState.
 #pragma once
 
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "vexa/Shell.h"
+#include "vexa/Tracking.h"
 
 namespace vexa {
 
@@ -14,13 +20,54 @@ struct HostState {
     std::wstring addinsFolder = L".";
     std::vector<std::wstring> failingAddins;
     std::vector<std::wstring> extraPrompts;
+
+    // UI generation and the shell's parts.
+    bool newUiEnabled = true;
     bool mainWindowAvailable = true;
     bool uiManagerAvailable = true;
     bool dockManagerAvailable = true;
+    bool graphicsCanvasAvailable = true;
+    bool documentDropDownAvailable = true;
+    bool uiConfigurationAvailable = true;
+    bool ribbonBarAvailable = true;
+    std::vector<std::wstring> hostCalls;
+
+    // Command environment.
     bool animationEnvironment = false;
+    bool editMode = false;
+    bool inPlaceEditMode = false;
+    bool profileFamilyEnvironment = false;
+
+    // Folders; empty means the per-user default.
+    std::wstring logFolder;
+    std::wstring tempFolder;
+    std::wstring workingFolder;
+    std::map<std::wstring, std::vector<std::wstring>> logLines;
+
+    std::wstring carvelVersion = L"1.2.0.0";
+    bool clockFixed = false;
+    DateTime fixedNow;
+    bool failRenames = false;
+
+    // Usage logging and tracking.
+    std::vector<UsageLogEntry> usageLog;
+    std::vector<ExtensibleDataEntry> extensibleData;
+    std::vector<TrackEvent> trackEvents;
+
+    // The user-interaction seam.
+    std::deque<int> messageBoxAnswers;
+    std::deque<std::wstring> openFileAnswers;
+    std::deque<std::wstring> saveFileAnswers;
+    std::vector<MessageBoxRecord> messageBoxes;
+    std::vector<FileDialogRecord> fileDialogs;
+    std::vector<std::wstring> dialogErrors;
 };
 
 void ClearAddinLoadRequests();
+// Records a call of a host service that tests read back (panels shown, windows activated, ...).
+void NoteHostCall(const std::wstring& call);
+// Folder of the journal being replayed, empty outside a replay.
+std::wstring CurrentJournalFolder();
 
 class IDockManager;
 // The main window's docks, whether or not the UI manager hands them out.

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "vexa/FileSystem.h"
 #include "vexa/Services.h"
 
 namespace vexa {
@@ -135,7 +136,10 @@ std::wstring PerformanceTimer::ReportResult() const {
     out << m_name << L": " << m_elapsed << L" s (" << m_count << L")";
     for (const PerformanceTimer* sub : m_subTimers)
         out << L"; " << sub->m_name << L": " << sub->m_elapsed << L" s (" << sub->m_count << L")";
-    if (m_pDebugMode && m_pDebugMode->IsSet()) std::cerr << StringUtil::ToString(out.str()) << std::endl;
+    if (m_pDebugMode && m_pDebugMode->IsSet()) {
+        std::cerr << StringUtil::ToString(out.str()) << std::endl;
+        LogManager::Get()->WriteLine(L"performance", out.str());
+    }
     return out.str();
 }
 
@@ -147,6 +151,9 @@ void PerformanceTimer::AddSubtimer(PerformanceTimer* pSubTimer) {
 void PerformanceTimer::RemoveSubtimer(PerformanceTimer* pSubTimer) {
     m_subTimers.erase(std::remove(m_subTimers.begin(), m_subTimers.end(), pSubTimer), m_subTimers.end());
 }
+
+DebugMode DEBUG_MODE_OpenModelDataFromPvd(L"OpenModelDataFromPvd", L"从模型数据文件打开", 5, L"vexa", L"2026-12-21",
+                                         L"打开文件时的文件过滤使用模型数据文件的扩展名。");
 
 PerformanceTimer TIMER_OPEN_DOCUMENT(L"TIMER_OPEN_DOCUMENT");
 PerformanceTimer TIMER_MODEL_VIEW_OPEN_OR_CREATE(L"TIMER_MODEL_VIEW_OPEN_OR_CREATE");

@@ -1,12 +1,14 @@
+#include "vexa/Testing.h"
+
 #include "HostState.h"
 #include "ryx/Ryx.h"
 #include "tfam/FamilyUi.h"
-#include "vexa/Dock.h"
 #include "vexa/Command.h"
+#include "vexa/Dock.h"
 #include "vexa/Document.h"
+#include "vexa/FileSystem.h"
 #include "vexa/Services.h"
 #include "vexa/TitleBar.h"
-#include "vexa/Testing.h"
 #include "vexa/Ui.h"
 
 namespace vexa {
@@ -16,21 +18,24 @@ HostState& HostState::Instance() {
     return *s_state;
 }
 
+void NoteHostCall(const std::wstring& call) { HostState::Instance().hostCalls.push_back(call); }
+
 namespace Testing {
 
 void ResetHostState() {
     HostState& state = HostState::Instance();
     const std::wstring folder = state.addinsFolder;
-    state = HostState();
-    state.addinsFolder = folder;
     ClearAddinLoadRequests();
     IActionManager::Get()->PopAllActions();
     IActionManager::Get()->ClearRecords();
-    if (IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get()) {
-        pManager->CloseAll();
-        *pManager = IUiDocumentViewManager();
-    }
+    // UI documents go before the documents they show; documents close while the folders they
+    // live in are still the ones they were opened with.
+    if (IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get()) pManager->CloseAll();
     IDocumentManager::Get()->CloseAll();
+    IDocumentManager::Get()->ClearSaveHandlers();
+    state = HostState();
+    state.addinsFolder = folder;
+    if (IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get()) *pManager = IUiDocumentViewManager();
     *ISelection::Get() = ISelection();
     *IHighlights::Get() = IHighlights();
     *IPickCandidates::Get() = IPickCandidates();
@@ -41,8 +46,7 @@ void ResetHostState() {
     ryx::BottomToolbar::get()->setHasText(true);
     ryx::HotkeyManager::setAvailable(true);
     ryx::HotkeyManager::get()->setHotKeyPromptMessage(L"");
-    ryx::RyxMainWindow::setRyxEnabled(false);
-    ryx::RyxMainWindow::setAvailable(true);
+    ryx::ToolDefinitionManager::get()->reset();
     tfam::RyxExplorer::reset();
     HostDockManager().Reset();
     ZmStyleSheetHelper::Instance()->SetCurrentStyle(QStringLiteral("light"));
@@ -55,11 +59,72 @@ void SetUiDocumentViewManagerAvailable(bool available) {
 void SetAddinsFolder(const std::wstring& folder) { HostState::Instance().addinsFolder = folder; }
 std::wstring GetAddinsFolder() { return HostState::Instance().addinsFolder; }
 void SetFailingAddins(const std::vector<std::wstring>& names) { HostState::Instance().failingAddins = names; }
+void SetExtraPromptMessages(const std::vector<std::wstring>& prompts) { HostState::Instance().extraPrompts = prompts; }
+
+void SetNewUiEnabled(bool enabled) { HostState::Instance().newUiEnabled = enabled; }
+bool IsNewUiEnabled() { return HostState::Instance().newUiEnabled; }
 void SetMainWindowAvailable(bool available) { HostState::Instance().mainWindowAvailable = available; }
 void SetUiManagerAvailable(bool available) { HostState::Instance().uiManagerAvailable = available; }
 void SetDockManagerAvailable(bool available) { HostState::Instance().dockManagerAvailable = available; }
+void SetGraphicsCanvasAvailable(bool available) { HostState::Instance().graphicsCanvasAvailable = available; }
+void SetDocumentDropDownAvailable(bool available) {
+    if (available) {
+        ryx::ToolDefinitionManager::get()->reset();
+    } else {
+        ryx::ToolDefinitionManager::get()->removeToolDefinition(L"ryxDocumentDropDownButton");
+    }
+}
+void SetUiConfigurationAvailable(bool available) { HostState::Instance().uiConfigurationAvailable = available; }
+void SetRibbonBarAvailable(bool available) { HostState::Instance().ribbonBarAvailable = available; }
+std::vector<std::wstring> GetHostCalls() { return HostState::Instance().hostCalls; }
+
 void SetAnimationEnvironment(bool on) { HostState::Instance().animationEnvironment = on; }
-void SetExtraPromptMessages(const std::vector<std::wstring>& prompts) { HostState::Instance().extraPrompts = prompts; }
+void SetEditMode(bool on) { HostState::Instance().editMode = on; }
+void SetInPlaceEditMode(bool on) { HostState::Instance().inPlaceEditMode = on; }
+
+void SetLogFolder(const std::wstring& folder) { HostState::Instance().logFolder = folder; }
+void SetTempFolder(const std::wstring& folder) { HostState::Instance().tempFolder = folder; }
+void SetWorkingFolder(const std::wstring& folder) { HostState::Instance().workingFolder = folder; }
+std::vector<std::wstring> GetLogLines(const std::wstring& channel) { return LogManager::Get()->GetLines(channel); }
+
+void SetEditorVersion(const std::wstring& version) { HostState::Instance().carvelVersion = version; }
+void SetFixedDateTime(const DateTime& now) {
+    HostState::Instance().clockFixed = true;
+    HostState::Instance().fixedNow = now;
+}
+void SetFailingRenames(bool fail) { HostState::Instance().failRenames = fail; }
+void SimulateAbnormalExit() {
+    if (IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get()) pManager->CloseAll();
+    IDocumentManager::Get()->AbandonAll();
+}
+
+void QueueMessageBoxAnswer(int answer) { HostState::Instance().messageBoxAnswers.push_back(answer); }
+void QueueOpenFileAnswer(const std::wstring& path) { HostState::Instance().openFileAnswers.push_back(path); }
+void QueueSaveFileAnswer(const std::wstring& path) { HostState::Instance().saveFileAnswers.push_back(path); }
+
+std::vector<std::wstring> GetPendingAnswers() {
+    const HostState& state = HostState::Instance();
+    std::vector<std::wstring> pending;
+    for (int a : state.messageBoxAnswers) pending.push_back(L"messagebox " + std::to_wstring(a));
+    for (const std::wstring& p : state.openFileAnswers) pending.push_back(L"openfile " + (p.empty() ? L"cancel" : p));
+    for (const std::wstring& p : state.saveFileAnswers) pending.push_back(L"savefile " + (p.empty() ? L"cancel" : p));
+    return pending;
+}
+
+void ClearPendingAnswers() {
+    HostState& state = HostState::Instance();
+    state.messageBoxAnswers.clear();
+    state.openFileAnswers.clear();
+    state.saveFileAnswers.clear();
+}
+
+const std::vector<MessageBoxRecord>& GetMessageBoxes() { return HostState::Instance().messageBoxes; }
+const std::vector<FileDialogRecord>& GetFileDialogs() { return HostState::Instance().fileDialogs; }
+const std::vector<std::wstring>& GetDialogErrors() { return HostState::Instance().dialogErrors; }
+
+const std::vector<UsageLogEntry>& GetUsageLog() { return HostState::Instance().usageLog; }
+const std::vector<ExtensibleDataEntry>& GetExtensibleData() { return HostState::Instance().extensibleData; }
+const std::vector<TrackEvent>& GetTrackEvents() { return HostState::Instance().trackEvents; }
 
 IModelView* AddModelView(IDocument* pDocument, const std::wstring& viewType, int viewKind, const std::wstring& name) {
     OwnerPtr<IModelView> opView = NewOwnerPtr<IModelView>();

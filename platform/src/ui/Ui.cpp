@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "../services/HostState.h"
+#include "vexa/DocumentManager.h"
 #include "vexa/Ui.h"
 
 namespace vexa {
@@ -84,9 +85,63 @@ bool IUiDocument::DeleteUiView(IUiView* pView) {
     return true;
 }
 
+namespace {
+IUiDocumentViewManager* Manager() {
+    static IUiDocumentViewManager* s_mgr = [] {
+        auto* p = new IUiDocumentViewManager();
+        IDocumentManager::Get()->SetDocumentClosingCallback([p](IDocument* pDocument) { p->OnDocumentClosing(pDocument); });
+        return p;
+    }();
+    return s_mgr;
+}
+}  // namespace
+
 IUiDocumentViewManager* IUiDocumentViewManager::Get() {
-    static IUiDocumentViewManager* s_mgr = new IUiDocumentViewManager();
-    return HostState::Instance().uiDocumentViewManagerAvailable ? s_mgr : nullptr;
+    IUiDocumentViewManager* pManager = Manager();
+    return HostState::Instance().uiDocumentViewManagerAvailable ? pManager : nullptr;
+}
+
+IUiDocument* IUiDocumentViewManager::GetUiDocumentById(int id) const {
+    for (const auto& d : m_uiDocuments)
+        if (d->GetId() == id) return d.get();
+    return nullptr;
+}
+
+IUiView* IUiDocumentViewManager::OpenUiView(int uiDocumentId, const ElementId& modelViewId, const std::wstring& tag,
+                                            int) {
+    IUiDocument* pUiDocument = GetUiDocumentById(uiDocumentId);
+    if (!pUiDocument || !m_canOpenViews) return nullptr;
+    auto* pModelView = dynamic_cast<IModelView*>(pUiDocument->GetDbDocument()->GetElement(modelViewId));
+    if (!pModelView) return nullptr;
+    for (IUiView* pOpen : pUiDocument->GetAllUiViews()) {
+        if (pOpen->GetModelView() != pModelView) continue;
+        ActivateUiView(pOpen);
+        return pOpen;
+    }
+    IUiView* pView = CreateUiView(pUiDocument, pModelView);
+    pView->SetDefaultCommandId(m_defaultCommandId);
+    pView->SetTag(tag);
+    ActivateUiView(pView);
+    return pView;
+}
+
+bool IUiDocumentViewManager::ActivateUiDocument(int uiDocumentId, int) {
+    IUiDocument* pUiDocument = GetUiDocumentById(uiDocumentId);
+    if (!pUiDocument) return false;
+    IUiView* pView = pUiDocument->GetLastActiveUiView();
+    if (!pView) {
+        const std::vector<IUiView*> views = pUiDocument->GetAllUiViews();
+        if (views.empty()) return false;
+        pView = views.front();
+    }
+    return ActivateUiView(pView);
+}
+
+void IUiDocumentViewManager::OnDocumentClosing(IDocument* pDocument) {
+    const IDocument* pWasClosing = m_pClosingDocument;
+    m_pClosingDocument = pDocument;
+    while (IUiDocument* pUiDocument = GetUiDocumentByDocument(pDocument)) CloseUiDocument(pUiDocument);
+    m_pClosingDocument = pWasClosing;
 }
 
 IUiDocument* IUiDocumentViewManager::CreateUiDocument(IDocument* pDocument) {
@@ -108,7 +163,10 @@ bool IUiDocumentViewManager::CloseUiDocument(IUiDocument* pUiDocument) {
         IUiViewEventArgs args(UiViewEvent_Destroying, pView);
         m_viewEvent.Emit(&args);
     }
+    IDocument* pDocument = pUiDocument->GetDbDocument();
     m_uiDocuments.erase(it);
+    if (pDocument != m_pClosingDocument && !GetUiDocumentByDocument(pDocument))
+        IDocumentManager::Get()->CloseDocument(pDocument);
     return true;
 }
 
@@ -132,26 +190,6 @@ IUiView* IUiDocumentViewManager::CreateUiView(IUiDocument* pUiDocument, IModelVi
     return pView;
 }
 
-IUiDocument* IUiDocumentViewManager::GetUiDocumentById(int uiDocumentId) const {
-    for (const auto& d : m_uiDocuments)
-        if (d->GetId() == uiDocumentId) return d.get();
-    return nullptr;
-}
-
-IUiView* IUiDocumentViewManager::OpenUiView(int uiDocumentId, const ElementId& modelViewId, const std::wstring& tag,
-                                            QWidget*) {
-    IUiDocument* pUiDocument = GetUiDocumentById(uiDocumentId);
-    IDocument* pDocument = pUiDocument ? pUiDocument->GetDbDocument() : nullptr;
-    IElement* pElement = pDocument ? pDocument->GetElement(modelViewId) : nullptr;
-    IModelView* pModelView = pElement ? pElement->QueryObject<IModelView>() : nullptr;
-    if (!pModelView) return nullptr;
-    for (IUiView* pView : pUiDocument->GetAllUiViews())
-        if (pView->GetModelView() == pModelView) return pView;
-    IUiView* pView = CreateUiView(pUiDocument, pModelView);
-    pView->SetTag(tag);
-    return pView;
-}
-
 bool IUiDocumentViewManager::ActivateUiView(IUiView* pView, bool) {
     if (!pView) return false;
     if (m_pCurrentView == pView) return true;
@@ -160,6 +198,7 @@ bool IUiDocumentViewManager::ActivateUiView(IUiView* pView, bool) {
         m_viewEvent.Emit(&args);
     }
     m_pCurrentView = pView;
+    if (IUiDocument* pUiDocument = pView->GetUiDocument()) pUiDocument->m_pLastActive = WeakPtr<IUiView>(pView);
     IUiViewEventArgs args(UiViewEvent_Activated, pView);
     m_viewEvent.Emit(&args);
     return true;

@@ -1,0 +1,364 @@
+#include "Commands/OpenFileCmd.h"
+
+#include <exception>
+#include <map>
+
+#include "AddinCommon.h"
+#include "Commands/OpenFileUtils.h"
+#include "LoadTimeStatics.h"
+#include "Test/TestFamilyDocumentOpenValidator.h"
+#include "UIDocViewConfig.h"
+#include "ryx/Ryx.h"
+#include "tfam/Family.h"
+#include "tfam/FamilyUi.h"
+#include "vexa/DocumentManager.h"
+#include "vexa/FileSystem.h"
+#include "vexa/Shell.h"
+#include "vexa/Tracking.h"
+#include "vexa/Ui.h"
+
+namespace vexa {
+
+namespace {
+
+const wchar_t* const kCommandId = L"zmCarvelOpenProject";
+
+enum class OpenForm { Dialog, FilePath, FamilyName };
+
+bool ReadFlag(const CommandParameters& parameters, const wchar_t* key) {
+    auto it = parameters.find(key);
+    return it != parameters.end() && it->second.AsBool();
+}
+
+void ShowNotice(const wchar_t* title, const std::wstring& text, int buttons = MessageBoxButtons::Notice) {
+    UiCommonDialog::ShowMessageBox(CARVEL_TR(title), text, buttons);
+}
+
+void LogUsage() {
+    wex::WexClientUtil::InsertAnotherActionAndLog(L"ComponentFileCompositeCmd", L"族文件", true, {}, {});
+    wex::WexClientUtil::InsertAnotherActionAndLog(kCommandId, L"族文件", true, {}, {});
+}
+
+// Counter of the classic UI's in-place view tags; it lives as long as the library.
+int& InPlaceViewCounter() {
+    static int s_counter = 0;
+    return s_counter;
+}
+
+}  // namespace
+
+struct OpenFileCmd::Execution {
+    explicit Execution(const CommandParameters& p) : parameters(p) {}
+    // A document that never got its view is closed again, so that a retry is not refused as open.
+    ~Execution() {
+        if (pDocument && !shown) IDocumentManager::Get()->CloseDocument(pDocument);
+    }
+
+    const CommandParameters& parameters;
+    std::map<std::wstring, std::wstring> tracking;
+    OpenForm form = OpenForm::Dialog;
+    bool secondLoadFlag = false;
+    bool inPlaceEdit = false;
+    bool familyInProjectContainer = false;
+    std::wstring path;
+    bool restore = false;
+    OwnerPtr<TestFamilyDocumentOpenValidator> opValidator;
+    IDocument* pDocument = nullptr;
+    IUiDocumentViewManager* pManager = nullptr;
+    IUiDocument* pUiDocument = nullptr;
+    ElementId viewId;
+    bool shown = false;
+    std::wstring warning;
+};
+
+// Reports the step's warning, if any, under the name of the flow that runs it.
+#define OPEN_STEP(call)                                   \
+    do {                                                  \
+        if (!(call)) {                                    \
+            if (!run.warning.empty()) UI_WARN(run.warning); \
+            return nullptr;                               \
+        }                                                 \
+    } while (0)
+
+OpenFileCmd::OpenFileCmd() : CommandBase(kCommandId, true) {}
+
+bool OpenFileCmd::IsEnabled() const {
+    return !CmdAvailibilityUtils::IsInAnimationEnvironment() && !CmdAvailibilityUtils::IsInEditMode();
+}
+
+bool OpenFileCmd::IsVisible() const { return !CmdAvailibilityUtils::IsInAnimationEnvironment(); }
+
+OwnerPtr<IAction> OpenFileCmd::ExecuteCommand(const CommandParameters& parameters) {
+    return ryx::RyxMainWindow::ryxEnabled() ? RyxUIExecuteCommand(parameters) : OldUIExecuteCommand(parameters);
+}
+
+OwnerPtr<IAction> OpenFileCmd::RyxUIExecuteCommand(const CommandParameters& parameters) {
+    Execution run(parameters);
+    run.tracking[L"g_c_command_start"] = GetTrackingDateTimeText(DateTime::Now());
+    IUiManager* pUiManager = IUiManager::Get();
+    if (!pUiManager || !pUiManager->GetMainWindow()) return nullptr;
+    LogUsage();
+    tfam::ConstraintAuxilaryElementManager::GetInstance();
+    tfam::ConfigCustomParametersFromXML::GetInstance();
+    tfam::ConfigCustomParametersToXML::GetInstance();
+    tfam::ThumbnailManagerDocumentEventHandler::GetInstance();
+
+    OPEN_STEP(ReadForm(run));
+    OPEN_STEP(FindFile(run, true));
+    OPEN_STEP(CheckNotOpenAndOfferRestore(run));
+    OPEN_STEP(OpenDocument(run));
+    OPEN_STEP(CheckOpenedDocument(run));
+    OPEN_STEP(PrepareUiDocument(run, L"pUiDocmentViewManager为空？"));
+
+    tfam::SelectionChangedAssistantPanelEventHandler::Get()->Register();
+    tfam::RyxExplorer::Get()->displayFilterBoard()->RefreshPanel(run.pUiDocument);
+    run.pManager->SetDefaultCommandId(L"zmModifyCmd");
+    TIMER_MODEL_VIEW_OPEN_OR_CREATE.EndCalculating();
+
+    IUiView* pView = run.pManager->OpenUiView(run.pUiDocument->GetId(), run.viewId, L"", 0);
+    UI_WARN_AND_RETURN_UNLESS(pView, nullptr, L"pView为空");
+    run.shown = true;
+    if (run.pManager->ActivateUiDocument(run.pUiDocument->GetId(), -1)) {
+        ChangeToAllShowItem(run.pManager);
+        tfam::CarvelCloudTextureLibService::Start();
+    }
+    pUiManager = IUiManager::Get();
+    UI_WARN_AND_RETURN_UNLESS(pUiManager, nullptr, L"pIUiManager无效");
+    ryx::GraphicsCanvas* pGraphicsCanvas = ryx::GraphicsCanvas::get();
+    UI_WARN_AND_RETURN_UNLESS(pGraphicsCanvas, nullptr, L"pGraphicsCanvas无效");
+    pUiManager->ActivateWindow(pGraphicsCanvas->windowId());
+
+    Finish(run);
+    return nullptr;
+}
+
+OwnerPtr<IAction> OpenFileCmd::OldUIExecuteCommand(const CommandParameters& parameters) {
+    Execution run(parameters);
+    run.tracking[L"g_c_command_start"] = GetTrackingDateTimeText(DateTime::Now());
+    if (!IMainWindow::GetMainWindow()) return nullptr;
+    LogUsage();
+    tfam::ConstraintAuxilaryElementManager::GetInstance();
+    tfam::ConfigCustomParametersFromXML::GetInstance();
+    tfam::ConfigCustomParametersToXML::GetInstance();
+
+    OPEN_STEP(ReadForm(run));
+    OPEN_STEP(FindFile(run, false));
+    OPEN_STEP(CheckNotOpenAndOfferRestore(run));
+    OPEN_STEP(OpenDocument(run));
+    OPEN_STEP(CheckOpenedDocument(run));
+    OPEN_STEP(PrepareUiDocument(run, L"pUiDocumentViewManager为空"));
+
+    PropertyPalette::DisplayPanel();
+    ModelViewDlgUtils::DisplayPanel(L"traxModelViewDlg", run.pUiDocument);
+    SideToolBarDlg::DisplayPanel(run.pUiDocument);
+    OPEN_STEP(OpenViewInClassicUi(run));
+    TIMER_MODEL_VIEW_OPEN_OR_CREATE.EndCalculating();
+
+    Finish(run);
+    return nullptr;
+}
+
+bool OpenFileCmd::ReadForm(Execution& run) {
+    const size_t count = run.parameters.size();
+    run.inPlaceEdit = ReadFlag(run.parameters, L"InPlaceEdit");
+    run.familyInProjectContainer = ReadFlag(run.parameters, L"FamilyInProjectContainer");
+    const bool newProjectWithTemplate = count == 2 && ReadFlag(run.parameters, L"NewProjectWithTemplate");
+    run.secondLoadFlag = count == 2 || newProjectWithTemplate;
+    if (count == 0) {
+        run.form = OpenForm::Dialog;
+    } else if (count == 1) {
+        run.form = OpenForm::FilePath;
+    } else if (count == 2) {
+        run.form = newProjectWithTemplate || run.inPlaceEdit ? OpenForm::FilePath : OpenForm::FamilyName;
+    } else if (run.inPlaceEdit) {
+        run.form = OpenForm::FilePath;
+    } else {
+        run.warning = L"OpenFileCmd的参数个数应该为0或1";
+        return false;
+    }
+    return true;
+}
+
+bool OpenFileCmd::FindFile(Execution& run, bool checkName) {
+    switch (run.form) {
+        case OpenForm::Dialog: return FindFileByDialog(run, checkName);
+        case OpenForm::FilePath: return FindFileByPath(run);
+        case OpenForm::FamilyName: return FindFileByFamilyName(run);
+    }
+    return false;
+}
+
+bool OpenFileCmd::FindFileByDialog(Execution& run, bool checkName) {
+    IFileExtensions* pExtensions = IDocumentManager::Get()->GetFileExtensions();
+    const bool fromPvd = DebugModeManager::Get()->IsDebugModeSet(DEBUG_MODE_OpenModelDataFromPvd.GetName());
+    const std::wstring extension =
+        fromPvd ? pExtensions->GetPvdFileExtension() : pExtensions->GetDocumentFileExtension();
+    const std::wstring filter = L"构件(*" + extension + L")";
+    run.path = UiCommonDialog::ShowOpenFileDialog(CARVEL_TR(L"打开构件"), FileSystem::GetWorkingDirPath(), filter, false);
+
+    wex::WexClientUtil::LogExtensibleData(L"prjname", Any(FilePath(run.path).GetFileNameWithoutExtension()), {});
+    run.tracking[L"g_c_file_name"] = run.path;
+    if (run.path.empty()) return false;
+
+    if (checkName && !tfam::NameHelper::CheckValidName(FilePath(run.path).GetFileName())) {
+        ShowNotice(L"打开文件失败",
+                   CARVEL_TR(L"文件名包含非法符号：\\, /, :, *, ?, \", <, >, |, '，请修改文件名后尝试重新打开！"));
+        return false;
+    }
+    return true;
+}
+
+bool OpenFileCmd::FindFileByPath(Execution& run) {
+    auto it = run.parameters.find(L"FilePath");
+    if (it == run.parameters.end()) {
+        run.warning = L"所需的参数FilePath不存在";
+        return false;
+    }
+    run.path = LogManager::Get()->GetAbsolutePathForLog(it->second.AsWString());
+    if (!FileInfo(run.path).IsFile()) {
+        run.warning = L"打开文件命令在回放时没有找到指定的文件：" + run.path;
+        return false;
+    }
+    return true;
+}
+
+bool OpenFileCmd::FindFileByFamilyName(Execution& run) {
+    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
+    IUiDocument* pUIDoc = pManager ? pManager->GetCurrentUiDocument() : nullptr;
+    IDocument* pDoc = pUIDoc ? pUIDoc->GetDbDocument() : nullptr;
+    if (!pDoc) {
+        run.warning = L"UIDoc不存在";
+        return false;
+    }
+    auto it = run.parameters.find(L"FamilyName");
+    if (it == run.parameters.end()) {
+        run.warning = L"所需参数FamilyName不存在";
+        return false;
+    }
+    FamilyConfigElement* pConfig =
+        FamilyConfigElement::GetFamilyConfigElementByNameDeprecated(pDoc, it->second.AsWString());
+    if (!pConfig) {
+        run.warning = L"对应FamilyConfigItem不存在";
+        return false;
+    }
+    run.path = pConfig->GetFamilyFilePath(pDoc);
+    return true;
+}
+
+bool OpenFileCmd::CheckNotOpenAndOfferRestore(Execution& run) {
+    // A family of the current document is opened without these questions.
+    if (run.form == OpenForm::FamilyName) return true;
+    if (IDocumentManager::Get()->IsDocumentOpened(run.path)) {
+        ShowNotice(L"重复打开文件",
+                   CARVEL_TR(L"文件") + FilePath(run.path).GetFileNameWithoutExtension() +
+                       CARVEL_TR(L"已经被打开过，不能重复打开"),
+                   MessageBoxButtons::DuplicateNotice);
+        return false;
+    }
+    if (FileRestoreUtils::ExitedAbnormally(run.path)) {
+        const int answer = UiCommonDialog::ShowMessageBox(
+            CARVEL_TR(L"提示"), run.path + CARVEL_TR(L"上次异常退出。是否要恢复？"), MessageBoxButtons::YesNo);
+        run.restore = answer == MessageBoxResult::Yes;
+    }
+    return true;
+}
+
+bool OpenFileCmd::OpenDocument(Execution& run) {
+    // Measured from here: the dialogs and the restore question lie outside.
+    TIMER_CMD_FAMILY_OPEN_FILE_WITHOUT_USER_INPUT.BeginCalculating();
+    const FileInfo info(run.path);
+    if (info.Exists() && info.IsFile()) run.tracking[L"g_c_prjsize"] = Int64ToWString(info.Size());
+
+    run.opValidator = NewOwnerPtr<TestFamilyDocumentOpenValidator>();
+    if (!run.opValidator) {
+        run.warning = L"opDocOpenValidator为空";
+        return false;
+    }
+    DocumentLoadOptions options(run.restore, run.secondLoadFlag, false, false, false, false, 0xFFFF, std::wstring(),
+                                true);
+    if (run.familyInProjectContainer) options.SetLockFile(false);
+
+    DocumentOpenError error;
+    TIMER_OPEN_DOCUMENT.BeginCalculating();
+    try {
+        run.pDocument = IDocumentManager::Get()->OpenDocument(run.path, options, error, run.opValidator.get(), {});
+    } catch (const std::exception&) {
+        TIMER_OPEN_DOCUMENT.EndCalculating();
+        ShowNotice(L"打开文档错误", CARVEL_TR(L"打开文档失败。"));
+        return false;
+    }
+    TIMER_OPEN_DOCUMENT.EndCalculating();
+    run.tracking[L"g_c_file_version"] = run.opValidator->GetFileVersion();
+
+    if (!run.pDocument) {
+        std::wstring text = run.opValidator->GetErrorMessage();
+        if (text.empty()) text = error.errorCode != 0 ? GetDocumentOpenErrorText(error.errorCode) : CARVEL_TR(L"打开文档失败。");
+        ShowNotice(L"打开文档错误", text);
+        return false;
+    }
+    return true;
+}
+
+bool OpenFileCmd::CheckOpenedDocument(Execution& run) {
+    IDocument* pDocument = run.pDocument;
+    if (!pDocument->IsFamilyDocument()) {
+        ShowNotice(L"打开文档错误", CARVEL_TR(L"正在打开的文档不是族文档，请确认后重新打开。"));
+        return false;
+    }
+    if (pDocument->IsOpenedWithoutWritePermission()) {
+        ShowNotice(L"打开文档", CARVEL_TR(L"程序没有对文件的修改权限，本次打开是只读模式，不允许修改，保存，另存为"));
+    } else if (pDocument->IsOpenedWhileOccupied()) {
+        ShowNotice(L"打开文档", CARVEL_TR(L"文件已经被另一个程序占用，本次打开是只读模式，不允许保存"));
+    }
+    return true;
+}
+
+bool OpenFileCmd::PrepareUiDocument(Execution& run, const wchar_t* noManagerWarning) {
+    UserTransactionUtils::SetTransactionErrorProcessor(run.pDocument, NewOwnerPtr<UiTransactionErrorProcessor>());
+    TIMER_MODEL_VIEW_OPEN_OR_CREATE.BeginCalculating();
+    const std::vector<ElementId> modelViewIds =
+        DocUtil::GetElementIdsByCategory(run.pDocument, BuiltInCategoryUniIdentities::BICU_MODEL_VIEW);
+    if (modelViewIds.empty()) {
+        run.warning = L"DB Document中没有ModelView！";
+        return false;
+    }
+    run.pManager = IUiDocumentViewManager::Get();
+    if (!run.pManager) {
+        run.warning = noManagerWarning;
+        return false;
+    }
+    run.pUiDocument = run.pManager->CreateUiDocument(run.pDocument);
+    if (!run.pUiDocument) {
+        run.warning = L"pUIDoc为空";
+        return false;
+    }
+    run.viewId = UIDocViewConfig::ChooseModelView(run.pUiDocument, modelViewIds);
+    return true;
+}
+
+bool OpenFileCmd::OpenViewInClassicUi(Execution& run) {
+    IMainWindow* pMainWindow = IMainWindow::GetMainWindow();
+    std::wstring tag;
+    if (run.inPlaceEdit) tag = L"inplace_view_" + std::to_wstring(InPlaceViewCounter()++);
+    if (!pMainWindow || !pMainWindow->OpenModelView(run.pUiDocument->GetId(), run.viewId, nullptr, tag)) return false;
+    run.shown = true;
+    if (IUIConfiguration_Deprecated* pConfiguration = IUIConfiguration_Deprecated::GetImpl()) {
+        if (IRibbonBar* pRibbonBar = pMainWindow->GetRibbonBar())
+            pRibbonBar->ActivatePage(pConfiguration->GetPageName(run.pDocument));
+    }
+    return true;
+}
+
+void OpenFileCmd::Finish(Execution& run) {
+    IUiView* pCurrentView = run.pManager->GetCurrentUiView();
+    if (pCurrentView) ActionManager::SendCommand(pCurrentView->GetDefaultCommandId());
+
+    TIMER_CMD_FAMILY_OPEN_FILE_WITHOUT_USER_INPUT.EndCalculating();
+    TIMER_CMD_FAMILY_OPEN_FILE_WITHOUT_USER_INPUT.ReportResult();
+    TIMER_CMD_FAMILY_OPEN_FILE_WITHOUT_USER_INPUT.Reset();
+
+    run.tracking[L"g_c_command_end"] = GetTrackingDateTimeText(DateTime::Now());
+    UserBehaviorTrackManager::GetInstance()->Track(L"basics", L"openComponentFile", run.tracking, L"");
+}
+
+}  // namespace vexa

@@ -1,0 +1,54 @@
+#include "Commands/OpenFileUtils.h"
+
+#include <sstream>
+
+#include "AddinCommon.h"
+#include "ryx/Ryx.h"
+#include "vexa/Tracking.h"
+#include "vexa/Ui.h"
+
+namespace vexa {
+
+std::wstring Int64ToWString(int64_t value) {
+    std::wostringstream out;
+    out << value;
+    return out.str();
+}
+
+std::wstring GetDocumentOpenErrorText(int errorCode) {
+    switch (errorCode) {
+        case 0: return CARVEL_TR(L"没有错误");
+        case 1: return CARVEL_TR(L"路径不存在");
+        case 2: return CARVEL_TR(L"不是文件");
+        case 3: return CARVEL_TR(L"文件破损");
+        case 4: return CARVEL_TR(L"模型加载错误");
+        case 5: return CARVEL_TR(L"材质加载错误");
+        case 6: return CARVEL_TR(L"文件被另一个程序占用，以只读方式打开");
+        case 7: return CARVEL_TR(L"程序对文件没有写权限，以只读方式打开");
+        case 8: return CARVEL_TR(L"文档已经打开，重复打开已打开的文档。");
+        case 9: return CARVEL_TR(L"文档已被链接方式打开");
+        case 10: return CARVEL_TR(L"对象含有错误数据");
+        case 11: return CARVEL_TR(L"含有不认识的对象。比如数据定义模块未加载。");
+        default: return CARVEL_TR(L"未知错误");
+    }
+}
+
+std::wstring GetTrackingDateTimeText(const DateTime& time) {
+    return std::to_wstring(time.GetYear()) + L"年" + std::to_wstring(time.GetMonth()) + L"月" +
+           std::to_wstring(time.GetDay()) + L"日 " + std::to_wstring(time.GetHour()) + L"时" +
+           std::to_wstring(time.GetMinute()) + L"分" + std::to_wstring(time.GetSeconds()) + L"秒";
+}
+
+void ChangeToAllShowItem(IUiDocumentViewManager* pUiDocViewMgr) {
+    UI_WARN_AND_RETURN_VOID_UNLESS(pUiDocViewMgr, L"pUiDocViewMgr为空");
+    ryx::ToolDefinitionManager* pToolManager = ryx::ToolDefinitionManager::get();
+    if (!pToolManager) return;
+    ryx::ToolDefinition* pDefinition = pToolManager->toolDefinition(L"ryxDocumentDropDownButton");
+    auto* pDropDown = dynamic_cast<ryx::DropdownMenuToolDefinition*>(pDefinition);
+    if (!pDropDown) return;
+    const int count = static_cast<int>(pUiDocViewMgr->GetAllUiDocuments().size());
+    // The index equals the number of open UI documents.
+    if (count >= 2) pDropDown->setCurrentIndex(count);
+}
+
+}  // namespace vexa

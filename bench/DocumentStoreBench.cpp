@@ -1,0 +1,122 @@
+// The document store: open and save of a large family, and the cost of a one-element
+// transaction, which must not grow with the document.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include "tfam/Family.h"
+#include "vexa/DocumentManager.h"
+#include "vexa/FileSystem.h"
+#include "vexa/Testing.h"
+
+using namespace vexa;
+
+namespace {
+
+std::wstring BenchFolder() {
+    static const std::wstring s_folder = [] {
+        char pattern[] = "/tmp/vexa-bench-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        std::wstring folder = StringUtil::ToWString(made ? made : "/tmp");
+        Testing::SetTempFolder(FilePath::Combine(folder, L"temp"));
+        return folder;
+    }();
+    return s_folder;
+}
+
+// A family of `count` elements: levels, reference planes and model views, a third each.
+IDocument* BuildFamily(int64_t count) {
+    BenchFolder();
+    IDocument* pDocument = IDocumentManager::Get()->CreateFamilyDocument(L"bench", BuiltInCategoryUniIdentities::BICU_POINT_FAMILY);
+    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(pDocument, L"build");
+    for (int64_t i = 1; static_cast<int64_t>(pDocument->GetElementCount()) < count; ++i) {
+        OwnerPtr<IElement> opElement;
+        if (i % 3 == 0) {
+            auto opLevel = NewOwnerPtr<Level_Deprecated>();
+            opLevel->SetLevelHeight(static_cast<double>(i) * 3000.0);
+            opElement = std::move(opLevel);
+        } else if (i % 3 == 1) {
+            auto opPlane = NewOwnerPtr<IReferencePlane>();
+            opPlane->SetOrigin(Vector3d(static_cast<double>(i), 0.5, -1.25));
+            opElement = std::move(opPlane);
+        } else {
+            auto opView = NewOwnerPtr<IModelView>();
+            opView->SetViewType(L"QDVI_Elevation");
+            opView->SetViewBox(Box3d(Vector3d(-1, -1, -1), Vector3d(1, 1, static_cast<double>(i))));
+            opElement = std::move(opView);
+        }
+        opElement->SetName(L"元素 " + std::to_wstring(i));
+        pDocument->AddElement(std::move(opElement));
+    }
+    op->Commit();
+    pDocument->ClearUndoRedo();
+    return pDocument;
+}
+
+void BM_SaveFamily(benchmark::State& state) {
+    IDocument* pDocument = BuildFamily(state.range(0));
+    tfam::CarvelVersionToXML::GetInstance();
+    const std::wstring path = FilePath::Combine(BenchFolder(), L"save.fmx");
+    for (auto _ : state) {
+        bool written = false;
+        DocumentSaveResult result;
+        if (!pDocument->SaveAs(path, written, result)) state.SkipWithError("save failed");
+    }
+    state.counters["bytes"] = static_cast<double>(FileInfo(path).Size());
+    IDocumentManager::Get()->CloseDocument(pDocument);
+}
+
+void BM_OpenFamily(benchmark::State& state) {
+    IDocument* pDocument = BuildFamily(state.range(0));
+    tfam::CarvelVersionToXML::GetInstance();
+    const std::wstring path = FilePath::Combine(BenchFolder(), L"open.fmx");
+    bool written = false;
+    DocumentSaveResult result;
+    pDocument->SaveAs(path, written, result);
+    IDocumentManager::Get()->CloseDocument(pDocument);
+    for (auto _ : state) {
+        DocumentOpenError error;
+        IDocument* pOpened = IDocumentManager::Get()->OpenDocument(path, DocumentLoadOptions(), error, nullptr);
+        if (!pOpened || pOpened->GetElementCount() != static_cast<size_t>(state.range(0))) state.SkipWithError("open failed");
+        IDocumentManager::Get()->CloseDocument(pOpened);
+    }
+}
+
+// One level moved in its own transaction, committed as one undo step.
+void BM_OneElementTransaction(benchmark::State& state) {
+    IDocument* pDocument = BuildFamily(state.range(0));
+    const ElementId id = pDocument->GetElementIds()[pDocument->GetElementCount() / 2];
+    IElement* pElement = pDocument->GetElement(id);
+    int64_t n = 0;
+    for (auto _ : state) {
+        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(pDocument, L"move");
+        pElement->SetName(n % 2 ? L"a" : L"b");
+        op->Commit();
+        if (++n % 8192 == 0) {
+            state.PauseTiming();
+            pDocument->ClearUndoRedo();
+            state.ResumeTiming();
+        }
+    }
+    IDocumentManager::Get()->CloseDocument(pDocument);
+}
+
+// The same change rolled back.
+void BM_OneElementRollback(benchmark::State& state) {
+    IDocument* pDocument = BuildFamily(state.range(0));
+    const ElementId id = pDocument->GetElementIds()[pDocument->GetElementCount() / 2];
+    for (auto _ : state) {
+        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(pDocument, L"move");
+        pDocument->GetElement(id)->SetName(L"x");
+        op->Rollback();
+    }
+    IDocumentManager::Get()->CloseDocument(pDocument);
+}
+
+}  // namespace
+
+BENCHMARK(BM_SaveFamily)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenFamily)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OneElementTransaction)->Arg(10)->Arg(100000)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_OneElementRollback)->Arg(10)->Arg(100000)->Unit(benchmark::kNanosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,146 @@
+// Elements of a document: the base every element kind derives from, the kind registry that
+// persistence uses, and the XML field helpers the kinds write and read their fields with.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "vexa/Core.h"
+#include "vexa/Geometry.h"
+#include "vexa/Guid.h"
+
+namespace pugi {
+class xml_node;
+}
+
+namespace vexa {
+
+class IDocument;
+
+/*! What every element has: its id, its document, its name and its category. */
+class IElementBasicInformation {
+public:
+    virtual ~IElementBasicInformation() = default;
+
+    ElementId GetElementId() const { return m_id; }
+    IDocument* GetDocument() const { return m_pDocument; }
+    const std::wstring& GetName() const { return m_name; }
+    // Answers false when the document refuses the change (see IElement::PrepareForModify).
+    bool SetName(const std::wstring& name);
+    const UniIdentity& GetCategoryUid() const { return m_category; }
+    bool SetCategoryUid(const UniIdentity& category);
+
+protected:
+    explicit IElementBasicInformation(const UniIdentity& category) : m_category(category) {}
+
+private:
+    friend class IDocument;
+    friend class IElement;
+    friend class DocumentStore;
+    ElementId m_id;
+    IDocument* m_pDocument = nullptr;
+    std::wstring m_name;
+    UniIdentity m_category;
+};
+
+/*! An element kind derives from ElementOf<Kind> (or from ElementOf<Kind, SomeElementBase>), declares
+    `static constexpr const wchar_t* KindName`, registers with VEXA_REGISTER_ELEMENT_KIND, keeps
+    references to other elements as ElementIds, and calls PrepareForModify() first in every setter.
+    Elements are copyable values: the transactions keep copies, not change logs. */
+class IElement : public IObject, public WeakReferenceable, public IElementBasicInformation {
+public:
+    ~IElement() override = default;
+
+    IElementBasicInformation* GetBasicInformation() { return this; }
+    const IElementBasicInformation* GetBasicInformation() const { return this; }
+
+    // The key the element is saved under.
+    virtual const wchar_t* GetKindName() const = 0;
+    virtual OwnerPtr<IElement> Clone() const = 0;
+    // Fields of the kind, saved as attributes and children of the element's node. The node's
+    // attributes "kind", "id", "name" and "category" belong to the base.
+    virtual void WriteFields(pugi::xml_node& node) const;
+    // Answers false when a field is present but malformed; a missing field keeps its default.
+    virtual bool ReadFields(const pugi::xml_node& node);
+
+    // Copies the fields of a snapshot of the same element back into this one (id and document stay).
+    void RestoreFrom(const IElement& snapshot);
+
+protected:
+    friend class IElementBasicInformation;
+    explicit IElement(const UniIdentity& category) : IElementBasicInformation(category) {}
+    IElement(const IElement&) = default;
+    IElement& operator=(const IElement&) = default;
+
+    /*! Tells the document that this element is about to change, so that the open transaction
+        keeps its state first. False when the document refuses changes (read-only). */
+    bool PrepareForModify();
+    // Copies every field of a same-kind element; ElementOf provides it.
+    virtual void AssignFields(const IElement& other) = 0;
+    // A copy belongs to no document until it is added to one.
+    static void DetachCopy(IElement& copy);
+};
+
+template <class Derived, class Base = IElement>
+class ElementOf : public Base {
+public:
+    using Base::Base;
+
+    const wchar_t* GetKindName() const override { return Derived::KindName; }
+    OwnerPtr<IElement> Clone() const override {
+        auto* pCopy = new Derived(static_cast<const Derived&>(*this));
+        IElement::DetachCopy(*pCopy);
+        return OwnerPtr<IElement>(pCopy);
+    }
+
+protected:
+    void AssignFields(const IElement& other) override {
+        if (const auto* p = dynamic_cast<const Derived*>(&other)) static_cast<Derived&>(*this) = *p;
+    }
+};
+
+/*! Creates elements by kind key when a document is read. */
+class ElementKindRegistry {
+public:
+    using Factory = OwnerPtr<IElement> (*)();
+    static void Register(const std::wstring& kind, Factory factory);
+    static void Unregister(const std::wstring& kind);
+    // Null for an unknown kind.
+    static OwnerPtr<IElement> Create(const std::wstring& kind);
+    static std::vector<std::wstring> GetKinds();
+};
+
+template <class T>
+struct ElementKindRegistration {
+    ElementKindRegistration() {
+        ElementKindRegistry::Register(T::KindName, []() { return OwnerPtr<IElement>(new T()); });
+    }
+    ~ElementKindRegistration() { ElementKindRegistry::Unregister(T::KindName); }
+};
+
+#define VEXA_REGISTER_ELEMENT_KIND(Class) \
+    static ::vexa::ElementKindRegistration<Class> s_elementKindRegistration_##Class
+
+/*! Field helpers: values are attributes of the element's node, written so that they read back
+    exactly (doubles with 17 digits). Each reader answers false only for a present, malformed value. */
+namespace ElementXml {
+void WriteText(pugi::xml_node& node, const char* name, const std::wstring& value);
+bool ReadText(const pugi::xml_node& node, const char* name, std::wstring& value);
+void WriteInt(pugi::xml_node& node, const char* name, int64_t value);
+bool ReadInt(const pugi::xml_node& node, const char* name, int64_t& value);
+bool ReadInt(const pugi::xml_node& node, const char* name, int& value);
+void WriteBool(pugi::xml_node& node, const char* name, bool value);
+bool ReadBool(const pugi::xml_node& node, const char* name, bool& value);
+void WriteDouble(pugi::xml_node& node, const char* name, double value);
+bool ReadDouble(const pugi::xml_node& node, const char* name, double& value);
+void WriteVector(pugi::xml_node& node, const char* name, const Vector3d& value);
+bool ReadVector(const pugi::xml_node& node, const char* name, Vector3d& value);
+void WriteBox(pugi::xml_node& node, const char* name, const Box3d& value);
+bool ReadBox(const pugi::xml_node& node, const char* name, Box3d& value);
+void WriteId(pugi::xml_node& node, const char* name, const ElementId& value);
+bool ReadId(const pugi::xml_node& node, const char* name, ElementId& value);
+void WriteIdentity(pugi::xml_node& node, const char* name, const UniIdentity& value);
+bool ReadIdentity(const pugi::xml_node& node, const char* name, UniIdentity& value);
+}  // namespace ElementXml
+
+}  // namespace vexa

@@ -1,0 +1,96 @@
+// Files and folders of the host: path values, file facts, file operations, the host's folders
+// (working, temporary, logs) and the log channels.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vexa {
+
+/*! Facts about one path, read when constructed. */
+class FileInfo {
+public:
+    explicit FileInfo(const std::wstring& path);
+
+    const std::wstring& GetFilePath() const { return m_path; }
+    bool Exists() const { return m_exists; }
+    bool IsFile() const { return m_isFile; }
+    bool IsDirectory() const { return m_isDirectory; }
+    // Bytes of a regular file; 0 otherwise.
+    int64_t Size() const { return m_size; }
+    // False when the file's mode gives its owner no write permission.
+    bool IsWritable() const { return m_writable; }
+
+private:
+    std::wstring m_path;
+    bool m_exists = false;
+    bool m_isFile = false;
+    bool m_isDirectory = false;
+    bool m_writable = false;
+    int64_t m_size = 0;
+};
+
+/*! A path as text, split into its parts ("/" separates them). */
+class FilePath {
+public:
+    explicit FilePath(const std::wstring& path) : m_path(path) {}
+
+    const std::wstring& GetPath() const { return m_path; }
+    std::wstring GetFileName() const;                     // "a/b.fmx" -> "b.fmx"
+    std::wstring GetFileNameWithoutExtension() const;     // -> "b"
+    std::wstring GetExtension() const;                    // -> ".fmx"; empty when there is none
+    std::wstring GetDirectoryName() const;                // -> "a"; empty when there is none
+
+    // Joins two parts with one "/"; an absolute second part stands alone.
+    static std::wstring Combine(const std::wstring& first, const std::wstring& second);
+
+private:
+    std::wstring m_path;
+};
+
+class FileSystem {
+public:
+    // The folder the open and save dialogs start in.
+    static std::wstring GetWorkingDirPath();
+    // Where the host keeps temporary files, the working folders of open documents among them.
+    static std::wstring GetTempDirPath();
+    static std::wstring GetCommonAppDataDirPath();
+    static std::wstring GetLocalAppDataDirPath();
+    // The path with "." and ".." parts and repeated separators removed, without touching the disk.
+    static std::wstring GetPurePath(const std::wstring& path);
+    // An absolute path with links resolved as far as the path exists; used to compare paths.
+    static std::wstring GetCanonicalPath(const std::wstring& path);
+    static bool IsAbsolutePath(const std::wstring& path);
+};
+
+namespace FileUtility {
+bool Copy(const std::wstring& source, const std::wstring& destination);
+// Renames over an existing destination.
+bool Rename(const std::wstring& source, const std::wstring& destination);
+bool Remove(const std::wstring& path);
+bool RemoveAll(const std::wstring& path);
+bool CreateDirectories(const std::wstring& path);
+bool ReadFile(const std::wstring& path, std::string& bytes);
+bool WriteFile(const std::wstring& path, const std::string& bytes);
+// Regular files below a folder, as paths relative to it with "/", sorted.
+std::vector<std::wstring> GetFilesRecursively(const std::wstring& folder);
+}  // namespace FileUtility
+
+/*! The host's log folder and log channels; a channel's lines are kept and appended to
+    "<log folder>/<channel>.log". */
+class LogManager {
+public:
+    static LogManager* Get();
+
+    std::wstring GetLogsFolder() const;
+    /*! Makes a path recorded in a journal or a command parameter absolute: an absolute path stays;
+        a relative one is taken from the folder of the journal being replayed, else from the log
+        folder. */
+    std::wstring GetAbsolutePathForLog(const std::wstring& path) const;
+
+    void WriteLine(const std::wstring& channel, const std::wstring& line);
+    std::vector<std::wstring> GetLines(const std::wstring& channel) const;
+};
+
+}  // namespace vexa

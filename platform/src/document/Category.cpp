@@ -1,0 +1,94 @@
+#include "vexa/Category.h"
+
+namespace vexa {
+namespace BuiltInCategoryUniIdentities {
+
+const UniIdentity BICU_MODEL_VIEW = UniIdentity::CreateBuiltIn(L"BICU_MODEL_VIEW");
+const UniIdentity BICU_DRAWING_LAYOUT = UniIdentity::CreateBuiltIn(L"BICU_DRAWING_LAYOUT");
+const UniIdentity BICU_DRAWING_VIEWPORT = UniIdentity::CreateBuiltIn(L"BICU_DRAWING_VIEWPORT");
+const UniIdentity BICU_ELEVATION = UniIdentity::CreateBuiltIn(L"BICU_ELEVATION");
+const UniIdentity BICU_REFERENCE_PLANE = UniIdentity::CreateBuiltIn(L"BICU_REFERENCE_PLANE");
+const UniIdentity BICU_REFERENCE_LINE = UniIdentity::CreateBuiltIn(L"BICU_REFERENCE_LINE");
+const UniIdentity BICU_FAMILY_TYPE = UniIdentity::CreateBuiltIn(L"BICU_FAMILY_TYPE");
+const UniIdentity BICU_FAMILY_PARAMETER = UniIdentity::CreateBuiltIn(L"BICU_FAMILY_PARAMETER");
+const UniIdentity BICU_FAMILY_CONFIG = UniIdentity::CreateBuiltIn(L"BICU_FAMILY_CONFIG");
+const UniIdentity BICU_FAMILY_SETTINGS = UniIdentity::CreateBuiltIn(L"BICU_FAMILY_SETTINGS");
+const UniIdentity BICU_MODEL_LINE = UniIdentity::CreateBuiltIn(L"BICU_MODEL_LINE");
+const UniIdentity BICU_DRAWING_LINE = UniIdentity::CreateBuiltIn(L"BICU_DRAWING_LINE");
+const UniIdentity BICU_SKETCH_LINE = UniIdentity::CreateBuiltIn(L"BICU_SKETCH_LINE");
+const UniIdentity BICU_SKETCH_AXIS_LINE = UniIdentity::CreateBuiltIn(L"BICU_SKETCH_AXIS_LINE");
+const UniIdentity BICU_SKETCH_LOCATION_LINE = UniIdentity::CreateBuiltIn(L"BICU_SKETCH_LOCATION_LINE");
+const UniIdentity BICU_PROFILE = UniIdentity::CreateBuiltIn(L"BICU_PROFILE");
+const UniIdentity BICU_FAM_CONSTRAINT = UniIdentity::CreateBuiltIn(L"BICU_FAM_CONSTRAINT");
+const UniIdentity BICU_DIMENSION_TEXT = UniIdentity::CreateBuiltIn(L"BICU_DIMENSION_TEXT");
+const UniIdentity BICU_TEMP_STYLE = UniIdentity::CreateBuiltIn(L"BICU_TEMP_STYLE");
+const UniIdentity BICU_HATCH_PATTERN = UniIdentity::CreateBuiltIn(L"BICU_HATCH_PATTERN");
+const UniIdentity BICU_VIEW_SYMBOL = UniIdentity::CreateBuiltIn(L"BICU_VIEW_SYMBOL");
+const UniIdentity BICU_LENGTH_MEASURE_TOOL = UniIdentity::CreateBuiltIn(L"BICU_LENGTH_MEASURE_TOOL");
+const UniIdentity BICU_ANGLE_MEASURE_TOOL = UniIdentity::CreateBuiltIn(L"BICU_ANGLE_MEASURE_TOOL");
+const UniIdentity BICU_IMPORTED_CAD_OBJECT = UniIdentity::CreateBuiltIn(L"BICU_IMPORTED_CAD_OBJECT");
+const UniIdentity BICU_MEPCONNECTOR = UniIdentity::CreateBuiltIn(L"BICU_MEPCONNECTOR");
+const UniIdentity BICU_POINT_FAMILY = UniIdentity::CreateBuiltIn(L"BICU_POINT_FAMILY");
+const UniIdentity BICU_LINE_FAMILY = UniIdentity::CreateBuiltIn(L"BICU_LINE_FAMILY");
+const UniIdentity BICU_AIR_PIPE_FITTINGS = UniIdentity::CreateBuiltIn(L"BICU_AIR_PIPE_FITTINGS");
+const UniIdentity BICU_WINDOW = UniIdentity::CreateBuiltIn(L"BICU_WINDOW");
+const UniIdentity BICU_DOOR = UniIdentity::CreateBuiltIn(L"BICU_DOOR");
+const UniIdentity BICU_COLUMN = UniIdentity::CreateBuiltIn(L"BICU_COLUMN");
+const UniIdentity BICU_BEAM = UniIdentity::CreateBuiltIn(L"BICU_BEAM");
+const UniIdentity BICU_WALL = UniIdentity::CreateBuiltIn(L"BICU_WALL");
+const UniIdentity BICU_FLOOR = UniIdentity::CreateBuiltIn(L"BICU_FLOOR");
+const UniIdentity BICU_ROOF = UniIdentity::CreateBuiltIn(L"BICU_ROOF");
+const UniIdentity BICU_STAIR = UniIdentity::CreateBuiltIn(L"BICU_STAIR");
+const UniIdentity BICU_RAILING = UniIdentity::CreateBuiltIn(L"BICU_RAILING");
+
+const std::vector<UniIdentity>& GetAll() {
+    static const std::vector<UniIdentity>* s_all = new std::vector<UniIdentity>{
+        BICU_MODEL_VIEW,
+        BICU_DRAWING_LAYOUT,
+        BICU_DRAWING_VIEWPORT,
+        BICU_ELEVATION,
+        BICU_REFERENCE_PLANE,
+        BICU_REFERENCE_LINE,
+        BICU_FAMILY_TYPE,
+        BICU_FAMILY_PARAMETER,
+        BICU_FAMILY_CONFIG,
+        BICU_FAMILY_SETTINGS,
+        BICU_MODEL_LINE,
+        BICU_DRAWING_LINE,
+        BICU_SKETCH_LINE,
+        BICU_SKETCH_AXIS_LINE,
+        BICU_SKETCH_LOCATION_LINE,
+        BICU_PROFILE,
+        BICU_FAM_CONSTRAINT,
+        BICU_DIMENSION_TEXT,
+        BICU_TEMP_STYLE,
+        BICU_HATCH_PATTERN,
+        BICU_VIEW_SYMBOL,
+        BICU_LENGTH_MEASURE_TOOL,
+        BICU_ANGLE_MEASURE_TOOL,
+        BICU_IMPORTED_CAD_OBJECT,
+        BICU_MEPCONNECTOR,
+        BICU_POINT_FAMILY,
+        BICU_LINE_FAMILY,
+        BICU_AIR_PIPE_FITTINGS,
+        BICU_WINDOW,
+        BICU_DOOR,
+        BICU_COLUMN,
+        BICU_BEAM,
+        BICU_WALL,
+        BICU_FLOOR,
+        BICU_ROOF,
+        BICU_STAIR,
+        BICU_RAILING,
+    };
+    return *s_all;
+}
+
+UniIdentity FindByGuid(const Guid& guid) {
+    for (const UniIdentity& id : GetAll())
+        if (id.GetGuid() == guid) return id;
+    return UniIdentity::InvalidUid;
+}
+
+}  // namespace BuiltInCategoryUniIdentities
+}  // namespace vexa

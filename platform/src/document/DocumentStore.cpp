@@ -1,0 +1,455 @@
+#include "DocumentStore.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <pugixml.hpp>
+#include <sstream>
+
+#include "vexa/FileSystem.h"
+#include "vexa/Services.h"
+#include "vexa/Zip.h"
+
+namespace vexa {
+namespace {
+
+std::wstring HexHash(const std::wstring& text) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : StringUtil::ToString(text)) h = (h ^ c) * 1099511628211ull;
+    wchar_t buffer[17];
+    swprintf(buffer, 17, L"%016llx", static_cast<unsigned long long>(h));
+    return buffer;
+}
+
+std::wstring RecoveryFolder() { return FilePath::Combine(FileSystem::GetTempDirPath(), L"recovery"); }
+
+int& SaveCounter() {
+    static int s_counter = 0;
+    return s_counter;
+}
+
+}  // namespace
+
+std::string DocumentStore::WriteModelData(const IDocument& document) {
+    pugi::xml_document xml;
+    pugi::xml_node root = xml.append_child("ModelData");
+    root.append_attribute("format").set_value(1);
+    root.append_attribute("family").set_value(document.IsFamilyDocument() ? "true" : "false");
+    for (const IElement* p : document.GetAllElements()) {
+        pugi::xml_node node = root.append_child("Element");
+        ElementXml::WriteText(node, "kind", p->GetKindName());
+        ElementXml::WriteId(node, "id", p->GetElementId());
+        ElementXml::WriteText(node, "name", p->GetName());
+        ElementXml::WriteIdentity(node, "category", p->GetCategoryUid());
+        p->WriteFields(node);
+    }
+    std::ostringstream out;
+    xml.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    return out.str();
+}
+
+bool DocumentStore::ReadModelData(IDocument& document, const std::wstring& xmlPath, int& errorCode) {
+    pugi::xml_document xml;
+    if (!xml.load_file(StringUtil::ToString(xmlPath).c_str())) {
+        errorCode = DocumentOpen_FileDamaged;
+        return false;
+    }
+    pugi::xml_node root = xml.child("ModelData");
+    if (!root) {
+        errorCode = DocumentOpen_FileDamaged;
+        return false;
+    }
+    document.m_isFamilyDocument = std::string(root.attribute("family").value()) == "true";
+    document.m_loading = true;
+    for (pugi::xml_node node : root.children("Element")) {
+        OwnerPtr<IElement> opElement = ElementKindRegistry::Create(pugi::as_wide(node.attribute("kind").value()));
+        if (!opElement) {
+            errorCode = DocumentOpen_UnknownObject;
+            return false;
+        }
+        ElementId id;
+        std::wstring name;
+        UniIdentity category = opElement->GetCategoryUid();
+        if (!node.attribute("id") || !ElementXml::ReadId(node, "id", id) || !id.IsValid() ||
+            document.GetElement(id) || !ElementXml::ReadText(node, "name", name) ||
+            !ElementXml::ReadIdentity(node, "category", category) || !opElement->ReadFields(node)) {
+            errorCode = DocumentOpen_BadObjectData;
+            return false;
+        }
+        opElement->m_id = id;
+        opElement->m_name = name;
+        opElement->m_category = category;
+        document.InsertLoaded(std::move(opElement));
+    }
+    if (document.m_isFamilyDocument && !document.GetFamilySettings()) document.AddElement(NewOwnerPtr<FamilyDocumentSettings>());
+    document.m_loading = false;
+    return true;
+}
+
+std::wstring DocumentStore::NewWorkingFolder() {
+    static int s_counter = 0;
+    const std::wstring folder = FilePath::Combine(FileSystem::GetTempDirPath(), L"documents");
+    return FilePath::Combine(folder, L"doc-" + std::to_wstring(::getpid()) + L"-" + std::to_wstring(++s_counter));
+}
+
+std::wstring DocumentStore::RecoveryMarkerPath(const std::wstring& canonicalPath) {
+    return FilePath::Combine(RecoveryFolder(), HexHash(canonicalPath) + L".open");
+}
+
+std::wstring DocumentStore::RecoveryCopyPath(const std::wstring& canonicalPath) {
+    return FilePath::Combine(RecoveryFolder(), HexHash(canonicalPath) + L".fmx");
+}
+
+void DocumentStore::WriteRecoveryMarker(IDocument& document) {
+    if (!FileUtility::CreateDirectories(RecoveryFolder())) return;
+    FileUtility::WriteFile(RecoveryMarkerPath(document.m_filePath), StringUtil::ToString(document.m_filePath));
+    document.m_trackRecovery = true;
+}
+
+bool DocumentStore::TakeLock(IDocument& document) {
+    DropLock(document);
+    const int fd = ::open(StringUtil::ToString(document.m_filePath).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    document.m_lockFd = fd;
+    return true;
+}
+
+void DocumentStore::DropLock(IDocument& document) {
+    if (document.m_lockFd < 0) return;
+    ::close(document.m_lockFd);
+    document.m_lockFd = -1;
+}
+
+OwnerPtr<IDocument> DocumentStore::Open(const std::wstring& path, const DocumentLoadOptions& options,
+                                        DocumentOpenError& error, IDocumentOpenValidator* pValidator) {
+    const FileInfo info(path);
+    if (!info.Exists()) {
+        error.errorCode = DocumentOpen_PathNotFound;
+        return nullptr;
+    }
+    if (!info.IsFile()) {
+        error.errorCode = DocumentOpen_NotAFile;
+        return nullptr;
+    }
+    const std::wstring canonical = FileSystem::GetCanonicalPath(path);
+    OwnerPtr<IDocument> opDocument = NewOwnerPtr<IDocument>(FilePath(canonical).GetFileNameWithoutExtension());
+    IDocument& document = *opDocument;
+    document.m_filePath = canonical;
+    const std::wstring folder = document.GetWorkingFolder();
+
+    const std::wstring recoveryCopy = RecoveryCopyPath(canonical);
+    const bool restore = options.GetRestore() && FileInfo(recoveryCopy).IsFile();
+    std::wstring reason;
+    if (!ZipUtils::Unpack(restore ? recoveryCopy : canonical, folder, &reason)) {
+        error.errorCode = DocumentOpen_FileDamaged;
+        error.message = reason;
+        Release(document, true);
+        return nullptr;
+    }
+    const std::wstring dataFolder = FilePath::Combine(folder, kDataFolder);
+    if (pValidator && !options.GetSkipValidation() && !pValidator->Validate(dataFolder, options)) {
+        error.errorCode = DocumentOpen_NoError;
+        error.message = pValidator->GetErrorMessage();
+        Release(document, true);
+        return nullptr;
+    }
+    int code = DocumentOpen_NoError;
+    if (!ReadModelData(document, FilePath::Combine(dataFolder, kModelFile), code)) {
+        error.errorCode = code;
+        Release(document, true);
+        return nullptr;
+    }
+
+    document.m_openedReadOnly = options.GetReadOnly();
+    document.m_lockFile = options.GetLockFile();
+    if (!info.IsWritable()) {
+        document.m_withoutWritePermission = true;
+        error.errorCode = DocumentOpen_NoWritePermissionReadOnly;
+    } else if (document.m_lockFile && !TakeLock(document)) {
+        document.m_occupied = true;
+        error.errorCode = DocumentOpen_OccupiedReadOnly;
+    }
+    if (!options.GetWorkingCopy() && !document.IsReadOnly()) WriteRecoveryMarker(document);
+    // A restored document differs from its file until it is saved.
+    if (restore) document.m_changeCount = 1;
+    return opDocument;
+}
+
+void DocumentStore::Release(IDocument& document, bool keepRecoveryRecord) {
+    DropLock(document);
+    if (document.m_trackRecovery && !keepRecoveryRecord) {
+        FileUtility::Remove(RecoveryMarkerPath(document.m_filePath));
+        FileUtility::Remove(RecoveryCopyPath(document.m_filePath));
+    }
+    if (!document.m_workingFolder.empty()) FileUtility::RemoveAll(document.m_workingFolder);
+}
+
+std::wstring IDocument::GetWorkingFolder() {
+    if (m_workingFolder.empty()) m_workingFolder = DocumentStore::NewWorkingFolder();
+    FileUtility::CreateDirectories(m_workingFolder);
+    return m_workingFolder;
+}
+
+std::string IDocument::GetModelDataXml() const { return DocumentStore::WriteModelData(*this); }
+
+bool IDocument::SaveToPath(const std::wstring& path, bool bind, int& errorCode) {
+    errorCode = DocumentSave_Saved;
+    if (m_withoutWritePermission) {
+        errorCode = DocumentSave_ReadOnly;
+        return false;
+    }
+    const std::wstring target = FileSystem::GetCanonicalPath(path);
+    const bool inPlace = target == m_filePath;
+    if (inPlace && (m_occupied || m_openedReadOnly)) {
+        errorCode = DocumentSave_ReadOnly;
+        return false;
+    }
+    const std::wstring dir = FilePath(target).GetDirectoryName();
+    if (target.empty() || !FileInfo(dir).IsDirectory()) {
+        errorCode = DocumentSave_PathNotFound;
+        return false;
+    }
+    if (!inPlace && IDocumentManager::Get()->IsDocumentOpened(target)) {
+        errorCode = DocumentSave_WriteFailed;
+        return false;
+    }
+    const std::wstring folder = GetWorkingFolder();
+    const std::wstring dataFolder = FilePath::Combine(folder, DocumentStore::kDataFolder);
+    if (!FileUtility::CreateDirectories(dataFolder) ||
+        !FileUtility::WriteFile(FilePath::Combine(dataFolder, DocumentStore::kModelFile), GetModelDataXml())) {
+        errorCode = DocumentSave_WriteFailed;
+        return false;
+    }
+    IDocumentManager::Get()->RunSaveHandlers(this, folder);
+
+    const std::wstring temporary = FilePath::Combine(
+        dir, L"." + FilePath(target).GetFileName() + L".saving-" + std::to_wstring(::getpid()) + L"-" +
+                 std::to_wstring(++SaveCounter()));
+    if (!ZipUtils::Pack(folder, temporary) || !FileUtility::Rename(temporary, target)) {
+        FileUtility::Remove(temporary);
+        errorCode = DocumentSave_WriteFailed;
+        return false;
+    }
+    if (bind && !inPlace) {
+        if (m_trackRecovery) {
+            FileUtility::Remove(DocumentStore::RecoveryMarkerPath(m_filePath));
+            FileUtility::Remove(DocumentStore::RecoveryCopyPath(m_filePath));
+            m_trackRecovery = false;
+        }
+        m_filePath = target;
+        m_name = FilePath(target).GetFileNameWithoutExtension();
+        m_occupied = false;
+        m_openedReadOnly = false;
+        m_lockFile = true;
+        DocumentStore::WriteRecoveryMarker(*this);
+    }
+    // The rename replaced the file the lock was held on.
+    if ((bind || inPlace) && m_lockFile) DocumentStore::TakeLock(*this);
+    if (bind || inPlace) m_savedChangeCount = m_changeCount;
+    return true;
+}
+
+bool IDocument::Save(bool& isWritten, DocumentSaveResult& result) {
+    isWritten = false;
+    if (!HasFilePath()) {
+        result.errorCode = DocumentSave_PathNotFound;
+        return false;
+    }
+    int code = 0;
+    isWritten = SaveToPath(m_filePath, true, code);
+    result.errorCode = code;
+    return isWritten;
+}
+
+bool IDocument::SaveAs(const std::wstring& path, bool& isWritten, DocumentSaveResult& result) {
+    int code = 0;
+    isWritten = SaveToPath(path, true, code);
+    result.errorCode = code;
+    return isWritten;
+}
+
+bool IDocument::SaveTo(const std::wstring& path, bool& isWritten, int& errorCode) {
+    isWritten = SaveToPath(path, true, errorCode);
+    return isWritten;
+}
+
+bool IDocument::WriteRecoveryCopy() {
+    if (!m_trackRecovery) return false;
+    const std::wstring folder = GetWorkingFolder();
+    const std::wstring dataFolder = FilePath::Combine(folder, DocumentStore::kDataFolder);
+    if (!FileUtility::CreateDirectories(dataFolder) ||
+        !FileUtility::WriteFile(FilePath::Combine(dataFolder, DocumentStore::kModelFile), GetModelDataXml()))
+        return false;
+    const std::wstring copy = DocumentStore::RecoveryCopyPath(m_filePath);
+    const std::wstring temporary = copy + L".writing";
+    if (!ZipUtils::Pack(folder, temporary) || !FileUtility::Rename(temporary, copy)) {
+        FileUtility::Remove(temporary);
+        return false;
+    }
+    return true;
+}
+
+// The document manager.
+
+IDocumentManager* IDocumentManager::Get() {
+    static IDocumentManager* s_mgr = new IDocumentManager();
+    return s_mgr;
+}
+
+IDocument* IDocumentManager::Adopt(OwnerPtr<IDocument> opDocument) {
+    m_documents.push_back(std::move(opDocument));
+    return m_documents.back().get();
+}
+
+IDocument* IDocumentManager::CreateDocument(const std::wstring& name) {
+    OwnerPtr<IDocument> opDocument = NewOwnerPtr<IDocument>(name, false);
+    opDocument->m_lockFile = true;
+    return Adopt(std::move(opDocument));
+}
+
+IDocument* IDocumentManager::CreateFamilyDocument(const std::wstring& name, const UniIdentity& familyCategory) {
+    OwnerPtr<IDocument> opDocument = NewOwnerPtr<IDocument>(name, true);
+    opDocument->m_lockFile = true;
+    opDocument->m_loading = true;
+    opDocument->GetFamilySettings()->SetFamilyCategory(familyCategory);
+    opDocument->m_loading = false;
+    return Adopt(std::move(opDocument));
+}
+
+IDocument* IDocumentManager::OpenDocument(const std::wstring& path, const DocumentLoadOptions& options,
+                                          DocumentOpenError& error, IDocumentOpenValidator* pValidator,
+                                          const std::map<std::wstring, std::wstring>&) {
+    error.errorCode = DocumentOpen_NoError;
+    error.message.clear();
+    if (IsDocumentOpened(path)) {
+        error.errorCode = DocumentOpen_AlreadyOpen;
+        return nullptr;
+    }
+    OwnerPtr<IDocument> opDocument = DocumentStore::Open(path, options, error, pValidator);
+    return opDocument ? Adopt(std::move(opDocument)) : nullptr;
+}
+
+IDocument* IDocumentManager::OpenDocument(const std::wstring& path, const DocumentLoadOptions& options, int& errorCode,
+                                          IDocumentOpenValidator* pValidator,
+                                          const std::map<std::wstring, std::wstring>& extra) {
+    DocumentOpenError error;
+    IDocument* pDocument = OpenDocument(path, options, error, pValidator, extra);
+    errorCode = error.errorCode;
+    return pDocument;
+}
+
+bool IDocumentManager::IsDocumentOpened(const std::wstring& path) const {
+    if (path.empty()) return false;
+    const std::wstring canonical = FileSystem::GetCanonicalPath(path);
+    return std::any_of(m_documents.begin(), m_documents.end(),
+                       [&](const OwnerPtr<IDocument>& d) { return d->GetFilePath() == canonical; });
+}
+
+bool IDocumentManager::Close(IDocument* pDocument, bool keepRecoveryRecord) {
+    auto it = std::find_if(m_documents.begin(), m_documents.end(), [&](const auto& d) { return d.get() == pDocument; });
+    if (it == m_documents.end()) return false;
+    if (m_onClosing) m_onClosing(pDocument);
+    OwnerPtr<IDocument> opDocument = std::move(*it);
+    m_documents.erase(it);
+    DocumentStore::Release(*opDocument, keepRecoveryRecord);
+    return true;
+}
+
+bool IDocumentManager::CloseDocument(IDocument* pDocument) { return Close(pDocument, false); }
+
+std::vector<IDocument*> IDocumentManager::GetAllDocuments() const {
+    std::vector<IDocument*> docs;
+    for (const auto& d : m_documents) docs.push_back(d.get());
+    return docs;
+}
+
+IDocument* IDocumentManager::GetDocument(int index) const {
+    return index >= 0 && index < GetDocumentCount() ? m_documents[static_cast<size_t>(index)].get() : nullptr;
+}
+
+void IDocumentManager::CloseAll() {
+    while (!m_documents.empty()) Close(m_documents.back().get(), false);
+}
+
+void IDocumentManager::AbandonAll() {
+    while (!m_documents.empty()) Close(m_documents.back().get(), true);
+}
+
+void IDocumentManager::AddSaveHandler(IDocumentSaveHandler* pHandler) {
+    if (!pHandler || HasSaveHandler(pHandler)) return;
+    m_saveHandlers.push_back(WeakPtr<IDocumentSaveHandler>(pHandler));
+}
+
+bool IDocumentManager::HasSaveHandler(const IDocumentSaveHandler* pHandler) const {
+    return std::any_of(m_saveHandlers.begin(), m_saveHandlers.end(),
+                       [&](const WeakPtr<IDocumentSaveHandler>& w) { return w.Get() == pHandler; });
+}
+
+void IDocumentManager::RunSaveHandlers(IDocument* pDocument, const std::wstring& workingFolder) {
+    std::vector<WeakPtr<IDocumentSaveHandler>> handlers = m_saveHandlers;
+    for (const auto& w : handlers)
+        if (IDocumentSaveHandler* p = w.Get()) p->OnDocumentSaving(pDocument, workingFolder);
+}
+
+namespace DocumentPathUtils {
+
+std::wstring GetCustomDataFilePath(IDocument* pDocument, const std::wstring& folder, const std::wstring& file) {
+    if (!pDocument) return L"";
+    return FilePath::Combine(FilePath::Combine(pDocument->GetWorkingFolder(), folder), file);
+}
+
+std::wstring GetFamilyDirectoryPath(IDocument* pDocument) { return pDocument ? pDocument->GetWorkingFolder() : L""; }
+
+}  // namespace DocumentPathUtils
+
+namespace DocUtil {
+
+std::vector<ElementId> GetElementIdsByCategory(const IDocument* pDocument, const UniIdentity& category) {
+    std::vector<ElementId> ids;
+    if (!pDocument) return ids;
+    for (const IElement* p : pDocument->GetAllElements())
+        if (p->GetCategoryUid() == category) ids.push_back(p->GetElementId());
+    return ids;
+}
+
+IElement* GetElement(const IDocument* pDocument, const ElementId& id) {
+    return pDocument ? pDocument->GetElement(id) : nullptr;
+}
+
+std::vector<IElement*> GetElementsByName(const IDocument* pDocument, const std::wstring& name) {
+    std::vector<IElement*> found;
+    if (!pDocument) return found;
+    for (IElement* p : pDocument->GetAllElements())
+        if (p->GetName() == name) found.push_back(p);
+    return found;
+}
+
+}  // namespace DocUtil
+
+namespace FileRestoreUtils {
+
+bool ExitedAbnormally(const std::wstring& path) {
+    const std::wstring canonical = FileSystem::GetCanonicalPath(path);
+    if (canonical.empty() || IDocumentManager::Get()->IsDocumentOpened(canonical)) return false;
+    std::string content;
+    return FileUtility::ReadFile(DocumentStore::RecoveryMarkerPath(canonical), content) &&
+           StringUtil::ToWString(content) == canonical;
+}
+
+}  // namespace FileRestoreUtils
+
+namespace UserTransactionUtils {
+
+void SetTransactionErrorProcessor(IDocument* pDocument, OwnerPtr<ITransactionErrorProcessor> opProcessor) {
+    if (pDocument) pDocument->SetTransactionErrorProcessor(std::move(opProcessor));
+}
+
+}  // namespace UserTransactionUtils
+
+}  // namespace vexa

@@ -1,0 +1,33 @@
+// The family file of a document: model data XML, packing and unpacking, the file lock and the
+// abnormal-exit records.
+#pragma once
+
+#include <string>
+
+#include "vexa/DocumentManager.h"
+
+namespace vexa {
+
+class DocumentStore {
+public:
+    static constexpr const wchar_t* kDataFolder = L"Data";
+    static constexpr const wchar_t* kModelFile = L"model.xml";
+
+    static std::string WriteModelData(const IDocument& document);
+    // Reads the elements into an empty document; false with a DocumentOpenErrorCode.
+    static bool ReadModelData(IDocument& document, const std::wstring& xmlPath, int& errorCode);
+
+    // Opens a family file into a new document; null with the error filled.
+    static OwnerPtr<IDocument> Open(const std::wstring& path, const DocumentLoadOptions& options,
+                                    DocumentOpenError& error, IDocumentOpenValidator* pValidator);
+    static void Release(IDocument& document, bool keepRecoveryRecord);
+
+    static std::wstring NewWorkingFolder();
+    static std::wstring RecoveryMarkerPath(const std::wstring& canonicalPath);
+    static std::wstring RecoveryCopyPath(const std::wstring& canonicalPath);
+    static void WriteRecoveryMarker(IDocument& document);
+    static bool TakeLock(IDocument& document);
+    static void DropLock(IDocument& document);
+};
+
+}  // namespace vexa

@@ -1,0 +1,187 @@
+#include <pugixml.hpp>
+
+#include "vexa/Document.h"
+#include "vexa/ModelElements.h"
+
+namespace vexa {
+
+using namespace ElementXml;
+
+VEXA_REGISTER_ELEMENT_KIND(IModelView);
+VEXA_REGISTER_ELEMENT_KIND(IDrawingViewport);
+VEXA_REGISTER_ELEMENT_KIND(IDrawingLayout);
+VEXA_REGISTER_ELEMENT_KIND(Level_Deprecated);
+VEXA_REGISTER_ELEMENT_KIND(IReferencePlane);
+VEXA_REGISTER_ELEMENT_KIND(FamilyParameterDefinition);
+VEXA_REGISTER_ELEMENT_KIND(FamilyType);
+VEXA_REGISTER_ELEMENT_KIND(FamilyConfigElement);
+VEXA_REGISTER_ELEMENT_KIND(FamilyDocumentSettings);
+
+// Each setter lets the document keep the element's state first; a refused change does nothing.
+#define VEXA_SET_FIELD(member, value) \
+    do {                              \
+        if (!PrepareForModify()) return; \
+        member = value;               \
+    } while (0)
+
+void IModelView::SetViewType(const std::wstring& type) { VEXA_SET_FIELD(m_viewType, type); }
+void IModelView::SetViewKind(int kind) { VEXA_SET_FIELD(m_viewKind, kind); }
+void IModelView::SetOrigin(const Vector3d& origin) { VEXA_SET_FIELD(m_origin, origin); }
+void IModelView::SetViewDirection(const Vector3d& direction) { VEXA_SET_FIELD(m_viewDirection, direction); }
+void IModelView::SetUpDirection(const Vector3d& direction) { VEXA_SET_FIELD(m_upDirection, direction); }
+void IModelView::SetViewBox(const Box3d& box) { VEXA_SET_FIELD(m_viewBox, box); }
+void IModelView::SetViewBoxEnabled(bool enabled) { VEXA_SET_FIELD(m_viewBoxEnabled, enabled); }
+void IModelView::SetWorkLevelId(const ElementId& id) { VEXA_SET_FIELD(m_workLevelId, id); }
+void IModelView::SetCamera(const ModelViewCamera& camera) { VEXA_SET_FIELD(m_camera, camera); }
+
+std::vector<IModelView*> IModelView::GetAllModelViews(const IDocument* pDocument) {
+    return pDocument ? pDocument->GetModelViews() : std::vector<IModelView*>();
+}
+
+void IModelView::WriteFields(pugi::xml_node& node) const {
+    WriteText(node, "viewType", m_viewType);
+    WriteInt(node, "viewKind", m_viewKind);
+    WriteVector(node, "origin", m_origin);
+    WriteVector(node, "viewDirection", m_viewDirection);
+    WriteVector(node, "upDirection", m_upDirection);
+    WriteBox(node, "viewBox", m_viewBox);
+    WriteBool(node, "viewBoxEnabled", m_viewBoxEnabled);
+    WriteId(node, "workLevel", m_workLevelId);
+    WriteBool(node, "perspective", m_camera.perspective);
+    WriteVector(node, "eyePoint", m_camera.eyePoint);
+}
+
+bool IModelView::ReadFields(const pugi::xml_node& node) {
+    return ReadText(node, "viewType", m_viewType) && ReadInt(node, "viewKind", m_viewKind) &&
+           ReadVector(node, "origin", m_origin) && ReadVector(node, "viewDirection", m_viewDirection) &&
+           ReadVector(node, "upDirection", m_upDirection) && ReadBox(node, "viewBox", m_viewBox) &&
+           ReadBool(node, "viewBoxEnabled", m_viewBoxEnabled) && ReadId(node, "workLevel", m_workLevelId) &&
+           ReadBool(node, "perspective", m_camera.perspective) && ReadVector(node, "eyePoint", m_camera.eyePoint);
+}
+
+void IDrawingViewport::SetModelViewId(const ElementId& id) { VEXA_SET_FIELD(m_modelViewId, id); }
+void IDrawingViewport::WriteFields(pugi::xml_node& node) const { WriteId(node, "modelView", m_modelViewId); }
+bool IDrawingViewport::ReadFields(const pugi::xml_node& node) { return ReadId(node, "modelView", m_modelViewId); }
+
+std::vector<IDrawingViewport*> IDrawingLayout::GetViewports() const {
+    std::vector<IDrawingViewport*> viewports;
+    IDocument* pDoc = GetDocument();
+    if (!pDoc) return viewports;
+    for (const ElementId& id : m_viewportIds)
+        if (auto* p = dynamic_cast<IDrawingViewport*>(pDoc->GetElement(id))) viewports.push_back(p);
+    return viewports;
+}
+
+void IDrawingLayout::AddViewport(const ElementId& viewportId) {
+    if (!PrepareForModify()) return;
+    m_viewportIds.push_back(viewportId);
+}
+
+void IDrawingLayout::WriteFields(pugi::xml_node& node) const {
+    for (const ElementId& id : m_viewportIds) {
+        pugi::xml_node child = node.append_child("Viewport");
+        WriteId(child, "id", id);
+    }
+}
+
+bool IDrawingLayout::ReadFields(const pugi::xml_node& node) {
+    m_viewportIds.clear();
+    for (pugi::xml_node child : node.children("Viewport")) {
+        ElementId id;
+        if (!ReadId(child, "id", id)) return false;
+        m_viewportIds.push_back(id);
+    }
+    return true;
+}
+
+void Level_Deprecated::SetLevelHeight(double elevation) { VEXA_SET_FIELD(m_elevation, elevation); }
+void Level_Deprecated::WriteFields(pugi::xml_node& node) const { WriteDouble(node, "elevation", m_elevation); }
+bool Level_Deprecated::ReadFields(const pugi::xml_node& node) { return ReadDouble(node, "elevation", m_elevation); }
+
+void IReferencePlane::SetOrigin(const Vector3d& origin) { VEXA_SET_FIELD(m_origin, origin); }
+void IReferencePlane::SetNormal(const Vector3d& normal) { VEXA_SET_FIELD(m_normal, normal); }
+void IReferencePlane::SetDirection(const Vector3d& direction) { VEXA_SET_FIELD(m_direction, direction); }
+
+void IReferencePlane::WriteFields(pugi::xml_node& node) const {
+    WriteVector(node, "origin", m_origin);
+    WriteVector(node, "normal", m_normal);
+    WriteVector(node, "direction", m_direction);
+}
+
+bool IReferencePlane::ReadFields(const pugi::xml_node& node) {
+    return ReadVector(node, "origin", m_origin) && ReadVector(node, "normal", m_normal) &&
+           ReadVector(node, "direction", m_direction);
+}
+
+void FamilyParameterDefinition::SetParameterKind(int kind) { VEXA_SET_FIELD(m_kind, kind); }
+void FamilyParameterDefinition::SetValueText(const std::wstring& value) { VEXA_SET_FIELD(m_value, value); }
+
+void FamilyParameterDefinition::WriteFields(pugi::xml_node& node) const {
+    WriteInt(node, "parameterKind", m_kind);
+    WriteText(node, "value", m_value);
+}
+
+bool FamilyParameterDefinition::ReadFields(const pugi::xml_node& node) {
+    return ReadInt(node, "parameterKind", m_kind) && ReadText(node, "value", m_value);
+}
+
+std::wstring FamilyType::GetFamilyParameter(const std::wstring& name) const {
+    auto it = m_values.find(name);
+    return it == m_values.end() ? std::wstring() : it->second;
+}
+
+void FamilyType::SetFamilyParameter(const std::wstring& name, const std::wstring& value) {
+    if (!PrepareForModify()) return;
+    m_values[name] = value;
+}
+
+void FamilyType::RemoveFamilyParameter(const std::wstring& name) {
+    if (!PrepareForModify()) return;
+    m_values.erase(name);
+}
+
+void FamilyType::WriteFields(pugi::xml_node& node) const {
+    for (const auto& v : m_values) {
+        pugi::xml_node child = node.append_child("Value");
+        WriteText(child, "parameter", v.first);
+        WriteText(child, "value", v.second);
+    }
+}
+
+bool FamilyType::ReadFields(const pugi::xml_node& node) {
+    m_values.clear();
+    for (pugi::xml_node child : node.children("Value")) {
+        std::wstring name;
+        std::wstring value;
+        if (!ReadText(child, "parameter", name) || !ReadText(child, "value", value) || name.empty()) return false;
+        m_values[name] = value;
+    }
+    return true;
+}
+
+FamilyConfigElement* FamilyConfigElement::GetFamilyConfigElementByNameDeprecated(const IDocument* pDocument,
+                                                                                 const std::wstring& name) {
+    if (!pDocument) return nullptr;
+    for (IElement* p : pDocument->GetAllElements()) {
+        auto* pConfig = dynamic_cast<FamilyConfigElement*>(p);
+        if (pConfig && pConfig->GetName() == name) return pConfig;
+    }
+    return nullptr;
+}
+
+std::wstring FamilyConfigElement::GetFamilyFilePath(const IDocument*) const { return m_filePath; }
+void FamilyConfigElement::SetFamilyFilePath(const std::wstring& path) { VEXA_SET_FIELD(m_filePath, path); }
+void FamilyConfigElement::WriteFields(pugi::xml_node& node) const { WriteText(node, "file", m_filePath); }
+bool FamilyConfigElement::ReadFields(const pugi::xml_node& node) { return ReadText(node, "file", m_filePath); }
+
+void FamilyDocumentSettings::SetFamilyCategory(const UniIdentity& category) {
+    VEXA_SET_FIELD(m_familyCategory, category);
+}
+void FamilyDocumentSettings::WriteFields(pugi::xml_node& node) const {
+    WriteIdentity(node, "familyCategory", m_familyCategory);
+}
+bool FamilyDocumentSettings::ReadFields(const pugi::xml_node& node) {
+    return ReadIdentity(node, "familyCategory", m_familyCategory);
+}
+
+}  // namespace vexa

@@ -1,0 +1,200 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "HostState.h"
+#include "vexa/Core.h"
+#include "vexa/FileSystem.h"
+
+namespace fs = std::filesystem;
+
+namespace vexa {
+namespace {
+
+fs::path ToPath(const std::wstring& path) { return fs::path(StringUtil::ToString(path)); }
+std::wstring FromPath(const fs::path& path) { return StringUtil::ToWString(path.string()); }
+
+std::wstring EnvOr(const char* name, const std::wstring& fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? StringUtil::ToWString(v) : fallback;
+}
+
+std::wstring HomeDir() { return EnvOr("HOME", L"/tmp"); }
+
+}  // namespace
+
+FileInfo::FileInfo(const std::wstring& path) : m_path(path) {
+    struct stat st;
+    if (path.empty() || ::stat(StringUtil::ToString(path).c_str(), &st) != 0) return;
+    m_exists = true;
+    m_isFile = S_ISREG(st.st_mode);
+    m_isDirectory = S_ISDIR(st.st_mode);
+    m_writable = (st.st_mode & S_IWUSR) != 0;
+    if (m_isFile) m_size = static_cast<int64_t>(st.st_size);
+}
+
+std::wstring FilePath::GetFileName() const {
+    const size_t slash = m_path.find_last_of(L'/');
+    return slash == std::wstring::npos ? m_path : m_path.substr(slash + 1);
+}
+
+std::wstring FilePath::GetFileNameWithoutExtension() const {
+    const std::wstring name = GetFileName();
+    const size_t dot = name.find_last_of(L'.');
+    return dot == std::wstring::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+std::wstring FilePath::GetExtension() const {
+    const std::wstring name = GetFileName();
+    const size_t dot = name.find_last_of(L'.');
+    return dot == std::wstring::npos || dot == 0 ? L"" : name.substr(dot);
+}
+
+std::wstring FilePath::GetDirectoryName() const {
+    const size_t slash = m_path.find_last_of(L'/');
+    if (slash == std::wstring::npos) return L"";
+    return slash == 0 ? L"/" : m_path.substr(0, slash);
+}
+
+std::wstring FilePath::Combine(const std::wstring& first, const std::wstring& second) {
+    if (first.empty() || (!second.empty() && second[0] == L'/')) return second;
+    if (second.empty()) return first;
+    std::wstring a = first;
+    while (a.size() > 1 && a.back() == L'/') a.pop_back();
+    size_t b = 0;
+    while (b < second.size() && second[b] == L'/') ++b;
+    return (a == L"/" ? a : a + L"/") + second.substr(b);
+}
+
+std::wstring FileSystem::GetWorkingDirPath() {
+    const std::wstring& set = HostState::Instance().workingFolder;
+    return set.empty() ? HomeDir() : set;
+}
+
+std::wstring FileSystem::GetTempDirPath() {
+    const std::wstring& set = HostState::Instance().tempFolder;
+    if (!set.empty()) return set;
+    return FilePath::Combine(EnvOr("TMPDIR", L"/tmp"), L"vexa-" + std::to_wstring(::getuid()));
+}
+
+std::wstring FileSystem::GetCommonAppDataDirPath() { return EnvOr("XDG_DATA_HOME", HomeDir() + L"/.local/share"); }
+
+std::wstring FileSystem::GetLocalAppDataDirPath() {
+    return FilePath::Combine(EnvOr("XDG_STATE_HOME", HomeDir() + L"/.local/state"), L"vexa");
+}
+
+std::wstring FileSystem::GetPurePath(const std::wstring& path) {
+    if (path.empty()) return path;
+    std::wstring pure = FromPath(ToPath(path).lexically_normal());
+    while (pure.size() > 1 && pure.back() == L'/') pure.pop_back();
+    return pure;
+}
+
+std::wstring FileSystem::GetCanonicalPath(const std::wstring& path) {
+    if (path.empty()) return path;
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(fs::absolute(ToPath(path), ec), ec);
+    if (ec) return GetPurePath(path);
+    return FromPath(p);
+}
+
+bool FileSystem::IsAbsolutePath(const std::wstring& path) { return !path.empty() && path[0] == L'/'; }
+
+namespace FileUtility {
+
+bool Copy(const std::wstring& source, const std::wstring& destination) {
+    std::error_code ec;
+    fs::copy_file(ToPath(source), ToPath(destination), fs::copy_options::overwrite_existing, ec);
+    return !ec;
+}
+
+bool Rename(const std::wstring& source, const std::wstring& destination) {
+    if (HostState::Instance().failRenames) return false;
+    std::error_code ec;
+    fs::rename(ToPath(source), ToPath(destination), ec);
+    return !ec;
+}
+
+bool Remove(const std::wstring& path) {
+    std::error_code ec;
+    return fs::remove(ToPath(path), ec) && !ec;
+}
+
+bool RemoveAll(const std::wstring& path) {
+    std::error_code ec;
+    fs::remove_all(ToPath(path), ec);
+    return !ec;
+}
+
+bool CreateDirectories(const std::wstring& path) {
+    std::error_code ec;
+    fs::create_directories(ToPath(path), ec);
+    return !ec && fs::is_directory(ToPath(path), ec);
+}
+
+bool ReadFile(const std::wstring& path, std::string& bytes) {
+    std::ifstream in(ToPath(path), std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    bytes = buffer.str();
+    return !in.bad();
+}
+
+bool WriteFile(const std::wstring& path, const std::string& bytes) {
+    std::ofstream out(ToPath(path), std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return !out.fail();
+}
+
+std::vector<std::wstring> GetFilesRecursively(const std::wstring& folder) {
+    std::vector<std::wstring> files;
+    std::error_code ec;
+    const fs::path root = ToPath(folder);
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec)) files.push_back(FromPath(it->path().lexically_relative(root)));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace FileUtility
+
+LogManager* LogManager::Get() {
+    static LogManager* s_mgr = new LogManager();
+    return s_mgr;
+}
+
+std::wstring LogManager::GetLogsFolder() const {
+    const std::wstring& set = HostState::Instance().logFolder;
+    return set.empty() ? FilePath::Combine(FileSystem::GetLocalAppDataDirPath(), L"logs") : set;
+}
+
+std::wstring LogManager::GetAbsolutePathForLog(const std::wstring& path) const {
+    if (path.empty() || FileSystem::IsAbsolutePath(path)) return path;
+    const std::wstring journalFolder = CurrentJournalFolder();
+    return FilePath::Combine(journalFolder.empty() ? GetLogsFolder() : journalFolder, path);
+}
+
+void LogManager::WriteLine(const std::wstring& channel, const std::wstring& line) {
+    HostState::Instance().logLines[channel].push_back(line);
+    const std::wstring folder = GetLogsFolder();
+    if (!FileUtility::CreateDirectories(folder)) return;
+    std::ofstream out(ToPath(FilePath::Combine(folder, channel + L".log")), std::ios::app);
+    out << StringUtil::ToString(line) << "\n";
+}
+
+std::vector<std::wstring> LogManager::GetLines(const std::wstring& channel) const {
+    const auto& lines = HostState::Instance().logLines;
+    auto it = lines.find(channel);
+    return it == lines.end() ? std::vector<std::wstring>() : it->second;
+}
+
+}  // namespace vexa

@@ -1,0 +1,43 @@
+#include <ctime>
+
+#include "../services/HostState.h"
+#include "vexa/Tracking.h"
+
+namespace vexa {
+
+DateTime DateTime::Now() {
+    const HostState& state = HostState::Instance();
+    if (state.clockFixed) return state.fixedNow;
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return DateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+UserBehaviorTrackManager* UserBehaviorTrackManager::GetInstance() {
+    static UserBehaviorTrackManager* s_mgr = new UserBehaviorTrackManager();
+    return s_mgr;
+}
+
+void UserBehaviorTrackManager::Track(const std::wstring& module, const std::wstring& event,
+                                     const std::map<std::wstring, std::wstring>& record, const std::wstring& text) {
+    HostState::Instance().trackEvents.push_back({module, event, record, text});
+}
+
+}  // namespace vexa
+
+namespace wex {
+
+void WexClientUtil::InsertAnotherActionAndLog(const std::wstring& actionId, const std::wstring& actionName, bool flag,
+                                              const std::map<std::wstring, std::wstring>& texts,
+                                              const std::map<std::wstring, vexa::Any>& values) {
+    vexa::HostState::Instance().usageLog.push_back({actionId, actionName, flag, texts, values});
+}
+
+void WexClientUtil::LogExtensibleData(const std::wstring& key, const vexa::Any& value,
+                                      const std::function<void()>& callback) {
+    vexa::HostState::Instance().extensibleData.push_back({key, value});
+    if (callback) callback();
+}
+
+}  // namespace wex
