@@ -43,7 +43,11 @@ TEST_F(PlanViewTest, APickedLevelGetsItsPlanViewAndTheSwitch) {
     ASSERT_EQ(Plans().size(), 2u);
     IModelView* pNew = Plans().back();
     EXPECT_EQ(pNew->GetName(), L"标高 2");
+    EXPECT_EQ(pNew->GetLevelId(), pLevel2->GetElementId());
     EXPECT_EQ(pNew->GetOrigin().Z(), 3000);
+    const PlanViewRange& range = pNew->GetViewRange();
+    EXPECT_EQ(std::vector<double>({range.top, range.cutPlane, range.bottom, range.viewDepth}),
+              std::vector<double>({3000, 1200, -150, -150}));
     // The plan view gets no work level from the tool.
     EXPECT_FALSE(ZmModelViewUtil::GetWorkLevelId(pNew).IsValid());
     EXPECT_EQ(Committed(), std::vector<std::wstring>({L"创建平面视图"}));

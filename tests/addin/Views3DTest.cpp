@@ -96,6 +96,11 @@ TEST_F(ViewToolTest, PerspectiveNamesAndEyePoints) {
         EXPECT_EQ(Fmt(pNew->GetOrigin()), Fmt(c.eye)) << c.name;
         EXPECT_TRUE(pNew->GetCamera().perspective) << c.name;
         EXPECT_EQ(Fmt(pNew->GetCamera().eyePoint), Fmt(c.eye)) << c.name;
+        const ModelViewCamera& camera = pNew->GetCamera();
+        EXPECT_EQ(std::vector<double>({camera.nearDistance, camera.farDistance, camera.leftExtent, camera.rightExtent,
+                                       camera.bottomExtent, camera.topExtent}),
+                  std::vector<double>({100, 200000, 100000, 100000, 100000, 100000}))
+            << c.name;
         EXPECT_EQ(ZmModelViewUtil::GetWorkLevelId(pNew), c.withModelView ? m_pLevel->GetElementId() : ElementId())
             << c.name;
         EXPECT_EQ(CurrentModelView(), pNew) << c.name;

@@ -45,7 +45,7 @@ public:
                                         const Vector3d& origin, const Vector3d& rightDirection,
                                         const Vector3d& upDirection);
     // A perspective view ("View3DViewTypePerspective") with its eye, the near and far distances and
-    // the frustum's four extents at the far distance (left, right, bottom, top).
+    // the frustum's half extents at the far distance (to the left, right, bottom and top).
     static IModelView* Create3DPerspectiveView(IDocument* pDocument, const std::wstring& name, const Vector3d& eye,
                                                const Vector3d& viewDirection, const Vector3d& upDirection,
                                                double nearDistance, double farDistance, double left, double right,

@@ -97,6 +97,12 @@ IModelView* ZmModelViewUtil::Create3DPerspectiveView(IDocument* pDocument, const
     ModelViewCamera camera;
     camera.perspective = true;
     camera.eyePoint = eye;
+    camera.nearDistance = nearDistance;
+    camera.farDistance = farDistance;
+    camera.leftExtent = left;
+    camera.rightExtent = right;
+    camera.bottomExtent = bottom;
+    camera.topExtent = top;
     pView->SetCamera(camera);
     return pView;
 }
@@ -171,7 +177,10 @@ IModelView* ZmModelViewLevelUtil::CreatePlanView(IDocument* pDocument, const std
     if (!CanAddView(pDocument, viewType, name)) return nullptr;
     Frame frame;
     MakeFrame({0, 0, -1}, {0, 1, 0}, frame);
-    return AddView(pDocument, viewType, ModelViewKind_Plan, name, {0, 0, pLevel->GetLevelHeight()}, frame);
+    IModelView* pView = AddView(pDocument, viewType, ModelViewKind_Plan, name, {0, 0, pLevel->GetLevelHeight()}, frame);
+    pView->SetLevelId(pLevel->GetElementId());
+    pView->SetViewRange({topOffset, cutPlaneOffset, bottomOffset, viewDepth});
+    return pView;
 }
 
 }  // namespace vexa
