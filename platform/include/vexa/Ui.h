@@ -123,6 +123,10 @@ public:
     int GetId() const { return m_id; }
     // The view of this document that was current last, or null.
     IUiView* GetLastActiveUiView() const { return m_pLastActive.Get(); }
+    /*! Brings the views up to date with the document: closes the views whose model view is gone
+        (but the current one) and redraws the others, regenerating them when forced. */
+    void UpdateView(bool force);
+    int GetUpdateViewCount() const { return m_updateViewCount; }
 
 private:
     friend class IUiDocumentViewManager;
@@ -130,6 +134,7 @@ private:
     std::vector<OwnerPtr<IUiView>> m_views;
     WeakPtr<IUiView> m_pLastActive;
     int m_id;
+    int m_updateViewCount = 0;
 };
 
 class IUiDocumentViewManager {

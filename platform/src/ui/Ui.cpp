@@ -78,6 +78,26 @@ IUiView* IUiDocument::CreateUiView(IModelView* pModelView) {
     return m_views.back().get();
 }
 
+void IUiDocument::UpdateView(bool force) {
+    ++m_updateViewCount;
+    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
+    IUiView* pCurrent = pManager ? pManager->GetCurrentUiView() : nullptr;
+    for (IUiView* pView : GetAllUiViews()) {
+        if (!pView->GetModelView() && pView->GetModelViewId().IsValid() && pView != pCurrent) {
+            if (pManager && pManager->GetUiViewEvent()) {
+                IUiViewEventArgs args(UiViewEvent_Destroying, pView);
+                pManager->GetUiViewEvent()->Emit(&args);
+            }
+            DeleteUiView(pView);
+            continue;
+        }
+        ICanvas* pCanvas = pView->GetCanvas();
+        if (!pCanvas) continue;
+        if (force) pCanvas->Update(true);
+        pCanvas->Refresh();
+    }
+}
+
 bool IUiDocument::DeleteUiView(IUiView* pView) {
     auto it = std::find_if(m_views.begin(), m_views.end(), [&](const auto& v) { return v.get() == pView; });
     if (it == m_views.end()) return false;
