@@ -6,7 +6,10 @@
 #include "Commands/CmdCreate3DView.h"
 #include "Commands/CmdCreateElevationView.h"
 #include "Commands/CmdCreatePlanView.h"
+#include "Commands/CmdNotImplemented.h"
+#include "Commands/CmdPropertyPalette.h"
 #include "Commands/CmdReBuild3DPerspectiveView.h"
+#include "Commands/CmdRemoveSelectedModelViewFamily.h"
 #include "Commands/OpenFileCmd.h"
 #include "Commands/SwitchTo3DViewCmd.h"
 #include "Commands/TileWndCmd.h"
@@ -31,6 +34,9 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(23, vexa::CmdReBuild3DPerspectiveView));
     steps.push_back(CARVEL_COMMAND_ROW(26, vexa::CmdCreateElevationView));
     steps.push_back(CARVEL_COMMAND_ROW(28, vexa::CmdCreatePlanView));
+    steps.push_back(CARVEL_COMMAND_ROW(44, CmdNotImplemented));
+    steps.push_back(CARVEL_COMMAND_ROW(46, vexa::CmdPropertyPalette));
+    steps.push_back(CARVEL_COMMAND_ROW(47, vexa::CmdRemoveSelectedModelViewFamily));
     Append(steps, CreateByCodeDebugModeSteps());
     Append(steps, OpenCommandTimerSteps());
     steps.push_back(CARVEL_COMMAND_ROW(74, vexa::OpenFileCmd));

@@ -2,7 +2,9 @@
 
 #include "vexa/Canvas.h"
 #include "vexa/Dock.h"
+#include "vexa/Document.h"
 #include "vexa/Geometry.h"
+#include "vexa/PickFilter.h"
 #include "vexa/Shell.h"
 #include "vexa/Testing.h"
 #include "vexa/Ui.h"
@@ -116,4 +118,38 @@ TEST_F(ViewHostTest, OpeningAViewReusesTheOneOpenOnItsModelView) {
     EXPECT_EQ(pManager->OpenUiView(uiDocId, pOther->GetElementId(), L"", 0), pOpened);
     EXPECT_EQ(f.pUiDocument->GetAllUiViews().size(), 2u);
     EXPECT_EQ(pManager->OpenUiView(uiDocId, ElementId(999), L"", 0), nullptr);
+}
+
+TEST_F(ViewHostTest, CategoryFilterAcceptsItsCategoryOnly) {
+    Testing::ViewFixture f = Testing::CreateDocumentWithView(L"doc", L"QDVI_BaseLevel", 1, L"标高 1");
+    auto opLevel = NewOwnerPtr<Level_Deprecated>();
+    opLevel->SetName(L"标高 1");
+    const ElementId levelId = f.pDocument->AddElementOf(std::move(opLevel))->GetElementId();
+    const ElementId viewId = f.pModelView->GetElementId();
+
+    PickCategoryFilter filter(f.pDocument);
+    EXPECT_FALSE(filter.AllowElement(levelId));  // no category set: nothing
+    filter.SetCategoryUid(BuiltInCategoryUniIdentities::BICU_ELEVATION);
+    EXPECT_TRUE(filter.AllowElement(levelId));
+    EXPECT_TRUE(filter.AllowGraphicsNode(*IGraphicsNodeReference::Create(levelId)));
+    EXPECT_FALSE(filter.AllowElement(viewId));
+    EXPECT_FALSE(filter.AllowGraphicsNode(*IGraphicsNodeReference::Create(viewId)));
+    EXPECT_FALSE(filter.AllowElement(ElementId(999)));
+}
+
+TEST_F(ViewHostTest, ACanvasStartsWhereItsModelViewLooksFrom) {
+    Testing::ViewFixture f = Testing::CreateDocumentWithView(L"doc", L"View3DViewTypePerspective", 0, L"p");
+    IModelView* pView = Testing::AddModelView(f.pDocument, L"View3DViewTypePerspective", 0, L"q");
+    pView->SetOrigin({1, 2, 3});
+    pView->SetViewDirection({0, 2, 0});
+    pView->SetUpDirection({0, 0, 1});
+    ModelViewCamera camera;
+    camera.perspective = true;
+    pView->SetCamera(camera);
+    IUiView* pUiView = IUiDocumentViewManager::Get()->CreateUiView(f.pUiDocument, pView);
+    const ICamera* pCamera = pUiView->GetCanvas()->GetCamera();
+    EXPECT_EQ(pCamera->GetPosition(), Vector3d(1, 2, 3));
+    EXPECT_EQ(pCamera->GetDirection(), Vector3d(0, 1, 0));
+    EXPECT_EQ(pCamera->GetUpDirection(), Vector3d(0, 0, 1));
+    EXPECT_EQ(pCamera->GetCameraType(), CT_Perspective);
 }

@@ -17,6 +17,7 @@ class IUiView;
 // Button sets of a message box, and what a box answers.
 namespace MessageBoxButtons {
 constexpr int Notice = 1;           // OK
+constexpr int WarningNotice = 2;    // OK, under a warning sign
 constexpr int DuplicateNotice = 4;  // OK
 constexpr int OkCancel = 5;         // a confirmation: Ok consents
 constexpr int YesNo = 10;           // a question: Yes agrees
@@ -46,7 +47,7 @@ struct FileDialogRecord {
     bool answered = false;
 };
 
-/*! Everything the host asks the user. Notices (button sets 1 and 4) are recorded and answer Ok;
+/*! Everything the host asks the user. Notices (button sets 1, 2 and 4) are recorded and answer Ok;
     questions and file dialogs take their answers, in order, from the queue that tests and journals
     fill (see Testing.h). An unanswered question is recorded as an error and answers Cancel or an
     empty path, so it fails loudly instead of blocking. */

@@ -8,7 +8,10 @@
 namespace vexa {
 namespace {
 
-bool IsNotice(int buttons) { return buttons == MessageBoxButtons::Notice || buttons == MessageBoxButtons::DuplicateNotice; }
+bool IsNotice(int buttons) {
+    return buttons == MessageBoxButtons::Notice || buttons == MessageBoxButtons::WarningNotice ||
+           buttons == MessageBoxButtons::DuplicateNotice;
+}
 
 void Unanswered(const std::wstring& what) {
     HostState::Instance().dialogErrors.push_back(what);

@@ -63,7 +63,13 @@ int IUiViewMouseEvent::CountDestroyedEntries() const {
 
 IUiView::IUiView(IUiDocument* pUiDocument, IModelView* pModelView)
     : m_pUiDocument(pUiDocument), m_pModelView(pModelView),
-      m_modelViewId(pModelView ? pModelView->GetElementId() : ElementId()), m_id(NextUiId()) {}
+      m_modelViewId(pModelView ? pModelView->GetElementId() : ElementId()), m_id(NextUiId()) {
+    // The canvas starts where the model view looks from; the user moves it from there.
+    if (!pModelView) return;
+    ICamera* pCamera = m_canvas.GetCamera();
+    pCamera->Set(pModelView->GetOrigin(), pModelView->GetViewDirection(), pModelView->GetUpDirection());
+    pCamera->SetCameraType(pModelView->GetCamera().perspective ? CT_Perspective : CT_Orthographic);
+}
 
 IUiDocument::IUiDocument(IDocument* pDocument) : m_pDocument(pDocument), m_id(NextUiId()) {}
 
