@@ -13,7 +13,6 @@ namespace carvel {
 constexpr const wchar_t* kView3DViewType = L"View3DViewType";              // 3D views outside families
 constexpr const wchar_t* kFamily3DViewType = L"QDVI_3D";                   // 3D views of family documents
 constexpr const wchar_t* kPerspectiveViewType = L"View3DViewTypePerspective";
-constexpr const wchar_t* kBaseLevelViewType = L"QDVI_BaseLevel";
 
 inline std::wstring Default3DViewName() { return CARVEL_TR(L"三维"); }
 

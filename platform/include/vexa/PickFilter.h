@@ -2,8 +2,8 @@
 #pragma once
 
 #include "vexa/Core.h"
-#include "vexa/Document.h"
 #include "vexa/GraphicsNodeReference.h"
+#include "vexa/Guid.h"
 #include "vexa/PickTarget.h"
 
 namespace vexa {

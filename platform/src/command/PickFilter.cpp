@@ -1,5 +1,7 @@
 #include "vexa/PickFilter.h"
 
+#include "vexa/Document.h"
+
 namespace vexa {
 
 bool PickCategoryFilter::AllowElement(const ElementId& elementId) {
