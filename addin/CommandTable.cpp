@@ -1,10 +1,22 @@
 // The one ordered table of the add-in's load-time registrations, run by a single load-time static.
+#include "Actions/ShowAllViewAction.h"
+#include "Actions/ViewManipulationActions.h"
 #include "CommandRegistration.h"
+#include "Commands/CmdCreate3DPerspectiveView.h"
+#include "Commands/CmdCreate3DView.h"
+#include "Commands/CmdCreateElevationView.h"
+#include "Commands/CmdCreatePlanView.h"
 #include "Commands/CmdMeasureAngle.h"
 #include "Commands/CmdMeasureLength.h"
+#include "Commands/CmdNotImplemented.h"
+#include "Commands/CmdPropertyPalette.h"
+#include "Commands/CmdReBuild3DPerspectiveView.h"
+#include "Commands/CmdRemoveSelectedModelViewFamily.h"
 #include "Commands/CmdSnapSet.h"
 #include "Commands/CmdTemporaryShowHideElement.h"
 #include "Commands/OpenFileCmd.h"
+#include "Commands/SwitchTo3DViewCmd.h"
+#include "Commands/TileWndCmd.h"
 #include "LoadTimeStatics.h"
 
 namespace carvel {
@@ -18,9 +30,19 @@ std::vector<LoadTimeStep> BuildSteps() {
     std::vector<LoadTimeStep> steps;
     Append(steps, ClassicMirrorTextSteps());
     Append(steps, PreviewDebugModeSteps());
+    steps.push_back(CARVEL_COMMAND_ROW(12, vexa::CmdViewManager));
+    steps.push_back(CARVEL_COMMAND_ROW(13, vexa::CmdZoomFit));
     Append(steps, DynamicPanelTextSteps());
+    steps.push_back(CARVEL_COMMAND_ROW(21, vexa::CmdCreate3DView));
+    steps.push_back(CARVEL_COMMAND_ROW(22, vexa::CmdCreate3DPerspectiveView));
+    steps.push_back(CARVEL_COMMAND_ROW(23, vexa::CmdReBuild3DPerspectiveView));
+    steps.push_back(CARVEL_COMMAND_ROW(26, vexa::CmdCreateElevationView));
+    steps.push_back(CARVEL_COMMAND_ROW(28, vexa::CmdCreatePlanView));
     steps.push_back(CARVEL_COMMAND_ROW(39, tfam::CmdMeasureLength));
     steps.push_back(CARVEL_COMMAND_ROW(40, tfam::CmdMeasureAngle));
+    steps.push_back(CARVEL_COMMAND_ROW(44, CmdNotImplemented));
+    steps.push_back(CARVEL_COMMAND_ROW(46, vexa::CmdPropertyPalette));
+    steps.push_back(CARVEL_COMMAND_ROW(47, vexa::CmdRemoveSelectedModelViewFamily));
     steps.push_back(CARVEL_COMMAND_ROW(52, vexa::CmdSnapSet));
     steps.push_back(CARVEL_COMMAND_ROW(53, vexa::CmdTemporaryHideSelectedElements));
     steps.push_back(CARVEL_COMMAND_ROW(54, vexa::CmdTemporaryHideOtherElements));
@@ -28,6 +50,8 @@ std::vector<LoadTimeStep> BuildSteps() {
     Append(steps, CreateByCodeDebugModeSteps());
     Append(steps, OpenCommandTimerSteps());
     steps.push_back(CARVEL_COMMAND_ROW(74, vexa::OpenFileCmd));
+    steps.push_back(CARVEL_COMMAND_ROW(77, vexa::SwitchTo3DViewCmd));
+    steps.push_back(CARVEL_COMMAND_ROW(78, vexa::TileWndCmd));
     Append(steps, ImportStaticSteps());
     Append(steps, RichTextStaticSteps());
     return steps;

@@ -5,7 +5,7 @@
 #include "tfam/AngleUtility.h"
 #include "vexa/Document.h"
 #include "vexa/GraphicsSettingsElement.h"
-#include "vexa/ModelViewUtil.h"
+#include "vexa/ZmModelViewUtil.h"
 #include "vexa/PickNodeReferenceAction.h"
 #include "vexa/TemporaryDimension.h"
 #include "vexa/Ui.h"

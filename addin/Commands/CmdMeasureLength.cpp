@@ -5,7 +5,7 @@
 #include "tfam/RyxActionDrawStraightElement.h"
 #include "vexa/Curve3d.h"
 #include "vexa/GraphicsSettingsElement.h"
-#include "vexa/ModelViewUtil.h"
+#include "vexa/ZmModelViewUtil.h"
 #include "vexa/TemporaryDimension.h"
 #include "vexa/Ui.h"
 

@@ -6,7 +6,7 @@
 #include "AddinCommon.h"
 #include "vexa/Document.h"
 #include "vexa/GraphicsElements.h"
-#include "vexa/ModelViewUtil.h"
+#include "vexa/ZmModelViewUtil.h"
 #include "vexa/Ui.h"
 
 namespace vexa {

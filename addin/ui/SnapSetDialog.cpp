@@ -11,7 +11,6 @@
 #include "AddinCommon.h"
 #include "ui/ui_SnapSetDialog.h"
 #include "vexa/SnapSettings.h"
-#include "vexa/StyleSheetHelper.h"
 #include "vexa/TitleBar.h"
 #include "vexa/Shell.h"
 

@@ -64,7 +64,7 @@ void SnapSetDialog::setupUi(QDialog* pDialog) {
     pDialog->setObjectName(QString::fromUtf8("SnapSetDialog"));
     pDialog->resize(340, 494);
 
-    trax_title = new ZmTitleBar(QString(), pDialog);
+    trax_title = new ZmTitleBar(pDialog, QString());
     trax_title->setObjectName(QString::fromUtf8("trax_title"));
     trax_title->setGeometry(0, 0, 340, 30);
     trax_title->setMinimumHeight(30);

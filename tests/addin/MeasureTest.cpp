@@ -142,6 +142,9 @@ TEST_F(MeasureTest, TheFilterTakesLinesAndUprightPlanarFaces) {
 }
 
 TEST_F(MeasureTest, TheAngleToolPicksTwoLinesAndShowsTheirAngle) {
+    // The view shows 4000 units over 800 pixels: a pixel is 5 wide.
+    m_view.pUiView->GetCanvas()->SetHeightInPixels(800);
+    m_view.pUiView->GetCanvas()->GetCamera()->SetViewHeight(4000);
     ASSERT_TRUE(ICommandManager::Get()->ExecuteCommand(L"zmMeasureAngleCmd"));
     cmds::ActionMeasureAngle* pTool = AngleTool();
     ASSERT_NE(pTool, nullptr);
@@ -172,7 +175,7 @@ TEST_F(MeasureTest, TheAngleToolPicksTwoLinesAndShowsTheirAngle) {
     EXPECT_EQ(record.kind, TemporaryDimensionRecord::Kind::Rotation);
     EXPECT_EQ(Fmt(record.points[0]) + Fmt(record.points[1]) + Fmt(record.points[2]), "(0 0 0)(5 0 0)(0 5 0)");
     EXPECT_EQ(record.inputState, 2);
-    EXPECT_EQ(record.worldWidthOfOnePixel, 1.0);
+    EXPECT_EQ(record.worldWidthOfOnePixel, 5.0);
     const TemporaryDimensionStyle& s = record.style;
     EXPECT_EQ(std::vector<double>({s.m_lineWidth, s.m_fontSize, s.m_arrowSize, double(s.m_precision), double(s.m_arrowType),
                                    double(s.m_textAlignment), double(s.m_backgroundAlpha), double(s.m_textMargin),

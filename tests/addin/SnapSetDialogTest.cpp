@@ -13,7 +13,6 @@
 #include "vexa/ActionBase.h"
 #include "vexa/ActionManager.h"
 #include "vexa/SnapSettings.h"
-#include "vexa/StyleSheetHelper.h"
 #include "vexa/TitleBar.h"
 #include "vexa/Ui.h"
 
@@ -269,9 +268,9 @@ TEST_F(SnapSetDialogTest, FramelessWithTheHostTitleBar) {
     ZmTitleBar* pTitle = dialog.findChild<ZmTitleBar*>(QStringLiteral("trax_title"));
     ASSERT_EQ(pTitle, ui.trax_title);
     EXPECT_EQ(S(pTitle->text()), "Snap settings");
-    EXPECT_FALSE(pTitle->isIconVisible());
-    EXPECT_FALSE(pTitle->isMinButtonVisible());
-    EXPECT_FALSE(pTitle->isMaxButtonVisible());
+    for (const char* hidden : {"trax_title_icon", "trax_title_min", "trax_title_max"})
+        EXPECT_TRUE(pTitle->findChild<QWidget*>(QString::fromLatin1(hidden))->isHidden()) << hidden;
+    EXPECT_FALSE(pTitle->findChild<QWidget*>(QStringLiteral("trax_title_close"))->isHidden());
     EXPECT_EQ(S(ui.pushButton_selAll->text()), "All");
 
     struct Case {

@@ -7,7 +7,7 @@
 #include "common/FamilyFixtures.h"
 #include "vexa/GraphicsElements.h"
 #include "vexa/GraphicsSettingsElement.h"
-#include "vexa/ModelViewUtil.h"
+#include "vexa/ZmModelViewUtil.h"
 #include "vexa/Testing.h"
 #include "vexa/Ui.h"
 

@@ -6,26 +6,26 @@
 #include <QTest>
 
 #include "vexa/SnapSettings.h"
-#include "vexa/StyleSheetHelper.h"
 #include "vexa/Testing.h"
 #include "vexa/TitleBar.h"
 
 using namespace vexa;
 
 TEST(ZmTitleBar, ButtonsAndDragReportRequests) {
-    ZmTitleBar bar(QStringLiteral("标题"));
+    ZmTitleBar bar(nullptr, QStringLiteral("标题"));
     bar.resize(300, 30);
     bar.show();
     EXPECT_EQ(bar.text(), QStringLiteral("标题"));
     bar.setIconVisible(false);
     bar.setMaxButtonVisible(false);
-    EXPECT_FALSE(bar.isIconVisible());
-    EXPECT_FALSE(bar.isMaxButtonVisible());
-    EXPECT_TRUE(bar.isMinButtonVisible());
+    auto hidden = [&bar](const char* name) { return bar.findChild<QWidget*>(QString::fromLatin1(name))->isHidden(); };
+    EXPECT_TRUE(hidden("trax_title_icon"));
+    EXPECT_TRUE(hidden("trax_title_max"));
+    EXPECT_FALSE(hidden("trax_title_min"));
 
     QSignalSpy closes(&bar, &ZmTitleBar::closeRequested);
     QSignalSpy moves(&bar, &ZmTitleBar::moveRequested);
-    QTest::mouseClick(bar.findChild<QPushButton*>(QStringLiteral("btn_close")), Qt::LeftButton);
+    QTest::mouseClick(bar.findChild<QPushButton*>(QStringLiteral("trax_title_close")), Qt::LeftButton);
     EXPECT_EQ(closes.count(), 1);
 
     const QPoint start(100, 15);
@@ -46,7 +46,7 @@ TEST(ZmTitleBar, ButtonsAndDragReportRequests) {
     EXPECT_EQ(moves[1][1].toPoint(), QPoint(-5, 0));
 }
 
-TEST(ZmStyleSheetHelper, KnowsTheTraxStyleOnly) {
+TEST(ZmStyleSheetHelper, KnowsTheTraxStyleOfFramelessDialogs) {
     EXPECT_TRUE(ZmStyleSheetHelper::Instance()->GetStyleData(QStringLiteral("new_trax")).contains("use_trax_title"));
     EXPECT_TRUE(ZmStyleSheetHelper::Instance()->GetStyleData(QStringLiteral("old_style")).isEmpty());
 }

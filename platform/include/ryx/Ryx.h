@@ -1,5 +1,6 @@
-// The in-house UI framework: the switch between the new and the classic UI, the bottom toolbar
-// of the new UI with its text item, the hot-key manager, tool definitions and the graphics canvas.
+// The in-house UI framework: the switch between the new and the classic UI with the new UI's main
+// window, the bottom toolbar of the new UI with its text item, the hot-key manager, tool
+// definitions and the graphics canvas.
 #pragma once
 
 #include <map>
@@ -51,6 +52,9 @@ class RyxMainWindow {
 public:
     // Whether the new UI generation is enabled (the host decides; see the testing API).
     static bool ryxEnabled();
+    // The host's main window as the new UI shows it; null in the classic UI or when the host
+    // shows no main window.
+    static RyxMainWindow* get();
 };
 
 class ToolDefinition {

@@ -1,11 +1,21 @@
-// Handlers of the family UI library.
+// Handlers and panels of the family UI library.
 #pragma once
 
 #include <vector>
 
 #include "vexa/Ui.h"
 
+class QWidget;
+
 namespace tfam {
+
+class UiDocUtils {
+public:
+    // The UI view of the model view in the UI document (an open one, else a new one); null when
+    // the id names no model view of its document.
+    static vexa::IUiView* CreateUiView(vexa::IUiDocument* pUiDocument, const vexa::ElementId& modelViewId,
+                                       const std::wstring& tag, QWidget* pParent);
+};
 
 /*! Keeps the element visibility of a model view in step with its filter; records what it saw. */
 class RyxModelViewVisibilityFilterEventHandler : public vexa::IUiViewEventHandler {
@@ -34,11 +44,21 @@ public:
     void RefreshPanel(vexa::IUiDocument* pUiDocument);
 };
 
-/*! The explorer of the new UI, with its display-and-pick filter board. */
+/*! The explorer panel of the new UI (views, families, the display-and-pick filter board), docked
+    in the main window. */
 class RyxExplorer {
 public:
+    // Null when the host shows no explorer.
     static RyxExplorer* Get();
     DisplayFilterBoard* displayFilterBoard() { return &m_board; }
+    /*! The panel's widget, made on first use among the other panels of the host's dock area and
+        shown; null when there is no Qt application to make widgets with. */
+    QWidget* qtWidget();
+
+    static void setAvailable(bool available);
+    static void setHasWidget(bool has);
+    // Destroys the widget and its dock area (host state reset).
+    static void reset();
 
 private:
     DisplayFilterBoard m_board;

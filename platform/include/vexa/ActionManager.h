@@ -66,6 +66,8 @@ public:
     void PostRequest(OwnerPtr<IActionRequest> opRequest);
     size_t GetPendingRequestCount() const { return m_requests.size(); }
     int GetExecutedRequestCount() const { return m_executedRequestCount; }
+    // The finish status of each tool (not child) that ended by itself, oldest first.
+    const std::vector<int>& GetEndedToolStatuses() const { return m_endedToolStatuses; }
 
     // Replaces the temporary graphics of a running action; an empty shape removes them.
     void SetTempGraphics(const IAction* pAction, OwnerPtr<IGraphicsElementShape> opShape);
@@ -110,6 +112,7 @@ private:
     int m_executedRequestCount = 0;
     int m_drawCount = 0;
     int m_viewUpdateCount = 0;
+    std::vector<int> m_endedToolStatuses;
 };
 
 }  // namespace vexa

@@ -149,6 +149,12 @@ bool TryParseDouble(const std::wstring& text, double& value);
 // Splits at every occurrence of the separator; empty parts are kept when keepEmptyParts is true.
 std::vector<std::wstring> SplitString(const std::wstring& text, const std::wstring& separator, bool keepEmptyParts);
 std::wstring Join(const std::vector<std::wstring>& parts, const std::wstring& separator);
+// "%s" takes the next argument, "%%" is a percent sign; a "%s" with no argument left stays as it is.
+std::wstring FormatWStringArgs(const std::wstring& format, const std::vector<std::wstring>& args);
+template <class... Args>
+std::wstring FormatWString(const std::wstring& format, const Args&... args) {
+    return FormatWStringArgs(format, std::vector<std::wstring>{std::wstring(args)...});
+}
 }  // namespace StringUtil
 
 }  // namespace vexa

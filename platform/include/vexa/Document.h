@@ -104,6 +104,10 @@ public:
     // The element, after the open transaction has kept its state; null when missing or refused.
     IElement* GetElementForModify(const ElementId& id);
     bool DeleteElement(const ElementId& id);
+    /*! The same, with the reason of a refusal: the element is missing, the document refuses
+        changes, or the element is a model view the document cannot lose (its last one, or one a
+        drawing layout shows). */
+    bool DeleteElement(const ElementId& id, std::wstring& reason);
     size_t GetElementCount() const { return m_elements.size(); }
     // All elements, by id.
     std::vector<IElement*> GetAllElements() const;

@@ -168,6 +168,10 @@ namespace DocUtil {
 std::vector<ElementId> GetElementIdsByCategory(const IDocument* pDocument, const UniIdentity& category);
 IElement* GetElement(const IDocument* pDocument, const ElementId& id);
 std::vector<IElement*> GetElementsByName(const IDocument* pDocument, const std::wstring& name);
+// The document's elements of a category, by id, leaving out loaded families and family types, and
+// also model views of drawing layouts (kind 4) unless includeDrawingLayouts.
+std::vector<IElement*> GetElementsByCategoryExceptFamilyAndType(const IDocument* pDocument, const UniIdentity& category,
+                                                                bool includeDrawingLayouts);
 }  // namespace DocUtil
 
 namespace FileRestoreUtils {

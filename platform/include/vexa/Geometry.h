@@ -12,6 +12,9 @@ constexpr double LENGTH_EPS = 1e-6;
 constexpr double MATH_PI = 3.14159265358979323846;
 // Squared lengths below this are too small to model.
 constexpr double MIN_MODEL_SIZE = 1e-2;
+// The bounds of an open extent, as view boxes open on a side use them.
+constexpr double MATH_INFINITY = std::numeric_limits<double>::infinity();
+constexpr double MATH_NEGINFINITY = -std::numeric_limits<double>::infinity();
 }  // namespace Constants
 
 class Vector2d {
@@ -156,11 +159,33 @@ public:
         MergePoint(b.m_max);
     }
     Vector3d GetCenter() const { return (m_min + m_max) * 0.5; }
+    Vector3d GetSize() const { return m_empty ? Vector3d() : m_max - m_min; }
 
 private:
     Vector3d m_min;
     Vector3d m_max;
     bool m_empty = true;
+};
+
+/*! A box in its own frame: the local box placed by an origin and three axes. */
+class TiltBox3d {
+public:
+    TiltBox3d() = default;
+    TiltBox3d(const Box3d& localBox, const Vector3d& origin, const Vector3d& xAxis, const Vector3d& yAxis,
+              const Vector3d& zAxis)
+        : m_localBox(localBox), m_origin(origin), m_axes{xAxis, yAxis, zAxis} {}
+
+    const Box3d& GetLocalBox() const { return m_localBox; }
+    const Vector3d& GetOrigin() const { return m_origin; }
+    const Vector3d& GetAxis(int i) const { return m_axes[i]; }
+    bool IsEmpty() const { return m_localBox.IsEmpty(); }
+    // The axis-aligned box around the eight corners; infinite sides stay infinite.
+    Box3d BoundingBox() const;
+
+private:
+    Box3d m_localBox;
+    Vector3d m_origin;
+    Vector3d m_axes[3] = {Vector3d::UnitX(), Vector3d::UnitY(), Vector3d::UnitZ()};
 };
 
 }  // namespace vexa

@@ -21,7 +21,23 @@ enum ModelViewKind { ModelViewKind_3D = 0, ModelViewKind_Plan = 1, ModelViewKind
 struct ModelViewCamera {
     bool perspective = false;
     Vector3d eyePoint;
-    bool operator==(const ModelViewCamera& o) const { return perspective == o.perspective && eyePoint == o.eyePoint; }
+    // A perspective camera's clip distances and its frustum's half extents at the far distance.
+    double nearDistance = 0;
+    double farDistance = 0;
+    double leftExtent = 0, rightExtent = 0, bottomExtent = 0, topExtent = 0;
+    bool operator==(const ModelViewCamera& o) const {
+        return perspective == o.perspective && eyePoint == o.eyePoint && nearDistance == o.nearDistance &&
+               farDistance == o.farDistance && leftExtent == o.leftExtent && rightExtent == o.rightExtent &&
+               bottomExtent == o.bottomExtent && topExtent == o.topExtent;
+    }
+};
+
+// What a plan view shows, as offsets from its level's height (negative below it).
+struct PlanViewRange {
+    double top = 0, cutPlane = 0, bottom = 0, viewDepth = 0;
+    bool operator==(const PlanViewRange& o) const {
+        return top == o.top && cutPlane == o.cutPlane && bottom == o.bottom && viewDepth == o.viewDepth;
+    }
 };
 
 class IModelView : public ElementOf<IModelView> {
@@ -50,6 +66,11 @@ public:
     void SetWorkLevelId(const ElementId& id);
     const ModelViewCamera& GetCamera() const { return m_camera; }
     void SetCamera(const ModelViewCamera& camera);
+    // The level a plan view shows, and its range about that level.
+    ElementId GetLevelId() const { return m_levelId; }
+    void SetLevelId(const ElementId& id);
+    const PlanViewRange& GetViewRange() const { return m_viewRange; }
+    void SetViewRange(const PlanViewRange& range);
 
     // An element the host keeps shown in this view; invalid when there is none.
     ElementId GetReservedElementId() const { return m_reservedElementId; }
@@ -77,6 +98,8 @@ private:
     bool m_viewBoxEnabled = false;
     ElementId m_workLevelId;
     ModelViewCamera m_camera;
+    ElementId m_levelId;
+    PlanViewRange m_viewRange;
     ElementId m_reservedElementId;
     std::set<ElementId> m_invisibleElementIds;
 };

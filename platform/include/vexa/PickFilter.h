@@ -3,6 +3,7 @@
 
 #include "vexa/Core.h"
 #include "vexa/GraphicsNodeReference.h"
+#include "vexa/Guid.h"
 #include "vexa/PickTarget.h"
 
 namespace vexa {
@@ -31,6 +32,21 @@ public:
 
 private:
     IDocument* m_pDocument;
+};
+
+/*! Accepts the elements of its document that belong to one category; none until it is set. */
+class PickCategoryFilter : public PickFilter {
+public:
+    explicit PickCategoryFilter(IDocument* pDocument) : PickFilter(pDocument) {}
+
+    void SetCategoryUid(const UniIdentity& categoryUid) { m_categoryUid = categoryUid; }
+    const UniIdentity& GetCategoryUid() const { return m_categoryUid; }
+
+    bool AllowElement(const ElementId& elementId) override;
+    bool AllowGraphicsNode(const IGraphicsNodeReference& reference) override;
+
+private:
+    UniIdentity m_categoryUid;
 };
 
 }  // namespace vexa

@@ -10,12 +10,14 @@
 
 namespace vexa {
 
+class IDockManager;
 class IUiDocument;
 class IUiView;
 
 // Button sets of a message box, and what a box answers.
 namespace MessageBoxButtons {
 constexpr int Notice = 1;           // OK
+constexpr int WarningNotice = 2;    // OK, under a warning sign
 constexpr int DuplicateNotice = 4;  // OK
 constexpr int OkCancel = 5;         // a confirmation: Ok consents
 constexpr int YesNo = 10;           // a question: Yes agrees
@@ -59,7 +61,7 @@ struct ModalDialogRecord {
     int answersUsed = 0;
 };
 
-/*! Everything the host asks the user. Notices (button sets 1 and 4) are recorded and answer Ok;
+/*! Everything the host asks the user. Notices (button sets 1, 2 and 4) are recorded and answer Ok;
     questions and file dialogs take their answers, in order, from the queue that tests and journals
     fill (see Testing.h). An unanswered question is recorded as an error and answers Cancel or an
     empty path, so it fails loudly instead of blocking. */
@@ -97,6 +99,8 @@ public:
     static IUiManager* Get();
     IMainWindow* GetMainWindow() { return IMainWindow::GetMainWindow(); }
     void ActivateWindow(int windowId);
+    // The docks around the main window; null when the host shows none.
+    IDockManager* GetDockManager() const;
 };
 
 /*! The classic UI's configuration of ribbon pages. */
@@ -114,6 +118,7 @@ public:
 
 class ModelViewDlgUtils {
 public:
+    // Shows the dock of that name (the view manager is "traxModelViewDlg") for the UI document.
     static void DisplayPanel(const std::wstring& panelId, IUiDocument* pUiDocument);
 };
 

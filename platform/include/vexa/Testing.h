@@ -19,8 +19,8 @@ namespace Testing {
 
 // Clears recorded host state (warnings, events, documents, selection, actions with their temporary
 // graphics, pending requests, debug-mode flags, dialogs and their answers, usage logs, tracking, log
-// lines, host calls, generated temporary dimensions), puts every switch and folder and the snap
-// settings back to their defaults and makes every host service
+// lines, host calls, docks, the explorer's widget, generated temporary dimensions), puts every
+// switch and folder and the snap settings back to their defaults and makes every host service
 // available again. Registered commands stay.
 void ResetHostState();
 
@@ -39,6 +39,7 @@ void SetNewUiEnabled(bool enabled);
 bool IsNewUiEnabled();
 void SetMainWindowAvailable(bool available);
 void SetUiManagerAvailable(bool available);
+void SetDockManagerAvailable(bool available);
 void SetGraphicsCanvasAvailable(bool available);
 void SetDocumentDropDownAvailable(bool available);
 void SetUiConfigurationAvailable(bool available);

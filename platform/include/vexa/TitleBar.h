@@ -1,4 +1,5 @@
-// The host's title bar of frameless dialogs.
+// The host UI library's frameless-window title bar and its style sheets (no namespace, as the
+// host's own).
 #pragma once
 
 #include <QPoint>
@@ -8,40 +9,49 @@
 class QLabel;
 class QPushButton;
 
-/*! An icon, the title text and minimise, maximise and close buttons. Dragging it with the left
-    button reports each step as a move request with the offset since the last one. */
+/*! A title bar for frameless dialogs: icon, text, minimise, maximise and close buttons. The close
+    button asks to close; dragging with the left button asks to move by each step's offset. */
 class ZmTitleBar : public QWidget {
     Q_OBJECT
-
 public:
-    explicit ZmTitleBar(const QString& title = QString(), QWidget* parent = nullptr);
+    explicit ZmTitleBar(QWidget* parent = nullptr, const QString& text = QString());
 
     void setText(const QString& text);
     QString text() const;
     void setIconVisible(bool visible);
     void setMinButtonVisible(bool visible);
     void setMaxButtonVisible(bool visible);
-    bool isIconVisible() const;
-    bool isMinButtonVisible() const;
-    bool isMaxButtonVisible() const;
 
 signals:
     void closeRequested();
-    void minRequested();
-    void maxRequested();
-    void moveRequested(const QPoint& globalPos, const QPoint& offset);
+    void moveRequested(QPoint cursorPos, QPoint offset);
 
 protected:
-    void mousePressEvent(QMouseEvent* pEvent) override;
-    void mouseMoveEvent(QMouseEvent* pEvent) override;
-    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QLabel* m_pIcon;
     QLabel* m_pText;
-    QPushButton* m_pMin;
-    QPushButton* m_pMax;
-    QPushButton* m_pClose;
+    QPushButton* m_pMinButton;
+    QPushButton* m_pMaxButton;
+    QPushButton* m_pCloseButton;
     bool m_dragging = false;
-    QPoint m_lastGlobalPos;
+    QPoint m_lastCursorPos;
+};
+
+/*! The host's style sheets by name; one of them is current. */
+class ZmStyleSheetHelper {
+public:
+    static ZmStyleSheetHelper* Instance();
+
+    QString GetStyleData(const QString& styleName) const;
+    QString GetCurrentStyleData() const { return GetStyleData(m_currentStyle); }
+    const QString& GetCurrentStyleName() const { return m_currentStyle; }
+    // Answers false, keeping the current one, for a name that is not a style.
+    bool SetCurrentStyle(const QString& styleName);
+
+private:
+    QString m_currentStyle = QStringLiteral("light");
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "vexa/Canvas.h"
 #include "vexa/Core.h"
 #include "vexa/Document.h"
 #include "vexa/GraphicsNodeReference.h"
@@ -94,12 +95,12 @@ public:
     const std::wstring& GetDefaultCommandId() const { return m_defaultCommandId; }
     void SetDefaultCommandId(const std::wstring& id) { m_defaultCommandId = id; }
     int GetId() const { return m_id; }
+    // Null for a view that has no canvas.
+    ICanvas* GetCanvas() { return m_hasCanvas ? &m_canvas : nullptr; }
+    void SetHasCanvas(bool has) { m_hasCanvas = has; }
     int GetWindowId() const { return m_id; }
     const std::wstring& GetTag() const { return m_tag; }
     void SetTag(const std::wstring& tag) { m_tag = tag; }
-    // The zoom: how wide one screen pixel is in model units.
-    double GetWorldWidthOfPixel() const { return m_worldWidthOfPixel; }
-    void SetWorldWidthOfPixel(double width) { m_worldWidthOfPixel = width; }
 
 private:
     IUiDocument* m_pUiDocument;
@@ -107,9 +108,10 @@ private:
     ElementId m_modelViewId;
     IUiViewMouseEvent m_mouseEvent;
     bool m_hasMouseEvent = true;
+    ICanvas m_canvas;
+    bool m_hasCanvas = true;
     std::wstring m_defaultCommandId;
     std::wstring m_tag;
-    double m_worldWidthOfPixel = 1.0;
     int m_id;
 };
 
@@ -123,8 +125,11 @@ public:
     int GetId() const { return m_id; }
     // The view of this document that was current last, or null.
     IUiView* GetLastActiveUiView() const { return m_pLastActive.Get(); }
-    // Redraws the document's views from the model.
-    void UpdateView() { ++m_updateViewCount; }
+    /*! Brings the views up to date with the document: closes the views whose model view is gone
+        (but the current one) and redraws the others, regenerating them when forced. */
+    void UpdateView(bool force);
+    // The variant without arguments: redraws, regenerating nothing.
+    void UpdateView() { UpdateView(false); }
     int GetUpdateViewCount() const { return m_updateViewCount; }
 
 private:
@@ -132,8 +137,8 @@ private:
     IDocument* m_pDocument;
     std::vector<OwnerPtr<IUiView>> m_views;
     WeakPtr<IUiView> m_pLastActive;
-    int m_updateViewCount = 0;
     int m_id;
+    int m_updateViewCount = 0;
 };
 
 class IUiDocumentViewManager {
@@ -152,9 +157,9 @@ public:
     IUiDocument* GetUiDocumentById(int id) const;
 
     IUiView* CreateUiView(IUiDocument* pUiDocument, IModelView* pModelView);
-    /*! Opens a view of a model view of the UI document (a new one, with the manager's default
-        command and the tag) and makes it current. Null when the UI document or the model view is
-        missing. */
+    /*! Opens a view of a model view of the UI document and makes it current: the UI document's
+        view of that model view when it has one, else a new one with the manager's default command
+        and the tag. Null when the UI document or the model view is missing. */
     IUiView* OpenUiView(int uiDocumentId, const ElementId& modelViewId, const std::wstring& tag, int flags);
     void SetCanOpenUiViews(bool can) { m_canOpenViews = can; }
     // Makes the UI document's last current view (or its first view) current; false when it has none.
@@ -207,6 +212,7 @@ private:
     int m_clearCount = 0;
 };
 
+// The host spells the selection both ways.
 using Selection = ISelection;
 
 class IHighlights {
@@ -246,8 +252,9 @@ public:
 
 class UiViewUtility {
 public:
-    // How wide the given number of screen pixels is in the view, in model units; 0 without a view.
-    static double ComputeWorldWidthFromPixel(const IUiView* pView, double pixels);
+    // How wide the given number of screen pixels is in the view, in model units, as its camera
+    // shows it; 0 without a view, a canvas or a camera.
+    static double ComputeWorldWidthFromPixel(IUiView* pView, double pixels);
 };
 
 }  // namespace vexa

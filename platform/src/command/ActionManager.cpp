@@ -185,6 +185,7 @@ void IActionManager::ClearRecords() {
     m_executedRequestCount = 0;
     m_drawCount = 0;
     m_viewUpdateCount = 0;
+    m_endedToolStatuses.clear();
 }
 
 int IActionManager::IndexOf(const IAction* pAction) const {
@@ -225,6 +226,7 @@ void IActionManager::PopFinished() {
     while (!m_actions.empty() && m_actions.back().opAction->GetFinishStatus() != AFS_Running) {
         const bool wasChild = m_actions.back().isChild;
         IUiView* pView = m_actions.back().view.Get();
+        if (!wasChild) m_endedToolStatuses.push_back(m_actions.back().opAction->GetFinishStatus());
         RetireTop();
         if (!wasChild || m_actions.empty()) continue;
         IAction* pParent = m_actions.back().opAction.get();

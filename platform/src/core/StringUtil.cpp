@@ -145,5 +145,27 @@ std::wstring Join(const std::vector<std::wstring>& parts, const std::wstring& se
     return out;
 }
 
+std::wstring FormatWStringArgs(const std::wstring& format, const std::vector<std::wstring>& args) {
+    std::wstring out;
+    size_t next = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != L'%' || i + 1 == format.size()) {
+            out.push_back(format[i]);
+            continue;
+        }
+        const wchar_t c = format[i + 1];
+        if (c == L'%') {
+            out.push_back(L'%');
+            ++i;
+        } else if (c == L's' && next < args.size()) {
+            out += args[next++];
+            ++i;
+        } else {
+            out.push_back(format[i]);
+        }
+    }
+    return out;
+}
+
 }  // namespace StringUtil
 }  // namespace vexa

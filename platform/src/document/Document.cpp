@@ -109,6 +109,32 @@ bool IDocument::DeleteElement(const ElementId& id) {
     return true;
 }
 
+bool IDocument::DeleteElement(const ElementId& id, std::wstring& reason) {
+    IElement* pElement = GetElement(id);
+    if (!pElement) {
+        reason = L"要删除的元素不存在";
+        return false;
+    }
+    if (pElement->QueryObject<IModelView>()) {
+        if (GetModelViews().size() <= 1) {
+            reason = L"文档至少要保留一个视图";
+            return false;
+        }
+        for (const IElement* p : GetAllElements()) {
+            const auto* pViewport = p->QueryObject<IDrawingViewport>();
+            if (pViewport && pViewport->GetModelViewId() == id) {
+                reason = L"视图已放置在图纸上，不能删除";
+                return false;
+            }
+        }
+    }
+    if (!DeleteElement(id)) {
+        reason = L"文档不能修改";
+        return false;
+    }
+    return true;
+}
+
 std::vector<ElementId> IDocument::GetElementIds() const {
     std::vector<ElementId> ids;
     ids.reserve(m_elements.size());

@@ -430,6 +430,20 @@ std::vector<IElement*> GetElementsByName(const IDocument* pDocument, const std::
     return found;
 }
 
+std::vector<IElement*> GetElementsByCategoryExceptFamilyAndType(const IDocument* pDocument, const UniIdentity& category,
+                                                                bool includeDrawingLayouts) {
+    std::vector<IElement*> found;
+    if (!pDocument) return found;
+    for (IElement* p : pDocument->GetAllElements()) {
+        if (p->GetCategoryUid() != category || p->QueryObject<FamilyConfigElement>() || p->QueryObject<FamilyType>())
+            continue;
+        const auto* pView = p->QueryObject<IModelView>();
+        if (!includeDrawingLayouts && pView && pView->GetViewKind() == ModelViewKind_DrawingLayout) continue;
+        found.push_back(p);
+    }
+    return found;
+}
+
 }  // namespace DocUtil
 
 namespace FileRestoreUtils {

@@ -48,6 +48,8 @@ void IModelView::SetViewBox(const Box3d& box) { VEXA_SET_FIELD(m_viewBox, box); 
 void IModelView::SetViewBoxEnabled(bool enabled) { VEXA_SET_FIELD(m_viewBoxEnabled, enabled); }
 void IModelView::SetWorkLevelId(const ElementId& id) { VEXA_SET_FIELD(m_workLevelId, id); }
 void IModelView::SetCamera(const ModelViewCamera& camera) { VEXA_SET_FIELD(m_camera, camera); }
+void IModelView::SetLevelId(const ElementId& id) { VEXA_SET_FIELD(m_levelId, id); }
+void IModelView::SetViewRange(const PlanViewRange& range) { VEXA_SET_FIELD(m_viewRange, range); }
 void IModelView::SetReservedElementId(const ElementId& id) { VEXA_SET_FIELD(m_reservedElementId, id); }
 
 bool IModelView::SetElementVisibleByElementId(const ElementId& id, bool visible) {
@@ -80,6 +82,21 @@ void IModelView::WriteFields(pugi::xml_node& node) const {
     WriteId(node, "workLevel", m_workLevelId);
     WriteBool(node, "perspective", m_camera.perspective);
     WriteVector(node, "eyePoint", m_camera.eyePoint);
+    if (m_camera.perspective) {
+        WriteDouble(node, "nearDistance", m_camera.nearDistance);
+        WriteDouble(node, "farDistance", m_camera.farDistance);
+        WriteDouble(node, "leftExtent", m_camera.leftExtent);
+        WriteDouble(node, "rightExtent", m_camera.rightExtent);
+        WriteDouble(node, "bottomExtent", m_camera.bottomExtent);
+        WriteDouble(node, "topExtent", m_camera.topExtent);
+    }
+    if (m_levelId.IsValid()) {
+        WriteId(node, "level", m_levelId);
+        WriteDouble(node, "rangeTop", m_viewRange.top);
+        WriteDouble(node, "rangeCutPlane", m_viewRange.cutPlane);
+        WriteDouble(node, "rangeBottom", m_viewRange.bottom);
+        WriteDouble(node, "rangeViewDepth", m_viewRange.viewDepth);
+    }
     // Written only when set, so views that use neither keep their old text.
     if (m_reservedElementId.IsValid()) WriteId(node, "reservedElement", m_reservedElementId);
     for (const ElementId& id : m_invisibleElementIds) {
@@ -94,6 +111,14 @@ bool IModelView::ReadFields(const pugi::xml_node& node) {
            ReadVector(node, "upDirection", m_upDirection) && ReadBox(node, "viewBox", m_viewBox) &&
            ReadBool(node, "viewBoxEnabled", m_viewBoxEnabled) && ReadId(node, "workLevel", m_workLevelId) &&
            ReadBool(node, "perspective", m_camera.perspective) && ReadVector(node, "eyePoint", m_camera.eyePoint) &&
+           ReadDouble(node, "nearDistance", m_camera.nearDistance) &&
+           ReadDouble(node, "farDistance", m_camera.farDistance) &&
+           ReadDouble(node, "leftExtent", m_camera.leftExtent) && ReadDouble(node, "rightExtent", m_camera.rightExtent) &&
+           ReadDouble(node, "bottomExtent", m_camera.bottomExtent) &&
+           ReadDouble(node, "topExtent", m_camera.topExtent) && ReadId(node, "level", m_levelId) &&
+           ReadDouble(node, "rangeTop", m_viewRange.top) && ReadDouble(node, "rangeCutPlane", m_viewRange.cutPlane) &&
+           ReadDouble(node, "rangeBottom", m_viewRange.bottom) &&
+           ReadDouble(node, "rangeViewDepth", m_viewRange.viewDepth) &&
            ReadId(node, "reservedElement", m_reservedElementId) && ReadHiddenElements(node, m_invisibleElementIds);
 }
 

@@ -19,6 +19,13 @@ void RyxModelViewVisibilityFilterEventHandler::On(vexa::IUiViewEventArgs* pArgs)
 
 int RyxModelViewVisibilityFilterEventHandler::GetLiveCount() { return LiveCount(); }
 
+vexa::IUiView* UiDocUtils::CreateUiView(vexa::IUiDocument* pUiDocument, const vexa::ElementId& modelViewId,
+                                        const std::wstring& tag, QWidget*) {
+    vexa::IUiDocumentViewManager* pManager = vexa::IUiDocumentViewManager::Get();
+    if (!pManager || !pUiDocument) return nullptr;
+    return pManager->OpenUiView(pUiDocument->GetId(), modelViewId, tag, 0);
+}
+
 SelectionChangedAssistantPanelEventHandler* SelectionChangedAssistantPanelEventHandler::Get() {
     static auto* s_handler = new SelectionChangedAssistantPanelEventHandler();
     return s_handler;
@@ -37,11 +44,6 @@ bool SelectionChangedAssistantPanelEventHandler::IsRegistered() const {
 void DisplayFilterBoard::RefreshPanel(vexa::IUiDocument* pUiDocument) {
     vexa::NoteHostCall(L"tfam::DisplayFilterBoard::RefreshPanel " +
                        std::to_wstring(pUiDocument ? pUiDocument->GetId() : 0));
-}
-
-RyxExplorer* RyxExplorer::Get() {
-    static auto* s_explorer = new RyxExplorer();
-    return s_explorer;
 }
 
 }  // namespace tfam

@@ -32,6 +32,12 @@ void HotkeyManager::setAvailable(bool available) { HotkeysAvailable() = availabl
 
 bool RyxMainWindow::ryxEnabled() { return vexa::HostState::Instance().newUiEnabled; }
 
+RyxMainWindow* RyxMainWindow::get() {
+    static RyxMainWindow* s_window = new RyxMainWindow();
+    const vexa::HostState& state = vexa::HostState::Instance();
+    return state.newUiEnabled && state.mainWindowAvailable ? s_window : nullptr;
+}
+
 ToolDefinitionManager* ToolDefinitionManager::get() {
     static ToolDefinitionManager* s_manager = [] {
         auto* p = new ToolDefinitionManager();

@@ -25,6 +25,7 @@ struct HostState {
     bool newUiEnabled = true;
     bool mainWindowAvailable = true;
     bool uiManagerAvailable = true;
+    bool dockManagerAvailable = true;
     bool graphicsCanvasAvailable = true;
     bool documentDropDownAvailable = true;
     bool uiConfigurationAvailable = true;
@@ -73,5 +74,9 @@ void ClearAddinLoadRequests();
 void NoteHostCall(const std::wstring& call);
 // Folder of the journal being replayed, empty outside a replay.
 std::wstring CurrentJournalFolder();
+
+class IDockManager;
+// The main window's docks, whether or not the UI manager hands them out.
+IDockManager& HostDockManager();
 
 }  // namespace vexa

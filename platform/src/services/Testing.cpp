@@ -2,12 +2,15 @@
 
 #include "HostState.h"
 #include "ryx/Ryx.h"
+#include "tfam/FamilyUi.h"
 #include "vexa/Command.h"
+#include "vexa/Dock.h"
 #include "vexa/Document.h"
 #include "vexa/FileSystem.h"
 #include "vexa/Services.h"
 #include "vexa/SnapSettings.h"
 #include "vexa/TemporaryDimension.h"
+#include "vexa/TitleBar.h"
 #include "vexa/Ui.h"
 
 namespace vexa {
@@ -46,6 +49,9 @@ void ResetHostState() {
     ryx::HotkeyManager::setAvailable(true);
     ryx::HotkeyManager::get()->setHotKeyPromptMessage(L"");
     ryx::ToolDefinitionManager::get()->reset();
+    tfam::RyxExplorer::reset();
+    HostDockManager().Reset();
+    ZmStyleSheetHelper::Instance()->SetCurrentStyle(QStringLiteral("light"));
     ISnapSettings::GetGlobalSnapSettings()->RestoreDefaults();
     ITemporaryDimensionManager::Get()->ClearRecords();
 }
@@ -63,6 +69,7 @@ void SetNewUiEnabled(bool enabled) { HostState::Instance().newUiEnabled = enable
 bool IsNewUiEnabled() { return HostState::Instance().newUiEnabled; }
 void SetMainWindowAvailable(bool available) { HostState::Instance().mainWindowAvailable = available; }
 void SetUiManagerAvailable(bool available) { HostState::Instance().uiManagerAvailable = available; }
+void SetDockManagerAvailable(bool available) { HostState::Instance().dockManagerAvailable = available; }
 void SetGraphicsCanvasAvailable(bool available) { HostState::Instance().graphicsCanvasAvailable = available; }
 void SetDocumentDropDownAvailable(bool available) {
     if (available) {

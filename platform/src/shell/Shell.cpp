@@ -1,13 +1,17 @@
 #include <iostream>
 
 #include "../services/HostState.h"
+#include "vexa/Dock.h"
 #include "vexa/Shell.h"
 #include "vexa/Ui.h"
 
 namespace vexa {
 namespace {
 
-bool IsNotice(int buttons) { return buttons == MessageBoxButtons::Notice || buttons == MessageBoxButtons::DuplicateNotice; }
+bool IsNotice(int buttons) {
+    return buttons == MessageBoxButtons::Notice || buttons == MessageBoxButtons::WarningNotice ||
+           buttons == MessageBoxButtons::DuplicateNotice;
+}
 
 void Unanswered(const std::wstring& what) { NoteUnansweredQuestion(what); }
 
@@ -86,6 +90,19 @@ IUiManager* IUiManager::Get() {
 
 void IUiManager::ActivateWindow(int windowId) { NoteHostCall(L"IUiManager::ActivateWindow " + std::to_wstring(windowId)); }
 
+IDockManager* IUiManager::GetDockManager() const {
+    return HostState::Instance().dockManagerAvailable ? &HostDockManager() : nullptr;
+}
+
+IDockManager& HostDockManager() {
+    static IDockManager* s_docks = [] {
+        auto* p = new IDockManager();
+        p->Reset();
+        return p;
+    }();
+    return *s_docks;
+}
+
 IUIConfiguration_Deprecated* IUIConfiguration_Deprecated::GetImpl() {
     static IUIConfiguration_Deprecated* s_config = new IUIConfiguration_Deprecated();
     return HostState::Instance().uiConfigurationAvailable ? s_config : nullptr;
@@ -100,6 +117,7 @@ void PropertyPalette::DisplayPanel() { NoteHostCall(L"PropertyPalette::DisplayPa
 void ModelViewDlgUtils::DisplayPanel(const std::wstring& panelId, IUiDocument* pUiDocument) {
     NoteHostCall(L"ModelViewDlgUtils::DisplayPanel " + panelId + L" " +
                   std::to_wstring(pUiDocument ? pUiDocument->GetId() : 0));
+    if (IDock* pDock = HostDockManager().GetDock(panelId)) pDock->Show();
 }
 
 void SideToolBarDlg::DisplayPanel(IUiDocument* pUiDocument) {

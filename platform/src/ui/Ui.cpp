@@ -63,7 +63,13 @@ int IUiViewMouseEvent::CountDestroyedEntries() const {
 
 IUiView::IUiView(IUiDocument* pUiDocument, IModelView* pModelView)
     : m_pUiDocument(pUiDocument), m_pModelView(pModelView),
-      m_modelViewId(pModelView ? pModelView->GetElementId() : ElementId()), m_id(NextUiId()) {}
+      m_modelViewId(pModelView ? pModelView->GetElementId() : ElementId()), m_id(NextUiId()) {
+    // The canvas starts where the model view looks from; the user moves it from there.
+    if (!pModelView) return;
+    ICamera* pCamera = m_canvas.GetCamera();
+    pCamera->Set(pModelView->GetOrigin(), pModelView->GetViewDirection(), pModelView->GetUpDirection());
+    pCamera->SetCameraType(pModelView->GetCamera().perspective ? CT_Perspective : CT_Orthographic);
+}
 
 IUiDocument::IUiDocument(IDocument* pDocument) : m_pDocument(pDocument), m_id(NextUiId()) {}
 
@@ -76,6 +82,26 @@ std::vector<IUiView*> IUiDocument::GetAllUiViews() const {
 IUiView* IUiDocument::CreateUiView(IModelView* pModelView) {
     m_views.push_back(NewOwnerPtr<IUiView>(this, pModelView));
     return m_views.back().get();
+}
+
+void IUiDocument::UpdateView(bool force) {
+    ++m_updateViewCount;
+    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
+    IUiView* pCurrent = pManager ? pManager->GetCurrentUiView() : nullptr;
+    for (IUiView* pView : GetAllUiViews()) {
+        if (!pView->GetModelView() && pView->GetModelViewId().IsValid() && pView != pCurrent) {
+            if (pManager && pManager->GetUiViewEvent()) {
+                IUiViewEventArgs args(UiViewEvent_Destroying, pView);
+                pManager->GetUiViewEvent()->Emit(&args);
+            }
+            DeleteUiView(pView);
+            continue;
+        }
+        ICanvas* pCanvas = pView->GetCanvas();
+        if (!pCanvas) continue;
+        if (force) pCanvas->Update(true);
+        pCanvas->Refresh();
+    }
 }
 
 bool IUiDocument::DeleteUiView(IUiView* pView) {
@@ -113,6 +139,11 @@ IUiView* IUiDocumentViewManager::OpenUiView(int uiDocumentId, const ElementId& m
     if (!pUiDocument || !m_canOpenViews) return nullptr;
     auto* pModelView = dynamic_cast<IModelView*>(pUiDocument->GetDbDocument()->GetElement(modelViewId));
     if (!pModelView) return nullptr;
+    for (IUiView* pOpen : pUiDocument->GetAllUiViews()) {
+        if (pOpen->GetModelView() != pModelView) continue;
+        ActivateUiView(pOpen);
+        return pOpen;
+    }
     IUiView* pView = CreateUiView(pUiDocument, pModelView);
     pView->SetDefaultCommandId(m_defaultCommandId);
     pView->SetTag(tag);
@@ -261,8 +292,11 @@ IModelView* UiDocumentViewUtils::GetCurrentModelView() {
     return pView ? pView->GetModelView() : nullptr;
 }
 
-double UiViewUtility::ComputeWorldWidthFromPixel(const IUiView* pView, double pixels) {
-    return pView ? pView->GetWorldWidthOfPixel() * pixels : 0;
+double UiViewUtility::ComputeWorldWidthFromPixel(IUiView* pView, double pixels) {
+    ICanvas* pCanvas = pView ? pView->GetCanvas() : nullptr;
+    const ICamera* pCamera = pCanvas ? pCanvas->GetCamera() : nullptr;
+    if (!pCamera || pCanvas->GetHeightInPixels() <= 0) return 0;
+    return pCamera->GetViewHeight() / pCanvas->GetHeightInPixels() * pixels;
 }
 
 IHighlights* IHighlights::Get() {

@@ -1,0 +1,34 @@
+#include "vexa/Geometry.h"
+
+namespace vexa {
+namespace {
+
+// One world coordinate of a local point; a zero axis component adds nothing, even for an infinite
+// local coordinate (0 times infinity would give no number).
+double WorldCoordinate(double origin, const double axisComponents[3], const double local[3]) {
+    double value = origin;
+    for (int j = 0; j < 3; ++j)
+        if (axisComponents[j] != 0) value += axisComponents[j] * local[j];
+    return value;
+}
+
+}  // namespace
+
+Box3d TiltBox3d::BoundingBox() const {
+    Box3d box;
+    if (m_localBox.IsEmpty()) return box;
+    const Vector3d& lo = m_localBox.GetMinPoint();
+    const Vector3d& hi = m_localBox.GetMaxPoint();
+    const double xs[3] = {m_axes[0].X(), m_axes[1].X(), m_axes[2].X()};
+    const double ys[3] = {m_axes[0].Y(), m_axes[1].Y(), m_axes[2].Y()};
+    const double zs[3] = {m_axes[0].Z(), m_axes[1].Z(), m_axes[2].Z()};
+    for (int corner = 0; corner < 8; ++corner) {
+        const double local[3] = {(corner & 1) ? hi.X() : lo.X(), (corner & 2) ? hi.Y() : lo.Y(),
+                                 (corner & 4) ? hi.Z() : lo.Z()};
+        box.MergePoint({WorldCoordinate(m_origin.X(), xs, local), WorldCoordinate(m_origin.Y(), ys, local),
+                        WorldCoordinate(m_origin.Z(), zs, local)});
+    }
+    return box;
+}
+
+}  // namespace vexa
