@@ -5,10 +5,10 @@
 #include "tfam/AngleUtility.h"
 #include "vexa/Document.h"
 #include "vexa/GraphicsSettingsElement.h"
-#include "vexa/ZmModelViewUtil.h"
 #include "vexa/PickNodeReferenceAction.h"
 #include "vexa/TemporaryDimension.h"
 #include "vexa/Ui.h"
+#include "vexa/ZmModelViewUtil.h"
 
 namespace cmds {
 namespace {

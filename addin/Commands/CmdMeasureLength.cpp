@@ -5,9 +5,9 @@
 #include "tfam/RyxActionDrawStraightElement.h"
 #include "vexa/Curve3d.h"
 #include "vexa/GraphicsSettingsElement.h"
-#include "vexa/ZmModelViewUtil.h"
 #include "vexa/TemporaryDimension.h"
 #include "vexa/Ui.h"
+#include "vexa/ZmModelViewUtil.h"
 
 namespace tfam {
 

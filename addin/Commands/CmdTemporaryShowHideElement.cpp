@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "AddinCommon.h"
+#include "CommandAvailability.h"
 #include "vexa/Document.h"
 #include "vexa/GraphicsElements.h"
-#include "vexa/ZmModelViewUtil.h"
 #include "vexa/Ui.h"
+#include "vexa/ZmModelViewUtil.h"
 
 namespace vexa {
 namespace {
@@ -66,11 +67,6 @@ void RemoveFirst(std::vector<const IGraphicsElementShape*>& shapes, const IGraph
 }
 
 bool HasSelection() { return !Selection::Get()->GetGraphicsNodeReferences().empty(); }
-
-bool InFamilyProjectOrAnimation() {
-    return CmdAvailibilityUtils::IsInFamilyEnvironment() || CmdAvailibilityUtils::IsInProjectEnvironment() ||
-           CmdAvailibilityUtils::IsInAnimationEnvironment();
-}
 
 }  // namespace
 
@@ -146,9 +142,9 @@ OwnerPtr<IAction> CmdTemporaryHideOtherElements::ExecuteCommand(const CommandPar
 CmdResetTemporaryHiddenElements::CmdResetTemporaryHiddenElements()
     : CommandBase(L"zmResetTemporaryHiddenElements", false) {}
 
-bool CmdResetTemporaryHiddenElements::IsEnabled() const { return InFamilyProjectOrAnimation(); }
+bool CmdResetTemporaryHiddenElements::IsEnabled() const { return carvel::IsInFamilyProjectOrAnimationEnvironment(); }
 
-bool CmdResetTemporaryHiddenElements::IsVisible() const { return InFamilyProjectOrAnimation(); }
+bool CmdResetTemporaryHiddenElements::IsVisible() const { return carvel::IsInFamilyProjectOrAnimationEnvironment(); }
 
 OwnerPtr<IAction> CmdResetTemporaryHiddenElements::ExecuteCommand(const CommandParameters&) {
     HideScope scope;

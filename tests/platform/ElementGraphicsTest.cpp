@@ -7,9 +7,9 @@
 #include "common/FamilyFixtures.h"
 #include "vexa/GraphicsElements.h"
 #include "vexa/GraphicsSettingsElement.h"
-#include "vexa/ZmModelViewUtil.h"
 #include "vexa/Testing.h"
 #include "vexa/Ui.h"
+#include "vexa/ZmModelViewUtil.h"
 
 using namespace vexa;
 using fixtures::Add;
