@@ -5,6 +5,7 @@
 #include "vexa/Command.h"
 #include "vexa/Document.h"
 #include "vexa/FileSystem.h"
+#include "vexa/JournalManager.h"
 #include "vexa/Services.h"
 #include "vexa/Ui.h"
 
@@ -39,6 +40,7 @@ void ResetHostState() {
     DebugMessageMgr::GetDebugMessageMgr()->Clear();
     DebugModeManager::Singleton()->ClearFlags();
     ICommandManager::Get()->ClearEvents();
+    IJournalManager::Get()->Clear();
     ryx::BottomToolbar::setAvailable(true);
     ryx::BottomToolbar::get()->setHasText(true);
     ryx::HotkeyManager::setAvailable(true);
