@@ -10,10 +10,16 @@
 #include "Commands/CmdPropertyPalette.h"
 #include "Commands/CmdReBuild3DPerspectiveView.h"
 #include "Commands/CmdRemoveSelectedModelViewFamily.h"
+#include "Commands/CmdCloseDocument.h"
+#include "Commands/CmdRedo.h"
+#include "Commands/CmdUndo.h"
+#include "Commands/OpenFileByTemporaryCopyCmd.h"
 #include "Commands/OpenFileCmd.h"
 #include "Commands/SwitchTo3DViewCmd.h"
 #include "Commands/TileWndCmd.h"
 #include "LoadTimeStatics.h"
+#include "Test/CmdTestDeleteFamilyType.h"
+#include "Test/CmdTestLoadFamilyWithFirstType.h"
 
 namespace carvel {
 namespace {
@@ -29,6 +35,7 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(12, vexa::CmdViewManager));
     steps.push_back(CARVEL_COMMAND_ROW(13, vexa::CmdZoomFit));
     Append(steps, DynamicPanelTextSteps());
+    steps.push_back(CARVEL_COMMAND_ROW(19, vexa::CmdCloseDocument));
     steps.push_back(CARVEL_COMMAND_ROW(21, vexa::CmdCreate3DView));
     steps.push_back(CARVEL_COMMAND_ROW(22, vexa::CmdCreate3DPerspectiveView));
     steps.push_back(CARVEL_COMMAND_ROW(23, vexa::CmdReBuild3DPerspectiveView));
@@ -37,12 +44,17 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(44, CmdNotImplemented));
     steps.push_back(CARVEL_COMMAND_ROW(46, vexa::CmdPropertyPalette));
     steps.push_back(CARVEL_COMMAND_ROW(47, vexa::CmdRemoveSelectedModelViewFamily));
+    steps.push_back(CARVEL_COMMAND_ROW(59, CmdUndo));
+    steps.push_back(CARVEL_COMMAND_ROW(60, CmdRedo));
     Append(steps, CreateByCodeDebugModeSteps());
+    steps.push_back(CARVEL_COMMAND_ROW(73, vexa::OpenFileByTemporaryCopyCmd));
     Append(steps, OpenCommandTimerSteps());
     steps.push_back(CARVEL_COMMAND_ROW(74, vexa::OpenFileCmd));
     steps.push_back(CARVEL_COMMAND_ROW(77, vexa::SwitchTo3DViewCmd));
     steps.push_back(CARVEL_COMMAND_ROW(78, vexa::TileWndCmd));
     Append(steps, ImportStaticSteps());
+    steps.push_back(CARVEL_COMMAND_ROW(81, CmdTestDeleteFamilyType));
+    steps.push_back(CARVEL_COMMAND_ROW(82, CmdTestLoadFamilyWithFirstType));
     Append(steps, RichTextStaticSteps());
     return steps;
 }

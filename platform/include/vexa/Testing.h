@@ -19,8 +19,8 @@ namespace Testing {
 
 // Clears recorded host state (warnings, events, documents, selection, actions with their temporary
 // graphics, pending requests, debug-mode flags, dialogs and their answers, usage logs, tracking, log
-// lines, host calls, docks, the explorer's widget), puts every switch and folder back to its
-// default and makes every host service available again. Registered commands stay.
+// lines, host calls, docks, the explorer's widget, the journal's command records), puts every switch
+// and folder back to its default and makes every host service available again. Registered commands stay.
 void ResetHostState();
 
 void SetAddinManagerAvailable(bool available);
