@@ -2,6 +2,7 @@
 #include "Actions/ShowAllViewAction.h"
 #include "Actions/ViewManipulationActions.h"
 #include "CommandRegistration.h"
+#include "Commands/CmdCloseDocument.h"
 #include "Commands/CmdCreate3DPerspectiveView.h"
 #include "Commands/CmdCreate3DView.h"
 #include "Commands/CmdCreateElevationView.h"
@@ -11,13 +12,18 @@
 #include "Commands/CmdNotImplemented.h"
 #include "Commands/CmdPropertyPalette.h"
 #include "Commands/CmdReBuild3DPerspectiveView.h"
+#include "Commands/CmdRedo.h"
 #include "Commands/CmdRemoveSelectedModelViewFamily.h"
 #include "Commands/CmdSnapSet.h"
 #include "Commands/CmdTemporaryShowHideElement.h"
+#include "Commands/CmdUndo.h"
+#include "Commands/OpenFileByTemporaryCopyCmd.h"
 #include "Commands/OpenFileCmd.h"
 #include "Commands/SwitchTo3DViewCmd.h"
 #include "Commands/TileWndCmd.h"
 #include "LoadTimeStatics.h"
+#include "Test/CmdTestDeleteFamilyType.h"
+#include "Test/CmdTestLoadFamilyWithFirstType.h"
 
 namespace carvel {
 namespace {
@@ -33,6 +39,7 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(12, vexa::CmdViewManager));
     steps.push_back(CARVEL_COMMAND_ROW(13, vexa::CmdZoomFit));
     Append(steps, DynamicPanelTextSteps());
+    steps.push_back(CARVEL_COMMAND_ROW(19, vexa::CmdCloseDocument));
     steps.push_back(CARVEL_COMMAND_ROW(21, vexa::CmdCreate3DView));
     steps.push_back(CARVEL_COMMAND_ROW(22, vexa::CmdCreate3DPerspectiveView));
     steps.push_back(CARVEL_COMMAND_ROW(23, vexa::CmdReBuild3DPerspectiveView));
@@ -47,12 +54,17 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(53, vexa::CmdTemporaryHideSelectedElements));
     steps.push_back(CARVEL_COMMAND_ROW(54, vexa::CmdTemporaryHideOtherElements));
     steps.push_back(CARVEL_COMMAND_ROW(55, vexa::CmdResetTemporaryHiddenElements));
+    steps.push_back(CARVEL_COMMAND_ROW(59, CmdUndo));
+    steps.push_back(CARVEL_COMMAND_ROW(60, CmdRedo));
     Append(steps, CreateByCodeDebugModeSteps());
+    steps.push_back(CARVEL_COMMAND_ROW(73, vexa::OpenFileByTemporaryCopyCmd));
     Append(steps, OpenCommandTimerSteps());
     steps.push_back(CARVEL_COMMAND_ROW(74, vexa::OpenFileCmd));
     steps.push_back(CARVEL_COMMAND_ROW(77, vexa::SwitchTo3DViewCmd));
     steps.push_back(CARVEL_COMMAND_ROW(78, vexa::TileWndCmd));
     Append(steps, ImportStaticSteps());
+    steps.push_back(CARVEL_COMMAND_ROW(81, CmdTestDeleteFamilyType));
+    steps.push_back(CARVEL_COMMAND_ROW(82, CmdTestLoadFamilyWithFirstType));
     Append(steps, RichTextStaticSteps());
     return steps;
 }

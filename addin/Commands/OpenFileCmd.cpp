@@ -1,13 +1,11 @@
 #include "Commands/OpenFileCmd.h"
 
-#include <exception>
 #include <map>
 
 #include "AddinCommon.h"
+#include "Commands/FamilyDocumentOpening.h"
 #include "Commands/OpenFileUtils.h"
 #include "LoadTimeStatics.h"
-#include "Test/TestFamilyDocumentOpenValidator.h"
-#include "UIDocViewConfig.h"
 #include "ryx/Ryx.h"
 #include "tfam/Family.h"
 #include "tfam/FamilyUi.h"
@@ -49,10 +47,6 @@ int& InPlaceViewCounter() {
 
 struct OpenFileCmd::Execution {
     explicit Execution(const CommandParameters& p) : parameters(p) {}
-    // A document that never got its view is closed again, so that a retry is not refused as open.
-    ~Execution() {
-        if (pDocument && !shown) IDocumentManager::Get()->CloseDocument(pDocument);
-    }
 
     const CommandParameters& parameters;
     std::map<std::wstring, std::wstring> tracking;
@@ -62,12 +56,7 @@ struct OpenFileCmd::Execution {
     bool familyInProjectContainer = false;
     std::wstring path;
     bool restore = false;
-    OwnerPtr<TestFamilyDocumentOpenValidator> opValidator;
-    IDocument* pDocument = nullptr;
-    IUiDocumentViewManager* pManager = nullptr;
-    IUiDocument* pUiDocument = nullptr;
-    ElementId viewId;
-    bool shown = false;
+    FamilyDocumentOpening opening;
     std::wstring warning;
 };
 
@@ -107,19 +96,21 @@ OwnerPtr<IAction> OpenFileCmd::RyxUIExecuteCommand(const CommandParameters& para
     OPEN_STEP(FindFile(run, true));
     OPEN_STEP(CheckNotOpenAndOfferRestore(run));
     OPEN_STEP(OpenDocument(run));
-    OPEN_STEP(CheckOpenedDocument(run));
-    OPEN_STEP(PrepareUiDocument(run, L"pUiDocmentViewManager为空？"));
+    OPEN_STEP(run.opening.CheckOpenedDocument());
+    OPEN_STEP(run.opening.PrepareUiDocument(L"pUiDocmentViewManager为空？", &TIMER_MODEL_VIEW_OPEN_OR_CREATE, run.warning));
 
+    IUiDocumentViewManager* pManager = run.opening.GetManager();
+    IUiDocument* pUiDocument = run.opening.GetUiDocument();
     tfam::SelectionChangedAssistantPanelEventHandler::Get()->Register();
-    tfam::RyxExplorer::Get()->displayFilterBoard()->RefreshPanel(run.pUiDocument);
-    run.pManager->SetDefaultCommandId(L"zmModifyCmd");
+    tfam::RyxExplorer::Get()->displayFilterBoard()->RefreshPanel(pUiDocument);
+    pManager->SetDefaultCommandId(L"zmModifyCmd");
     TIMER_MODEL_VIEW_OPEN_OR_CREATE.EndCalculating();
 
-    IUiView* pView = run.pManager->OpenUiView(run.pUiDocument->GetId(), run.viewId, L"", 0);
+    IUiView* pView = pManager->OpenUiView(pUiDocument->GetId(), run.opening.GetViewId(), L"", 0);
     UI_WARN_AND_RETURN_UNLESS(pView, nullptr, L"pView为空");
-    run.shown = true;
-    if (run.pManager->ActivateUiDocument(run.pUiDocument->GetId(), -1)) {
-        ChangeToAllShowItem(run.pManager);
+    run.opening.MarkShown();
+    if (pManager->ActivateUiDocument(pUiDocument->GetId(), -1)) {
+        ChangeToAllShowItem(pManager);
         tfam::CarvelCloudTextureLibService::Start();
     }
     pUiManager = IUiManager::Get();
@@ -145,12 +136,12 @@ OwnerPtr<IAction> OpenFileCmd::OldUIExecuteCommand(const CommandParameters& para
     OPEN_STEP(FindFile(run, false));
     OPEN_STEP(CheckNotOpenAndOfferRestore(run));
     OPEN_STEP(OpenDocument(run));
-    OPEN_STEP(CheckOpenedDocument(run));
-    OPEN_STEP(PrepareUiDocument(run, L"pUiDocumentViewManager为空"));
+    OPEN_STEP(run.opening.CheckOpenedDocument());
+    OPEN_STEP(run.opening.PrepareUiDocument(L"pUiDocumentViewManager为空", &TIMER_MODEL_VIEW_OPEN_OR_CREATE, run.warning));
 
     PropertyPalette::DisplayPanel();
-    ModelViewDlgUtils::DisplayPanel(L"traxModelViewDlg", run.pUiDocument);
-    SideToolBarDlg::DisplayPanel(run.pUiDocument);
+    ModelViewDlgUtils::DisplayPanel(L"traxModelViewDlg", run.opening.GetUiDocument());
+    SideToolBarDlg::DisplayPanel(run.opening.GetUiDocument());
     OPEN_STEP(OpenViewInClassicUi(run));
     TIMER_MODEL_VIEW_OPEN_OR_CREATE.EndCalculating();
 
@@ -269,70 +260,13 @@ bool OpenFileCmd::OpenDocument(Execution& run) {
     const FileInfo info(run.path);
     if (info.Exists() && info.IsFile()) run.tracking[L"g_c_prjsize"] = Int64ToWString(info.Size());
 
-    run.opValidator = NewOwnerPtr<TestFamilyDocumentOpenValidator>();
-    if (!run.opValidator) {
-        run.warning = L"opDocOpenValidator为空";
-        return false;
-    }
+    if (!run.opening.CreateValidator(run.warning)) return false;
     DocumentLoadOptions options(run.restore, run.secondLoadFlag, false, false, false, false, 0xFFFF, std::wstring(),
                                 true);
     if (run.familyInProjectContainer) options.SetLockFile(false);
-
-    DocumentOpenError error;
-    TIMER_OPEN_DOCUMENT.BeginCalculating();
-    try {
-        run.pDocument = IDocumentManager::Get()->OpenDocument(run.path, options, error, run.opValidator.get(), {});
-    } catch (const std::exception&) {
-        TIMER_OPEN_DOCUMENT.EndCalculating();
-        ShowNotice(L"打开文档错误", CARVEL_TR(L"打开文档失败。"));
-        return false;
-    }
-    TIMER_OPEN_DOCUMENT.EndCalculating();
-    run.tracking[L"g_c_file_version"] = run.opValidator->GetFileVersion();
-
-    if (!run.pDocument) {
-        std::wstring text = run.opValidator->GetErrorMessage();
-        if (text.empty()) text = error.errorCode != 0 ? GetDocumentOpenErrorText(error.errorCode) : CARVEL_TR(L"打开文档失败。");
-        ShowNotice(L"打开文档错误", text);
-        return false;
-    }
-    return true;
-}
-
-bool OpenFileCmd::CheckOpenedDocument(Execution& run) {
-    IDocument* pDocument = run.pDocument;
-    if (!pDocument->IsFamilyDocument()) {
-        ShowNotice(L"打开文档错误", CARVEL_TR(L"正在打开的文档不是族文档，请确认后重新打开。"));
-        return false;
-    }
-    if (pDocument->IsOpenedWithoutWritePermission()) {
-        ShowNotice(L"打开文档", CARVEL_TR(L"程序没有对文件的修改权限，本次打开是只读模式，不允许修改，保存，另存为"));
-    } else if (pDocument->IsOpenedWhileOccupied()) {
-        ShowNotice(L"打开文档", CARVEL_TR(L"文件已经被另一个程序占用，本次打开是只读模式，不允许保存"));
-    }
-    return true;
-}
-
-bool OpenFileCmd::PrepareUiDocument(Execution& run, const wchar_t* noManagerWarning) {
-    UserTransactionUtils::SetTransactionErrorProcessor(run.pDocument, NewOwnerPtr<UiTransactionErrorProcessor>());
-    TIMER_MODEL_VIEW_OPEN_OR_CREATE.BeginCalculating();
-    const std::vector<ElementId> modelViewIds =
-        DocUtil::GetElementIdsByCategory(run.pDocument, BuiltInCategoryUniIdentities::BICU_MODEL_VIEW);
-    if (modelViewIds.empty()) {
-        run.warning = L"DB Document中没有ModelView！";
-        return false;
-    }
-    run.pManager = IUiDocumentViewManager::Get();
-    if (!run.pManager) {
-        run.warning = noManagerWarning;
-        return false;
-    }
-    run.pUiDocument = run.pManager->CreateUiDocument(run.pDocument);
-    if (!run.pUiDocument) {
-        run.warning = L"pUIDoc为空";
-        return false;
-    }
-    run.viewId = UIDocViewConfig::ChooseModelView(run.pUiDocument, modelViewIds);
+    if (!run.opening.OpenDocument(run.path, options, &TIMER_OPEN_DOCUMENT)) return false;
+    // Tracked only when the open succeeds, so it is read after the failure notices.
+    run.tracking[L"g_c_file_version"] = run.opening.GetValidator()->GetFileVersion();
     return true;
 }
 
@@ -340,17 +274,19 @@ bool OpenFileCmd::OpenViewInClassicUi(Execution& run) {
     IMainWindow* pMainWindow = IMainWindow::GetMainWindow();
     std::wstring tag;
     if (run.inPlaceEdit) tag = L"inplace_view_" + std::to_wstring(InPlaceViewCounter()++);
-    if (!pMainWindow || !pMainWindow->OpenModelView(run.pUiDocument->GetId(), run.viewId, nullptr, tag)) return false;
-    run.shown = true;
+    IUiDocument* pUiDocument = run.opening.GetUiDocument();
+    if (!pMainWindow || !pMainWindow->OpenModelView(pUiDocument->GetId(), run.opening.GetViewId(), nullptr, tag))
+        return false;
+    run.opening.MarkShown();
     if (IUIConfiguration_Deprecated* pConfiguration = IUIConfiguration_Deprecated::GetImpl()) {
         if (IRibbonBar* pRibbonBar = pMainWindow->GetRibbonBar())
-            pRibbonBar->ActivatePage(pConfiguration->GetPageName(run.pDocument));
+            pRibbonBar->ActivatePage(pConfiguration->GetPageName(run.opening.GetDocument()));
     }
     return true;
 }
 
 void OpenFileCmd::Finish(Execution& run) {
-    IUiView* pCurrentView = run.pManager->GetCurrentUiView();
+    IUiView* pCurrentView = run.opening.GetManager()->GetCurrentUiView();
     if (pCurrentView) ActionManager::SendCommand(pCurrentView->GetDefaultCommandId());
 
     TIMER_CMD_FAMILY_OPEN_FILE_WITHOUT_USER_INPUT.EndCalculating();

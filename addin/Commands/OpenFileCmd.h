@@ -33,8 +33,6 @@ private:
     static bool FindFileByFamilyName(Execution& run);
     static bool CheckNotOpenAndOfferRestore(Execution& run);
     static bool OpenDocument(Execution& run);
-    static bool CheckOpenedDocument(Execution& run);
-    static bool PrepareUiDocument(Execution& run, const wchar_t* noManagerWarning);
     static bool OpenViewInClassicUi(Execution& run);
     static void Finish(Execution& run);
 };

@@ -1,5 +1,6 @@
-// The example family of examples/ is written by this generator. Run it with VEXA_WRITE_EXAMPLES=1
-// to write examples/table.fmx again; otherwise it checks that the committed file is its output.
+// The example families of examples/ are written by this generator. Run it with VEXA_WRITE_EXAMPLES=1
+// to write examples/table.fmx and examples/chair.fmx again; otherwise it checks that the committed
+// files are its output.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -59,6 +60,29 @@ IDocument* BuildExampleFamily() {
     return pDocument;
 }
 
+// A chair that the demo loads into the table: two types, of which a load takes the first.
+IDocument* BuildChairFamily() {
+    IDocument* pDocument =
+        IDocumentManager::Get()->CreateFamilyDocument(L"chair", BuiltInCategoryUniIdentities::BICU_POINT_FAMILY);
+    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(pDocument, L"创建示例族");
+    Level_Deprecated* pLevel = Add<Level_Deprecated>(pDocument, L"参照标高");
+    for (const auto& p : {std::make_pair(L"座高", L"450"), std::make_pair(L"宽度", L"480")}) {
+        FamilyParameterDefinition* pParameter = Add<FamilyParameterDefinition>(pDocument, p.first);
+        pParameter->SetParameterKind(1);
+        pParameter->SetValueText(p.second);
+    }
+    const wchar_t* const types[][3] = {{L"餐椅", L"450", L"480"}, {L"吧椅", L"750", L"420"}};
+    for (const auto& t : types) {
+        FamilyType* pType = Add<FamilyType>(pDocument, t[0]);
+        pType->SetFamilyParameter(L"座高", t[1]);
+        pType->SetFamilyParameter(L"宽度", t[2]);
+    }
+    fixtures::AddView(pDocument, L"三维", L"QDVI_3D", ModelViewKind_3D)->SetViewDirection(Vector3d(-1, 1, -1).Normalized());
+    fixtures::AddView(pDocument, L"参照标高", L"QDVI_BaseLevel", ModelViewKind_Plan)->SetWorkLevelId(pLevel->GetElementId());
+    op->Commit();
+    return pDocument;
+}
+
 std::string Entry(const std::wstring& package, const wchar_t* name) {
     std::string bytes;
     ZipUtils::ReadEntry(package, name, bytes);
@@ -68,27 +92,39 @@ std::string Entry(const std::wstring& package, const wchar_t* name) {
 }  // namespace
 
 TEST(ExampleFamily, TheCommittedFileIsWhatTheGeneratorWrites) {
-    Testing::ResetHostState();
-    fixtures::HostFolders folders;
-    // The example keeps the version it was written with, whatever the editor's default becomes.
-    Testing::SetEditorVersion(L"1.2.0.0");
-    IDocument* pDocument = BuildExampleFamily();
-    const std::wstring generated = folders / L"table.fmx";
-    ASSERT_TRUE(fixtures::SaveFamily(pDocument, generated));
-    const std::wstring committed = StringUtil::ToWString(VEXA_SOURCE_DIR) + L"/examples/table.fmx";
-    const char* write = std::getenv("VEXA_WRITE_EXAMPLES");
-    if (write && std::string(write) == "1") {
-        ASSERT_TRUE(FileUtility::Copy(generated, committed));
-    }
+    struct Case {
+        const wchar_t* file;
+        IDocument* (*build)();
+        std::vector<const wchar_t*> entries;
+    };
+    const Case cases[] = {
+        {L"table.fmx", BuildExampleFamily, {L"Data/model.xml", L"Config/DocSettings.xml", L"Config/carvel_version.xml"}},
+        {L"chair.fmx", BuildChairFamily, {L"Data/model.xml", L"Config/carvel_version.xml"}},
+    };
+    for (const Case& c : cases) {
+        const std::string name = StringUtil::ToString(c.file);
+        Testing::ResetHostState();
+        fixtures::HostFolders folders;
+        // The example keeps the version it was written with, whatever the editor's default becomes.
+        Testing::SetEditorVersion(L"1.2.0.0");
+        IDocument* pDocument = c.build();
+        const std::wstring generated = folders / c.file;
+        ASSERT_TRUE(fixtures::SaveFamily(pDocument, generated)) << name;
+        const std::wstring committed = StringUtil::ToWString(VEXA_SOURCE_DIR) + L"/examples/" + c.file;
+        const char* write = std::getenv("VEXA_WRITE_EXAMPLES");
+        if (write && std::string(write) == "1") {
+            ASSERT_TRUE(FileUtility::Copy(generated, committed)) << name;
+        }
 
-    for (const wchar_t* entry : {L"Data/model.xml", L"Config/DocSettings.xml", L"Config/carvel_version.xml"}) {
-        const std::string expected = Entry(generated, entry);
-        EXPECT_FALSE(expected.empty()) << StringUtil::ToString(entry);
-        EXPECT_EQ(Entry(committed, entry), expected) << StringUtil::ToString(entry)
-                                                     << ": regenerate with VEXA_WRITE_EXAMPLES=1";
+        for (const wchar_t* entry : c.entries) {
+            const std::string expected = Entry(generated, entry);
+            EXPECT_FALSE(expected.empty()) << name << " " << StringUtil::ToString(entry);
+            EXPECT_EQ(Entry(committed, entry), expected) << name << " " << StringUtil::ToString(entry)
+                                                         << ": regenerate with VEXA_WRITE_EXAMPLES=1";
+        }
+        std::vector<std::wstring> entries;
+        ASSERT_TRUE(ZipUtils::ListEntries(committed, entries)) << name;
+        EXPECT_EQ(entries.size(), c.entries.size()) << name;
     }
-    std::vector<std::wstring> entries;
-    ASSERT_TRUE(ZipUtils::ListEntries(committed, entries));
-    EXPECT_EQ(entries.size(), 3u);
     Testing::ResetHostState();
 }

@@ -1,8 +1,10 @@
 // Handlers and panels of the family UI library.
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "vexa/FamilyUtils.h"
 #include "vexa/Ui.h"
 
 class QWidget;
@@ -62,6 +64,35 @@ public:
 
 private:
     DisplayFilterBoard m_board;
+};
+
+// True when the host shows the classic UI generation.
+bool IsOldUI();
+
+class UIDocUtil {
+public:
+    // Shows the properties of the selection in the property panel, or of these families.
+    static void UpdatePropertyPanel(const std::vector<vexa::IFamily*>& families);
+};
+
+class FamilyUIUtility {
+public:
+    /*! How a load of the file into the document is to treat a family of that name already there:
+        when there is one, the user chooses (yes: overwrite the values of its types, no: keep
+        them); false when the user calls the load off. Otherwise the strategy stays as given. */
+    static bool GetFamilyLoadStrategy(vexa::IDocument* pDocument, const std::wstring& path,
+                                      vexa::FamilyFoundStrategy& strategy);
+};
+
+/*! Load options that follow a chosen strategy; with FamilyFoundStrategy::Ask they ask the user
+    when the family is found. */
+class FamilyLoadOptionsWithUI : public vexa::IFamilyLoadOptions {
+public:
+    explicit FamilyLoadOptionsWithUI(vexa::FamilyFoundStrategy strategy) : m_strategy(strategy) {}
+    bool OnFamilyFound(const vexa::IFamily* pExisting, vexa::FamilyFoundStrategy& strategy) const override;
+
+private:
+    vexa::FamilyFoundStrategy m_strategy;
 };
 
 }  // namespace tfam

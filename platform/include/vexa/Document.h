@@ -18,6 +18,7 @@ namespace vexa {
 
 class IDocument;
 class IUserTransaction;
+class IUserTransactionGroup;
 
 class IDrawingLayoutManager {
 public:
@@ -134,12 +135,37 @@ public:
     // Undo and redo, one step per committed transaction (or transaction group).
     bool CanUndo() const { return !m_undo.empty() && !m_pOpenTransaction; }
     bool CanRedo() const { return !m_redo.empty() && !m_pOpenTransaction; }
+    /*! Undoes the newest step. A step that cannot be redone is dropped with the redo steps after
+        it (see IUserTransaction::SetRedoable); UndoRedoUtils asks the user before that. */
     bool Undo();
     bool Redo();
     // Newest last.
     std::vector<std::wstring> GetUndoStepNames() const;
     std::vector<std::wstring> GetRedoStepNames() const;
+    // False when undoing the newest step would drop it and the redo steps.
+    bool IsNewestUndoStepRedoable() const { return m_undo.empty() || m_undo.back().redoable; }
+    // Tells one state of the undo list from another, so a question asked meanwhile can be checked.
+    int64_t GetUndoStateSerial() const { return m_undoSerial; }
     void ClearUndoRedo();
+
+    // States in which the document must not be undone, redone or closed.
+    // A: it is being saved (the save handlers run inside).
+    bool IsBusyA() const { return m_saving; }
+    // B: a transaction group is open, merging the steps of a tool that runs.
+    bool IsBusyB() const { return !m_openGroups.empty(); }
+    // C: an undo or redo is running, its question to the user included.
+    bool IsBusyC() const { return m_undoRedoDepth > 0; }
+    // Marks an undo or redo in progress while it lives.
+    class UndoRedoScope {
+    public:
+        explicit UndoRedoScope(IDocument* pDocument) : m_pDocument(pDocument) { ++m_pDocument->m_undoRedoDepth; }
+        ~UndoRedoScope() { --m_pDocument->m_undoRedoDepth; }
+        UndoRedoScope(const UndoRedoScope&) = delete;
+        UndoRedoScope& operator=(const UndoRedoScope&) = delete;
+
+    private:
+        IDocument* m_pDocument;
+    };
 
     // Saving. Each writes the model data and the custom data into a new family file next to the
     // target and renames it over the target, so a failed save leaves the old file as it was.
@@ -169,12 +195,14 @@ private:
     struct Step {
         std::wstring name;
         std::vector<Change> changes;
+        bool redoable = true;
     };
     struct Recording {
         std::vector<Change> changes;
         std::unordered_map<ElementId, size_t> index;
         int64_t nextIdAtStart = 1;
         std::vector<std::wstring> errors;
+        bool redoable = true;
     };
 
     bool BeforeElementChange(const ElementId& id);
@@ -200,6 +228,10 @@ private:
     bool m_allowTransactions = true;
     std::vector<Step> m_undo;
     std::vector<Step> m_redo;
+    int64_t m_undoSerial = 0;
+    std::vector<IUserTransactionGroup*> m_openGroups;
+    bool m_saving = false;
+    int m_undoRedoDepth = 0;
     OwnerPtr<ITransactionErrorProcessor> m_opErrorProcessor;
     int m_unrecordedChanges = 0;
     bool m_loading = false;
@@ -230,10 +262,19 @@ public:
     bool Rollback();
     bool IsStarted() const { return m_started; }
     const std::wstring& GetName() const { return m_name; }
+    // Null once the document has closed under it.
     IDocument* GetDocument() const { return m_pDocument; }
+    /*! False: the change reaches beyond the document (a file written, a service told), so once
+        it is undone it cannot be redone; undoing it asks the user first. */
+    void SetRedoable(bool redoable);
+
+    // Whether a transaction is open on the document; its name goes to pName when given.
+    static bool IsInUserTransaction(const IDocument* pDocument, std::wstring* pName);
 
 private:
+    friend class IDocument;
     IUserTransaction(IDocument* pDocument, const std::wstring& name);
+    void Detach();
     IDocument* m_pDocument;
     std::wstring m_name;
     bool m_started = true;
@@ -251,7 +292,9 @@ public:
     bool IsStarted() const { return m_started; }
 
 private:
+    friend class IDocument;
     IUserTransactionGroup(IDocument* pDocument, const std::wstring& name, size_t firstStep);
+    void Close();
     IDocument* m_pDocument;
     std::wstring m_name;
     size_t m_firstStep;

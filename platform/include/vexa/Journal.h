@@ -47,7 +47,8 @@ public:
     // The folder of the journal being replayed; empty outside a replay.
     static std::wstring GetReplayFolder();
 
-    // Splits a line into words; double quotes group words, backslash escapes a quote.
+    // Splits a line into words; double quotes group words, inside them a backslash escapes a quote
+    // or a backslash, and "\n" stands for a line break.
     static std::vector<std::wstring> SplitWords(const std::wstring& line);
 };
 

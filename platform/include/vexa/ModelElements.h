@@ -202,7 +202,8 @@ private:
     std::wstring m_value;
 };
 
-/*! A family type: a name and a value text per parameter name. */
+/*! A family type: a name and a value text per parameter name. A type of the document's own
+    family names no family; a type of a family loaded into the document names that family. */
 class FamilyType : public ElementOf<FamilyType> {
 public:
     static constexpr const wchar_t* KindName = L"FamilyType";
@@ -213,16 +214,42 @@ public:
     std::wstring GetFamilyParameter(const std::wstring& name) const;
     void SetFamilyParameter(const std::wstring& name, const std::wstring& value);
     void RemoveFamilyParameter(const std::wstring& name);
+    void SetParameterValues(const std::map<std::wstring, std::wstring>& values);
+    // The loaded family the type belongs to; invalid for the document's own types.
+    ElementId GetFamilyId() const { return m_familyId; }
+    void SetFamilyId(const ElementId& id);
 
     void WriteFields(pugi::xml_node& node) const override;
     bool ReadFields(const pugi::xml_node& node) override;
 
 private:
     std::map<std::wstring, std::wstring> m_values;
+    ElementId m_familyId;
 };
 
-/*! The record of a family loaded into a document: its name and the file it came from. */
-class FamilyConfigElement : public ElementOf<FamilyConfigElement> {
+/*! A family loaded into a document, with its types: the FamilyType elements that name it. */
+class IFamily : public IElement {
+public:
+    // The loaded families, by id.
+    static std::vector<IFamily*> GetAllFamilies(const IDocument* pDocument);
+    static IFamily* GetFamilyByName(const IDocument* pDocument, const std::wstring& name);
+
+    // The types, by id: the first is the one loaded first.
+    std::vector<FamilyType*> GetInstanceTypes() const;
+    FamilyType* GetFamilyTypeByName(const std::wstring& name) const;
+    // A new type of this family; null when the document refuses the change.
+    FamilyType* AddFamilyType(const std::wstring& name, const std::map<std::wstring, std::wstring>& values);
+    /*! Deletes the type of that name. A family keeps at least one type, so its last one is not
+        deleted; false when nothing was deleted. */
+    bool DeleteFamilyType(const std::wstring& name);
+
+protected:
+    explicit IFamily(const UniIdentity& category) : IElement(category) {}
+};
+
+/*! The record of a family loaded into a document: its name and the file it came from. It is the
+    loaded family itself (IFamily, also called Family). */
+class FamilyConfigElement : public ElementOf<FamilyConfigElement, IFamily> {
 public:
     static constexpr const wchar_t* KindName = L"FamilyConfig";
     FamilyConfigElement() : ElementOf(BuiltInCategoryUniIdentities::BICU_FAMILY_CONFIG) {}
@@ -239,6 +266,8 @@ public:
 private:
     std::wstring m_filePath;
 };
+
+using Family = FamilyConfigElement;
 
 /*! Settings of a family document; each family document has exactly one. */
 class FamilyDocumentSettings : public ElementOf<FamilyDocumentSettings> {

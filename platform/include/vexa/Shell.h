@@ -21,6 +21,7 @@ constexpr int WarningNotice = 2;    // OK, under a warning sign
 constexpr int DuplicateNotice = 4;  // OK
 constexpr int OkCancel = 5;         // a confirmation: Ok consents
 constexpr int YesNo = 10;           // a question: Yes agrees
+constexpr int YesNoCancel = 11;     // a question that may also be called off
 }  // namespace MessageBoxButtons
 namespace MessageBoxResult {
 constexpr int Cancel = 0;

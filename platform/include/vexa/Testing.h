@@ -19,9 +19,9 @@ namespace Testing {
 
 // Clears recorded host state (warnings, events, documents, selection, actions with their temporary
 // graphics, pending requests, debug-mode flags, dialogs and their answers, usage logs, tracking, log
-// lines, host calls, docks, the explorer's widget, generated temporary dimensions), puts every
-// switch and folder and the snap settings back to their defaults and makes every host service
-// available again. Registered commands stay.
+// lines, host calls, docks, the explorer's widget, the journal's command records, generated temporary
+// dimensions), puts every switch and folder and the snap settings back to their defaults and makes
+// every host service available again. Registered commands stay.
 void ResetHostState();
 
 void SetAddinManagerAvailable(bool available);

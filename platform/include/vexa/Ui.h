@@ -101,6 +101,9 @@ public:
     int GetWindowId() const { return m_id; }
     const std::wstring& GetTag() const { return m_tag; }
     void SetTag(const std::wstring& tag) { m_tag = tag; }
+    // The text the view's window shows.
+    const std::wstring& GetCaption() const { return m_caption; }
+    void SetCaption(const std::wstring& caption) { m_caption = caption; }
 
 private:
     IUiDocument* m_pUiDocument;
@@ -112,6 +115,7 @@ private:
     bool m_hasCanvas = true;
     std::wstring m_defaultCommandId;
     std::wstring m_tag;
+    std::wstring m_caption;
     int m_id;
 };
 
@@ -127,9 +131,7 @@ public:
     IUiView* GetLastActiveUiView() const { return m_pLastActive.Get(); }
     /*! Brings the views up to date with the document: closes the views whose model view is gone
         (but the current one) and redraws the others, regenerating them when forced. */
-    void UpdateView(bool force);
-    // The variant without arguments: redraws, regenerating nothing.
-    void UpdateView() { UpdateView(false); }
+    void UpdateView(bool force = false);
     int GetUpdateViewCount() const { return m_updateViewCount; }
 
 private:
@@ -137,8 +139,9 @@ private:
     IDocument* m_pDocument;
     std::vector<OwnerPtr<IUiView>> m_views;
     WeakPtr<IUiView> m_pLastActive;
-    int m_id;
+    int64_t m_lastActivation = 0;
     int m_updateViewCount = 0;
+    int m_id;
 };
 
 class IUiDocumentViewManager {
@@ -149,8 +152,15 @@ public:
     void SetHasUiViewEvent(bool has) { m_hasViewEvent = has; }
 
     IUiDocument* CreateUiDocument(IDocument* pDocument);
-    // Closes the UI document with its views; the document closes with its last UI document.
+    /*! Whether the UI document may close now. Closing the last UI document of a changed document
+        asks whether to save it first (yes saves, no drops the changes, cancel keeps it open); a
+        document that is being saved or undone does not close. */
+    bool CanCloseUiDocument(int uiDocumentId);
+    /*! Closes the UI document with its views; the document closes with its last UI document.
+        Tools running in its views end first. When it held the current view, the view of the UI
+        document that was current before it becomes current. */
     bool CloseUiDocument(IUiDocument* pUiDocument);
+    bool CloseUiDocument(int uiDocumentId);
     std::vector<IUiDocument*> GetAllUiDocuments() const;
     IUiDocument* GetUiDocumentByDocument(const IDocument* pDocument) const;
 
@@ -176,6 +186,8 @@ public:
     void CloseAll();
 
 private:
+    void ActivateMostRecentUiDocument();
+
     IUiViewEvent m_viewEvent;
     bool m_hasViewEvent = true;
     bool m_canOpenViews = true;
@@ -184,6 +196,7 @@ private:
     // The host's modify tool, until a UI sets another.
     std::wstring m_defaultCommandId = L"zmModifyCmd";
     const IDocument* m_pClosingDocument = nullptr;
+    int64_t m_activationCount = 0;
 };
 
 // Orders references by element, kind and node path; where they were picked does not count.

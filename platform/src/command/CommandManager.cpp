@@ -4,6 +4,7 @@
 #include "../services/HostState.h"
 #include "vexa/ActionModify.h"
 #include "vexa/Command.h"
+#include "vexa/JournalManager.h"
 #include "vexa/Ui.h"
 
 namespace vexa {
@@ -124,8 +125,10 @@ bool ICommandManager::ExecuteCommand(const std::wstring& commandId, const Comman
             ISelection::Get()->Clear(pUiDoc ? pUiDoc->GetDbDocument() : nullptr);
         }
         m_events.push_back({CommandManagerEvent::Kind::Executed, GetCommandModule(commandId), commandId});
+        IJournalManager::Get()->BeginCommand(commandId, parameters);
         OwnerPtr<IAction> opAction = pCommand->ExecuteCommand(parameters);
         if (opAction) pActions->StartAction(std::move(opAction));
+        IJournalManager::Get()->EndCommand();
     });
     return true;
 }

@@ -41,6 +41,10 @@ IDocument::IDocument(const std::wstring& name, bool isFamilyDocument)
 }
 
 IDocument::~IDocument() {
+    // Whoever still holds an open transaction or group of this document finds it closed.
+    if (m_pOpenTransaction) m_pOpenTransaction->Detach();
+    for (IUserTransactionGroup* pGroup : m_openGroups) pGroup->m_pDocument = nullptr;
+    m_openGroups.clear();
     m_pRecording.reset();
     m_undo.clear();
     m_redo.clear();
@@ -192,8 +196,7 @@ bool IDocument::BeforeElementChange(const ElementId& id) {
 void IDocument::NoteUnrecordedChange() {
     ++m_unrecordedChanges;
     ++m_changeCount;
-    m_undo.clear();
-    m_redo.clear();
+    ClearUndoRedo();
 }
 
 // Puts the snapshot's state in place and keeps the state it replaced, so the same call undoes it.
@@ -225,8 +228,9 @@ void IDocument::EndRecording(bool commit, const std::wstring& name) {
         return;
     }
     if (recording->changes.empty()) return;
-    m_undo.push_back({name, std::move(recording->changes)});
+    m_undo.push_back({name, std::move(recording->changes), recording->redoable});
     m_redo.clear();
+    ++m_undoSerial;
     ++m_changeCount;
 }
 
@@ -235,7 +239,12 @@ bool IDocument::Undo() {
     Step step = std::move(m_undo.back());
     m_undo.pop_back();
     for (auto it = step.changes.rbegin(); it != step.changes.rend(); ++it) SwapSnapshot(*it);
-    m_redo.push_back(std::move(step));
+    // The redo steps came after this one; without it they cannot be replayed either.
+    if (step.redoable)
+        m_redo.push_back(std::move(step));
+    else
+        m_redo.clear();
+    ++m_undoSerial;
     ++m_changeCount;
     return true;
 }
@@ -246,6 +255,7 @@ bool IDocument::Redo() {
     m_redo.pop_back();
     for (Change& change : step.changes) SwapSnapshot(change);
     m_undo.push_back(std::move(step));
+    ++m_undoSerial;
     ++m_changeCount;
     return true;
 }
@@ -265,6 +275,7 @@ std::vector<std::wstring> IDocument::GetRedoStepNames() const {
 void IDocument::ClearUndoRedo() {
     m_undo.clear();
     m_redo.clear();
+    ++m_undoSerial;
 }
 
 OwnerPtr<IUserTransaction> IUserTransaction::Create(IDocument* pDocument, const std::wstring& name, bool) {
@@ -280,6 +291,21 @@ IUserTransaction::IUserTransaction(IDocument* pDocument, const std::wstring& nam
 
 IUserTransaction::~IUserTransaction() {
     if (m_started) Rollback();
+}
+
+void IUserTransaction::Detach() {
+    m_started = false;
+    m_pDocument = nullptr;
+}
+
+void IUserTransaction::SetRedoable(bool redoable) {
+    if (m_started && m_pDocument->m_pRecording) m_pDocument->m_pRecording->redoable = redoable;
+}
+
+bool IUserTransaction::IsInUserTransaction(const IDocument* pDocument, std::wstring* pName) {
+    IUserTransaction* pTransaction = pDocument ? pDocument->GetOpenTransaction() : nullptr;
+    if (pTransaction && pName) *pName = pTransaction->GetName();
+    return pTransaction != nullptr;
 }
 
 bool IUserTransaction::Commit() {
@@ -307,7 +333,7 @@ bool IUserTransaction::Commit() {
 }
 
 bool IUserTransaction::Rollback() {
-    if (!m_started) return false;
+    if (!m_started || !m_pDocument) return false;
     m_started = false;
     m_pDocument->m_pOpenTransaction = nullptr;
     m_pDocument->EndRecording(false, m_name);
@@ -316,7 +342,9 @@ bool IUserTransaction::Rollback() {
 
 OwnerPtr<IUserTransactionGroup> IUserTransactionGroup::Create(IDocument* pDocument, const std::wstring& name) {
     if (!pDocument || pDocument->GetOpenTransaction()) return nullptr;
-    return OwnerPtr<IUserTransactionGroup>(new IUserTransactionGroup(pDocument, name, pDocument->m_undo.size()));
+    OwnerPtr<IUserTransactionGroup> op(new IUserTransactionGroup(pDocument, name, pDocument->m_undo.size()));
+    pDocument->m_openGroups.push_back(op.get());
+    return op;
 }
 
 IUserTransactionGroup::IUserTransactionGroup(IDocument* pDocument, const std::wstring& name, size_t firstStep)
@@ -326,29 +354,42 @@ IUserTransactionGroup::~IUserTransactionGroup() {
     if (m_started) Rollback();
 }
 
-bool IUserTransactionGroup::Commit() {
-    if (!m_started || m_pDocument->GetOpenTransaction()) return false;
+void IUserTransactionGroup::Close() {
     m_started = false;
+    std::vector<IUserTransactionGroup*>& open = m_pDocument->m_openGroups;
+    open.erase(std::remove(open.begin(), open.end(), this), open.end());
+}
+
+bool IUserTransactionGroup::Commit() {
+    if (!m_started || !m_pDocument || m_pDocument->GetOpenTransaction()) return false;
+    Close();
     std::vector<IDocument::Step>& undo = m_pDocument->m_undo;
     if (undo.size() <= m_firstStep) return true;
     // The earliest state of each element is the one the merged step must bring back.
-    IDocument::Step merged{m_name, {}};
+    IDocument::Step merged{m_name, {}, true};
     std::unordered_map<ElementId, bool> seen;
-    for (size_t i = m_firstStep; i < undo.size(); ++i)
+    for (size_t i = m_firstStep; i < undo.size(); ++i) {
+        merged.redoable = merged.redoable && undo[i].redoable;
         for (IDocument::Change& c : undo[i].changes)
             if (seen.emplace(c.id, true).second) merged.changes.push_back(std::move(c));
+    }
     undo.erase(undo.begin() + static_cast<std::ptrdiff_t>(m_firstStep), undo.end());
     undo.push_back(std::move(merged));
+    ++m_pDocument->m_undoSerial;
     return true;
 }
 
 bool IUserTransactionGroup::Rollback() {
-    if (!m_started || m_pDocument->GetOpenTransaction()) return false;
-    m_started = false;
-    while (m_pDocument->m_undo.size() > m_firstStep) {
-        m_pDocument->Undo();
-        m_pDocument->m_redo.pop_back();
+    if (!m_started || !m_pDocument || m_pDocument->GetOpenTransaction()) return false;
+    Close();
+    std::vector<IDocument::Step>& undo = m_pDocument->m_undo;
+    while (undo.size() > m_firstStep) {
+        IDocument::Step& step = undo.back();
+        for (auto it = step.changes.rbegin(); it != step.changes.rend(); ++it) m_pDocument->SwapSnapshot(*it);
+        undo.pop_back();
+        ++m_pDocument->m_changeCount;
     }
+    ++m_pDocument->m_undoSerial;
     return true;
 }
 

@@ -30,6 +30,18 @@ int& SaveCounter() {
     return s_counter;
 }
 
+// Holds a flag up while it lives.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_flag;
+};
+
 }  // namespace
 
 std::string DocumentStore::WriteModelData(const IDocument& document) {
@@ -219,6 +231,7 @@ bool IDocument::SaveToPath(const std::wstring& path, bool bind, int& errorCode) 
         errorCode = DocumentSave_WriteFailed;
         return false;
     }
+    const FlagScope saving(m_saving);
     const std::wstring folder = GetWorkingFolder();
     const std::wstring dataFolder = FilePath::Combine(folder, DocumentStore::kDataFolder);
     if (!FileUtility::CreateDirectories(dataFolder) ||

@@ -220,7 +220,15 @@ void FamilyType::RemoveFamilyParameter(const std::wstring& name) {
     m_values.erase(name);
 }
 
+void FamilyType::SetParameterValues(const std::map<std::wstring, std::wstring>& values) {
+    VEXA_SET_FIELD(m_values, values);
+}
+
+void FamilyType::SetFamilyId(const ElementId& id) { VEXA_SET_FIELD(m_familyId, id); }
+
 void FamilyType::WriteFields(pugi::xml_node& node) const {
+    // The document's own types are written as they always were.
+    if (m_familyId.IsValid()) WriteId(node, "family", m_familyId);
     for (const auto& v : m_values) {
         pugi::xml_node child = node.append_child("Value");
         WriteText(child, "parameter", v.first);
@@ -230,6 +238,7 @@ void FamilyType::WriteFields(pugi::xml_node& node) const {
 
 bool FamilyType::ReadFields(const pugi::xml_node& node) {
     m_values.clear();
+    if (!ReadId(node, "family", m_familyId)) return false;
     for (pugi::xml_node child : node.children("Value")) {
         std::wstring name;
         std::wstring value;

@@ -1,5 +1,6 @@
 #include "HostRecords.h"
 
+#include "vexa/JournalManager.h"
 #include "vexa/Testing.h"
 #include "vexa/Ui.h"
 
@@ -108,6 +109,37 @@ bool PrintCurrentView(const JournalRecord&, JournalContext& context) {
     return true;
 }
 
+bool PrintDocuments(const JournalRecord&, JournalContext& context) {
+    const std::vector<IDocument*> documents = IDocumentManager::Get()->GetAllDocuments();
+    if (documents.empty()) context.Print(L"documents: none");
+    IUiDocument* pCurrent = CurrentUiDocument();
+    for (const IDocument* pDocument : documents) {
+        const bool current = pCurrent && pCurrent->GetDbDocument() == pDocument;
+        context.Print(L"document: " + pDocument->GetName() + (pDocument->IsFamilyDocument() ? L" (family)" : L"") +
+                      (current ? L" (current)" : L""));
+    }
+    return true;
+}
+
+bool PrintFamilies(const JournalRecord&, JournalContext& context) {
+    IUiDocument* pUiDocument = CurrentUiDocument();
+    IDocument* pDocument = pUiDocument ? pUiDocument->GetDbDocument() : nullptr;
+    if (!pDocument) return Fail(context, L"no current document");
+    const std::vector<IFamily*> families = IFamily::GetAllFamilies(pDocument);
+    if (families.empty()) context.Print(L"families: none");
+    for (const IFamily* pFamily : families) {
+        std::vector<std::wstring> types;
+        for (const FamilyType* pType : pFamily->GetInstanceTypes()) types.push_back(pType->GetName());
+        context.Print(L"family: " + pFamily->GetName() + L" [" + StringUtil::Join(types, L", ") + L"]");
+    }
+    return true;
+}
+
+bool PrintRecordedCommands(const JournalRecord&, JournalContext& context) {
+    for (const std::wstring& line : IJournalManager::Get()->GetJournalLines()) context.Print(L"recorded: " + line);
+    return true;
+}
+
 bool PrintMessageBoxes(const JournalRecord&, JournalContext& context) {
     for (const MessageBoxRecord& box : Testing::GetMessageBoxes())
         context.Print(L"messagebox: " + box.title + L" | " + box.text + L" | " + std::to_wstring(box.buttons) +
@@ -133,6 +165,9 @@ void AddHostJournalRecords(std::map<std::wstring, JournalRecordHandler>& records
     printers[L"current-view"] = PrintCurrentView;
     printers[L"messageboxes"] = PrintMessageBoxes;
     printers[L"dialogs"] = PrintDialogs;
+    printers[L"documents"] = PrintDocuments;
+    printers[L"families"] = PrintFamilies;
+    printers[L"recorded-commands"] = PrintRecordedCommands;
 }
 
 }  // namespace vexa

@@ -182,6 +182,9 @@ std::vector<std::wstring> JournalPlayer::SplitWords(const std::wstring& line) {
         if (quoted) {
             if (c == L'\\' && i + 1 < line.size() && (line[i + 1] == L'"' || line[i + 1] == L'\\')) {
                 current.push_back(line[++i]);
+            } else if (c == L'\\' && i + 1 < line.size() && line[i + 1] == L'n') {
+                current.push_back(L'\n');
+                ++i;
             } else if (c == L'"') {
                 quoted = false;
             } else {

@@ -7,6 +7,7 @@
 #include "vexa/Dock.h"
 #include "vexa/Document.h"
 #include "vexa/FileSystem.h"
+#include "vexa/JournalManager.h"
 #include "vexa/Services.h"
 #include "vexa/SnapSettings.h"
 #include "vexa/TemporaryDimension.h"
@@ -44,6 +45,7 @@ void ResetHostState() {
     DebugMessageMgr::GetDebugMessageMgr()->Clear();
     DebugModeManager::Singleton()->ClearFlags();
     ICommandManager::Get()->ClearEvents();
+    IJournalManager::Get()->Clear();
     ryx::BottomToolbar::setAvailable(true);
     ryx::BottomToolbar::get()->setHasText(true);
     ryx::HotkeyManager::setAvailable(true);

@@ -1,7 +1,10 @@
 #include <algorithm>
 
 #include "../services/HostState.h"
+#include "vexa/ActionManager.h"
 #include "vexa/DocumentManager.h"
+#include "vexa/FileSystem.h"
+#include "vexa/Shell.h"
 #include "vexa/Ui.h"
 
 namespace vexa {
@@ -176,11 +179,64 @@ IUiDocument* IUiDocumentViewManager::CreateUiDocument(IDocument* pDocument) {
     return m_uiDocuments.back().get();
 }
 
+namespace {
+
+// Ends the running tools when one of them works in a view of the UI document.
+void EndToolsIn(const IUiDocument* pUiDocument) {
+    IActionManager* pActions = IActionManager::Get();
+    for (const IActionManager::RunningAction& running : pActions->GetRunningActions()) {
+        if (running.pView && running.pView->GetUiDocument() == pUiDocument) {
+            pActions->PopAllActions();
+            return;
+        }
+    }
+}
+
+bool SaveBeforeClosing(IDocument* pDocument) {
+    bool written = false;
+    DocumentSaveResult result;
+    if (pDocument->HasFilePath() && !pDocument->IsReadOnly()) {
+        if (pDocument->Save(written, result)) return true;
+    } else {
+        const std::wstring path = UiCommonDialog::ShowSaveFileDialog(
+            L"保存文档", FileSystem::GetWorkingDirPath(), L"族文件(*.fmx)", pDocument->GetName() + L".fmx");
+        if (path.empty()) return false;
+        if (pDocument->SaveAs(path, written, result)) return true;
+    }
+    UiCommonDialog::ShowMessageBox(L"保存文档", L"“" + pDocument->GetName() + L"”未能保存，文档没有关闭。",
+                                   MessageBoxButtons::Notice);
+    return false;
+}
+
+}  // namespace
+
+bool IUiDocumentViewManager::CanCloseUiDocument(int uiDocumentId) {
+    IUiDocument* pUiDocument = GetUiDocumentById(uiDocumentId);
+    if (!pUiDocument) return false;
+    IDocument* pDocument = pUiDocument->GetDbDocument();
+    if (!pDocument) return true;
+    if (pDocument->IsBusyA() || pDocument->IsBusyC()) return false;
+    const auto windows = std::count_if(m_uiDocuments.begin(), m_uiDocuments.end(),
+                                       [&](const auto& d) { return d->GetDbDocument() == pDocument; });
+    if (windows > 1 || !pDocument->IsModified()) return true;
+    const int answer = UiCommonDialog::ShowMessageBox(
+        L"关闭文档", L"“" + pDocument->GetName() + L"”已修改，是否在关闭前保存？", MessageBoxButtons::YesNoCancel);
+    if (answer == MessageBoxResult::No) return true;
+    if (answer != MessageBoxResult::Yes) return false;
+    return SaveBeforeClosing(pDocument);
+}
+
+bool IUiDocumentViewManager::CloseUiDocument(int uiDocumentId) {
+    IUiDocument* pUiDocument = GetUiDocumentById(uiDocumentId);
+    return pUiDocument && CloseUiDocument(pUiDocument);
+}
+
 bool IUiDocumentViewManager::CloseUiDocument(IUiDocument* pUiDocument) {
-    auto it = std::find_if(m_uiDocuments.begin(), m_uiDocuments.end(),
-                           [&](const auto& d) { return d.get() == pUiDocument; });
-    if (it == m_uiDocuments.end()) return false;
-    if (m_pCurrentView && m_pCurrentView->GetUiDocument() == pUiDocument) {
+    auto owns = [&](const auto& d) { return d.get() == pUiDocument; };
+    if (std::none_of(m_uiDocuments.begin(), m_uiDocuments.end(), owns)) return false;
+    EndToolsIn(pUiDocument);
+    const bool heldCurrent = m_pCurrentView && m_pCurrentView->GetUiDocument() == pUiDocument;
+    if (heldCurrent) {
         IUiViewEventArgs args(UiViewEvent_Deactivated, m_pCurrentView);
         m_viewEvent.Emit(&args);
         m_pCurrentView = nullptr;
@@ -190,10 +246,19 @@ bool IUiDocumentViewManager::CloseUiDocument(IUiDocument* pUiDocument) {
         m_viewEvent.Emit(&args);
     }
     IDocument* pDocument = pUiDocument->GetDbDocument();
-    m_uiDocuments.erase(it);
+    m_uiDocuments.erase(std::find_if(m_uiDocuments.begin(), m_uiDocuments.end(), owns));
     if (pDocument != m_pClosingDocument && !GetUiDocumentByDocument(pDocument))
         IDocumentManager::Get()->CloseDocument(pDocument);
+    // A document closing as a whole hands the current view to nobody; its other windows go too.
+    if (heldCurrent && !m_pClosingDocument) ActivateMostRecentUiDocument();
     return true;
+}
+
+void IUiDocumentViewManager::ActivateMostRecentUiDocument() {
+    IUiDocument* pNext = nullptr;
+    for (const auto& d : m_uiDocuments)
+        if (!d->GetAllUiViews().empty() && (!pNext || d->m_lastActivation >= pNext->m_lastActivation)) pNext = d.get();
+    if (pNext) ActivateUiDocument(pNext->GetId(), -1);
 }
 
 std::vector<IUiDocument*> IUiDocumentViewManager::GetAllUiDocuments() const {
@@ -224,7 +289,10 @@ bool IUiDocumentViewManager::ActivateUiView(IUiView* pView, bool) {
         m_viewEvent.Emit(&args);
     }
     m_pCurrentView = pView;
-    if (IUiDocument* pUiDocument = pView->GetUiDocument()) pUiDocument->m_pLastActive = WeakPtr<IUiView>(pView);
+    if (IUiDocument* pUiDocument = pView->GetUiDocument()) {
+        pUiDocument->m_pLastActive = WeakPtr<IUiView>(pView);
+        pUiDocument->m_lastActivation = ++m_activationCount;
+    }
     IUiViewEventArgs args(UiViewEvent_Activated, pView);
     m_viewEvent.Emit(&args);
     return true;

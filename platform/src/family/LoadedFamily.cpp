@@ -1,0 +1,163 @@
+#include <algorithm>
+
+#include "../document/DocumentStore.h"
+#include "vexa/Document.h"
+#include "vexa/FamilyUtils.h"
+#include "vexa/FileSystem.h"
+
+namespace vexa {
+
+std::vector<IFamily*> IFamily::GetAllFamilies(const IDocument* pDocument) {
+    std::vector<IFamily*> families;
+    if (!pDocument) return families;
+    for (IElement* p : pDocument->GetAllElements())
+        if (auto* pFamily = dynamic_cast<IFamily*>(p)) families.push_back(pFamily);
+    return families;
+}
+
+IFamily* IFamily::GetFamilyByName(const IDocument* pDocument, const std::wstring& name) {
+    for (IFamily* pFamily : GetAllFamilies(pDocument))
+        if (pFamily->GetName() == name) return pFamily;
+    return nullptr;
+}
+
+std::vector<FamilyType*> IFamily::GetInstanceTypes() const {
+    std::vector<FamilyType*> types;
+    const IDocument* pDocument = GetDocument();
+    if (!pDocument) return types;
+    for (IElement* p : pDocument->GetAllElements()) {
+        auto* pType = dynamic_cast<FamilyType*>(p);
+        if (pType && pType->GetFamilyId() == GetElementId()) types.push_back(pType);
+    }
+    return types;
+}
+
+FamilyType* IFamily::GetFamilyTypeByName(const std::wstring& name) const {
+    for (FamilyType* pType : GetInstanceTypes())
+        if (pType->GetName() == name) return pType;
+    return nullptr;
+}
+
+FamilyType* IFamily::AddFamilyType(const std::wstring& name, const std::map<std::wstring, std::wstring>& values) {
+    IDocument* pDocument = GetDocument();
+    if (!pDocument) return nullptr;
+    FamilyType* pType = pDocument->AddElementOf(NewOwnerPtr<FamilyType>());
+    if (!pType) return nullptr;
+    pType->SetName(name);
+    pType->SetParameterValues(values);
+    pType->SetFamilyId(GetElementId());
+    return pType;
+}
+
+bool IFamily::DeleteFamilyType(const std::wstring& name) {
+    FamilyType* pType = GetFamilyTypeByName(name);
+    if (!pType || GetInstanceTypes().size() < 2) return false;
+    return GetDocument()->DeleteElement(pType->GetElementId());
+}
+
+namespace {
+
+// The file's own types, by id.
+std::vector<const FamilyType*> OwnTypes(const IDocument& family) {
+    std::vector<const FamilyType*> types;
+    for (const IElement* p : family.GetAllElements()) {
+        auto* pType = dynamic_cast<const FamilyType*>(p);
+        if (pType && !pType->GetFamilyId().IsValid()) types.push_back(pType);
+    }
+    return types;
+}
+
+struct FirstType {
+    std::wstring name;
+    std::map<std::wstring, std::wstring> values;
+};
+
+// Reads the file's first type without opening it as a document of the host.
+bool ReadFirstType(const std::wstring& path, FirstType& first, std::wstring& errorText) {
+    DocumentOpenError error;
+    const DocumentLoadOptions options(false, true, true, true, false, true, 0xFFFF, std::wstring(), false);
+    OwnerPtr<IDocument> opFamily = DocumentStore::Open(path, options, error, nullptr);
+    if (!opFamily) {
+        errorText = L"族文件无法读取：" + path;
+        return false;
+    }
+    bool ok = false;
+    if (!opFamily->IsFamilyDocument()) {
+        errorText = L"不是族文件：" + path;
+    } else if (OwnTypes(*opFamily).empty()) {
+        errorText = L"族文件中没有族类型：" + path;
+    } else {
+        const FamilyType* pType = OwnTypes(*opFamily).front();
+        first = {pType->GetName(), pType->GetParameterValues()};
+        ok = true;
+    }
+    DocumentStore::Release(*opFamily, true);
+    return ok;
+}
+
+IFamily* AddFamily(IDocument* pDocument, const std::wstring& name, const std::wstring& path, const FirstType& first) {
+    FamilyConfigElement* pFamily = pDocument->AddElementOf(NewOwnerPtr<FamilyConfigElement>());
+    if (!pFamily) return nullptr;
+    pFamily->SetName(name);
+    pFamily->SetFamilyFilePath(path);
+    return pFamily->AddFamilyType(first.name, first.values) ? pFamily : nullptr;
+}
+
+bool UpdateFamily(IFamily* pFamily, const std::wstring& path, const FirstType& first, FamilyFoundStrategy strategy) {
+    FamilyType* pType = pFamily->GetFamilyTypeByName(first.name);
+    if (!pType) return pFamily->AddFamilyType(first.name, first.values) != nullptr;
+    if (strategy != FamilyFoundStrategy::OverwriteParameterValues) return true;
+    if (auto* pRecord = dynamic_cast<FamilyConfigElement*>(pFamily)) pRecord->SetFamilyFilePath(path);
+    pType->SetParameterValues(first.values);
+    return pType->GetParameterValues() == first.values;
+}
+
+}  // namespace
+
+namespace FamilyUtils {
+
+IFamily* LoadFamilyWithFirstType(IDocument* pDocument, const std::wstring& path, std::wstring& errorText,
+                                 const IFamilyLoadOptions& options) {
+    errorText.clear();
+    if (!pDocument) {
+        errorText = L"没有要载入族的文档";
+        return nullptr;
+    }
+    // Every element a load adds is part of one undo step.
+    if (!pDocument->GetOpenTransaction()) {
+        errorText = L"载入族必须在事务中进行";
+        return nullptr;
+    }
+    if (!FileInfo(path).IsFile()) {
+        errorText = L"族文件不存在：" + path;
+        return nullptr;
+    }
+    const std::wstring canonical = FileSystem::GetCanonicalPath(path);
+    if (canonical == pDocument->GetFilePath()) {
+        errorText = L"不能将族载入到它自身中";
+        return nullptr;
+    }
+    FirstType first;
+    if (!ReadFirstType(canonical, first, errorText)) return nullptr;
+
+    const std::wstring name = FilePath(canonical).GetFileNameWithoutExtension();
+    IFamily* pExisting = IFamily::GetFamilyByName(pDocument, name);
+    if (!pExisting) {
+        IFamily* pFamily = AddFamily(pDocument, name, canonical, first);
+        if (!pFamily) errorText = L"文档拒绝了修改";
+        return pFamily;
+    }
+    FamilyFoundStrategy strategy = FamilyFoundStrategy::Ask;
+    if (!options.OnFamilyFound(pExisting, strategy)) {
+        errorText = L"族“" + name + L"”已存在，载入已取消";
+        return nullptr;
+    }
+    if (!UpdateFamily(pExisting, canonical, first, strategy)) {
+        errorText = L"文档拒绝了修改";
+        return nullptr;
+    }
+    return pExisting;
+}
+
+}  // namespace FamilyUtils
+}  // namespace vexa
