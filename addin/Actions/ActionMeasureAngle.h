@@ -1,6 +1,7 @@
 // The angle measuring tool: two picked lines, the angle between them shown about their meeting point.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "vexa/ActionBase.h"

@@ -75,7 +75,10 @@ SnapSetDialog::SnapSetDialog(QWidget* parent)
 
 SnapSetDialog::~SnapSetDialog() = default;
 
-void SnapSetDialog::InitFromSnapSettings() { ShowSettings(*vexa::ISnapSettings::GetGlobalSnapSettings()); }
+void SnapSetDialog::InitFromSnapSettings() {
+    ShowSettings(*vexa::ISnapSettings::GetGlobalSnapSettings());
+    SetGlobalAngleAndLength();
+}
 
 void SnapSetDialog::ShowSettings(const vexa::ISnapSettings& settings) {
     Ui::SnapSetDialog& ui = *m_opUi;
@@ -92,10 +95,6 @@ void SnapSetDialog::ShowSettings(const vexa::ISnapSettings& settings) {
     ui.lineEdit_snapDistance->setText(FormatNumber(static_cast<double>(settings.GetSnapDistance())));
     ui.checkBox_Length->setChecked(settings.GetLengthIncrementSnap());
     ui.checkBox_Degree->setChecked(settings.GetAngleIncrementSnap());
-    std::vector<double> angles = settings.GetAngleIncrements();
-    SetAngleValue(angles);
-    std::vector<double> lengths = settings.GetLengthIncrements();
-    SetLengthValue(lengths);
     SetSnapControlsEnabled(!settings.GetSnapDisabled());
 }
 
@@ -150,6 +149,10 @@ void SnapSetDialog::SetDefaultAngleAndLengthValue() {
     vexa::ISnapSettings defaults = *vexa::ISnapSettings::GetGlobalSnapSettings();
     defaults.RestoreDefaults();
     ShowSettings(defaults);
+    std::vector<double> angles = defaults.GetAngleIncrements();
+    SetAngleValue(angles);
+    std::vector<double> lengths = defaults.GetLengthIncrements();
+    SetLengthValue(lengths);
 }
 
 void SnapSetDialog::CancelButtonPushed() { reject(); }

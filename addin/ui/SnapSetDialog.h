@@ -41,6 +41,7 @@ public slots:
 
 private:
     void InitFromSnapSettings();
+    // Every control but the two lists.
     void ShowSettings(const vexa::ISnapSettings& settings);
     void SetSnapControlsEnabled(bool enabled);
     void SetAllSnapObjectsChecked(bool checked);

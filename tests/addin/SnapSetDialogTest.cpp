@@ -247,6 +247,13 @@ TEST_F(SnapSetDialogTest, RestoringDefaultsShowsThemAndOnlyOkWritesThem) {
         EXPECT_EQ(ui.lineEdit_snapDistance->text().toInt(), defaults.GetSnapDistance());
         EXPECT_EQ(ui.checkBox_end->isChecked(), defaults.GetEndPointSnap());
         EXPECT_EQ(ui.lineEdit_Length->isEnabled(), defaults.GetLengthIncrementSnap());
+        auto joined = [](const std::vector<double>& values) {
+            QStringList parts;
+            for (double v : values) parts << QString::number(v);
+            return S(parts.join(QString::fromUtf8(" ; ")));
+        };
+        EXPECT_EQ(S(ui.lineEdit_Degree->text()), joined(defaults.GetAngleIncrements()));
+        EXPECT_EQ(S(ui.lineEdit_Length->text()), joined(defaults.GetLengthIncrements()));
         (confirm ? ui.pushButton_Ok : ui.pushButton_Cancel)->click();
         EXPECT_EQ(dialog.result(), confirm ? QDialog::Accepted : QDialog::Rejected);
         EXPECT_EQ(Snapshot(*Settings()), confirm ? DefaultSnapshot() : user) << confirm;

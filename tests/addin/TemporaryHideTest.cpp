@@ -1,4 +1,5 @@
 // Temporary hiding: the three commands on a view of a small family.
+#include <functional>
 #include <map>
 
 #include "Commands/CmdTemporaryShowHideElement.h"
