@@ -228,9 +228,10 @@ private:
 // The host spells the selection both ways.
 using Selection = ISelection;
 
-class IHighlights {
+/*! Element ids the host marks in the views (highlighted, offered as pick candidates); counts its
+    clears so that tests can tell a reset happened. */
+class MarkedElementIds {
 public:
-    static IHighlights* Get();
     void Clear() { m_ids.clear(); ++m_clearCount; }
     void Add(const ElementId& id) { m_ids.push_back(id); }
     const std::vector<ElementId>& GetElementIds() const { return m_ids; }
@@ -241,17 +242,14 @@ private:
     int m_clearCount = 0;
 };
 
-class IPickCandidates {
+class IHighlights : public MarkedElementIds {
+public:
+    static IHighlights* Get();
+};
+
+class IPickCandidates : public MarkedElementIds {
 public:
     static IPickCandidates* Get();
-    void Clear() { m_ids.clear(); ++m_clearCount; }
-    void Add(const ElementId& id) { m_ids.push_back(id); }
-    const std::vector<ElementId>& GetElementIds() const { return m_ids; }
-    int GetClearCount() const { return m_clearCount; }
-
-private:
-    std::vector<ElementId> m_ids;
-    int m_clearCount = 0;
 };
 
 /*! The current UI document, document, UI view and model view, each null when there is none. */
