@@ -1,6 +1,7 @@
 // vexa-host: loads the add-in, lists its commands or replays a journal.
 #include <unistd.h>
 
+#include <QApplication>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,6 +12,11 @@
 #include "vexa/Journal.h"
 #include "vexa/Services.h"
 #include "vexa/Testing.h"
+
+// Qt's platform plugins keep a few allocations until process exit.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libQt5Gui\nleak:libQt5Core\nleak:libQt5Widgets\nleak:libfontconfig\nleak:libqoffscreen\n";
+}
 
 namespace {
 
@@ -41,6 +47,11 @@ void PrintUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Dialogs are Qt widgets; without a display they are run offscreen.
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty() && qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     std::wstring addinsDir = ExecutableDir() + L"/../lib";
     std::wstring journal;
     bool listCommands = false;

@@ -45,6 +45,7 @@ extern const UniIdentity BICU_FLOOR;
 extern const UniIdentity BICU_ROOF;
 extern const UniIdentity BICU_STAIR;
 extern const UniIdentity BICU_RAILING;
+extern const UniIdentity BICU_VISIBILITY_FILTER;
 
 // Every identity above, in this order.
 const std::vector<UniIdentity>& GetAll();

@@ -51,6 +51,15 @@ public:
     static std::vector<std::wstring> SplitWords(const std::wstring& line);
 };
 
+/*! The journal being recorded: commands add parameters to their record while they run. */
+class IJournalManager {
+public:
+    static IJournalManager* Get();
+    void RecordExtraParameter(const std::wstring& key, const CommandParameterValue& value);
+    // In recording order.
+    const std::vector<std::pair<std::wstring, CommandParameterValue>>& GetExtraParameters() const;
+};
+
 namespace JournalUtils {
 inline bool IsInReplay() { return JournalPlayer::IsInReplay(); }
 }  // namespace JournalUtils

@@ -9,6 +9,7 @@
 
 #include "vexa/Category.h"
 #include "vexa/Element.h"
+#include "vexa/VisibilityFilter.h"
 
 namespace vexa {
 
@@ -51,6 +52,12 @@ public:
 
     // The model views of a document, by id.
     static std::vector<IModelView*> GetAllModelViews(const IDocument* pDocument);
+
+    // The view's display rules: filters of the document owned by this view. Adding takes the
+    // rule; false for none, for a name the view has already, or when the view is in no document.
+    bool AddElementVisibilityFilter(OwnerPtr<IElementVisibilityFilter> opFilter);
+    IElementVisibilityFilter* GetElementVisibilityFilter(const std::wstring& name) const;
+    std::vector<IElementVisibilityFilter*> GetElementVisibilityFilters() const;
 
     void WriteFields(pugi::xml_node& node) const override;
     bool ReadFields(const pugi::xml_node& node) override;
@@ -137,6 +144,10 @@ private:
     Vector3d m_normal{0, 0, 1};
     Vector3d m_direction{1, 0, 0};
 };
+
+// Kinds of family parameters.
+enum FamilyParameterKind { FamilyParameterKind_Text = 0, FamilyParameterKind_Length = 1, FamilyParameterKind_Angle = 2,
+                           FamilyParameterKind_Number = 3, FamilyParameterKind_YesNo = 4 };
 
 /*! A family parameter: name, kind and value as text. */
 class FamilyParameterDefinition : public ElementOf<FamilyParameterDefinition> {

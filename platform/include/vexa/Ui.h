@@ -80,6 +80,16 @@ private:
     std::vector<WeakPtr<IUiViewMouseEventHandler>> m_handlers;
 };
 
+/*! The drawing area of a UI view; a refresh redraws it. */
+class ICanvas {
+public:
+    void Refresh() { ++m_refreshCount; }
+    int GetRefreshCount() const { return m_refreshCount; }
+
+private:
+    int m_refreshCount = 0;
+};
+
 class IUiView : public IObject, public WeakReferenceable {
 public:
     IUiView(IUiDocument* pUiDocument, IModelView* pModelView);
@@ -95,6 +105,8 @@ public:
     int GetWindowId() const { return m_id; }
     const std::wstring& GetTag() const { return m_tag; }
     void SetTag(const std::wstring& tag) { m_tag = tag; }
+    ICanvas* GetCanvas() { return m_hasCanvas ? &m_canvas : nullptr; }
+    void SetHasCanvas(bool has) { m_hasCanvas = has; }
 
 private:
     IUiDocument* m_pUiDocument;
@@ -104,6 +116,8 @@ private:
     bool m_hasMouseEvent = true;
     std::wstring m_defaultCommandId;
     std::wstring m_tag;
+    ICanvas m_canvas;
+    bool m_hasCanvas = true;
     int m_id;
 };
 
@@ -142,9 +156,9 @@ public:
     IUiDocument* GetUiDocumentById(int id) const;
 
     IUiView* CreateUiView(IUiDocument* pUiDocument, IModelView* pModelView);
-    /*! Opens a view of a model view of the UI document (a new one, with the manager's default
-        command and the tag) and makes it current. Null when the UI document or the model view is
-        missing. */
+    /*! Opens a view of a model view of the UI document and makes it current: the view of that
+        model view with that tag when the UI document has one, else a new one with the manager's
+        default command and the tag. Null when the UI document or the model view is missing. */
     IUiView* OpenUiView(int uiDocumentId, const ElementId& modelViewId, const std::wstring& tag, int flags);
     void SetCanOpenUiViews(bool can) { m_canOpenViews = can; }
     // Makes the UI document's last current view (or its first view) current; false when it has none.
@@ -169,6 +183,14 @@ private:
     // The host's modify tool, until a UI sets another.
     std::wstring m_defaultCommandId = L"zmModifyCmd";
     const IDocument* m_pClosingDocument = nullptr;
+};
+
+class UiPlatformUtils {
+public:
+    /*! Shows a document the host has just made: gives it a UI document (its own, or a new one),
+        opens its first model view there, makes it current and starts the view's default command.
+        False when there is no document or no UI document/view manager. */
+    static bool PrepareUiForNewDocument(IDocument* pDocument);
 };
 
 class ISelection {

@@ -125,7 +125,10 @@ bool ICommandManager::ExecuteCommand(const std::wstring& commandId, const Comman
         }
         m_events.push_back({CommandManagerEvent::Kind::Executed, GetCommandModule(commandId), commandId});
         OwnerPtr<IAction> opAction = pCommand->ExecuteCommand(parameters);
-        if (opAction) pActions->StartAction(std::move(opAction));
+        if (!opAction) return;
+        auto* pBase = opAction->QueryObject<ActionBase>();
+        if (pBase && pBase->GetCommandId().empty()) pBase->SetCommandId(commandId);
+        pActions->StartAction(std::move(opAction));
     });
     return true;
 }

@@ -40,6 +40,7 @@ const UniIdentity BICU_FLOOR = UniIdentity::CreateBuiltIn(L"BICU_FLOOR");
 const UniIdentity BICU_ROOF = UniIdentity::CreateBuiltIn(L"BICU_ROOF");
 const UniIdentity BICU_STAIR = UniIdentity::CreateBuiltIn(L"BICU_STAIR");
 const UniIdentity BICU_RAILING = UniIdentity::CreateBuiltIn(L"BICU_RAILING");
+const UniIdentity BICU_VISIBILITY_FILTER = UniIdentity::CreateBuiltIn(L"BICU_VISIBILITY_FILTER");
 
 const std::vector<UniIdentity>& GetAll() {
     static const std::vector<UniIdentity>* s_all = new std::vector<UniIdentity>{
@@ -80,6 +81,7 @@ const std::vector<UniIdentity>& GetAll() {
         BICU_ROOF,
         BICU_STAIR,
         BICU_RAILING,
+        BICU_VISIBILITY_FILTER,
     };
     return *s_all;
 }

@@ -24,7 +24,8 @@ bool ParseMessageBoxAnswer(const std::wstring& word, int& answer) {
     return StringUtil::TryParseInt(word, answer);
 }
 
-// "answer messagebox N|ok|yes|no|cancel", "answer openfile PATH|cancel", "answer savefile PATH|cancel"
+// "answer messagebox N|ok|yes|no|cancel", "answer openfile PATH|cancel", "answer savefile PATH|cancel",
+// "answer dialog BUTTON|reject"
 bool AnswerRecord(const JournalRecord& record, JournalContext& context) {
     if (record.args.size() != 2) return Fail(context, L"answer takes what is asked and the answer");
     const std::wstring& what = record.args[0];
@@ -42,6 +43,10 @@ bool AnswerRecord(const JournalRecord& record, JournalContext& context) {
             Testing::QueueOpenFileAnswer(path);
         else
             Testing::QueueSaveFileAnswer(path);
+        return true;
+    }
+    if (what == L"dialog") {
+        Testing::QueueDialogAnswer(value);
         return true;
     }
     return Fail(context, L"nothing called \"" + what + L"\" to answer");
@@ -66,6 +71,14 @@ bool PrintDocument(const JournalRecord&, JournalContext& context) {
     IDocument* pDocument = pUiDocument ? pUiDocument->GetDbDocument() : nullptr;
     if (!pDocument) return Fail(context, L"no current document");
     context.Print(L"document: " + pDocument->GetName() + (pDocument->IsFamilyDocument() ? L" (family)" : L""));
+    return true;
+}
+
+bool PrintDocumentFile(const JournalRecord&, JournalContext& context) {
+    IUiDocument* pUiDocument = CurrentUiDocument();
+    IDocument* pDocument = pUiDocument ? pUiDocument->GetDbDocument() : nullptr;
+    if (!pDocument) return Fail(context, L"no current document");
+    context.Print(L"document file: " + (pDocument->HasFilePath() ? pDocument->GetFilePath() : L"(none)"));
     return true;
 }
 
@@ -104,6 +117,7 @@ void AddHostJournalRecords(std::map<std::wstring, JournalRecordHandler>& records
     records[L"expect-messagebox"] = ExpectMessageBoxRecord;
     printers[L"document"] = PrintDocument;
     printers[L"views"] = PrintViews;
+    printers[L"document-file"] = PrintDocumentFile;
     printers[L"current-view"] = PrintCurrentView;
     printers[L"messageboxes"] = PrintMessageBoxes;
 }

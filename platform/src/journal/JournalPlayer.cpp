@@ -264,4 +264,17 @@ std::wstring JournalPlayer::GetReplayFolder() { return ReplayFlag() ? ReplayFold
 
 std::wstring CurrentJournalFolder() { return JournalPlayer::GetReplayFolder(); }
 
+IJournalManager* IJournalManager::Get() {
+    static IJournalManager* s_manager = new IJournalManager();
+    return s_manager;
+}
+
+void IJournalManager::RecordExtraParameter(const std::wstring& key, const CommandParameterValue& value) {
+    HostState::Instance().journalExtraParameters.emplace_back(key, value);
+}
+
+const std::vector<std::pair<std::wstring, CommandParameterValue>>& IJournalManager::GetExtraParameters() const {
+    return HostState::Instance().journalExtraParameters;
+}
+
 }  // namespace vexa

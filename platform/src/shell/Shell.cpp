@@ -1,3 +1,8 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLayout>
+#include <QMainWindow>
 #include <iostream>
 
 #include "../services/HostState.h"
@@ -29,7 +34,61 @@ std::wstring AskForPath(bool save, const std::wstring& title, const std::wstring
     return record.result;
 }
 
+std::wstring FromQString(const QString& text) { return text.toStdWString(); }
+
+// Lays out the unshown dialog, so that the geometry of its buttons is what the user would see.
+void LayOut(QDialog* pDialog) {
+    pDialog->ensurePolished();
+    for (QLayout* pLayout : pDialog->findChildren<QLayout*>()) pLayout->activate();
+}
+
+// Why the user could not click the button; empty when they could.
+std::wstring Unreachable(QDialog* pDialog, QAbstractButton* pButton) {
+    if (!pButton) return L"no button";
+    if (!pButton->isEnabled()) return L"the button is disabled";
+    if (!pButton->isVisibleTo(pDialog)) return L"the button is hidden";
+    const QRect area(pButton->mapTo(pDialog, QPoint(0, 0)), pButton->size());
+    if (!pDialog->rect().intersects(area)) return L"the button lies outside the dialog";
+    return L"";
+}
+
 }  // namespace
+
+int UiCommonDialog::ExecModalDialog(QDialog* pDialog) {
+    if (!pDialog) return QDialog::Rejected;
+    HostState& state = HostState::Instance();
+    ModalDialogRecord record{FromQString(pDialog->objectName()), FromQString(pDialog->windowTitle()), L"",
+                             QDialog::Rejected, L""};
+    pDialog->setResult(QDialog::Rejected);
+    if (state.dialogAnswers.empty()) {
+        record.error = L"unanswered";
+        Unanswered(L"dialog \"" + record.title + L"\"");
+        pDialog->reject();
+    } else {
+        record.answer = state.dialogAnswers.front();
+        state.dialogAnswers.pop_front();
+        if (record.answer == L"reject") {
+            pDialog->reject();
+        } else {
+            LayOut(pDialog);
+            auto* pButton = pDialog->findChild<QAbstractButton*>(QString::fromStdWString(record.answer));
+            record.error = Unreachable(pDialog, pButton);
+            bool finished = false;
+            QMetaObject::Connection done = QObject::connect(pDialog, &QDialog::finished, [&finished] { finished = true; });
+            if (record.error.empty()) pButton->click();
+            QObject::disconnect(done);
+            if (record.error.empty() && !finished) record.error = L"the dialog stayed open";
+            if (!finished) pDialog->reject();
+            if (!record.error.empty()) {
+                state.dialogErrors.push_back(L"dialog \"" + record.title + L"\": " + record.answer + L": " + record.error);
+                std::cerr << "[dialog] " << StringUtil::ToString(state.dialogErrors.back()) << std::endl;
+            }
+        }
+    }
+    record.result = pDialog->result();
+    state.modalDialogs.push_back(record);
+    return record.result;
+}
 
 int UiCommonDialog::ShowMessageBox(const std::wstring& title, const std::wstring& text, int buttons) {
     HostState& state = HostState::Instance();
@@ -71,6 +130,23 @@ IMainWindow* IMainWindow::GetMainWindow() {
 IUiView* IMainWindow::OpenModelView(int uiDocumentId, const ElementId& modelViewId, void*, const std::wstring& tag) {
     IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
     return pManager ? pManager->OpenUiView(uiDocumentId, modelViewId, tag, 0) : nullptr;
+}
+
+QWidget* IMainWindow::GetQWidget() {
+    if (!HostState::Instance().mainWindowWidgetAvailable || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    if (!m_pWidget) {
+        auto* pWindow = new QMainWindow();
+        pWindow->setObjectName(QStringLiteral("vexaMainWindow"));
+        pWindow->resize(1280, 800);
+        m_pWidget = pWindow;
+    }
+    return m_pWidget;
+}
+
+uintptr_t IMainWindow::GetWindowId() {
+    QWidget* pWidget = GetQWidget();
+    return pWidget ? static_cast<uintptr_t>(pWidget->winId()) : 0;
 }
 
 IRibbonBar* IMainWindow::GetRibbonBar() { return HostState::Instance().ribbonBarAvailable ? &m_ribbonBar : nullptr; }

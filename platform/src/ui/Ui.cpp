@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "../services/HostState.h"
+#include "vexa/Command.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/Ui.h"
 
@@ -113,6 +114,11 @@ IUiView* IUiDocumentViewManager::OpenUiView(int uiDocumentId, const ElementId& m
     if (!pUiDocument || !m_canOpenViews) return nullptr;
     auto* pModelView = dynamic_cast<IModelView*>(pUiDocument->GetDbDocument()->GetElement(modelViewId));
     if (!pModelView) return nullptr;
+    for (IUiView* pOpen : pUiDocument->GetAllUiViews()) {
+        if (pOpen->GetModelView() != pModelView || pOpen->GetTag() != tag) continue;
+        ActivateUiView(pOpen);
+        return pOpen;
+    }
     IUiView* pView = CreateUiView(pUiDocument, pModelView);
     pView->SetDefaultCommandId(m_defaultCommandId);
     pView->SetTag(tag);
@@ -206,6 +212,21 @@ IUiDocument* IUiDocumentViewManager::GetCurrentUiDocument() const {
 void IUiDocumentViewManager::CloseAll() {
     m_pCurrentView = nullptr;
     m_uiDocuments.clear();
+}
+
+bool UiPlatformUtils::PrepareUiForNewDocument(IDocument* pDocument) {
+    NoteHostCall(L"vexa::UiPlatformUtils::PrepareUiForNewDocument");
+    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
+    if (!pDocument || !pManager) return false;
+    IUiDocument* pUiDocument = pManager->GetUiDocumentByDocument(pDocument);
+    if (!pUiDocument) pUiDocument = pManager->CreateUiDocument(pDocument);
+    const std::vector<IModelView*> views = pDocument->GetModelViews();
+    if (views.empty()) return true;
+    IUiView* pView = pManager->OpenUiView(pUiDocument->GetId(), views.front()->GetElementId(), L"", 0);
+    if (!pView) return true;
+    pManager->ActivateUiDocument(pUiDocument->GetId(), -1);
+    ActionManager::SendCommand(pView->GetDefaultCommandId());
+    return true;
 }
 
 ISelection* ISelection::Get() {
