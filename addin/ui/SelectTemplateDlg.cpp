@@ -65,7 +65,7 @@ bool IsFamilyEditorProduct() {
 }
 
 QFont TextFont(int pointSize = 9, int weight = QFont::Normal) {
-    QFont font(QStringLiteral("微软雅黑"));
+    QFont font(QString::fromUtf8("微软雅黑"));
     font.setPointSize(pointSize);
     font.setWeight(weight);
     return font;
@@ -102,19 +102,19 @@ public:
     std::map<std::string, QPushButton*> buttons;
 
     void setupUi(QDialog* pDialog) {
-        if (pDialog->objectName().isEmpty()) pDialog->setObjectName(QStringLiteral("SelectTemplateDlg"));
+        if (pDialog->objectName().isEmpty()) pDialog->setObjectName(QString::fromUtf8("SelectTemplateDlg"));
         pDialog->resize(556, 382);
         pDialog->setModal(true);
 
         trax_title = new ZmTitleBar(std::wstring(), pDialog);
-        trax_title->setObjectName(QStringLiteral("trax_title"));
+        trax_title->setObjectName(QString::fromUtf8("trax_title"));
         trax_title->setGeometry(QRect(0, 0, 561, 16));
 
         layoutWidget = new QWidget(pDialog);
-        layoutWidget->setObjectName(QStringLiteral("layoutWidget"));
+        layoutWidget->setObjectName(QString::fromUtf8("layoutWidget"));
         layoutWidget->setGeometry(QRect(71, 59, 411, 28));
         horizontalLayout_4 = new QHBoxLayout(layoutWidget);
-        horizontalLayout_4->setObjectName(QStringLiteral("horizontalLayout_4"));
+        horizontalLayout_4->setObjectName(QString::fromUtf8("horizontalLayout_4"));
         horizontalLayout_4->setContentsMargins(0, 0, 0, 0);
         label_ProfessionalTemplate_2 = HeaderLabel(layoutWidget, "label_ProfessionalTemplate_2");
         horizontalLayout_4->addWidget(label_ProfessionalTemplate_2);
@@ -123,10 +123,10 @@ public:
         horizontalLayout_4->addWidget(label_ProfessionalTemplate);
 
         groupBox = new QGroupBox(pDialog);
-        groupBox->setObjectName(QStringLiteral("groupBox"));
+        groupBox->setObjectName(QString::fromUtf8("groupBox"));
         groupBox->setGeometry(QRect(34, 81, 351, 261));
         horizontalLayout = new QHBoxLayout(groupBox);
-        horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+        horizontalLayout->setObjectName(QString::fromUtf8("horizontalLayout"));
         verticalLayout_3 = LargeTemplate(groupBox, "verticalLayout_3", "normalComponentBtn", "label_NormalComponent",
                                          "label_normalComponent", label_NormalComponent, label_normalComponent);
         horizontalLayout->addLayout(verticalLayout_3);
@@ -140,10 +140,10 @@ public:
         line_2->setGeometry(QRect(383, 90, 20, 241));
 
         layoutWidget1 = new QWidget(pDialog);
-        layoutWidget1->setObjectName(QStringLiteral("layoutWidget1"));
+        layoutWidget1->setObjectName(QString::fromUtf8("layoutWidget1"));
         layoutWidget1->setGeometry(QRect(412, 91, 90, 285));
         verticalLayout1 = new QVBoxLayout(layoutWidget1);
-        verticalLayout1->setObjectName(QStringLiteral("verticalLayout1"));
+        verticalLayout1->setObjectName(QString::fromUtf8("verticalLayout1"));
         verticalLayout1->setSpacing(2);
         verticalLayout1->setContentsMargins(0, 0, 0, 0);
         for (const char* name : {"columnBtn", "beamBtn", "wallBtn", "doorBtn", "windowBtn", "elbowBtn", "teeBtn",
@@ -172,7 +172,7 @@ public:
 
 private:
     static QString HeaderText(const std::wstring& text) {
-        return QStringLiteral("<html><head/><body><p><span style=\" font-size:12pt; font-weight:600;\">%1</span></p></body></html>")
+        return QString::fromUtf8("<html><head/><body><p><span style=\" font-size:12pt; font-weight:600;\">%1</span></p></body></html>")
             .arg(QString::fromStdWString(text).toHtmlEscaped());
     }
 
@@ -180,7 +180,7 @@ private:
         auto* pLabel = new QLabel(pParent);
         pLabel->setObjectName(QString::fromLatin1(name));
         pLabel->setFont(TextFont(12, QFont::DemiBold));
-        pLabel->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153);"));
+        pLabel->setStyleSheet(QString::fromUtf8("color: rgb(153, 153, 153);"));
         pLabel->setTextFormat(Qt::RichText);
         return pLabel;
     }
@@ -219,7 +219,7 @@ private:
         pHint->setObjectName(QString::fromLatin1(hintName));
         pHint->setFont(TextFont());
         pHint->setAlignment(Qt::AlignCenter);
-        pHint->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153);"));
+        pHint->setStyleSheet(QString::fromUtf8("color: rgb(153, 153, 153);"));
         pLayout->addWidget(pHint);
         return pLayout;
     }
@@ -238,7 +238,7 @@ SelectTemplateDlg::SelectTemplateDlg(QWidget* parent) : QDialog(parent, Qt::Fram
     pTitleBar->setMinButtonVisible(false);
     pTitleBar->setText(Tr(L"选择模板"));
     setProperty("use_trax_title", true);
-    m_ui->groupBox->setStyleSheet(QStringLiteral("QGroupBox{background-color: rgb(240, 240, 240);}"));
+    m_ui->groupBox->setStyleSheet(QString::fromUtf8("QGroupBox{background-color: rgb(240, 240, 240);}"));
 
     for (const TemplateButton& b : kButtons) {
         QPushButton* pButton = m_ui->buttons.at(b.objectName);
@@ -268,7 +268,7 @@ SelectTemplateDlg::~SelectTemplateDlg() = default;
 
 void SelectTemplateDlg::SetTemplateType() {
     const QString name = sender() ? sender()->objectName() : QString();
-    if (name == QLatin1String("normalComponentBtn")) {
+    if (name == QString::fromLatin1("normalComponentBtn")) {
         m_templateType = EnSelectedTemplateType_NormalComponent;
         wex::WexClientUtil::LogCustomData(L"模板类型", m_ui->label_NormalComponent->text().toStdWString(), {});
         WriteJournalLine(L"before accept");
@@ -276,7 +276,7 @@ void SelectTemplateDlg::SetTemplateType() {
         WriteJournalLine(L"after accept");
         return;
     }
-    if (name == QLatin1String("linearComponentBtn")) {
+    if (name == QString::fromLatin1("linearComponentBtn")) {
         m_templateType = EnSelectedTemplateType_LinearComponent;
         wex::WexClientUtil::LogCustomData(L"模板类型", m_ui->label_LinearComponent->text().toStdWString(), {});
         accept();
@@ -287,6 +287,6 @@ void SelectTemplateDlg::SetTemplateType() {
     wex::WexClientUtil::LogCustomData(L"模板类型", pButton->text().toStdWString(), {});
     m_templateType = EnSelectedTemplateType_None;
     for (const TemplateButton& b : kButtons)
-        if (name == QLatin1String(b.objectName)) m_templateType = b.type;
+        if (name == QString::fromLatin1(b.objectName)) m_templateType = b.type;
     accept();
 }
