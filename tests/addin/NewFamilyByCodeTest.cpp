@@ -2,6 +2,9 @@
 // installs before the host prepares the UI, the command that switches the branch on, and the
 // template selection dialog it asks.
 #include <QApplication>
+#include <QFontDatabase>
+#include <QImage>
+#include <cstdlib>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -332,4 +335,31 @@ TEST_F(SelectTemplateDlgTest, TheFramelessWindowAndItsTitleBar) {
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(dialog.GetTemplateType(), 0);
     EXPECT_TRUE(Testing::GetCustomData().empty());
+}
+
+// The screenshot in docs/images is made here: VEXA_WRITE_SCREENSHOTS=1 writes it again.
+TEST_F(SelectTemplateDlgTest, TheScreenshot) {
+    for (const char* icon : {":/images/template/NormalComponent.png", ":/images/template/door_16.png"})
+        EXPECT_FALSE(QIcon(icon).isNull()) << icon << ": the host's resources provide it";
+    const QFont oldFont = QApplication::font();
+    QFont font(QString::fromUtf8("WenQuanYi Micro Hei"), 9);
+    QApplication::setFont(font);
+    QFont::insertSubstitution(QString::fromUtf8("微软雅黑"), QString::fromUtf8("WenQuanYi Micro Hei"));
+    {
+        SelectTemplateDlg dialog(nullptr);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const QImage image = dialog.grab().toImage();
+        EXPECT_EQ(image.size(), QSize(556, 382));
+        const std::string committed = std::string(VEXA_SOURCE_DIR) + "/docs/images/template-dialog.png";
+        const char* write = std::getenv("VEXA_WRITE_SCREENSHOTS");
+        if (write && std::string(write) == "1") {
+            const bool hasFont = QFontDatabase().families().contains(QString::fromUtf8("WenQuanYi Micro Hei"));
+            ASSERT_TRUE(hasFont) << "the Chinese text needs the font";
+            ASSERT_TRUE(image.save(QString::fromStdString(committed), "PNG"));
+        }
+        EXPECT_EQ(QImage(QString::fromStdString(committed)).size(), image.size()) << "write it with VEXA_WRITE_SCREENSHOTS=1";
+    }
+    QFont::removeSubstitutions(QString::fromUtf8("微软雅黑"));
+    QApplication::setFont(oldFont);
 }

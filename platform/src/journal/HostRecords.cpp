@@ -82,6 +82,18 @@ bool PrintDocumentFile(const JournalRecord&, JournalContext& context) {
     return true;
 }
 
+bool PrintFamily(const JournalRecord&, JournalContext& context) {
+    IUiDocument* pUiDocument = CurrentUiDocument();
+    IDocument* pDocument = pUiDocument ? pUiDocument->GetDbDocument() : nullptr;
+    if (!pDocument || !pDocument->IsFamilyDocument()) return Fail(context, L"no current family");
+    const UniIdentity category = BuiltInCategoryUniIdentities::FindByGuid(pDocument->GetFamilyCategory().GetGuid());
+    context.Print(L"family: " + pDocument->GetName() + L" [" + (category.IsValid() ? category.GetName() : L"?") + L"]");
+    for (const IElement* p : pDocument->GetAllElements())
+        if (auto* pParameter = dynamic_cast<const FamilyParameterDefinition*>(p))
+            context.Print(L"parameter: " + pParameter->GetName() + L" = " + pParameter->GetValueText());
+    return true;
+}
+
 bool PrintViews(const JournalRecord&, JournalContext& context) {
     IUiDocument* pUiDocument = CurrentUiDocument();
     IDocument* pDocument = pUiDocument ? pUiDocument->GetDbDocument() : nullptr;
@@ -118,6 +130,7 @@ void AddHostJournalRecords(std::map<std::wstring, JournalRecordHandler>& records
     printers[L"document"] = PrintDocument;
     printers[L"views"] = PrintViews;
     printers[L"document-file"] = PrintDocumentFile;
+    printers[L"family"] = PrintFamily;
     printers[L"current-view"] = PrintCurrentView;
     printers[L"messageboxes"] = PrintMessageBoxes;
 }
