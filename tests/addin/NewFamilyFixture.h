@@ -2,6 +2,8 @@
 // common application data folder of the test's own, and the commands run as the host runs them.
 #pragma once
 
+#include <sys/stat.h>
+
 #include "OpenFamilyFixture.h"
 #include "tfam/FamilyManager.h"
 #include "vexa/Config.h"
