@@ -13,29 +13,29 @@ namespace {
 
 const wchar_t* const kDefaultType = L"默认";
 
-struct PlaneSpec {
+struct PlaneDef {
     const wchar_t* name;
     Vector3d origin;
     Vector3d normal;
     Vector3d direction;
 };
 
-struct LevelSpec {
+struct LevelDef {
     const wchar_t* name;
     double elevation;
 };
 
-struct ParameterSpec {
+struct ParameterDef {
     const wchar_t* name;
     int kind;
     const wchar_t* value;
 };
 
-struct KindSpec {
+struct KindContent {
     UniIdentity category;
-    std::vector<PlaneSpec> planes;
-    std::vector<LevelSpec> levels;
-    std::vector<ParameterSpec> parameters;
+    std::vector<PlaneDef> planes;
+    std::vector<LevelDef> levels;
+    std::vector<ParameterDef> parameters;
 };
 
 const Vector3d X(1, 0, 0);
@@ -43,9 +43,9 @@ const Vector3d Y(0, 1, 0);
 const Vector3d Z(0, 0, 1);
 
 // A vertical plane across the X axis at x, and one across the Y axis at y.
-PlaneSpec AtX(const wchar_t* name, double x) { return {name, Vector3d(x, 0, 0), X, Y}; }
-PlaneSpec AtY(const wchar_t* name, double y) { return {name, Vector3d(0, y, 0), Y, X}; }
-PlaneSpec AtZ(const wchar_t* name, double z) { return {name, Vector3d(0, 0, z), Z, X}; }
+PlaneDef AtX(const wchar_t* name, double x) { return {name, Vector3d(x, 0, 0), X, Y}; }
+PlaneDef AtY(const wchar_t* name, double y) { return {name, Vector3d(0, y, 0), Y, X}; }
+PlaneDef AtZ(const wchar_t* name, double z) { return {name, Vector3d(0, 0, z), Z, X}; }
 
 template <class T>
 T* AddNamed(IDocument* pDocument, const std::wstring& name) {
@@ -63,20 +63,20 @@ T* FindNamed(IDocument* pDocument, const std::wstring& name) {
     return nullptr;
 }
 
-bool AddPlane(IDocument* pDocument, const PlaneSpec& spec) {
-    if (FindNamed<IReferencePlane>(pDocument, spec.name)) return true;
-    IReferencePlane* pPlane = AddNamed<IReferencePlane>(pDocument, spec.name);
+bool AddPlane(IDocument* pDocument, const PlaneDef& content) {
+    if (FindNamed<IReferencePlane>(pDocument, content.name)) return true;
+    IReferencePlane* pPlane = AddNamed<IReferencePlane>(pDocument, content.name);
     if (!pPlane) return false;
-    pPlane->SetOrigin(spec.origin);
-    pPlane->SetNormal(spec.normal);
-    pPlane->SetDirection(spec.direction);
+    pPlane->SetOrigin(content.origin);
+    pPlane->SetNormal(content.normal);
+    pPlane->SetDirection(content.direction);
     return true;
 }
 
-Level_Deprecated* AddLevel(IDocument* pDocument, const LevelSpec& spec) {
-    if (Level_Deprecated* pLevel = FindNamed<Level_Deprecated>(pDocument, spec.name)) return pLevel;
-    Level_Deprecated* pLevel = AddNamed<Level_Deprecated>(pDocument, spec.name);
-    if (pLevel) pLevel->SetLevelHeight(spec.elevation);
+Level_Deprecated* AddLevel(IDocument* pDocument, const LevelDef& content) {
+    if (Level_Deprecated* pLevel = FindNamed<Level_Deprecated>(pDocument, content.name)) return pLevel;
+    Level_Deprecated* pLevel = AddNamed<Level_Deprecated>(pDocument, content.name);
+    if (pLevel) pLevel->SetLevelHeight(content.elevation);
     return pLevel;
 }
 
@@ -85,29 +85,29 @@ FamilyType* DefaultType(IDocument* pDocument) {
     return AddNamed<FamilyType>(pDocument, kDefaultType);
 }
 
-bool AddParameter(IDocument* pDocument, const ParameterSpec& spec) {
-    if (!FindNamed<FamilyParameterDefinition>(pDocument, spec.name)) {
-        FamilyParameterDefinition* pParameter = AddNamed<FamilyParameterDefinition>(pDocument, spec.name);
+bool AddParameter(IDocument* pDocument, const ParameterDef& content) {
+    if (!FindNamed<FamilyParameterDefinition>(pDocument, content.name)) {
+        FamilyParameterDefinition* pParameter = AddNamed<FamilyParameterDefinition>(pDocument, content.name);
         if (!pParameter) return false;
-        pParameter->SetParameterKind(spec.kind);
-        pParameter->SetValueText(spec.value);
+        pParameter->SetParameterKind(content.kind);
+        pParameter->SetValueText(content.value);
     }
     FamilyType* pType = DefaultType(pDocument);
     if (!pType) return false;
-    if (pType->GetFamilyParameter(spec.name).empty()) pType->SetFamilyParameter(spec.name, spec.value);
+    if (pType->GetFamilyParameter(content.name).empty()) pType->SetFamilyParameter(content.name, content.value);
     return true;
 }
 
-bool InitKind(IDocument* pDocument, const KindSpec& spec, bool bIsInPlace) {
+bool InitKind(IDocument* pDocument, const KindContent& content, bool bIsInPlace) {
     FamFamilyManager* pManager = FamFamilyManager::GetFamilyManagerFW(pDocument);
-    if (!pManager || !pManager->GetFamilyInfo()->SetCategoryUid(spec.category)) return false;
+    if (!pManager || !pManager->GetFamilyInfo()->SetCategoryUid(content.category)) return false;
     if (!bIsInPlace) {
-        for (const PlaneSpec& plane : spec.planes)
+        for (const PlaneDef& plane : content.planes)
             if (!AddPlane(pDocument, plane)) return false;
-        for (const LevelSpec& level : spec.levels)
+        for (const LevelDef& level : content.levels)
             if (!AddLevel(pDocument, level)) return false;
     }
-    for (const ParameterSpec& parameter : spec.parameters)
+    for (const ParameterDef& parameter : content.parameters)
         if (!AddParameter(pDocument, parameter)) return false;
     return true;
 }
@@ -198,19 +198,19 @@ bool FamTemplateUtility::InitBeamFamilyDocument(IDocument* pDocument, bool bIsIn
 }
 
 bool FamTemplateUtility::InitWallFamilyDocument(IDocument* pDocument, bool bIsInPlace, bool bIsCurtainWall) {
-    KindSpec spec{BuiltInCategoryUniIdentities::BICU_WALL,
+    KindContent content{BuiltInCategoryUniIdentities::BICU_WALL,
                   {AtX(L"起点", 0), AtX(L"终点", 4000)},
                   {{L"墙顶标高", 3000}},
                   {{L"长度", kLength, L"4000"}, {L"高度", kLength, L"3000"}}};
     if (bIsCurtainWall) {
-        spec.parameters.push_back({L"网格水平间距", kLength, L"1500"});
-        spec.parameters.push_back({L"网格垂直间距", kLength, L"1000"});
+        content.parameters.push_back({L"网格水平间距", kLength, L"1500"});
+        content.parameters.push_back({L"网格垂直间距", kLength, L"1000"});
     } else {
-        spec.planes.push_back(AtY(L"墙内侧", -100));
-        spec.planes.push_back(AtY(L"墙外侧", 100));
-        spec.parameters.push_back({L"厚度", kLength, L"200"});
+        content.planes.push_back(AtY(L"墙内侧", -100));
+        content.planes.push_back(AtY(L"墙外侧", 100));
+        content.parameters.push_back({L"厚度", kLength, L"200"});
     }
-    return InitKind(pDocument, spec, bIsInPlace);
+    return InitKind(pDocument, content, bIsInPlace);
 }
 
 bool FamTemplateUtility::InitProfileFamilyDocument(IDocument* pDocument, bool bIsInPlace) {
@@ -237,21 +237,21 @@ bool FamTemplateUtility::InitRoofFamilyDocument(IDocument* pDocument, bool bIsIn
 }
 
 bool FamTemplateUtility::InitStairFamilyDocument(IDocument* pDocument, StairData::EnStairType stairType) {
-    KindSpec spec{BuiltInCategoryUniIdentities::BICU_STAIR,
+    KindContent content{BuiltInCategoryUniIdentities::BICU_STAIR,
                   {AtX(L"梯段起点", 0), AtY(L"梯段左边", -600), AtY(L"梯段右边", 600)},
                   {{L"楼梯顶部标高", 3000}},
                   {{L"梯段宽度", kLength, L"1200"}, {L"踏步高度", kLength, L"150"}, {L"踏步深度", kLength, L"280"},
                    {L"踏步数", kNumber, L"20"}}};
     switch (stairType) {
-        case StairData::Straight: spec.planes.push_back(AtX(L"梯段终点", 5600)); break;
-        case StairData::LShaped: spec.parameters.push_back({L"平台深度", kLength, L"1200"}); break;
+        case StairData::Straight: content.planes.push_back(AtX(L"梯段终点", 5600)); break;
+        case StairData::LShaped: content.parameters.push_back({L"平台深度", kLength, L"1200"}); break;
         case StairData::Spiral:
-            spec.parameters.push_back({L"内径", kLength, L"600"});
-            spec.parameters.push_back({L"旋转角度", kAngle, L"360"});
+            content.parameters.push_back({L"内径", kLength, L"600"});
+            content.parameters.push_back({L"旋转角度", kAngle, L"360"});
             break;
         default: return false;
     }
-    return InitKind(pDocument, spec, false);
+    return InitKind(pDocument, content, false);
 }
 
 bool FamTemplateUtility::InitRailingFamilyDocument(IDocument* pDocument) {
