@@ -18,6 +18,8 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libQt5Gui\nleak:libQt5Core\nleak:libQt5Widgets\nleak:libfontconfig\nleak:libqoffscreen\n";
 }
 
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 namespace {
 
 const wchar_t* const kAddinName = L"CarvelUiPlatform";
