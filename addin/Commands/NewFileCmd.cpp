@@ -91,7 +91,6 @@ struct NewFileCmd::Execution {
     }
 
     const CommandParameters& parameters;
-    bool newUi = true;
     std::wstring templatePath;
     std::wstring copyPath;
     OwnerPtr<TestFamilyDocumentOpenValidator> opValidator;
@@ -154,7 +153,6 @@ OwnerPtr<IAction> NewFileCmd::RyxUIExecuteCommand(const CommandParameters& param
 
 OwnerPtr<IAction> NewFileCmd::OldUIExecuteCommand(const CommandParameters& parameters) {
     Execution run(parameters);
-    run.newUi = false;
     IMainWindow* pMainWindow = IMainWindow::GetMainWindow();
     if (!pMainWindow) return nullptr;
     wex::WexClientUtil::InsertAnotherActionAndLog(L"ComponentFileCompositeCmd", L"族文件", true, {}, {});
