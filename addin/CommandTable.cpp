@@ -17,8 +17,12 @@
 #include "Commands/CmdSnapSet.h"
 #include "Commands/CmdTemporaryShowHideElement.h"
 #include "Commands/CmdUndo.h"
+#include "Commands/NewFileCmd.h"
+#include "Commands/NewFileUseTemplateCmd.h"
 #include "Commands/OpenFileByTemporaryCopyCmd.h"
 #include "Commands/OpenFileCmd.h"
+#include "Commands/SaveFileAsCmd.h"
+#include "Commands/SaveFileCmd.h"
 #include "Commands/SwitchTo3DViewCmd.h"
 #include "Commands/TileWndCmd.h"
 #include "LoadTimeStatics.h"
@@ -57,9 +61,13 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(59, CmdUndo));
     steps.push_back(CARVEL_COMMAND_ROW(60, CmdRedo));
     Append(steps, CreateByCodeDebugModeSteps());
+    steps.push_back(CARVEL_COMMAND_ROW(71, vexa::NewFileCmd));
+    steps.push_back(CARVEL_COMMAND_ROW(72, vexa::NewFileUseTemplateCmd));
     steps.push_back(CARVEL_COMMAND_ROW(73, vexa::OpenFileByTemporaryCopyCmd));
     Append(steps, OpenCommandTimerSteps());
     steps.push_back(CARVEL_COMMAND_ROW(74, vexa::OpenFileCmd));
+    steps.push_back(CARVEL_COMMAND_ROW(75, vexa::SaveFileAsCmd));
+    steps.push_back(CARVEL_COMMAND_ROW(76, vexa::SaveFileCmd));
     steps.push_back(CARVEL_COMMAND_ROW(77, vexa::SwitchTo3DViewCmd));
     steps.push_back(CARVEL_COMMAND_ROW(78, vexa::TileWndCmd));
     Append(steps, ImportStaticSteps());

@@ -19,6 +19,9 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libqoffscreen\n";
 }
 
+
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 namespace {
 
 const wchar_t* const kAddinName = L"CarvelUiPlatform";
@@ -48,6 +51,11 @@ void PrintUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Dialogs are Qt widgets; with no main window yet they are answered from the journal, so they
+    // run offscreen unless a platform is asked for.
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     std::wstring addinsDir = ExecutableDir() + L"/../lib";
     std::wstring journal;
     bool listCommands = false;
@@ -82,11 +90,6 @@ int main(int argc, char** argv) {
         PrintUsage();
         return 2;
     }
-
-    // The add-in's dialogs are widgets; with no main window yet they are answered from the
-    // journal, so they need no screen.
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
 
     vexa::Testing::SetAddinsFolder(addinsDir);
     vexa::IAddinManager* pAddins = vexa::IAddinManager::Get();

@@ -1,9 +1,13 @@
 #include "Commands/OpenFileUtils.h"
 
+#include <unistd.h>
+
 #include <sstream>
+#include <vector>
 
 #include "AddinCommon.h"
 #include "ryx/Ryx.h"
+#include "vexa/Config.h"
 #include "vexa/Tracking.h"
 #include "vexa/Ui.h"
 
@@ -49,6 +53,29 @@ void ChangeToAllShowItem(IUiDocumentViewManager* pUiDocViewMgr) {
     const int count = static_cast<int>(pUiDocViewMgr->GetAllUiDocuments().size());
     // The index equals the number of open UI documents.
     if (count >= 2) pDropDown->setCurrentIndex(count);
+}
+
+std::wstring GetExeDirPath() {
+    // The process's own executable link, read with a buffer that grows until the path fits.
+    std::vector<char> buffer(256);
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0) return L"";
+        if (static_cast<size_t>(n) < buffer.size()) {
+            const std::wstring path = StringUtil::ToWString(std::string(buffer.data(), static_cast<size_t>(n)));
+            const size_t slash = path.find_last_of(PathSeparator());
+            return slash == std::wstring::npos ? L"" : path.substr(0, slash + 1);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::wstring PathSeparator() { return L"/"; }
+
+bool IsInHouseMode() {
+    IPublishConfig* pConfig = IPublishConfig::Get();
+    const IConfigRecord* pRecord = pConfig ? pConfig->GetConfigRecord(PublishConfigRecordNames::InHouseMode) : nullptr;
+    return !pRecord || pRecord->GetValueAsBool();
 }
 
 }  // namespace vexa

@@ -18,4 +18,11 @@ std::wstring GetTrackingDateTimeText(const DateTime& time);
 // With two or more open UI documents, points the document drop-down of the new UI at their count.
 void ChangeToAllShowItem(IUiDocumentViewManager* pUiDocViewMgr);
 
+// The folder of the host's executable with its trailing separator; empty when it is unknown.
+std::wstring GetExeDirPath();
+// The host's path separator, one character.
+std::wstring PathSeparator();
+// In-house mode is on unless the host's publish configuration has the record and it is false.
+bool IsInHouseMode();
+
 }  // namespace vexa

@@ -43,38 +43,38 @@ SwitchViewDlg::SwitchViewDlg(const std::vector<IModelView*>& views, QWidget* par
 SwitchViewDlg::~SwitchViewDlg() = default;
 
 void SwitchViewDlg::SetupUi() {
-    setObjectName(QStringLiteral("SwitchViewDlg"));
+    setObjectName(QString::fromUtf8("SwitchViewDlg"));
     resize(310, 300);
     setWindowTitle(ToQString(CARVEL_TR(L"转到视图")));
 
     auto* pVerticalLayout = new QVBoxLayout(this);
-    pVerticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    pVerticalLayout->setObjectName(QString::fromUtf8("verticalLayout"));
     pVerticalLayout->setContentsMargins(0, 0, 0, 10);
 
     m_pTitleBar = new ZmTitleBar(this, QString());
-    m_pTitleBar->setObjectName(QStringLiteral("trax_title"));
+    m_pTitleBar->setObjectName(QString::fromUtf8("trax_title"));
     m_pTitleBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     pVerticalLayout->addWidget(m_pTitleBar);
 
     auto* pListLayout = new QHBoxLayout();
-    pListLayout->setObjectName(QStringLiteral("horizontalLayout_2"));
+    pListLayout->setObjectName(QString::fromUtf8("horizontalLayout_2"));
     const QMargins listMargins = pListLayout->contentsMargins();
     pListLayout->setContentsMargins(10, listMargins.top(), 10, listMargins.bottom());
     m_viewList = new QListWidget(this);
-    m_viewList->setObjectName(QStringLiteral("m_viewList"));
+    m_viewList->setObjectName(QString::fromUtf8("m_viewList"));
     pListLayout->addWidget(m_viewList);
     pVerticalLayout->addLayout(pListLayout);
 
     auto* pButtonLayout = new QHBoxLayout();
-    pButtonLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    pButtonLayout->setObjectName(QString::fromUtf8("horizontalLayout"));
     const QMargins buttonMargins = pButtonLayout->contentsMargins();
     pButtonLayout->setContentsMargins(buttonMargins.left(), buttonMargins.top(), 10, buttonMargins.bottom());
     pButtonLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_bnOpenView = new QPushButton(ToQString(CARVEL_TR(L"打开视图")), this);
-    m_bnOpenView->setObjectName(QStringLiteral("m_bnOpenView"));
+    m_bnOpenView->setObjectName(QString::fromUtf8("m_bnOpenView"));
     pButtonLayout->addWidget(m_bnOpenView);
     m_bnCancel = new QPushButton(ToQString(CARVEL_TR(L"取消")), this);
-    m_bnCancel->setObjectName(QStringLiteral("m_bnCancel"));
+    m_bnCancel->setObjectName(QString::fromUtf8("m_bnCancel"));
     pButtonLayout->addWidget(m_bnCancel);
     pVerticalLayout->addLayout(pButtonLayout);
 }

@@ -109,7 +109,7 @@ TEST_F(ModalDialogRunnerTest, JournalQueuesDialogAnswers) {
         const wchar_t* error;
     };
     const Case cases[] = {
-        {L"answer dialog NameDialog", L"answer dialog takes the dialog's name, entries ENTRY=VALUE and the button to press"},
+        {L"answer dialog", L"answer dialog takes a button, or the dialog's name, entries ENTRY=VALUE and the button to press"},
         {L"answer dialog NameDialog name ok", L"dialog entry \"name\" is not ENTRY=VALUE"},
         {L"answer dialog NameDialog ok name=x", L"answer dialog needs the button to press last"},
     };
@@ -117,4 +117,9 @@ TEST_F(ModalDialogRunnerTest, JournalQueuesDialogAnswers) {
         EXPECT_EQ(JournalPlayer::PlayText(c.journal, L".", out, &error), 1) << StringUtil::ToString(c.journal);
         EXPECT_EQ(error, c.error) << StringUtil::ToString(c.journal);
     }
+    // The short form names only the button, for whichever dialog comes next.
+    Testing::ClearPendingAnswers();
+    ASSERT_EQ(JournalPlayer::PlayText(L"answer dialog reject", L".", out, &error), 0);
+    EXPECT_EQ(Testing::GetPendingAnswers(), std::vector<std::wstring>({L"dialog reject"}));
+    Testing::ClearPendingAnswers();
 }

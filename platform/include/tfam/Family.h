@@ -25,6 +25,22 @@ public:
     static std::string ToXml(const std::wstring& version);
 };
 
+/*! The editor's product configuration, the file "CarvelConfig.xml" (by default under the common
+    application data, "Orvane/Carvel"):
+        <CarvelConfig><CurrentProduct name="..." professional="..." folder="..."/></CarvelConfig>
+    The folder is the product's configuration folder, relative to the file's own folder. */
+class CarvelConfigTool {
+public:
+    static std::wstring GetCurrentConfigXmlFilePath();
+    static bool IsCurrentConfigXmlFileExist();
+    /*! The product's configuration folder: the named folder, or the file's own folder when the
+        file names none, or one that would leave it (absolute, ".."). Empty without a file. */
+    static std::wstring GetCurrentProductConfigPath();
+    // The product's profession; empty without a file and for a text that is no plain folder name.
+    static std::wstring GetCurrentProductProfessional();
+    static std::wstring GetCurrentProductName();
+};
+
 class NameHelper {
 public:
     // False for an empty name and for one holding \ / : * ? " < > | or '.

@@ -39,6 +39,8 @@ public:
     virtual std::wstring GetPromptMessage() const = 0;
     // One of ActionFinishStatus; anything but AFS_Running ends the action.
     virtual int GetFinishStatus() const = 0;
+    // The id of the command that started the action; empty when none did.
+    virtual std::wstring GetCommandId() const { return std::wstring(); }
 };
 
 /*! Work a tool hands to the host, run once after the tool's current event handler has returned. */

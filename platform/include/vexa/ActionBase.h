@@ -30,6 +30,9 @@ public:
     void ActionCancelled() override;
     std::wstring GetPromptMessage() const override { return m_promptMessage; }
     int GetFinishStatus() const override { return m_finishStatus; }
+    std::wstring GetCommandId() const override { return m_commandId; }
+    // The command manager names the command that returned the action.
+    void SetCommandId(const std::wstring& commandId) { m_commandId = commandId; }
 
     // AFS_Finished (1) or AFS_Cancelled (2); the host pops the action when the current event ends.
     void MarkFinishStatus(int status) { m_finishStatus = status; }
@@ -57,6 +60,7 @@ public:
 
 private:
     std::wstring m_promptMessage;
+    std::wstring m_commandId;
     int m_finishStatus = AFS_Running;
     int m_cursorType = 0;
 };

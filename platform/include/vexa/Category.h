@@ -49,6 +49,7 @@ extern const UniIdentity BICU_GENERIC_MODEL;
 extern const UniIdentity BICU_LINK_DOCUMENT;
 extern const UniIdentity BICU_GRAPHICS_STYLE;
 extern const UniIdentity BICU_GRAPHICS_SETTINGS;
+extern const UniIdentity BICU_VISIBILITY_FILTER;
 
 // Every identity above, in this order.
 const std::vector<UniIdentity>& GetAll();

@@ -13,6 +13,7 @@
 #include "vexa/Core.h"
 #include "vexa/Element.h"
 #include "vexa/ModelElements.h"
+#include "vexa/VisibilityFilter.h"
 
 namespace vexa {
 
@@ -64,6 +65,12 @@ struct DocumentSaveResult {
 enum DocumentSaveError { DocumentSave_Saved = 0, DocumentSave_PathNotFound = 1, DocumentSave_MaterialNotSaved = 2,
                          DocumentSave_WriteFailed = 3, DocumentSave_ReadOnly = 4 };
 
+/*! Something another library keeps for a document; destroyed with the document. */
+class IDocumentService {
+public:
+    virtual ~IDocumentService() = default;
+};
+
 /*! A document. Every change of its elements goes through an open user transaction, which keeps
     the first state of each element it touches; commit makes that one undo step. A change made
     while no transaction is open is applied but cannot be undone, and it clears undo and redo. */
@@ -91,6 +98,8 @@ public:
     bool IsReadOnly() const { return m_withoutWritePermission || m_occupied || m_openedReadOnly; }
     // Changed since it was opened or last saved.
     bool IsModified() const { return m_changeCount != m_savedChangeCount; }
+    // False counts the document as saved in its present state; true as changed.
+    void SetModified(bool modified);
     // The per-document working folder the family file is unpacked into (made on first use).
     std::wstring GetWorkingFolder();
 
@@ -116,6 +125,10 @@ public:
     std::vector<IModelView*> GetModelViews() const;
 
     IElementUpdateService* GetElementUpdateService() { return &m_updateService; }
+    IElementVisibilityFilterManager* GetElementVisibilityFilterManager() { return &m_filterManager; }
+    // The service kept under a key, or null; setting one replaces (and destroys) the one before.
+    IDocumentService* GetService(const std::string& key) const;
+    IDocumentService* SetService(const std::string& key, OwnerPtr<IDocumentService> opService);
     IDrawingLayoutManager* GetDrawingLayoutManager() { return m_hasLayoutManager ? &m_layoutManager : nullptr; }
     void SetHasDrawingLayoutManager(bool has) { m_hasLayoutManager = has; }
 
@@ -220,6 +233,8 @@ private:
     ElementId m_familySettingsId;
     IElementUpdateService m_updateService;
     IDrawingLayoutManager m_layoutManager;
+    IElementVisibilityFilterManager m_filterManager;
+    std::map<std::string, OwnerPtr<IDocumentService>> m_services;
     bool m_hasLayoutManager = true;
 
     IUserTransaction* m_pOpenTransaction = nullptr;
@@ -257,8 +272,15 @@ public:
     static OwnerPtr<IUserTransaction> Create(IDocument* pDocument, const std::wstring& name, bool flag = true);
     ~IUserTransaction();
 
+    // Whether the document has a transaction open; its name goes to pName when asked for.
+    static bool IsInUserTransaction(const IDocument* pDocument, std::wstring* pName = nullptr);
+
     // Answers false when it was not open or its errors made it roll back.
     bool Commit();
+    bool CommitEx() { return Commit(); }
+    /*! Keeps the changes but makes no undo step of them: like changes made outside a
+        transaction, they clear undo and redo. For set-up work the user should not undo. */
+    bool CommitAlternate();
     bool Rollback();
     bool IsStarted() const { return m_started; }
     const std::wstring& GetName() const { return m_name; }
@@ -267,9 +289,6 @@ public:
     /*! False: the change reaches beyond the document (a file written, a service told), so once
         it is undone it cannot be redone; undoing it asks the user first. */
     void SetRedoable(bool redoable);
-
-    // Whether a transaction is open on the document; its name goes to pName when given.
-    static bool IsInUserTransaction(const IDocument* pDocument, std::wstring* pName);
 
 private:
     friend class IDocument;
@@ -300,6 +319,9 @@ private:
     size_t m_firstStep;
     bool m_started = true;
 };
+
+// The host's concrete document is this one.
+using Document = IDocument;
 
 }  // namespace vexa
 

@@ -57,6 +57,16 @@ private:
     bool m_lockFile;
 };
 
+/*! What the host does about the copy kept for an abnormal exit; by default it does not restore. */
+class FileRestoreOption {
+public:
+    explicit FileRestoreOption(bool restore = false) : m_restore(restore) {}
+    bool GetRestore() const { return m_restore; }
+
+private:
+    bool m_restore;
+};
+
 // Error codes of an open.
 enum DocumentOpenErrorCode {
     DocumentOpen_NoError = 0,
@@ -161,6 +171,12 @@ namespace DocumentPathUtils {
 std::wstring GetCustomDataFilePath(IDocument* pDocument, const std::wstring& folder, const std::wstring& file);
 // The document's working folder, where the family file is unpacked.
 std::wstring GetFamilyDirectoryPath(IDocument* pDocument);
+// "族N" for a family, "项目N" otherwise: the lowest N that no open document is named with.
+std::wstring GetUniqueTempProjectName(bool familyDocument);
+/*! Makes a document opened from a copy (a template copy) a new document of its own: it gets a
+    unique temporary name and no longer belongs to the file, which it neither holds nor watches;
+    its next save asks where to write. False for no document. */
+bool SetToUniqueTempProjectName(IDocument* pDocument);
 }  // namespace DocumentPathUtils
 
 namespace DocUtil {
@@ -173,6 +189,19 @@ std::vector<IElement*> GetElementsByName(const IDocument* pDocument, const std::
 std::vector<IElement*> GetElementsByCategoryExceptFamilyAndType(const IDocument* pDocument, const UniIdentity& category,
                                                                 bool includeDrawingLayouts);
 }  // namespace DocUtil
+
+namespace DocValidationUtils {
+/*! False, with the reasons in the message (one a line), when the document's state is doubtful: a
+    transaction is still open, a family document lacks its settings, or an element refers to one
+    that does not exist. */
+bool ValidateDocStatus(IDocument* pDocument, std::wstring& message);
+}  // namespace DocValidationUtils
+
+class CheckUtils {
+public:
+    // Writes every broken reference of the document to the log channel "consistency".
+    static void CheckDocumentConsistency(IDocument* pDocument);
+};
 
 namespace FileRestoreUtils {
 // True when a document of this file was open when the host last ended without closing it.

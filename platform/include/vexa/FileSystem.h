@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,7 @@ public:
     static std::wstring GetWorkingDirPath();
     // Where the host keeps temporary files, the working folders of open documents among them.
     static std::wstring GetTempDirPath();
+    // Data shared by the users of the machine (the editor's product configuration lives below it).
     static std::wstring GetCommonAppDataDirPath();
     static std::wstring GetLocalAppDataDirPath();
     // The path with "." and ".." parts and repeated separators removed, without touching the disk.
@@ -65,6 +68,8 @@ public:
 };
 
 namespace FileUtility {
+// Copies a regular file over any file at the destination, making the destination's folders;
+// false for a missing source and for a destination that is the source itself.
 bool Copy(const std::wstring& source, const std::wstring& destination);
 // Renames over an existing destination.
 bool Rename(const std::wstring& source, const std::wstring& destination);
@@ -90,7 +95,22 @@ public:
     std::wstring GetAbsolutePathForLog(const std::wstring& path) const;
 
     void WriteLine(const std::wstring& channel, const std::wstring& line);
+    /*! A writer of a log channel: the folder and file name a channel below the log folder; both
+        empty give the host's journal log ("journal"). */
+    class LogWriter {
+    public:
+        explicit LogWriter(const std::wstring& channel) : m_channel(channel) {}
+        const std::wstring& GetChannel() const { return m_channel; }
+        void JournalDumpLine(const std::wstring& line);
+
+    private:
+        std::wstring m_channel;
+    };
+    LogWriter* CreateOrGetForWrite(const std::wstring& folderName, const std::wstring& fileName, bool append);
     std::vector<std::wstring> GetLines(const std::wstring& channel) const;
+
+private:
+    std::map<std::wstring, std::unique_ptr<LogWriter>> m_writers;
 };
 
 }  // namespace vexa

@@ -31,6 +31,8 @@ public:
     bool RecordExtraParameter(const std::wstring& key, const CommandParameterValue& value);
 
     const std::vector<JournalCommandRecord>& GetCommandRecords() const { return m_records; }
+    // Every extra parameter asked for, in order, whether or not a record took it.
+    const std::vector<std::pair<std::wstring, CommandParameterValue>>& GetExtraParameters() const { return m_extra; }
     // The records as journal lines ("command ID KEY=VALUE ..."), as a replay reads them.
     std::vector<std::wstring> GetJournalLines() const;
     static std::wstring ToJournalLine(const JournalCommandRecord& record);
@@ -38,6 +40,7 @@ public:
 
 private:
     std::vector<JournalCommandRecord> m_records;
+    std::vector<std::pair<std::wstring, CommandParameterValue>> m_extra;
     int m_depth = 0;
 };
 

@@ -11,6 +11,7 @@
 
 #include "vexa/Category.h"
 #include "vexa/Element.h"
+#include "vexa/VisibilityFilter.h"
 
 namespace vexa {
 
@@ -84,6 +85,12 @@ public:
 
     // The model views of a document, by id.
     static std::vector<IModelView*> GetAllModelViews(const IDocument* pDocument);
+
+    // The view's display rules: filters of the document owned by this view. Adding takes the
+    // rule; false for none, for a name the view has already, or when the view is in no document.
+    bool AddElementVisibilityFilter(OwnerPtr<IElementVisibilityFilter> opFilter);
+    IElementVisibilityFilter* GetElementVisibilityFilter(const std::wstring& name) const;
+    std::vector<IElementVisibilityFilter*> GetElementVisibilityFilters() const;
 
     void WriteFields(pugi::xml_node& node) const override;
     bool ReadFields(const pugi::xml_node& node) override;
@@ -182,6 +189,10 @@ private:
     // Built on demand; copies share it, a changed plane builds its own.
     mutable std::shared_ptr<const IGraphicsElementShape> m_pShape;
 };
+
+// Kinds of family parameters.
+enum FamilyParameterKind { FamilyParameterKind_Text = 0, FamilyParameterKind_Length = 1, FamilyParameterKind_Angle = 2,
+                           FamilyParameterKind_Number = 3, FamilyParameterKind_YesNo = 4 };
 
 /*! A family parameter: name, kind and value as text. */
 class FamilyParameterDefinition : public ElementOf<FamilyParameterDefinition> {

@@ -170,6 +170,9 @@ private:
 
 // The host's own debug modes.
 extern DebugMode DEBUG_MODE_OpenModelDataFromPvd;
+// The save commands skip their refusal of documents opened without write permission; the host
+// still writes no such document.
+extern DebugMode DEBUG_MODE_RemoveReadonlyWithNoTransactionAndNoSave;
 
 extern PerformanceTimer TIMER_OPEN_DOCUMENT;
 extern PerformanceTimer TIMER_MODEL_VIEW_OPEN_OR_CREATE;

@@ -3,10 +3,14 @@
 // error processor that reports to the user.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "vexa/Document.h"
+
+class QDialog;
+class QWidget;
 
 namespace vexa {
 
@@ -60,6 +64,8 @@ struct ModalDialogRecord {
     std::wstring title;
     int result = 0;  // QDialog::Accepted (1) or Rejected (0)
     int answersUsed = 0;
+    std::wstring answer;  // the last button pressed
+
 };
 
 /*! Everything the host asks the user. Notices (button sets 1, 2 and 4) are recorded and answer Ok;
@@ -74,6 +80,11 @@ public:
                                            const std::wstring& filter, bool multiSelect);
     static std::wstring ShowSaveFileDialog(const std::wstring& title, const std::wstring& folder,
                                            const std::wstring& filter, const std::wstring& defaultName);
+    /*! Runs a modal dialog. The next queued answer is the object name of a button to click, one
+        the user can reach (enabled, shown and inside the dialog), or "reject". A click that does
+        not close the dialog, an unreachable button or no answer at all is recorded as an error
+        and rejects the dialog. Answers the dialog's result code. */
+    static int ExecModalDialog(QDialog* pDialog);
 };
 
 class IRibbonBar {
@@ -86,6 +97,10 @@ class IMainWindow {
 public:
     // Null when the host shows no main window.
     static IMainWindow* GetMainWindow();
+    // The window's Qt widget (made on first use); null without a Qt application.
+    QWidget* GetQWidget();
+    // The native id of that widget, 0 without one.
+    uintptr_t GetWindowId();
     // Opens a UI view of the model view in the UI document and makes it current.
     IUiView* OpenModelView(int uiDocumentId, const ElementId& modelViewId, void* pParent, const std::wstring& tag);
     IRibbonBar* GetRibbonBar();
@@ -93,6 +108,7 @@ public:
 
 private:
     IRibbonBar m_ribbonBar;
+    QWidget* m_pWidget = nullptr;
 };
 
 class IUiManager {

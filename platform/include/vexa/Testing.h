@@ -44,6 +44,8 @@ void SetGraphicsCanvasAvailable(bool available);
 void SetDocumentDropDownAvailable(bool available);
 void SetUiConfigurationAvailable(bool available);
 void SetRibbonBarAvailable(bool available);
+// Whether the main window has a Qt widget (dialogs are parented to it).
+void SetMainWindowWidgetAvailable(bool available);
 // Host services the add-in called, in order ("PropertyPalette::DisplayPanel", ...).
 std::vector<std::wstring> GetHostCalls();
 
@@ -56,6 +58,9 @@ void SetInPlaceEditMode(bool on);
 void SetLogFolder(const std::wstring& folder);
 void SetTempFolder(const std::wstring& folder);
 void SetWorkingFolder(const std::wstring& folder);
+void SetCommonAppDataFolder(const std::wstring& folder);
+// The editor's product configuration file (tfam::CarvelConfigTool); empty restores the default.
+void SetProductConfigFile(const std::wstring& path);
 // Lines written to a log channel.
 std::vector<std::wstring> GetLogLines(const std::wstring& channel);
 
@@ -65,6 +70,14 @@ void SetEditorVersion(const std::wstring& version);
 void SetFixedDateTime(const DateTime& now);
 // Makes every rename of a file fail, as a full disk or a held file would.
 void SetFailingRenames(bool fail);
+// Makes the document manager's open throw, as a failing host library would.
+void SetOpenDocumentThrows(bool fail);
+
+// Configuration records (vexa/Config.h); a record set to a value exists until removed.
+void SetPublishConfigRecord(const std::wstring& name, const std::wstring& value);
+void RemovePublishConfigRecord(const std::wstring& name);
+void SetBehaviorConfigRecord(const std::wstring& name, const std::wstring& value);
+void RemoveBehaviorConfigRecord(const std::wstring& name);
 // Closes every document as a crash would: the abnormal-exit records stay.
 void SimulateAbnormalExit();
 
@@ -75,23 +88,27 @@ void QueueOpenFileAnswer(const std::wstring& path);
 void QueueSaveFileAnswer(const std::wstring& path);
 // Answers to modal dialogs (see ModalDialogRunner), played in order.
 void QueueDialogAnswer(const ModalDialogAnswer& answer);
+// The short form: the object name of the button to click in whichever dialog comes next, or "reject".
+void QueueDialogAnswer(const std::wstring& button);
 // The modal dialogs run so far.
 const std::vector<ModalDialogRecord>& GetModalDialogs();
 // Whether modal dialogs run their own event loop (a host with a screen) instead of the answers.
 void SetInteractiveDialogs(bool interactive);
 // Answers queued and not yet asked for, as "messagebox N", "openfile PATH", "savefile PATH" or
-// "dialog NAME".
+// "dialog NAME" (the button for a short-form answer).
 std::vector<std::wstring> GetPendingAnswers();
 void ClearPendingAnswers();
 const std::vector<MessageBoxRecord>& GetMessageBoxes();
 const std::vector<FileDialogRecord>& GetFileDialogs();
-// Questions asked with no answer queued.
+// Questions asked with no answer queued, and answers that could not be given.
 const std::vector<std::wstring>& GetDialogErrors();
+void ClearDialogErrors();
 
 // What was logged and tracked.
 const std::vector<UsageLogEntry>& GetUsageLog();
 const std::vector<ExtensibleDataEntry>& GetExtensibleData();
 const std::vector<TrackEvent>& GetTrackEvents();
+const std::vector<CustomDataEntry>& GetCustomData();
 
 // A document with one model view of the given type and kind, its UI document and a UI view on it.
 struct ViewFixture {

@@ -21,6 +21,10 @@ public:
     void setIconVisible(bool visible);
     void setMinButtonVisible(bool visible);
     void setMaxButtonVisible(bool visible);
+    bool isIconVisible() const;
+    bool isMinButtonVisible() const;
+    bool isMaxButtonVisible() const;
+    QPushButton* closeButton() const { return m_pCloseButton; }
 
 signals:
     void closeRequested();

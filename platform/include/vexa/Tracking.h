@@ -46,6 +46,11 @@ struct ExtensibleDataEntry {
     Any value;
 };
 
+struct CustomDataEntry {
+    std::wstring key;
+    std::wstring text;
+};
+
 struct TrackEvent {
     std::wstring module;
     std::wstring event;
@@ -71,6 +76,7 @@ public:
                                           const std::map<std::wstring, vexa::Any>& values);
     static void LogExtensibleData(const std::wstring& key, const vexa::Any& value,
                                   const std::function<void()>& callback);
+    static void LogCustomData(const std::wstring& key, const std::wstring& text, const std::function<void()>& callback);
 };
 
 }  // namespace wex

@@ -206,6 +206,14 @@ struct GraphicsNodeReferenceLess {
 using GraphicsNodeReferenceOwnerPtrSet = std::set<OwnerPtr<IGraphicsNodeReference>, GraphicsNodeReferenceLess>;
 
 /*! What the user has selected: a set of references to elements or to pieces of their graphics. */
+class UiPlatformUtils {
+public:
+    /*! Shows a document the host has just made: gives it a UI document (its own, or a new one),
+        opens its first model view there, makes it current and starts the view's default command.
+        False when there is no document or no UI document/view manager. */
+    static bool PrepareUiForNewDocument(IDocument* pDocument);
+};
+
 class ISelection {
 public:
     static ISelection* Get();

@@ -127,7 +127,11 @@ bool ICommandManager::ExecuteCommand(const std::wstring& commandId, const Comman
         m_events.push_back({CommandManagerEvent::Kind::Executed, GetCommandModule(commandId), commandId});
         IJournalManager::Get()->BeginCommand(commandId, parameters);
         OwnerPtr<IAction> opAction = pCommand->ExecuteCommand(parameters);
-        if (opAction) pActions->StartAction(std::move(opAction));
+        if (opAction) {
+            auto* pBase = opAction->QueryObject<ActionBase>();
+            if (pBase && pBase->GetCommandId().empty()) pBase->SetCommandId(commandId);
+            pActions->StartAction(std::move(opAction));
+        }
         IJournalManager::Get()->EndCommand();
     });
     return true;

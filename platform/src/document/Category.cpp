@@ -44,6 +44,7 @@ const UniIdentity BICU_GENERIC_MODEL = UniIdentity::CreateBuiltIn(L"BICU_GENERIC
 const UniIdentity BICU_LINK_DOCUMENT = UniIdentity::CreateBuiltIn(L"BICU_LINK_DOCUMENT");
 const UniIdentity BICU_GRAPHICS_STYLE = UniIdentity::CreateBuiltIn(L"BICU_GRAPHICS_STYLE");
 const UniIdentity BICU_GRAPHICS_SETTINGS = UniIdentity::CreateBuiltIn(L"BICU_GRAPHICS_SETTINGS");
+const UniIdentity BICU_VISIBILITY_FILTER = UniIdentity::CreateBuiltIn(L"BICU_VISIBILITY_FILTER");
 
 const std::vector<UniIdentity>& GetAll() {
     static const std::vector<UniIdentity>* s_all = new std::vector<UniIdentity>{
@@ -88,6 +89,7 @@ const std::vector<UniIdentity>& GetAll() {
         BICU_LINK_DOCUMENT,
         BICU_GRAPHICS_STYLE,
         BICU_GRAPHICS_SETTINGS,
+        BICU_VISIBILITY_FILTER,
     };
     return *s_all;
 }

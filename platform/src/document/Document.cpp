@@ -33,6 +33,7 @@ IDocument::IDocument(const std::wstring& name, bool isFamilyDocument)
     : m_name(name), m_isFamilyDocument(isFamilyDocument) {
     m_updateService.m_pDocument = this;
     m_layoutManager.m_pDocument = this;
+    m_filterManager.m_pDocument = this;
     if (isFamilyDocument) {
         m_loading = true;
         AddElement(NewOwnerPtr<FamilyDocumentSettings>());
@@ -45,10 +46,24 @@ IDocument::~IDocument() {
     if (m_pOpenTransaction) m_pOpenTransaction->Detach();
     for (IUserTransactionGroup* pGroup : m_openGroups) pGroup->m_pDocument = nullptr;
     m_openGroups.clear();
+    m_services.clear();
     m_pRecording.reset();
     m_undo.clear();
     m_redo.clear();
     m_elements.clear();
+}
+
+void IDocument::SetModified(bool modified) { m_savedChangeCount = modified ? m_changeCount - 1 : m_changeCount; }
+
+IDocumentService* IDocument::GetService(const std::string& key) const {
+    auto it = m_services.find(key);
+    return it == m_services.end() ? nullptr : it->second.get();
+}
+
+IDocumentService* IDocument::SetService(const std::string& key, OwnerPtr<IDocumentService> opService) {
+    OwnerPtr<IDocumentService>& slot = m_services[key];
+    slot = std::move(opService);
+    return slot.get();
 }
 
 FamilyDocumentSettings* IDocument::GetFamilySettings() const {
@@ -329,6 +344,15 @@ bool IUserTransaction::Commit() {
     m_pDocument->m_pOpenTransaction = nullptr;
     m_pDocument->EndRecording(true, m_name);
     m_pDocument->m_committed.push_back(m_name);
+    return true;
+}
+
+bool IUserTransaction::CommitAlternate() {
+    IDocument* pDocument = m_pDocument;
+    const size_t steps = pDocument->m_undo.size();
+    if (!Commit()) return false;
+    // Its changes stay, but no step of the history can restore what came before them.
+    if (pDocument->m_undo.size() > steps) pDocument->ClearUndoRedo();
     return true;
 }
 

@@ -8,6 +8,9 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include <stdexcept>
+
+#include "../services/HostState.h"
 #include "vexa/FileSystem.h"
 #include "vexa/Services.h"
 #include "vexa/Zip.h"
@@ -340,6 +343,7 @@ IDocument* IDocumentManager::OpenDocument(const std::wstring& path, const Docume
                                           const std::map<std::wstring, std::wstring>&) {
     error.errorCode = DocumentOpen_NoError;
     error.message.clear();
+    if (HostState::Instance().openThrows) throw std::runtime_error("the document library failed to open " + StringUtil::ToString(path));
     if (IsDocumentOpened(path)) {
         error.errorCode = DocumentOpen_AlreadyOpen;
         return nullptr;
@@ -419,7 +423,81 @@ std::wstring GetCustomDataFilePath(IDocument* pDocument, const std::wstring& fol
 
 std::wstring GetFamilyDirectoryPath(IDocument* pDocument) { return pDocument ? pDocument->GetWorkingFolder() : L""; }
 
+std::wstring GetUniqueTempProjectName(bool familyDocument) {
+    const std::wstring prefix = familyDocument ? L"族" : L"项目";
+    const std::vector<IDocument*> documents = IDocumentManager::Get()->GetAllDocuments();
+    for (int n = 1;; ++n) {
+        const std::wstring name = prefix + std::to_wstring(n);
+        if (std::none_of(documents.begin(), documents.end(), [&](const IDocument* p) { return p->GetName() == name; }))
+            return name;
+    }
+}
+
+bool SetToUniqueTempProjectName(IDocument* pDocument) {
+    if (!pDocument) return false;
+    DocumentStore::Unbind(*pDocument);
+    pDocument->SetName(GetUniqueTempProjectName(pDocument->IsFamilyDocument()));
+    return true;
+}
+
 }  // namespace DocumentPathUtils
+
+void DocumentStore::Unbind(IDocument& document) {
+    DropLock(document);
+    if (document.m_trackRecovery) {
+        FileUtility::Remove(RecoveryMarkerPath(document.m_filePath));
+        FileUtility::Remove(RecoveryCopyPath(document.m_filePath));
+        document.m_trackRecovery = false;
+    }
+    document.m_filePath.clear();
+    document.m_withoutWritePermission = false;
+    document.m_occupied = false;
+    document.m_openedReadOnly = false;
+    document.m_lockFile = true;
+}
+
+namespace DocValidationUtils {
+
+bool ValidateDocStatus(IDocument* pDocument, std::wstring& message) {
+    message.clear();
+    if (!pDocument) {
+        message = L"没有文档。";
+        return false;
+    }
+    std::vector<std::wstring> problems;
+    std::wstring transaction;
+    if (IUserTransaction::IsInUserTransaction(pDocument, &transaction))
+        problems.push_back(L"事务“" + transaction + L"”尚未结束。");
+    if (pDocument->IsFamilyDocument() && !pDocument->GetFamilySettings()) problems.push_back(L"族文档缺少族设置。");
+    for (const std::wstring& p : DocumentStore::FindBrokenReferences(*pDocument)) problems.push_back(p);
+    message = StringUtil::Join(problems, L"\n");
+    return problems.empty();
+}
+
+}  // namespace DocValidationUtils
+
+void CheckUtils::CheckDocumentConsistency(IDocument* pDocument) {
+    NoteHostCall(L"vexa::CheckUtils::CheckDocumentConsistency");
+    if (!pDocument) return;
+    for (const std::wstring& p : DocumentStore::FindBrokenReferences(*pDocument))
+        LogManager::Get()->WriteLine(L"consistency", pDocument->GetName() + L": " + p);
+}
+
+std::vector<std::wstring> DocumentStore::FindBrokenReferences(const IDocument& document) {
+    std::vector<std::wstring> problems;
+    auto missing = [&](const ElementId& id) { return id.IsValid() && !document.GetElement(id); };
+    for (const IElement* p : document.GetAllElements()) {
+        if (auto* pView = dynamic_cast<const IModelView*>(p)) {
+            if (missing(pView->GetWorkLevelId())) problems.push_back(L"视图“" + pView->GetName() + L"”的工作标高不存在。");
+        } else if (auto* pViewport = dynamic_cast<const IDrawingViewport*>(p)) {
+            if (missing(pViewport->GetModelViewId())) problems.push_back(L"视口“" + pViewport->GetName() + L"”的视图不存在。");
+        } else if (auto* pFilter = dynamic_cast<const IElementVisibilityFilter*>(p)) {
+            if (missing(pFilter->GetOwnerModelViewId()))
+                problems.push_back(L"显示规则“" + pFilter->GetName() + L"”所属的视图不存在。");
+        }
+    }
+    return problems;
+}
 
 namespace DocUtil {
 

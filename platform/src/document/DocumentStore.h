@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "vexa/DocumentManager.h"
 
@@ -26,6 +27,10 @@ public:
     static std::wstring RecoveryMarkerPath(const std::wstring& canonicalPath);
     static std::wstring RecoveryCopyPath(const std::wstring& canonicalPath);
     static void WriteRecoveryMarker(IDocument& document);
+    // The document no longer belongs to its file (see DocumentPathUtils::SetToUniqueTempProjectName).
+    static void Unbind(IDocument& document);
+    // One text per element that refers to a missing element.
+    static std::vector<std::wstring> FindBrokenReferences(const IDocument& document);
     static bool TakeLock(IDocument& document);
     static void DropLock(IDocument& document);
 };

@@ -36,6 +36,64 @@ void CarvelVersionToXML::OnDocumentSaving(vexa::IDocument* pDocument, const std:
     vexa::FileUtility::Remove(FilePath::Combine(FilePath::Combine(data, L"Config"), kFileName));
 }
 
+namespace {
+
+struct ProductConfig {
+    bool read = false;
+    std::wstring name;
+    std::wstring professional;
+    std::wstring folder;
+};
+
+ProductConfig ReadProductConfig() {
+    ProductConfig config;
+    pugi::xml_document xml;
+    const std::wstring path = CarvelConfigTool::GetCurrentConfigXmlFilePath();
+    if (!vexa::FileInfo(path).IsFile() || !xml.load_file(vexa::StringUtil::ToString(path).c_str())) return config;
+    const pugi::xml_node product = xml.child("CarvelConfig").child("CurrentProduct");
+    config.read = true;
+    config.name = pugi::as_wide(product.attribute("name").value());
+    config.professional = pugi::as_wide(product.attribute("professional").value());
+    config.folder = pugi::as_wide(product.attribute("folder").value());
+    return config;
+}
+
+// One name, so that a path built with it stays in its folder.
+bool IsPlainName(const std::wstring& name) {
+    return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"/\\") == std::wstring::npos;
+}
+
+bool StaysInside(const std::wstring& relative) {
+    if (relative.empty() || relative[0] == L'/') return false;
+    for (const std::wstring& part : vexa::StringUtil::SplitString(relative, L"/", false))
+        if (part == L"..") return false;
+    return true;
+}
+
+}  // namespace
+
+std::wstring CarvelConfigTool::GetCurrentConfigXmlFilePath() {
+    const std::wstring& set = vexa::HostState::Instance().productConfigFile;
+    if (!set.empty()) return set;
+    return vexa::FilePath::Combine(vexa::FileSystem::GetCommonAppDataDirPath(), L"Orvane/Carvel/CarvelConfig.xml");
+}
+
+bool CarvelConfigTool::IsCurrentConfigXmlFileExist() { return vexa::FileInfo(GetCurrentConfigXmlFilePath()).IsFile(); }
+
+std::wstring CarvelConfigTool::GetCurrentProductConfigPath() {
+    const ProductConfig config = ReadProductConfig();
+    if (!config.read) return L"";
+    const std::wstring base = vexa::FilePath(GetCurrentConfigXmlFilePath()).GetDirectoryName();
+    return StaysInside(config.folder) ? vexa::FilePath::Combine(base, config.folder) : base;
+}
+
+std::wstring CarvelConfigTool::GetCurrentProductProfessional() {
+    const ProductConfig config = ReadProductConfig();
+    return IsPlainName(config.professional) ? config.professional : L"";
+}
+
+std::wstring CarvelConfigTool::GetCurrentProductName() { return ReadProductConfig().name; }
+
 bool NameHelper::CheckValidName(const std::wstring& name) {
     return !name.empty() && name.find_first_of(L"\\/:*?\"<>|'") == std::wstring::npos;
 }

@@ -25,10 +25,15 @@ bool ParseMessageBoxAnswer(const std::wstring& word, int& answer) {
     return StringUtil::TryParseInt(word, answer);
 }
 
-// "answer dialog NAME [ENTRY=VALUE ...] BUTTON"
+// "answer dialog NAME [ENTRY=VALUE ...] BUTTON", or the short form "answer dialog BUTTON|reject"
+// for whichever dialog comes next.
 bool AnswerDialogRecord(const JournalRecord& record, JournalContext& context) {
+    if (record.args.size() == 2) {
+        Testing::QueueDialogAnswer(record.args[1]);
+        return true;
+    }
     if (record.args.size() < 3)
-        return Fail(context, L"answer dialog takes the dialog's name, entries ENTRY=VALUE and the button to press");
+        return Fail(context, L"answer dialog takes a button, or the dialog's name, entries ENTRY=VALUE and the button to press");
     ModalDialogAnswer answer;
     answer.dialog = record.args[1];
     answer.button = record.args.back();
@@ -64,6 +69,10 @@ bool AnswerRecord(const JournalRecord& record, JournalContext& context) {
             Testing::QueueSaveFileAnswer(path);
         return true;
     }
+    if (what == L"dialog") {
+        Testing::QueueDialogAnswer(value);
+        return true;
+    }
     return Fail(context, L"nothing called \"" + what + L"\" to answer");
 }
 
@@ -86,6 +95,26 @@ bool PrintDocument(const JournalRecord&, JournalContext& context) {
     IDocument* pDocument = pUiDocument ? pUiDocument->GetDbDocument() : nullptr;
     if (!pDocument) return Fail(context, L"no current document");
     context.Print(L"document: " + pDocument->GetName() + (pDocument->IsFamilyDocument() ? L" (family)" : L""));
+    return true;
+}
+
+bool PrintDocumentFile(const JournalRecord&, JournalContext& context) {
+    IUiDocument* pUiDocument = CurrentUiDocument();
+    IDocument* pDocument = pUiDocument ? pUiDocument->GetDbDocument() : nullptr;
+    if (!pDocument) return Fail(context, L"no current document");
+    context.Print(L"document file: " + (pDocument->HasFilePath() ? pDocument->GetFilePath() : L"(none)"));
+    return true;
+}
+
+bool PrintFamily(const JournalRecord&, JournalContext& context) {
+    IUiDocument* pUiDocument = CurrentUiDocument();
+    IDocument* pDocument = pUiDocument ? pUiDocument->GetDbDocument() : nullptr;
+    if (!pDocument || !pDocument->IsFamilyDocument()) return Fail(context, L"no current family");
+    const UniIdentity category = BuiltInCategoryUniIdentities::FindByGuid(pDocument->GetFamilyCategory().GetGuid());
+    context.Print(L"family: " + pDocument->GetName() + L" [" + (category.IsValid() ? category.GetName() : L"?") + L"]");
+    for (const IElement* p : pDocument->GetAllElements())
+        if (auto* pParameter = dynamic_cast<const FamilyParameterDefinition*>(p))
+            context.Print(L"parameter: " + pParameter->GetName() + L" = " + pParameter->GetValueText());
     return true;
 }
 
@@ -162,6 +191,8 @@ void AddHostJournalRecords(std::map<std::wstring, JournalRecordHandler>& records
     records[L"expect-messagebox"] = ExpectMessageBoxRecord;
     printers[L"document"] = PrintDocument;
     printers[L"views"] = PrintViews;
+    printers[L"document-file"] = PrintDocumentFile;
+    printers[L"family"] = PrintFamily;
     printers[L"current-view"] = PrintCurrentView;
     printers[L"messageboxes"] = PrintMessageBoxes;
     printers[L"dialogs"] = PrintDialogs;

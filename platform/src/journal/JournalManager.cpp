@@ -58,7 +58,9 @@ void IJournalManager::EndCommand() {
 }
 
 bool IJournalManager::RecordExtraParameter(const std::wstring& key, const CommandParameterValue& value) {
-    if (m_records.empty() || key.empty()) return false;
+    if (key.empty()) return false;
+    m_extra.emplace_back(key, value);
+    if (m_records.empty()) return false;
     auto& parameters = m_records.back().parameters;
     auto it = std::find_if(parameters.begin(), parameters.end(), [&](const auto& p) { return p.first == key; });
     if (it != parameters.end())
@@ -83,6 +85,7 @@ std::vector<std::wstring> IJournalManager::GetJournalLines() const {
 
 void IJournalManager::Clear() {
     m_records.clear();
+    m_extra.clear();
     m_depth = 0;
 }
 

@@ -82,7 +82,10 @@ std::wstring FileSystem::GetTempDirPath() {
     return FilePath::Combine(EnvOr("TMPDIR", L"/tmp"), L"vexa-" + std::to_wstring(::getuid()));
 }
 
-std::wstring FileSystem::GetCommonAppDataDirPath() { return EnvOr("XDG_DATA_HOME", HomeDir() + L"/.local/share"); }
+std::wstring FileSystem::GetCommonAppDataDirPath() {
+    const std::wstring& set = HostState::Instance().commonAppDataFolder;
+    return set.empty() ? EnvOr("XDG_DATA_HOME", HomeDir() + L"/.local/share") : set;
+}
 
 std::wstring FileSystem::GetLocalAppDataDirPath() {
     return FilePath::Combine(EnvOr("XDG_STATE_HOME", HomeDir() + L"/.local/state"), L"vexa");
@@ -109,7 +112,14 @@ namespace FileUtility {
 
 bool Copy(const std::wstring& source, const std::wstring& destination) {
     std::error_code ec;
-    fs::copy_file(ToPath(source), ToPath(destination), fs::copy_options::overwrite_existing, ec);
+    const fs::path from = ToPath(source);
+    const fs::path to = ToPath(destination);
+    if (source.empty() || destination.empty() || !fs::is_regular_file(from, ec)) return false;
+    // Onto itself would truncate the source.
+    if (fs::exists(to, ec) && fs::equivalent(from, to, ec)) return false;
+    if (to.has_parent_path()) fs::create_directories(to.parent_path(), ec);
+    ec.clear();
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
     return !ec;
 }
 
@@ -189,6 +199,20 @@ void LogManager::WriteLine(const std::wstring& channel, const std::wstring& line
     if (!FileUtility::CreateDirectories(folder)) return;
     std::ofstream out(ToPath(FilePath::Combine(folder, channel + L".log")), std::ios::app);
     out << StringUtil::ToString(line) << "\n";
+}
+
+void LogManager::LogWriter::JournalDumpLine(const std::wstring& line) { LogManager::Get()->WriteLine(m_channel, line); }
+
+LogManager::LogWriter* LogManager::CreateOrGetForWrite(const std::wstring& folderName, const std::wstring& fileName,
+                                                       bool) {
+    std::wstring channel = FilePath::Combine(folderName, fileName);
+    // Channels stay below the log folder whatever the names hold.
+    for (wchar_t& c : channel)
+        if (c == L'/' || c == L'\\') c = L'_';
+    if (channel.empty()) channel = L"journal";
+    std::unique_ptr<LogWriter>& pWriter = m_writers[channel];
+    if (!pWriter) pWriter.reset(new LogWriter(channel));
+    return pWriter.get();
 }
 
 std::vector<std::wstring> LogManager::GetLines(const std::wstring& channel) const {

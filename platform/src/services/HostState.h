@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "vexa/Command.h"
+#include "vexa/Config.h"
 #include "vexa/Shell.h"
 #include "vexa/Tracking.h"
 
@@ -30,6 +32,7 @@ struct HostState {
     bool documentDropDownAvailable = true;
     bool uiConfigurationAvailable = true;
     bool ribbonBarAvailable = true;
+    bool mainWindowWidgetAvailable = true;
     std::vector<std::wstring> hostCalls;
 
     // Command environment.
@@ -42,17 +45,26 @@ struct HostState {
     std::wstring logFolder;
     std::wstring tempFolder;
     std::wstring workingFolder;
+    std::wstring commonAppDataFolder;
+    // The product configuration file; empty means the one under the common application data.
+    std::wstring productConfigFile;
     std::map<std::wstring, std::vector<std::wstring>> logLines;
+
+    // Configuration records.
+    std::map<std::wstring, IConfigRecord> publishRecords;
+    std::map<std::wstring, IConfigRecord> behaviorRecords;
 
     std::wstring carvelVersion = L"1.2.0.0";
     bool clockFixed = false;
     DateTime fixedNow;
     bool failRenames = false;
+    bool openThrows = false;
 
     // Usage logging and tracking.
     std::vector<UsageLogEntry> usageLog;
     std::vector<ExtensibleDataEntry> extensibleData;
     std::vector<TrackEvent> trackEvents;
+    std::vector<CustomDataEntry> customData;
 
     // The user-interaction seam.
     std::deque<int> messageBoxAnswers;

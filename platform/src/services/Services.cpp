@@ -155,6 +155,10 @@ void PerformanceTimer::RemoveSubtimer(PerformanceTimer* pSubTimer) {
 DebugMode DEBUG_MODE_OpenModelDataFromPvd(L"OpenModelDataFromPvd", L"从模型数据文件打开", 5, L"vexa", L"2026-12-21",
                                          L"打开文件时的文件过滤使用模型数据文件的扩展名。");
 
+DebugMode DEBUG_MODE_RemoveReadonlyWithNoTransactionAndNoSave(
+    L"RemoveReadonlyWithNoTransactionAndNoSave", L"去掉只读限制（不提交事务、不保存）", 5, L"vexa", L"2026-12-21",
+    L"以只读方式打开的文档不再提示只读，但仍不能提交事务，也不能保存。");
+
 PerformanceTimer TIMER_OPEN_DOCUMENT(L"TIMER_OPEN_DOCUMENT");
 PerformanceTimer TIMER_MODEL_VIEW_OPEN_OR_CREATE(L"TIMER_MODEL_VIEW_OPEN_OR_CREATE");
 

@@ -82,6 +82,7 @@ void SetDocumentDropDownAvailable(bool available) {
 }
 void SetUiConfigurationAvailable(bool available) { HostState::Instance().uiConfigurationAvailable = available; }
 void SetRibbonBarAvailable(bool available) { HostState::Instance().ribbonBarAvailable = available; }
+void SetMainWindowWidgetAvailable(bool available) { HostState::Instance().mainWindowWidgetAvailable = available; }
 std::vector<std::wstring> GetHostCalls() { return HostState::Instance().hostCalls; }
 
 void SetAnimationEnvironment(bool on) { HostState::Instance().animationEnvironment = on; }
@@ -91,6 +92,8 @@ void SetInPlaceEditMode(bool on) { HostState::Instance().inPlaceEditMode = on; }
 void SetLogFolder(const std::wstring& folder) { HostState::Instance().logFolder = folder; }
 void SetTempFolder(const std::wstring& folder) { HostState::Instance().tempFolder = folder; }
 void SetWorkingFolder(const std::wstring& folder) { HostState::Instance().workingFolder = folder; }
+void SetCommonAppDataFolder(const std::wstring& folder) { HostState::Instance().commonAppDataFolder = folder; }
+void SetProductConfigFile(const std::wstring& path) { HostState::Instance().productConfigFile = path; }
 std::vector<std::wstring> GetLogLines(const std::wstring& channel) { return LogManager::Get()->GetLines(channel); }
 
 void SetEditorVersion(const std::wstring& version) { HostState::Instance().carvelVersion = version; }
@@ -99,6 +102,16 @@ void SetFixedDateTime(const DateTime& now) {
     HostState::Instance().fixedNow = now;
 }
 void SetFailingRenames(bool fail) { HostState::Instance().failRenames = fail; }
+void SetOpenDocumentThrows(bool fail) { HostState::Instance().openThrows = fail; }
+
+void SetPublishConfigRecord(const std::wstring& name, const std::wstring& value) {
+    HostState::Instance().publishRecords.insert_or_assign(name, IConfigRecord(name, value));
+}
+void RemovePublishConfigRecord(const std::wstring& name) { HostState::Instance().publishRecords.erase(name); }
+void SetBehaviorConfigRecord(const std::wstring& name, const std::wstring& value) {
+    HostState::Instance().behaviorRecords.insert_or_assign(name, IConfigRecord(name, value));
+}
+void RemoveBehaviorConfigRecord(const std::wstring& name) { HostState::Instance().behaviorRecords.erase(name); }
 void SimulateAbnormalExit() {
     if (IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get()) pManager->CloseAll();
     IDocumentManager::Get()->AbandonAll();
@@ -107,6 +120,7 @@ void SimulateAbnormalExit() {
 void QueueMessageBoxAnswer(int answer) { HostState::Instance().messageBoxAnswers.push_back(answer); }
 void QueueOpenFileAnswer(const std::wstring& path) { HostState::Instance().openFileAnswers.push_back(path); }
 void QueueSaveFileAnswer(const std::wstring& path) { HostState::Instance().saveFileAnswers.push_back(path); }
+void QueueDialogAnswer(const std::wstring& button) { QueueDialogAnswer(ModalDialogAnswer{L"", {}, button}); }
 
 std::vector<std::wstring> GetPendingAnswers() {
     const HostState& state = HostState::Instance();
@@ -114,7 +128,7 @@ std::vector<std::wstring> GetPendingAnswers() {
     for (int a : state.messageBoxAnswers) pending.push_back(L"messagebox " + std::to_wstring(a));
     for (const std::wstring& p : state.openFileAnswers) pending.push_back(L"openfile " + (p.empty() ? L"cancel" : p));
     for (const std::wstring& p : state.saveFileAnswers) pending.push_back(L"savefile " + (p.empty() ? L"cancel" : p));
-    for (const ModalDialogAnswer& a : state.dialogAnswers) pending.push_back(L"dialog " + a.dialog);
+    for (const ModalDialogAnswer& a : state.dialogAnswers) pending.push_back(L"dialog " + (a.dialog.empty() ? a.button : a.dialog));
     return pending;
 }
 
@@ -133,10 +147,12 @@ void SetInteractiveDialogs(bool interactive) { HostState::Instance().interactive
 const std::vector<MessageBoxRecord>& GetMessageBoxes() { return HostState::Instance().messageBoxes; }
 const std::vector<FileDialogRecord>& GetFileDialogs() { return HostState::Instance().fileDialogs; }
 const std::vector<std::wstring>& GetDialogErrors() { return HostState::Instance().dialogErrors; }
+void ClearDialogErrors() { HostState::Instance().dialogErrors.clear(); }
 
 const std::vector<UsageLogEntry>& GetUsageLog() { return HostState::Instance().usageLog; }
 const std::vector<ExtensibleDataEntry>& GetExtensibleData() { return HostState::Instance().extensibleData; }
 const std::vector<TrackEvent>& GetTrackEvents() { return HostState::Instance().trackEvents; }
+const std::vector<CustomDataEntry>& GetCustomData() { return HostState::Instance().customData; }
 
 IModelView* AddModelView(IDocument* pDocument, const std::wstring& viewType, int viewKind, const std::wstring& name) {
     OwnerPtr<IModelView> opView = NewOwnerPtr<IModelView>();

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLayout>
 #include <QLineEdit>
 
 #include "../services/HostState.h"
@@ -29,6 +30,16 @@ bool FillEntry(QDialog* pDialog, const std::wstring& name, const std::wstring& v
     return false;
 }
 
+// Why the user could not click the button; empty when they could.
+std::wstring Unreachable(QDialog* pDialog, QAbstractButton* pButton) {
+    if (!pButton) return L"no button";
+    if (!pButton->isEnabled()) return L"the button is disabled";
+    if (!pButton->isVisibleTo(pDialog)) return L"the button is hidden";
+    const QRect area(pButton->mapTo(pDialog, QPoint(0, 0)), pButton->size());
+    if (!pDialog->rect().intersects(area)) return L"the button lies outside the dialog";
+    return L"";
+}
+
 bool Press(QDialog* pDialog, const std::wstring& button) {
     if (button == L"accept") {
         pDialog->accept();
@@ -38,8 +49,11 @@ bool Press(QDialog* pDialog, const std::wstring& button) {
         pDialog->reject();
         return true;
     }
+    // Laid out as shown, so that where a button lies is where the user would see it.
+    pDialog->ensurePolished();
+    for (QLayout* pLayout : pDialog->findChildren<QLayout*>()) pLayout->activate();
     auto* pButton = pDialog->findChild<QAbstractButton*>(Q(button));
-    if (!pButton || !pButton->isEnabled()) return false;
+    if (!Unreachable(pDialog, pButton).empty()) return false;
     pButton->click();
     return true;
 }
@@ -78,6 +92,7 @@ int ModalDialogRunner::Exec(QDialog* pDialog) {
             played = false;
             break;
         }
+        record.answer = answer.button;
         if (played && !Press(pDialog, answer.button)) {
             NoteUnansweredQuestion(L"dialog " + record.dialog + L" has no button \"" + answer.button + L"\" to press");
             played = false;

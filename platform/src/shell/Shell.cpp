@@ -1,7 +1,13 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLayout>
+#include <QMainWindow>
 #include <iostream>
 
 #include "../services/HostState.h"
 #include "vexa/Dock.h"
+#include "vexa/ModalDialogRunner.h"
 #include "vexa/Shell.h"
 #include "vexa/Ui.h"
 
@@ -30,12 +36,17 @@ std::wstring AskForPath(bool save, const std::wstring& title, const std::wstring
     return record.result;
 }
 
+std::wstring FromQString(const QString& text) { return text.toStdWString(); }
+
+// Lays out the unshown dialog, so that the geometry of its buttons is what the user would see.
 }  // namespace
 
 void NoteUnansweredQuestion(const std::wstring& what) {
     HostState::Instance().dialogErrors.push_back(what);
     std::cerr << "[dialog] unanswered: " << StringUtil::ToString(what) << std::endl;
 }
+
+int UiCommonDialog::ExecModalDialog(QDialog* pDialog) { return ModalDialogRunner::Exec(pDialog); }
 
 int UiCommonDialog::ShowMessageBox(const std::wstring& title, const std::wstring& text, int buttons) {
     HostState& state = HostState::Instance();
@@ -77,6 +88,23 @@ IMainWindow* IMainWindow::GetMainWindow() {
 IUiView* IMainWindow::OpenModelView(int uiDocumentId, const ElementId& modelViewId, void*, const std::wstring& tag) {
     IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
     return pManager ? pManager->OpenUiView(uiDocumentId, modelViewId, tag, 0) : nullptr;
+}
+
+QWidget* IMainWindow::GetQWidget() {
+    if (!HostState::Instance().mainWindowWidgetAvailable || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    if (!m_pWidget) {
+        auto* pWindow = new QMainWindow();
+        pWindow->setObjectName(QStringLiteral("vexaMainWindow"));
+        pWindow->resize(1280, 800);
+        m_pWidget = pWindow;
+    }
+    return m_pWidget;
+}
+
+uintptr_t IMainWindow::GetWindowId() {
+    QWidget* pWidget = GetQWidget();
+    return pWidget ? static_cast<uintptr_t>(pWidget->winId()) : 0;
 }
 
 IRibbonBar* IMainWindow::GetRibbonBar() { return HostState::Instance().ribbonBarAvailable ? &m_ribbonBar : nullptr; }

@@ -80,3 +80,7 @@ bool ZmStyleSheetHelper::SetCurrentStyle(const QString& styleName) {
     m_currentStyle = styleName;
     return true;
 }
+
+bool ZmTitleBar::isIconVisible() const { return !m_pIcon->isHidden(); }
+bool ZmTitleBar::isMinButtonVisible() const { return !m_pMinButton->isHidden(); }
+bool ZmTitleBar::isMaxButtonVisible() const { return !m_pMaxButton->isHidden(); }

@@ -40,4 +40,10 @@ void WexClientUtil::LogExtensibleData(const std::wstring& key, const vexa::Any& 
     if (callback) callback();
 }
 
+void WexClientUtil::LogCustomData(const std::wstring& key, const std::wstring& text,
+                                  const std::function<void()>& callback) {
+    vexa::HostState::Instance().customData.push_back({key, text});
+    if (callback) callback();
+}
+
 }  // namespace wex

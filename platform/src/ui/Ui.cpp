@@ -2,6 +2,7 @@
 
 #include "../services/HostState.h"
 #include "vexa/ActionManager.h"
+#include "vexa/Command.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/FileSystem.h"
 #include "vexa/Shell.h"
@@ -305,6 +306,21 @@ IUiDocument* IUiDocumentViewManager::GetCurrentUiDocument() const {
 void IUiDocumentViewManager::CloseAll() {
     m_pCurrentView = nullptr;
     m_uiDocuments.clear();
+}
+
+bool UiPlatformUtils::PrepareUiForNewDocument(IDocument* pDocument) {
+    NoteHostCall(L"vexa::UiPlatformUtils::PrepareUiForNewDocument");
+    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
+    if (!pDocument || !pManager) return false;
+    IUiDocument* pUiDocument = pManager->GetUiDocumentByDocument(pDocument);
+    if (!pUiDocument) pUiDocument = pManager->CreateUiDocument(pDocument);
+    const std::vector<IModelView*> views = pDocument->GetModelViews();
+    if (views.empty()) return true;
+    IUiView* pView = pManager->OpenUiView(pUiDocument->GetId(), views.front()->GetElementId(), L"", 0);
+    if (!pView) return true;
+    pManager->ActivateUiDocument(pUiDocument->GetId(), -1);
+    ActionManager::SendCommand(pView->GetDefaultCommandId());
+    return true;
 }
 
 ISelection* ISelection::Get() {

@@ -1,0 +1,57 @@
+// Family documents built by code: the base every new family has, and the initialisers that make
+// it a family of one kind (its category, reference planes and levels, parameters and default type).
+#pragma once
+
+#include <string>
+
+#include "vexa/Document.h"
+
+namespace tfam {
+
+class FamilyDocumentUtility {
+public:
+    /*! A new family document of the category: the level "参照标高", the reference planes
+        "中心(左/右)" and "中心(前/后)", the views "三维", "参照标高" (its plan) and the four
+        elevations, and the family type "默认". It has no file of its own; an empty name gives it
+        a unique temporary one. This content is its first state (no undo step leads behind it).
+        Null for an invalid category. */
+    static vexa::IDocument* CreateFamilyDocument(const vexa::UniIdentity& category, const std::wstring& name);
+};
+
+class StairData {
+public:
+    enum EnStairType { Straight = 0, LShaped = 1, Spiral = 2 };
+};
+
+/*! Each makes a family document one of its kind: sets the kind's category, adds the kind's
+    reference planes and levels (unless bIsInPlace: an in-place family takes its project's) and
+    the kind's parameters, with their values in the family type "默认". What the document has
+    already is kept. False for a document that is no family or refuses the change. */
+class FamTemplateUtility {
+public:
+    static bool InitLineFamilyDocument(vexa::IDocument* pDocument, bool bIsInPlace);
+    static bool InitRectangleColumnFamilyDocument(vexa::IDocument* pDocument, bool bIsInPlace);
+    static bool InitDoorFamilyDocument(vexa::IDocument* pDocument, bool bIsInPlace);
+    static bool InitWindowFamilyDocument(vexa::IDocument* pDocument, bool bIsInPlace);
+    static bool InitBeamFamilyDocument(vexa::IDocument* pDocument, bool bIsInPlace);
+    // A curtain wall is divided by a grid instead of having a thickness.
+    static bool InitWallFamilyDocument(vexa::IDocument* pDocument, bool bIsInPlace, bool bIsCurtainWall);
+    static bool InitProfileFamilyDocument(vexa::IDocument* pDocument, bool bIsInPlace);
+    static bool InitFloorFamilyDocument(vexa::IDocument* pDocument, bool bIsInPlace);
+    static bool InitRoofFamilyDocument(vexa::IDocument* pDocument, bool bIsInPlace);
+    static bool InitStairFamilyDocument(vexa::IDocument* pDocument, StairData::EnStairType stairType);
+    static bool InitRailingFamilyDocument(vexa::IDocument* pDocument);
+    static bool InitFamilyBasedOnProfileFamilyDocument(vexa::IDocument* pDocument, bool bIsInPlace);
+};
+
+/*! The duct fittings: all of the category BICU_AIR_PIPE_FITTINGS, each with its own connecting
+    planes and sizes. */
+class FamMEPTemplates {
+public:
+    static bool InitElbowFamilyDocument(vexa::IDocument* pDocument);
+    static bool InitTeeFamilyDocument(vexa::IDocument* pDocument);
+    static bool InitCrossFamilyDocument(vexa::IDocument* pDocument);
+    static bool InitTransitionFamilyDocument(vexa::IDocument* pDocument);
+};
+
+}  // namespace tfam

@@ -1,0 +1,301 @@
+#include "tfam/FamilyTemplates.h"
+
+#include <vector>
+
+#include "tfam/FamilyManager.h"
+#include "vexa/DocumentManager.h"
+
+namespace tfam {
+
+using namespace vexa;
+
+namespace {
+
+const wchar_t* const kDefaultType = L"默认";
+
+struct PlaneDef {
+    const wchar_t* name;
+    Vector3d origin;
+    Vector3d normal;
+    Vector3d direction;
+};
+
+struct LevelDef {
+    const wchar_t* name;
+    double elevation;
+};
+
+struct ParameterDef {
+    const wchar_t* name;
+    int kind;
+    const wchar_t* value;
+};
+
+struct KindContent {
+    UniIdentity category;
+    std::vector<PlaneDef> planes;
+    std::vector<LevelDef> levels;
+    std::vector<ParameterDef> parameters;
+};
+
+const Vector3d X(1, 0, 0);
+const Vector3d Y(0, 1, 0);
+const Vector3d Z(0, 0, 1);
+
+// A vertical plane across the X axis at x, and one across the Y axis at y.
+PlaneDef AtX(const wchar_t* name, double x) { return {name, Vector3d(x, 0, 0), X, Y}; }
+PlaneDef AtY(const wchar_t* name, double y) { return {name, Vector3d(0, y, 0), Y, X}; }
+PlaneDef AtZ(const wchar_t* name, double z) { return {name, Vector3d(0, 0, z), Z, X}; }
+
+template <class T>
+T* AddNamed(IDocument* pDocument, const std::wstring& name) {
+    OwnerPtr<T> op = NewOwnerPtr<T>();
+    op->SetName(name);
+    return pDocument->AddElementOf(std::move(op));
+}
+
+template <class T>
+T* FindNamed(IDocument* pDocument, const std::wstring& name) {
+    for (IElement* p : pDocument->GetAllElements()) {
+        auto* pT = dynamic_cast<T*>(p);
+        if (pT && pT->GetName() == name) return pT;
+    }
+    return nullptr;
+}
+
+bool AddPlane(IDocument* pDocument, const PlaneDef& content) {
+    if (FindNamed<IReferencePlane>(pDocument, content.name)) return true;
+    IReferencePlane* pPlane = AddNamed<IReferencePlane>(pDocument, content.name);
+    if (!pPlane) return false;
+    pPlane->SetOrigin(content.origin);
+    pPlane->SetNormal(content.normal);
+    pPlane->SetDirection(content.direction);
+    return true;
+}
+
+Level_Deprecated* AddLevel(IDocument* pDocument, const LevelDef& content) {
+    if (Level_Deprecated* pLevel = FindNamed<Level_Deprecated>(pDocument, content.name)) return pLevel;
+    Level_Deprecated* pLevel = AddNamed<Level_Deprecated>(pDocument, content.name);
+    if (pLevel) pLevel->SetLevelHeight(content.elevation);
+    return pLevel;
+}
+
+FamilyType* DefaultType(IDocument* pDocument) {
+    if (FamilyType* pType = FindNamed<FamilyType>(pDocument, kDefaultType)) return pType;
+    return AddNamed<FamilyType>(pDocument, kDefaultType);
+}
+
+bool AddParameter(IDocument* pDocument, const ParameterDef& content) {
+    if (!FindNamed<FamilyParameterDefinition>(pDocument, content.name)) {
+        FamilyParameterDefinition* pParameter = AddNamed<FamilyParameterDefinition>(pDocument, content.name);
+        if (!pParameter) return false;
+        pParameter->SetParameterKind(content.kind);
+        pParameter->SetValueText(content.value);
+    }
+    FamilyType* pType = DefaultType(pDocument);
+    if (!pType) return false;
+    if (pType->GetFamilyParameter(content.name).empty()) pType->SetFamilyParameter(content.name, content.value);
+    return true;
+}
+
+bool InitKind(IDocument* pDocument, const KindContent& content, bool bIsInPlace) {
+    FamFamilyManager* pManager = FamFamilyManager::GetFamilyManagerFW(pDocument);
+    if (!pManager || !pManager->GetFamilyInfo()->SetCategoryUid(content.category)) return false;
+    if (!bIsInPlace) {
+        for (const PlaneDef& plane : content.planes)
+            if (!AddPlane(pDocument, plane)) return false;
+        for (const LevelDef& level : content.levels)
+            if (!AddLevel(pDocument, level)) return false;
+    }
+    for (const ParameterDef& parameter : content.parameters)
+        if (!AddParameter(pDocument, parameter)) return false;
+    return true;
+}
+
+constexpr int kLength = FamilyParameterKind_Length;
+constexpr int kAngle = FamilyParameterKind_Angle;
+constexpr int kNumber = FamilyParameterKind_Number;
+
+void AddView(IDocument* pDocument, const wchar_t* name, const wchar_t* type, int kind, const Vector3d& direction,
+             const Vector3d& up, const ElementId& level) {
+    IModelView* pView = AddNamed<IModelView>(pDocument, name);
+    if (!pView) return;
+    pView->SetViewType(type);
+    pView->SetViewKind(kind);
+    pView->SetViewDirection(direction);
+    pView->SetUpDirection(up);
+    pView->SetWorkLevelId(level);
+}
+
+}  // namespace
+
+IDocument* FamilyDocumentUtility::CreateFamilyDocument(const UniIdentity& category, const std::wstring& name) {
+    if (!category.IsValid()) return nullptr;
+    const std::wstring documentName = name.empty() ? DocumentPathUtils::GetUniqueTempProjectName(true) : name;
+    IDocument* pDocument = IDocumentManager::Get()->CreateFamilyDocument(documentName, category);
+    OwnerPtr<IUserTransaction> opTransaction = IUserTransaction::Create(pDocument, L"创建族文档");
+    Level_Deprecated* pLevel = AddLevel(pDocument, {L"参照标高", 0});
+    AddPlane(pDocument, AtX(L"中心(左/右)", 0));
+    AddPlane(pDocument, AtY(L"中心(前/后)", 0));
+    DefaultType(pDocument);
+    const ElementId level = pLevel ? pLevel->GetElementId() : ElementId();
+    AddView(pDocument, L"三维", L"QDVI_3D", ModelViewKind_3D, Vector3d(-1, 1, -1).Normalized(),
+            Vector3d(-1, 1, 2).Normalized(), ElementId());
+    AddView(pDocument, L"参照标高", L"QDVI_BaseLevel", ModelViewKind_Plan, Vector3d(0, 0, -1), Y, level);
+    const std::pair<const wchar_t*, Vector3d> elevations[] = {{L"前", Y}, {L"后", -Y}, {L"左", X}, {L"右", -X}};
+    for (const auto& e : elevations)
+        AddView(pDocument, e.first, L"QDVI_Elevation", ModelViewKind_Elevation, e.second, Z, level);
+    if (opTransaction) opTransaction->Commit();
+    pDocument->ClearUndoRedo();
+    return pDocument;
+}
+
+bool FamTemplateUtility::InitLineFamilyDocument(IDocument* pDocument, bool bIsInPlace) {
+    return InitKind(pDocument,
+                    {BuiltInCategoryUniIdentities::BICU_LINE_FAMILY,
+                     {AtX(L"起点", 0), AtX(L"终点", 1000)},
+                     {},
+                     {{L"长度", kLength, L"1000"}}},
+                    bIsInPlace);
+}
+
+bool FamTemplateUtility::InitRectangleColumnFamilyDocument(IDocument* pDocument, bool bIsInPlace) {
+    return InitKind(pDocument,
+                    {BuiltInCategoryUniIdentities::BICU_COLUMN,
+                     {AtX(L"左", -200), AtX(L"右", 200), AtY(L"前", -200), AtY(L"后", 200)},
+                     {{L"高于参照标高", 3000}},
+                     {{L"宽度", kLength, L"400"}, {L"深度", kLength, L"400"}, {L"高度", kLength, L"3000"}}},
+                    bIsInPlace);
+}
+
+bool FamTemplateUtility::InitDoorFamilyDocument(IDocument* pDocument, bool bIsInPlace) {
+    return InitKind(pDocument,
+                    {BuiltInCategoryUniIdentities::BICU_DOOR,
+                     {AtX(L"左", -450), AtX(L"右", 450), AtZ(L"顶", 2100), AtY(L"内墙", -100), AtY(L"外墙", 100)},
+                     {},
+                     {{L"宽度", kLength, L"900"}, {L"高度", kLength, L"2100"}, {L"墙厚", kLength, L"200"}}},
+                    bIsInPlace);
+}
+
+bool FamTemplateUtility::InitWindowFamilyDocument(IDocument* pDocument, bool bIsInPlace) {
+    return InitKind(pDocument,
+                    {BuiltInCategoryUniIdentities::BICU_WINDOW,
+                     {AtX(L"左", -600), AtX(L"右", 600), AtZ(L"底", 900), AtZ(L"顶", 2400), AtY(L"内墙", -100),
+                      AtY(L"外墙", 100)},
+                     {},
+                     {{L"宽度", kLength, L"1200"}, {L"高度", kLength, L"1500"}, {L"默认窗台高度", kLength, L"900"},
+                      {L"墙厚", kLength, L"200"}}},
+                    bIsInPlace);
+}
+
+bool FamTemplateUtility::InitBeamFamilyDocument(IDocument* pDocument, bool bIsInPlace) {
+    return InitKind(pDocument,
+                    {BuiltInCategoryUniIdentities::BICU_BEAM,
+                     {AtX(L"起点", 0), AtX(L"终点", 6000), AtZ(L"梁顶", 0), AtZ(L"梁底", -600)},
+                     {},
+                     {{L"长度", kLength, L"6000"}, {L"宽度", kLength, L"300"}, {L"高度", kLength, L"600"}}},
+                    bIsInPlace);
+}
+
+bool FamTemplateUtility::InitWallFamilyDocument(IDocument* pDocument, bool bIsInPlace, bool bIsCurtainWall) {
+    KindContent content{BuiltInCategoryUniIdentities::BICU_WALL,
+                  {AtX(L"起点", 0), AtX(L"终点", 4000)},
+                  {{L"墙顶标高", 3000}},
+                  {{L"长度", kLength, L"4000"}, {L"高度", kLength, L"3000"}}};
+    if (bIsCurtainWall) {
+        content.parameters.push_back({L"网格水平间距", kLength, L"1500"});
+        content.parameters.push_back({L"网格垂直间距", kLength, L"1000"});
+    } else {
+        content.planes.push_back(AtY(L"墙内侧", -100));
+        content.planes.push_back(AtY(L"墙外侧", 100));
+        content.parameters.push_back({L"厚度", kLength, L"200"});
+    }
+    return InitKind(pDocument, content, bIsInPlace);
+}
+
+bool FamTemplateUtility::InitProfileFamilyDocument(IDocument* pDocument, bool bIsInPlace) {
+    return InitKind(pDocument,
+                    {BuiltInCategoryUniIdentities::BICU_PROFILE,
+                     {AtX(L"轮廓左", -50), AtX(L"轮廓右", 50), AtY(L"轮廓下", -50), AtY(L"轮廓上", 50)},
+                     {},
+                     {{L"轮廓宽度", kLength, L"100"}, {L"轮廓高度", kLength, L"100"}}},
+                    bIsInPlace);
+}
+
+bool FamTemplateUtility::InitFloorFamilyDocument(IDocument* pDocument, bool bIsInPlace) {
+    return InitKind(pDocument,
+                    {BuiltInCategoryUniIdentities::BICU_FLOOR, {AtZ(L"板顶", 0), AtZ(L"板底", -150)}, {},
+                     {{L"厚度", kLength, L"150"}}},
+                    bIsInPlace);
+}
+
+bool FamTemplateUtility::InitRoofFamilyDocument(IDocument* pDocument, bool bIsInPlace) {
+    return InitKind(pDocument,
+                    {BuiltInCategoryUniIdentities::BICU_ROOF, {AtZ(L"屋面", 0)}, {},
+                     {{L"厚度", kLength, L"200"}, {L"坡度", kAngle, L"30"}}},
+                    bIsInPlace);
+}
+
+bool FamTemplateUtility::InitStairFamilyDocument(IDocument* pDocument, StairData::EnStairType stairType) {
+    KindContent content{BuiltInCategoryUniIdentities::BICU_STAIR,
+                  {AtX(L"梯段起点", 0), AtY(L"梯段左边", -600), AtY(L"梯段右边", 600)},
+                  {{L"楼梯顶部标高", 3000}},
+                  {{L"梯段宽度", kLength, L"1200"}, {L"踏步高度", kLength, L"150"}, {L"踏步深度", kLength, L"280"},
+                   {L"踏步数", kNumber, L"20"}}};
+    switch (stairType) {
+        case StairData::Straight: content.planes.push_back(AtX(L"梯段终点", 5600)); break;
+        case StairData::LShaped: content.parameters.push_back({L"平台深度", kLength, L"1200"}); break;
+        case StairData::Spiral:
+            content.parameters.push_back({L"内径", kLength, L"600"});
+            content.parameters.push_back({L"旋转角度", kAngle, L"360"});
+            break;
+        default: return false;
+    }
+    return InitKind(pDocument, content, false);
+}
+
+bool FamTemplateUtility::InitRailingFamilyDocument(IDocument* pDocument) {
+    return InitKind(pDocument,
+                    {BuiltInCategoryUniIdentities::BICU_RAILING, {AtX(L"起点", 0), AtX(L"终点", 3000)}, {},
+                     {{L"扶手高度", kLength, L"1100"}, {L"栏杆间距", kLength, L"110"}}},
+                    false);
+}
+
+bool FamTemplateUtility::InitFamilyBasedOnProfileFamilyDocument(IDocument* pDocument, bool bIsInPlace) {
+    return InitKind(pDocument,
+                    {BuiltInCategoryUniIdentities::BICU_POINT_FAMILY, {AtX(L"路径起点", 0), AtX(L"路径终点", 1000)}, {},
+                     {{L"轮廓", FamilyParameterKind_Text, L""}, {L"长度", kLength, L"1000"}}},
+                    bIsInPlace);
+}
+
+bool FamMEPTemplates::InitElbowFamilyDocument(IDocument* pDocument) {
+    return InitKind(pDocument,
+                    {BuiltInCategoryUniIdentities::BICU_AIR_PIPE_FITTINGS, {AtX(L"接口1", -150), AtY(L"接口2", 150)}, {},
+                     {{L"公称直径", kLength, L"100"}, {L"角度", kAngle, L"90"}, {L"弯曲半径", kLength, L"150"}}},
+                    false);
+}
+
+bool FamMEPTemplates::InitTeeFamilyDocument(IDocument* pDocument) {
+    return InitKind(pDocument,
+                    {BuiltInCategoryUniIdentities::BICU_AIR_PIPE_FITTINGS,
+                     {AtX(L"接口1", -150), AtX(L"接口2", 150), AtY(L"接口3", 150)}, {},
+                     {{L"公称直径", kLength, L"100"}, {L"支管直径", kLength, L"100"}}},
+                    false);
+}
+
+bool FamMEPTemplates::InitCrossFamilyDocument(IDocument* pDocument) {
+    return InitKind(pDocument,
+                    {BuiltInCategoryUniIdentities::BICU_AIR_PIPE_FITTINGS,
+                     {AtX(L"接口1", -150), AtX(L"接口2", 150), AtY(L"接口3", 150), AtY(L"接口4", -150)}, {},
+                     {{L"公称直径", kLength, L"100"}, {L"支管直径", kLength, L"100"}}},
+                    false);
+}
+
+bool FamMEPTemplates::InitTransitionFamilyDocument(IDocument* pDocument) {
+    return InitKind(pDocument,
+                    {BuiltInCategoryUniIdentities::BICU_AIR_PIPE_FITTINGS, {AtX(L"入口", 0), AtX(L"出口", 300)}, {},
+                     {{L"入口直径", kLength, L"150"}, {L"出口直径", kLength, L"100"}, {L"长度", kLength, L"300"}}},
+                    false);
+}
+
+}  // namespace tfam
