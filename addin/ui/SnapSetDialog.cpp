@@ -30,7 +30,7 @@ QString FormatList(const std::vector<double>& values) {
 // Every entry between ";" must be a finite number above zero; an empty entry counts as one.
 bool ParseIncrements(const QString& text, std::vector<double>& values) {
     values.clear();
-    for (const QString& part : text.split(QLatin1Char(';'), QString::KeepEmptyParts, Qt::CaseSensitive)) {
+    for (const QString& part : text.split(QLatin1Char(';'), Qt::KeepEmptyParts, Qt::CaseSensitive)) {
         bool ok = false;
         const double value = part.toDouble(&ok);
         if (!ok || !std::isfinite(value) || !(value > 0)) return false;

@@ -64,7 +64,7 @@ int ModalDialogRunner::Exec(QDialog* pDialog) {
     if (!pDialog) return QDialog::Rejected;
     HostState& state = HostState::Instance();
     ModalDialogRecord record{pDialog->objectName().toStdWString(), pDialog->windowTitle().toStdWString(),
-                             QDialog::Rejected, 0};
+                             QDialog::Rejected, 0, L""};
     if (state.interactiveDialogs) {
         record.result = pDialog->exec();
         state.modalDialogs.push_back(record);

@@ -36,9 +36,6 @@ std::wstring AskForPath(bool save, const std::wstring& title, const std::wstring
     return record.result;
 }
 
-std::wstring FromQString(const QString& text) { return text.toStdWString(); }
-
-// Lays out the unshown dialog, so that the geometry of its buttons is what the user would see.
 }  // namespace
 
 void NoteUnansweredQuestion(const std::wstring& what) {
