@@ -18,6 +18,18 @@ VexaFamDocumentElementDisplayFilter* FindFamilyFilter(IElementVisibilityFilterMa
     return pFilter ? pFilter->QueryObject<VexaFamDocumentElementDisplayFilter>() : nullptr;
 }
 
+// The document's named filter as a family document filter; warns at the first thing missing.
+VexaFamDocumentElementDisplayFilter* GetFamilyFilterOrWarn(IDocument* pDoc, const std::wstring& filterName) {
+    UI_WARN_AND_RETURN_UNLESS(pDoc, nullptr, L"pDoc为空");
+    IElementVisibilityFilterManager* pVisibilityFiletrMgr = pDoc->GetElementVisibilityFilterManager();
+    UI_WARN_AND_RETURN_UNLESS(pVisibilityFiletrMgr, nullptr, L"pVisibilityFiletrMgr文档为空");
+    IElementVisibilityFilter* pFilter = pVisibilityFiletrMgr->GetElementVisibilityFilter(filterName);
+    UI_WARN_AND_RETURN_UNLESS(pFilter, nullptr, L"pFilter文档为空");
+    auto* pQdFilter = pFilter->QueryObject<VexaFamDocumentElementDisplayFilter>();
+    UI_WARN_AND_RETURN_UNLESS(pQdFilter, nullptr, L"pQdFilter文档为空");
+    return pQdFilter;
+}
+
 }  // namespace
 
 OwnerPtr<IElementVisibilityFilter> FamDocumentDisplayFilterUtils::CreateDocumentFilter(const std::wstring& filterName) {
@@ -62,26 +74,16 @@ bool FamDocumentDisplayFilterUtils::RemoveVisibilityFilter(IDocument* pDoc, cons
 
 bool FamDocumentDisplayFilterUtils::AddCategoryToFilter(IDocument* pDoc, const std::wstring& filterName,
                                                         const UniIdentity& category) {
-    UI_WARN_AND_RETURN_UNLESS(pDoc, false, L"pDoc为空");
-    IElementVisibilityFilterManager* pVisibilityFiletrMgr = pDoc->GetElementVisibilityFilterManager();
-    UI_WARN_AND_RETURN_UNLESS(pVisibilityFiletrMgr, false, L"pVisibilityFiletrMgr文档为空");
-    IElementVisibilityFilter* pFilter = pVisibilityFiletrMgr->GetElementVisibilityFilter(filterName);
-    UI_WARN_AND_RETURN_UNLESS(pFilter, false, L"pFilter文档为空");
-    auto* pQdFilter = pFilter->QueryObject<VexaFamDocumentElementDisplayFilter>();
-    UI_WARN_AND_RETURN_UNLESS(pQdFilter, false, L"pQdFilter文档为空");
+    VexaFamDocumentElementDisplayFilter* pQdFilter = GetFamilyFilterOrWarn(pDoc, filterName);
+    if (!pQdFilter) return false;
     pQdFilter->AddCategory(category);
     return true;
 }
 
 bool FamDocumentDisplayFilterUtils::RemoveCategoryFromFilter(IDocument* pDoc, const std::wstring& filterName,
                                                              const UniIdentity& category) {
-    UI_WARN_AND_RETURN_UNLESS(pDoc, false, L"pDoc为空");
-    IElementVisibilityFilterManager* pVisibilityFiletrMgr = pDoc->GetElementVisibilityFilterManager();
-    UI_WARN_AND_RETURN_UNLESS(pVisibilityFiletrMgr, false, L"pVisibilityFiletrMgr文档为空");
-    IElementVisibilityFilter* pFilter = pVisibilityFiletrMgr->GetElementVisibilityFilter(filterName);
-    UI_WARN_AND_RETURN_UNLESS(pFilter, false, L"pFilter文档为空");
-    auto* pQdFilter = pFilter->QueryObject<VexaFamDocumentElementDisplayFilter>();
-    UI_WARN_AND_RETURN_UNLESS(pQdFilter, false, L"pQdFilter文档为空");
+    VexaFamDocumentElementDisplayFilter* pQdFilter = GetFamilyFilterOrWarn(pDoc, filterName);
+    if (!pQdFilter) return false;
     pQdFilter->RemoveCategory(category);
     return true;
 }

@@ -26,8 +26,8 @@ namespace {
 
 const wchar_t* const kCommandId = L"zmCarvelNewProject";
 
-void ShowNotice(const wchar_t* title, const std::wstring& text, int buttons = MessageBoxButtons::Notice) {
-    UiCommonDialog::ShowMessageBox(CARVEL_TR(title), text, buttons);
+void ShowNotice(const wchar_t* title, const std::wstring& text) {
+    UiCommonDialog::ShowMessageBox(CARVEL_TR(title), text, MessageBoxButtons::Notice);
 }
 
 struct TemplateTypeRow {
@@ -103,15 +103,6 @@ struct NewFileCmd::Execution {
     std::wstring warning;
 };
 
-// Reports the step's warning, if any, under the name of the flow that runs it.
-#define NEW_STEP(call)                                      \
-    do {                                                    \
-        if (!(call)) {                                      \
-            if (!run.warning.empty()) UI_WARN(run.warning); \
-            return nullptr;                                 \
-        }                                                   \
-    } while (0)
-
 NewFileCmd::NewFileCmd() : CommandBase(kCommandId, true) {}
 
 NewFileCmd::~NewFileCmd() = default;
@@ -137,16 +128,16 @@ OwnerPtr<IAction> NewFileCmd::RyxUIExecuteCommand(const CommandParameters& param
     tfam::ThumbnailManagerDocumentEventHandler::GetInstance();
 
     if (DEBUG_MODE_CreateFamilyFileByCode.IsSet()) {
-        NEW_STEP(CreateFamilyByCode(run, QWidget::find(static_cast<WId>(pMainWindow->GetWindowId()))));
+        OPEN_STEP(CreateFamilyByCode(run, QWidget::find(static_cast<WId>(pMainWindow->GetWindowId()))));
         return nullptr;
     }
-    NEW_STEP(FindTemplate(run, true));
-    NEW_STEP(CheckNotOpen(run));
-    NEW_STEP(CopyAndOpenTemplate(run));
-    NEW_STEP(CheckOpenedDocument(run));
+    OPEN_STEP(FindTemplate(run, true));
+    OPEN_STEP(CheckNotOpen(run));
+    OPEN_STEP(CopyAndOpenTemplate(run));
+    OPEN_STEP(CheckOpenedDocument(run));
     UiPlatformUtils::PrepareUiForNewDocument(run.pDocument);
-    NEW_STEP(PrepareUiDocument(run, true));
-    NEW_STEP(OpenViewInNewUi(run));
+    OPEN_STEP(PrepareUiDocument(run, true));
+    OPEN_STEP(OpenViewInNewUi(run));
     SendDefaultCommand(run);
     return nullptr;
 }
@@ -160,15 +151,15 @@ OwnerPtr<IAction> NewFileCmd::OldUIExecuteCommand(const CommandParameters& param
     tfam::ConfigCustomParametersToXML::GetInstance();
 
     if (DEBUG_MODE_CreateFamilyFileByCode.IsSet()) {
-        NEW_STEP(CreateFamilyByCode(run, pMainWindow->GetQWidget()));
+        OPEN_STEP(CreateFamilyByCode(run, pMainWindow->GetQWidget()));
         return nullptr;
     }
-    NEW_STEP(FindTemplate(run, false));
-    NEW_STEP(CheckNotOpen(run));
-    NEW_STEP(CopyAndOpenTemplate(run));
-    NEW_STEP(CheckOpenedDocument(run));
-    NEW_STEP(PrepareUiDocument(run, false));
-    NEW_STEP(OpenViewInClassicUi(run));
+    OPEN_STEP(FindTemplate(run, false));
+    OPEN_STEP(CheckNotOpen(run));
+    OPEN_STEP(CopyAndOpenTemplate(run));
+    OPEN_STEP(CheckOpenedDocument(run));
+    OPEN_STEP(PrepareUiDocument(run, false));
+    OPEN_STEP(OpenViewInClassicUi(run));
     SendDefaultCommand(run);
     return nullptr;
 }
@@ -260,37 +251,16 @@ bool NewFileCmd::CreateFamilyByCode(Execution& run, QWidget* pParent) {
 
 bool NewFileCmd::FindTemplate(Execution& run, bool checkName) {
     if (!run.parameters.empty()) {
-        auto it = run.parameters.find(L"FilePath");
-        if (it == run.parameters.end()) {
-            run.warning = L"所需的参数FilePath不存在";
-            return false;
-        }
-        run.templatePath = LogManager::Get()->GetAbsolutePathForLog(it->second.AsWString());
-        if (!FileInfo(run.templatePath).IsFile()) {
-            run.warning = L"打开文件命令在回放时没有找到指定的文件：" + run.templatePath;
-            return false;
-        }
+        if (!FindReplayedFilePath(run.parameters, run.templatePath, run.warning)) return false;
     } else {
         run.templatePath = UiCommonDialog::ShowOpenFileDialog(CARVEL_TR(L"打开构件样板"), GetTemplateFolderPath(),
                                                               L"构件(*" + TemplateExtension() + L")", false);
         if (run.templatePath.empty()) return false;
     }
-    if (checkName && !tfam::NameHelper::CheckValidName(FilePath(run.templatePath).GetFileName())) {
-        ShowNotice(L"打开文件失败",
-                   CARVEL_TR(L"文件名包含非法符号：\\, /, :, *, ?, \", <, >, |, '，请修改文件名后尝试重新打开！"));
-        return false;
-    }
-    return true;
+    return !checkName || CheckValidFileName(run.templatePath);
 }
 
-bool NewFileCmd::CheckNotOpen(Execution& run) {
-    if (!IDocumentManager::Get()->IsDocumentOpened(run.templatePath)) return true;
-    ShowNotice(L"重复打开文件",
-               CARVEL_TR(L"文件") + FilePath(run.templatePath).GetFileNameWithoutExtension() +
-                   CARVEL_TR(L"已经被打开过，不能重复打开"),
-               MessageBoxButtons::DuplicateNotice);
-    return false;
-}
+bool NewFileCmd::CheckNotOpen(Execution& run) { return CheckFileNotOpen(run.templatePath); }
 
 bool NewFileCmd::CopyAndOpenTemplate(Execution& run) {
     run.copyPath = FilePath::Combine(FileSystem::GetTempDirPath(),

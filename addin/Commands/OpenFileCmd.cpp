@@ -28,10 +28,6 @@ bool ReadFlag(const CommandParameters& parameters, const wchar_t* key) {
     return it != parameters.end() && it->second.AsBool();
 }
 
-void ShowNotice(const wchar_t* title, const std::wstring& text, int buttons = MessageBoxButtons::Notice) {
-    UiCommonDialog::ShowMessageBox(CARVEL_TR(title), text, buttons);
-}
-
 void LogUsage() {
     wex::WexClientUtil::InsertAnotherActionAndLog(L"ComponentFileCompositeCmd", L"族文件", true, {}, {});
     wex::WexClientUtil::InsertAnotherActionAndLog(kCommandId, L"族文件", true, {}, {});
@@ -59,15 +55,6 @@ struct OpenFileCmd::Execution {
     FamilyDocumentOpening opening;
     std::wstring warning;
 };
-
-// Reports the step's warning, if any, under the name of the flow that runs it.
-#define OPEN_STEP(call)                                   \
-    do {                                                  \
-        if (!(call)) {                                    \
-            if (!run.warning.empty()) UI_WARN(run.warning); \
-            return nullptr;                               \
-        }                                                 \
-    } while (0)
 
 OpenFileCmd::OpenFileCmd() : CommandBase(kCommandId, true) {}
 
@@ -191,26 +178,11 @@ bool OpenFileCmd::FindFileByDialog(Execution& run, bool checkName) {
     run.tracking[L"g_c_file_name"] = run.path;
     if (run.path.empty()) return false;
 
-    if (checkName && !tfam::NameHelper::CheckValidName(FilePath(run.path).GetFileName())) {
-        ShowNotice(L"打开文件失败",
-                   CARVEL_TR(L"文件名包含非法符号：\\, /, :, *, ?, \", <, >, |, '，请修改文件名后尝试重新打开！"));
-        return false;
-    }
-    return true;
+    return !checkName || CheckValidFileName(run.path);
 }
 
 bool OpenFileCmd::FindFileByPath(Execution& run) {
-    auto it = run.parameters.find(L"FilePath");
-    if (it == run.parameters.end()) {
-        run.warning = L"所需的参数FilePath不存在";
-        return false;
-    }
-    run.path = LogManager::Get()->GetAbsolutePathForLog(it->second.AsWString());
-    if (!FileInfo(run.path).IsFile()) {
-        run.warning = L"打开文件命令在回放时没有找到指定的文件：" + run.path;
-        return false;
-    }
-    return true;
+    return FindReplayedFilePath(run.parameters, run.path, run.warning);
 }
 
 bool OpenFileCmd::FindFileByFamilyName(Execution& run) {
@@ -239,13 +211,7 @@ bool OpenFileCmd::FindFileByFamilyName(Execution& run) {
 bool OpenFileCmd::CheckNotOpenAndOfferRestore(Execution& run) {
     // A family of the current document is opened without these questions.
     if (run.form == OpenForm::FamilyName) return true;
-    if (IDocumentManager::Get()->IsDocumentOpened(run.path)) {
-        ShowNotice(L"重复打开文件",
-                   CARVEL_TR(L"文件") + FilePath(run.path).GetFileNameWithoutExtension() +
-                       CARVEL_TR(L"已经被打开过，不能重复打开"),
-                   MessageBoxButtons::DuplicateNotice);
-        return false;
-    }
+    if (!CheckFileNotOpen(run.path)) return false;
     if (FileRestoreUtils::ExitedAbnormally(run.path)) {
         const int answer = UiCommonDialog::ShowMessageBox(
             CARVEL_TR(L"提示"), run.path + CARVEL_TR(L"上次异常退出。是否要恢复？"), MessageBoxButtons::YesNo);

@@ -7,7 +7,11 @@
 
 #include "AddinCommon.h"
 #include "ryx/Ryx.h"
+#include "tfam/Family.h"
 #include "vexa/Config.h"
+#include "vexa/DocumentManager.h"
+#include "vexa/FileSystem.h"
+#include "vexa/Shell.h"
 #include "vexa/Tracking.h"
 #include "vexa/Ui.h"
 
@@ -53,6 +57,38 @@ void ChangeToAllShowItem(IUiDocumentViewManager* pUiDocViewMgr) {
     const int count = static_cast<int>(pUiDocViewMgr->GetAllUiDocuments().size());
     // The index equals the number of open UI documents.
     if (count >= 2) pDropDown->setCurrentIndex(count);
+}
+
+bool FindReplayedFilePath(const CommandParameters& parameters, std::wstring& path, std::wstring& warning) {
+    auto it = parameters.find(L"FilePath");
+    if (it == parameters.end()) {
+        warning = L"所需的参数FilePath不存在";
+        return false;
+    }
+    path = LogManager::Get()->GetAbsolutePathForLog(it->second.AsWString());
+    if (!FileInfo(path).IsFile()) {
+        warning = L"打开文件命令在回放时没有找到指定的文件：" + path;
+        return false;
+    }
+    return true;
+}
+
+bool CheckValidFileName(const std::wstring& path) {
+    if (tfam::NameHelper::CheckValidName(FilePath(path).GetFileName())) return true;
+    UiCommonDialog::ShowMessageBox(
+        CARVEL_TR(L"打开文件失败"),
+        CARVEL_TR(L"文件名包含非法符号：\\, /, :, *, ?, \", <, >, |, '，请修改文件名后尝试重新打开！"),
+        MessageBoxButtons::Notice);
+    return false;
+}
+
+bool CheckFileNotOpen(const std::wstring& path) {
+    if (!IDocumentManager::Get()->IsDocumentOpened(path)) return true;
+    UiCommonDialog::ShowMessageBox(CARVEL_TR(L"重复打开文件"),
+                                   CARVEL_TR(L"文件") + FilePath(path).GetFileNameWithoutExtension() +
+                                       CARVEL_TR(L"已经被打开过，不能重复打开"),
+                                   MessageBoxButtons::DuplicateNotice);
+    return false;
 }
 
 std::wstring GetExeDirPath() {

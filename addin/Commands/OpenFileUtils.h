@@ -4,6 +4,18 @@
 #include <cstdint>
 #include <string>
 
+#include "vexa/Command.h"
+
+// Ends a command's flow when a step answers false, reporting the step's warning, if any, under the
+// name of the flow; `run.warning` holds the warning.
+#define OPEN_STEP(call)                                     \
+    do {                                                    \
+        if (!(call)) {                                      \
+            if (!run.warning.empty()) UI_WARN(run.warning); \
+            return nullptr;                                 \
+        }                                                   \
+    } while (0)
+
 namespace vexa {
 
 class DateTime;
@@ -17,6 +29,14 @@ std::wstring GetDocumentOpenErrorText(int errorCode);
 std::wstring GetTrackingDateTimeText(const DateTime& time);
 // With two or more open UI documents, points the document drop-down of the new UI at their count.
 void ChangeToAllShowItem(IUiDocumentViewManager* pUiDocViewMgr);
+
+// The absolute path of the parameter "FilePath" of a replayed command; false, with a warning,
+// when the parameter is missing or names no file.
+bool FindReplayedFilePath(const CommandParameters& parameters, std::wstring& path, std::wstring& warning);
+// False, after telling the user, when the file's name holds a character names may not hold.
+bool CheckValidFileName(const std::wstring& path);
+// False, after telling the user, when the file is open already.
+bool CheckFileNotOpen(const std::wstring& path);
 
 // The folder of the host's executable with its trailing separator; empty when it is unknown.
 std::wstring GetExeDirPath();

@@ -7,6 +7,7 @@
 #include "Actions/MeasureAngleFilter.h"
 #include "Commands/CmdMeasureLength.h"
 #include "ShellFixture.h"
+#include "common/PointText.h"
 #include "tfam/RyxActionDrawStraightElement.h"
 #include "vexa/ActionManager.h"
 #include "vexa/Command.h"
@@ -18,17 +19,9 @@
 #include "vexa/ViewInput.h"
 
 using namespace vexa;
+using fixtures::Fmt;
 
 namespace {
-
-std::string Fmt(const Vector3d& p) {
-    auto n = [](double v) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%g", std::fabs(v) < 1e-9 ? 0.0 : v);
-        return std::string(buffer);
-    };
-    return "(" + n(p.X()) + " " + n(p.Y()) + " " + n(p.Z()) + ")";
-}
 
 // A node of the host's kind 20, which nothing else here makes.
 class Kind20Node : public IGraphicsNode {

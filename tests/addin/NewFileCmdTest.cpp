@@ -5,6 +5,7 @@
 #include "Commands/NewFileCmd.h"
 #include "Commands/OpenFileUtils.h"
 #include "NewFamilyFixture.h"
+#include "common/ShowFailures.h"
 #include "tfam/Family.h"
 
 using namespace vexa;
@@ -242,20 +243,12 @@ TEST_F(NewFileCmdTest, EachRunOpensAUniqueCopyOfItsOwn) {
 }
 
 TEST_F(NewFileCmdTest, AFamilyThatCouldNotBeShownIsClosedAgain) {
-    struct Case {
-        const char* name;
-        bool newUi;
-        void (*breakIt)();
-        void (*mendIt)();
-        const wchar_t* warning;
-    };
+    using Case = fixtures::ShowFailureCase;
     const Case cases[] = {
-        {"no view, new UI", true, [] { IUiDocumentViewManager::Get()->SetCanOpenUiViews(false); },
-         [] { IUiDocumentViewManager::Get()->SetCanOpenUiViews(true); }, L"pView为空"},
-        {"no view, classic", false, [] { IUiDocumentViewManager::Get()->SetCanOpenUiViews(false); },
-         [] { IUiDocumentViewManager::Get()->SetCanOpenUiViews(true); }, nullptr},
-        {"no view manager", false, [] { Testing::SetUiDocumentViewManagerAvailable(false); },
-         [] { Testing::SetUiDocumentViewManagerAvailable(true); }, L"pUiDocmentViewManager为空？"},
+        {"no view, new UI", true, fixtures::RefuseUiViews, fixtures::AllowUiViews, L"pView为空"},
+        {"no view, classic", false, fixtures::RefuseUiViews, fixtures::AllowUiViews, nullptr},
+        {"no view manager", false, fixtures::RemoveViewManager, fixtures::RestoreViewManager,
+         L"pUiDocmentViewManager为空？"},
     };
     for (const Case& c : cases) {
         Testing::SetNewUiEnabled(c.newUi);

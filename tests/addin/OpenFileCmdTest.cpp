@@ -8,6 +8,7 @@
 #include "Commands/OpenFileUtils.h"
 #include "LoadTimeStatics.h"
 #include "OpenFamilyFixture.h"
+#include "common/ShowFailures.h"
 #include "ryx/Ryx.h"
 #include "tfam/Family.h"
 
@@ -186,22 +187,14 @@ TEST_F(OpenFileCmdTest, ReadOnlyOpensTellTheUserAndGoOn) {
 }
 
 TEST_F(OpenFileCmdTest, ADocumentThatCouldNotBeShownIsClosedSoThatARetryWorks) {
-    struct Case {
-        const char* name;
-        bool newUi;
-        void (*breakIt)();
-        void (*mendIt)();
-        const wchar_t* warning;
-    };
+    using Case = fixtures::ShowFailureCase;
     const Case cases[] = {
-        {"no view manager", true, [] { Testing::SetUiDocumentViewManagerAvailable(false); },
-         [] { Testing::SetUiDocumentViewManagerAvailable(true); }, L"pUiDocmentViewManager为空？"},
-        {"no view manager, classic", false, [] { Testing::SetUiDocumentViewManagerAvailable(false); },
-         [] { Testing::SetUiDocumentViewManagerAvailable(true); }, L"pUiDocumentViewManager为空"},
-        {"no view", true, [] { IUiDocumentViewManager::Get()->SetCanOpenUiViews(false); },
-         [] { IUiDocumentViewManager::Get()->SetCanOpenUiViews(true); }, L"pView为空"},
-        {"no view, classic", false, [] { IUiDocumentViewManager::Get()->SetCanOpenUiViews(false); },
-         [] { IUiDocumentViewManager::Get()->SetCanOpenUiViews(true); }, nullptr},
+        {"no view manager", true, fixtures::RemoveViewManager, fixtures::RestoreViewManager,
+         L"pUiDocmentViewManager为空？"},
+        {"no view manager, classic", false, fixtures::RemoveViewManager, fixtures::RestoreViewManager,
+         L"pUiDocumentViewManager为空"},
+        {"no view", true, fixtures::RefuseUiViews, fixtures::AllowUiViews, L"pView为空"},
+        {"no view, classic", false, fixtures::RefuseUiViews, fixtures::AllowUiViews, nullptr},
     };
     for (const Case& c : cases) {
         Testing::ResetHostState();

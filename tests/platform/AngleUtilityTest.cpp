@@ -5,11 +5,13 @@
 #include <functional>
 #include <string>
 
+#include "common/PointText.h"
 #include "tfam/AngleUtility.h"
 #include "vexa/GraphicsNodeReference.h"
 #include "vexa/GraphicsNodes.h"
 
 using namespace vexa;
+using fixtures::Fmt;
 
 namespace {
 
@@ -19,15 +21,6 @@ OwnerPtr<IGraphicsNodeReference> ReferenceTo(OwnerPtr<IGraphicsNode> opNode) {
     opShape->SetElementId(ElementId(7));
     opShape->AddChild(std::move(opNode));
     return IGraphicsNodeReference::CreateInShape(*opShape, {0});
-}
-
-std::string Fmt(const Vector3d& p) {
-    auto n = [](double v) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%g", std::fabs(v) < 1e-9 ? 0.0 : v);
-        return std::string(buffer);
-    };
-    return "(" + n(p.X()) + " " + n(p.Y()) + " " + n(p.Z()) + ")";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "common/FamilyFixtures.h"
+#include "common/HostFolderTest.h"
 #include "tfam/Family.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/FileSystem.h"
@@ -21,21 +22,8 @@ using fixtures::Add;
 
 namespace {
 
-class StoreTest : public ::testing::Test {
+class StoreTest : public fixtures::HostFolderTest {
 protected:
-    void SetUp() override {
-        Testing::ResetHostState();
-        m_folders.reset(new fixtures::HostFolders());
-    }
-    void TearDown() override {
-        Testing::ResetHostState();
-        m_folders.reset();
-    }
-    std::wstring Path(const std::wstring& name) const { return *m_folders / name; }
-    void ResetHost() {
-        Testing::ResetHostState();
-        m_folders.reset(new fixtures::HostFolders());
-    }
     static IDocumentManager* Manager() { return IDocumentManager::Get(); }
     static IDocument* Open(const std::wstring& path, DocumentOpenError* pError = nullptr,
                            const DocumentLoadOptions& options = DocumentLoadOptions()) {
@@ -44,7 +32,6 @@ protected:
         if (pError) *pError = error;
         return pDocument;
     }
-    std::unique_ptr<fixtures::HostFolders> m_folders;
 };
 
 // Changes a document in one transaction, each case its own way.

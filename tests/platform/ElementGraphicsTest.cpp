@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "common/FamilyFixtures.h"
+#include "common/HostFolderTest.h"
+#include "common/PointText.h"
 #include "vexa/GraphicsElements.h"
 #include "vexa/GraphicsSettingsElement.h"
 #include "vexa/Testing.h"
@@ -12,18 +14,10 @@
 #include "vexa/ZmModelViewUtil.h"
 
 using namespace vexa;
+using fixtures::Fmt;
 using fixtures::Add;
 
 namespace {
-
-std::string Fmt(const Vector3d& p) {
-    auto n = [](double v) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%g", std::fabs(v) < 1e-9 ? 0.0 : v);
-        return std::string(buffer);
-    };
-    return "(" + n(p.X()) + " " + n(p.Y()) + " " + n(p.Z()) + ")";
-}
 
 // A body of one upright face with one edge, a loose line and a label.
 OwnerPtr<IGraphicsElementShape> SampleGraphics() {
@@ -59,20 +53,14 @@ std::string Describe(const IGraphicsGroupBase& group, const std::string& indent 
     return text;
 }
 
-class ElementGraphicsTest : public ::testing::Test {
+class ElementGraphicsTest : public fixtures::HostFolderTest {
 protected:
     void SetUp() override {
-        Testing::ResetHostState();
-        m_folders.reset(new fixtures::HostFolders());
+        HostFolderTest::SetUp();
         m_family = fixtures::CreateSampleFamily(L"graphics");
-    }
-    void TearDown() override {
-        Testing::ResetHostState();
-        m_folders.reset();
     }
     IModelView* View(const ElementId& id) const { return static_cast<IModelView*>(m_family.pDocument->GetElement(id)); }
 
-    std::unique_ptr<fixtures::HostFolders> m_folders;
     fixtures::SampleFamily m_family;
 };
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "common/FamilyFixtures.h"
+#include "common/HostFolderTest.h"
 #include "tfam/Family.h"
 #include "tfam/FamilyManager.h"
 #include "tfam/FamilyTemplates.h"
@@ -19,19 +20,7 @@ namespace BICU = vexa::BuiltInCategoryUniIdentities;
 
 namespace {
 
-class FamilyTemplatesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Testing::ResetHostState();
-        m_folders.reset(new fixtures::HostFolders());
-    }
-    void TearDown() override {
-        Testing::ResetHostState();
-        m_folders.reset();
-    }
-    std::wstring Path(const std::wstring& name) const { return *m_folders / name; }
-    std::unique_ptr<fixtures::HostFolders> m_folders;
-};
+class FamilyTemplatesTest : public fixtures::HostFolderTest {};
 
 template <class T>
 std::vector<std::wstring> NamesOf(IDocument* pDocument) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/FamilyFixtures.h"
+#include "common/HostFolderTest.h"
 #include "tfam/FamilyUi.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/FamilyUtils.h"
@@ -32,19 +33,13 @@ struct Options : IFamilyLoadOptions {
     mutable std::wstring m_existing;
 };
 
-class LoadedFamilyTest : public ::testing::Test {
+class LoadedFamilyTest : public fixtures::HostFolderTest {
 protected:
     void SetUp() override { Reset(); }
-    void TearDown() override {
-        Testing::ResetHostState();
-        m_folders.reset();
-    }
     void Reset() {
-        Testing::ResetHostState();
-        m_folders.reset(new fixtures::HostFolders());
+        ResetHost();
         m_host = fixtures::CreateSampleFamily(L"host");
     }
-    std::wstring Path(const std::wstring& name) const { return *m_folders / name; }
 
     // A family file whose types are given in order, each with a width.
     std::wstring SaveFamily(const std::wstring& name, const std::vector<std::pair<std::wstring, std::wstring>>& types) {
@@ -71,7 +66,6 @@ protected:
         return names;
     }
 
-    std::unique_ptr<fixtures::HostFolders> m_folders;
     fixtures::SampleFamily m_host;
 };
 

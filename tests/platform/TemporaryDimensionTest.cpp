@@ -4,21 +4,14 @@
 #include <cstdio>
 #include <string>
 
+#include "common/PointText.h"
 #include "vexa/TemporaryDimension.h"
 #include "vexa/Testing.h"
 
 using namespace vexa;
+using fixtures::Fmt;
 
 namespace {
-
-std::string Fmt(const Vector3d& p) {
-    auto n = [](double v) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%g", std::fabs(v) < 1e-9 ? 0.0 : v);
-        return std::string(buffer);
-    };
-    return "(" + n(p.X()) + " " + n(p.Y()) + " " + n(p.Z()) + ")";
-}
 
 std::string Lines(const IGraphicsGroupBase& group) {
     std::string text;

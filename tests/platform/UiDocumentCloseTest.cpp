@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/FamilyFixtures.h"
+#include "common/HostFolderTest.h"
 #include "vexa/ActionBase.h"
 #include "vexa/ActionManager.h"
 #include "vexa/DocumentManager.h"
@@ -14,17 +15,8 @@ using namespace vexa;
 
 namespace {
 
-class UiDocumentCloseTest : public ::testing::Test {
+class UiDocumentCloseTest : public fixtures::HostFolderTest {
 protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override {
-        Testing::ResetHostState();
-        m_folders.reset();
-    }
-    void Reset() {
-        Testing::ResetHostState();
-        m_folders.reset(new fixtures::HostFolders());
-    }
     static IUiDocumentViewManager* Manager() { return IUiDocumentViewManager::Get(); }
 
     // A saved sample family opened with a UI document and its plan view current.
@@ -42,8 +34,6 @@ protected:
         IModelView::GetAllModelViews(pDocument)[0]->SetName(name);
         op->Commit();
     }
-
-    std::unique_ptr<fixtures::HostFolders> m_folders;
 };
 
 class IdleTool : public ActionBase {};
@@ -69,7 +59,7 @@ TEST_F(UiDocumentCloseTest, AChangedDocumentAsksWhetherToSaveFirst) {
         {"changed, yes, the save dialog cancelled", true, {MessageBoxResult::Yes}, L"", false, false, false},
     };
     for (const Case& c : cases) {
-        Reset();
+        ResetHost();
         IDocument* pDocument = nullptr;
         IUiDocument* pUiDocument = nullptr;
         if (c.withFile) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "common/FamilyFixtures.h"
+#include "common/HostFolderTest.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/Testing.h"
 #include "vexa/UndoRedo.h"
@@ -14,17 +15,12 @@ using fixtures::Add;
 
 namespace {
 
-class UndoRedoTest : public ::testing::Test {
+class UndoRedoTest : public fixtures::HostFolderTest {
 protected:
     void SetUp() override {
-        Testing::ResetHostState();
-        m_folders.reset(new fixtures::HostFolders());
+        HostFolderTest::SetUp();
         m_family = fixtures::CreateSampleFamily(L"doc");
         m_pDoc = m_family.pDocument;
-    }
-    void TearDown() override {
-        Testing::ResetHostState();
-        m_folders.reset();
     }
 
     // Commits one step that renames the level.
@@ -36,7 +32,6 @@ protected:
         ASSERT_TRUE(op->Commit());
     }
 
-    std::unique_ptr<fixtures::HostFolders> m_folders;
     fixtures::SampleFamily m_family;
     IDocument* m_pDoc = nullptr;
 };
