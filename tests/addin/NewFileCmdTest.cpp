@@ -175,7 +175,7 @@ TEST_F(NewFileCmdTest, EveryRefusalIsExact) {
         if (c.dialogAnswer) Testing::QueueOpenFileAnswer(*c.dialogAnswer ? Path(c.dialogAnswer) : L"");
         ASSERT_TRUE(NewFamily(c.parameters)) << c.name;
         EXPECT_EQ(Testing::GetMessageBoxes().size(), boxes + (c.message.empty() ? 0 : 1)) << c.name;
-        if (!c.message.empty()) EXPECT_EQ(LastMessage(), c.message) << c.name;
+        if (!c.message.empty()) { EXPECT_EQ(LastMessage(), c.message) << c.name; }
         EXPECT_EQ(Warnings(), c.warning.empty() ? std::vector<std::wstring>() : std::vector<std::wstring>({c.warning}))
             << c.name;
         // A refused open leaves no document behind, not even one that opened and was no family.

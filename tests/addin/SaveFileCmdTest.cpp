@@ -95,14 +95,14 @@ TEST_F(SaveFileCmdTest, InPlaceOrUnderAnAskedPath) {
         EXPECT_EQ(Testing::GetFileDialogs().size(), c.asks ? 1u : 0u) << c.name;
         const std::wstring written = c.asks ? target : Path(c.opened);
         EXPECT_NE(ModelData(written).find("新标高"), std::string::npos) << c.name;
-        if (c.asks && c.opened) EXPECT_EQ(ModelData(Path(c.opened)), before) << c.name << ": the opened file is untouched";
+        if (c.asks && c.opened) { EXPECT_EQ(ModelData(Path(c.opened)), before) << c.name << ": the opened file is untouched"; }
         EXPECT_EQ(pDocument->GetFilePath(), FileSystem::GetCanonicalPath(written)) << c.name;
         EXPECT_FALSE(pDocument->IsModified()) << c.name;
         EXPECT_EQ(TrackedPaths(), std::vector<std::wstring>({FileSystem::GetCanonicalPath(written)})) << c.name;
         // Only a save in place records the journal's place holder.
         const auto& extra = IJournalManager::Get()->GetExtraParameters();
         EXPECT_EQ(extra.size(), c.asks ? 0u : 1u) << c.name;
-        if (!extra.empty()) EXPECT_EQ(extra[0].first, L"PlaceHolder") << c.name;
+        if (!extra.empty()) { EXPECT_EQ(extra[0].first, L"PlaceHolder") << c.name; }
         if (c.asks) {
             const FileDialogRecord& d = Testing::GetFileDialogs()[0];
             EXPECT_EQ(d.title, L"另存构件") << c.name;

@@ -243,8 +243,9 @@ TEST_F(TemporaryHideTest, FailuresWarnAndLeaveTheViewAsItWas) {
         const size_t steps = m_family.pDocument->GetUndoStepNames().size();
         EXPECT_TRUE(Run(c.command)) << c.name;
         EXPECT_EQ(Warnings(), std::vector<std::wstring>({c.warning})) << c.name;
-        if (IModelView* pPlan = dynamic_cast<IModelView*>(m_family.pDocument->GetElement(m_family.plan)))
+        if (IModelView* pPlan = dynamic_cast<IModelView*>(m_family.pDocument->GetElement(m_family.plan))) {
             EXPECT_EQ(Hidden(pPlan), L"") << c.name;
+        }
         EXPECT_EQ(m_family.pDocument->GetUndoStepNames().size(), steps) << c.name;
         EXPECT_EQ(m_family.pDocument->GetOpenTransaction(), nullptr) << c.name;
         EXPECT_EQ(Selection::Get()->GetCount() > 0, c.selectionKept) << c.name;

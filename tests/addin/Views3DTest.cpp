@@ -172,7 +172,7 @@ TEST_F(ViewToolTest, RebuildCopiesTheCameraAndRedrawsOnlyPerspectives) {
         EXPECT_EQ(Fmt(pView->GetViewDirection()), Fmt(c.copies ? Vector3d(0, 1, 0) : Vector3d(0, 0, -1))) << c.name;
         EXPECT_EQ(Fmt(pView->GetUpDirection()), Fmt(c.copies ? Vector3d(0, 0, 1) : Vector3d(0, 1, 0))) << c.name;
         EXPECT_EQ(Committed().size(), committed + (c.copies ? 1 : 0)) << c.name;
-        if (c.copies) EXPECT_EQ(Committed().back(), L"同步相机参数") << c.name;
+        if (c.copies) { EXPECT_EQ(Committed().back(), L"同步相机参数") << c.name; }
         EXPECT_EQ(pCanvas->GetForcedUpdateCount(), c.redraws ? 1 : 0) << c.name;
         EXPECT_EQ(pCanvas->GetRefreshCount(), c.redraws ? 1 : 0) << c.name;
     }

@@ -71,7 +71,7 @@ TEST(StringUtil, WholeTextNumbers) {
     for (const Case& c : cases) {
         int64_t v = 0;
         EXPECT_EQ(StringUtil::TryParseInt64(c.text, v), c.ok) << StringUtil::ToString(c.text);
-        if (c.ok) EXPECT_EQ(v, c.value) << StringUtil::ToString(c.text);
+        if (c.ok) { EXPECT_EQ(v, c.value) << StringUtil::ToString(c.text); }
     }
     double d = 0;
     EXPECT_TRUE(StringUtil::TryParseDouble(L" 2.5 ", d));

@@ -227,7 +227,7 @@ TEST(Selection, IsASetOfReferencesInElementOrder) {
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         const Case& c = cases[i];
         const int before = pSelection->GetCount();
-        if (c.pReference) EXPECT_EQ(pSelection->AddGraphicsNodeReference(*c.pReference), c.added) << c.name;
+        if (c.pReference) { EXPECT_EQ(pSelection->AddGraphicsNodeReference(*c.pReference), c.added) << c.name; }
         else pSelection->Add(ids[i]);
         EXPECT_EQ(pSelection->GetCount(), before + (c.added ? 1 : 0)) << c.name;
     }

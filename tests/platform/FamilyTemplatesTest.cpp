@@ -149,8 +149,8 @@ TEST_F(FamilyTemplatesTest, TheShippedTemplatesOpenAsFamiliesOfTheirKind) {
         EXPECT_EQ(pDocument->GetFamilyCategory(), c.category) << name;
         EXPECT_EQ(pDocument->GetModelViews().size(), 6u) << name;
         tfam::FamFamilyManager* pManager = tfam::FamFamilyManager::GetFamilyManagerFW(pDocument);
-        if (c.parameter) EXPECT_NE(pManager->GetFamilyParameter(c.parameter), nullptr) << name;
-        if (!c.parameter) EXPECT_TRUE(pManager->GetFamilyParameters().empty()) << name;
+        if (c.parameter) { EXPECT_NE(pManager->GetFamilyParameter(c.parameter), nullptr) << name; }
+        if (!c.parameter) { EXPECT_TRUE(pManager->GetFamilyParameters().empty()) << name; }
         std::string version;
         EXPECT_TRUE(ZipUtils::ReadEntry(path, L"Config/carvel_version.xml", version)) << name;
         IDocumentManager::Get()->CloseDocument(pDocument);

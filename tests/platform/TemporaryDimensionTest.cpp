@@ -57,7 +57,7 @@ TEST_F(TemporaryDimensionTest, LinearDimensionHasLineAndTextGroupsAndIsRecorded)
         EXPECT_EQ(Lines(*pLines), c.lines) << c.name;
         const auto texts = pTexts->CollectNodesOf<IGraphicsText>();
         ASSERT_EQ(texts.size(), c.text ? 1u : 0u) << c.name;
-        if (c.text) EXPECT_EQ(texts[0]->GetText(), c.text) << c.name;
+        if (c.text) { EXPECT_EQ(texts[0]->GetText(), c.text) << c.name; }
         ASSERT_EQ(Manager()->GetRecords().size(), 1u) << c.name;
         const TemporaryDimensionRecord& record = Manager()->GetRecords()[0];
         EXPECT_EQ(record.kind, TemporaryDimensionRecord::Kind::Linear) << c.name;
