@@ -1,6 +1,7 @@
 #include "CmdRemoveSelectedModelViewFamily.h"
 
 #include "AddinCommon.h"
+#include "Commands/OpenFileUtils.h"
 #include "vexa/Document.h"
 #include "vexa/Shell.h"
 #include "vexa/Ui.h"
@@ -19,13 +20,6 @@ IModelView* FindModelView(IDocument* pDoc, const std::wstring& viewType, const s
     return nullptr;
 }
 
-bool ReadText(const CommandParameters& parameters, const wchar_t* key, std::wstring& value) {
-    auto it = parameters.find(key);
-    if (it == parameters.end()) return false;
-    value = it->second.AsWString();
-    return true;
-}
-
 }  // namespace
 
 CmdRemoveSelectedModelViewFamily::CmdRemoveSelectedModelViewFamily()
@@ -34,9 +28,9 @@ CmdRemoveSelectedModelViewFamily::~CmdRemoveSelectedModelViewFamily() = default;
 
 OwnerPtr<IAction> CmdRemoveSelectedModelViewFamily::ExecuteCommand(const CommandParameters& parameters) {
     std::wstring viewType;
-    UI_WARN_AND_RETURN_UNLESS(ReadText(parameters, L"ModelViewType", viewType), nullptr, L"无法找到参数ModelViewType");
+    UI_WARN_AND_RETURN_UNLESS(ReadTextParameter(parameters, L"ModelViewType", viewType), nullptr, L"无法找到参数ModelViewType");
     std::wstring viewName;
-    UI_WARN_AND_RETURN_UNLESS(ReadText(parameters, L"ModelViewName", viewName), nullptr, L"无法找到参数ModelViewName");
+    UI_WARN_AND_RETURN_UNLESS(ReadTextParameter(parameters, L"ModelViewName", viewName), nullptr, L"无法找到参数ModelViewName");
 
     IUiManager* pIUiManager = IUiManager::Get();
     UI_WARN_AND_RETURN_UNLESS(pIUiManager, nullptr, L"pIUiManager无效");

@@ -11,13 +11,6 @@
 
 namespace vexa {
 
-namespace {
-
-void ShowNotice(const wchar_t* title, const std::wstring& text) {
-    UiCommonDialog::ShowMessageBox(CARVEL_TR(title), text, MessageBoxButtons::Notice);
-}
-
-}  // namespace
 
 FamilyDocumentOpening::~FamilyDocumentOpening() {
     if (m_pDocument && !m_shown) IDocumentManager::Get()->CloseDocument(m_pDocument);

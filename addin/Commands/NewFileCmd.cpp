@@ -26,10 +26,6 @@ namespace {
 
 const wchar_t* const kCommandId = L"zmCarvelNewProject";
 
-void ShowNotice(const wchar_t* title, const std::wstring& text) {
-    UiCommonDialog::ShowMessageBox(CARVEL_TR(title), text, MessageBoxButtons::Notice);
-}
-
 struct TemplateTypeRow {
     int type;
     const wchar_t* displayName;

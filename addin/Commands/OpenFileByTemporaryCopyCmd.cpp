@@ -4,6 +4,7 @@
 
 #include "AddinCommon.h"
 #include "Commands/FamilyDocumentOpening.h"
+#include "Commands/OpenFileUtils.h"
 #include "tfam/Family.h"
 #include "tfam/FamilyUi.h"
 #include "vexa/FileSystem.h"
@@ -17,17 +18,6 @@ namespace {
 
 const wchar_t* const kCommandId = L"zmCarvelOpenFileByTemporaryCopy";
 
-void ShowNotice(const wchar_t* title, const std::wstring& text, int buttons = MessageBoxButtons::Notice) {
-    UiCommonDialog::ShowMessageBox(CARVEL_TR(title), text, buttons);
-}
-
-bool ReadText(const CommandParameters& parameters, const wchar_t* key, std::wstring& text) {
-    auto it = parameters.find(key);
-    if (it == parameters.end()) return false;
-    text = it->second.AsWString();
-    return true;
-}
-
 // The source path and the copy folder as the parameters give them; false ends the command.
 bool ReadSource(const CommandParameters& parameters, std::wstring& source, std::wstring& copyFolder) {
     switch (parameters.size()) {
@@ -40,11 +30,11 @@ bool ReadSource(const CommandParameters& parameters, std::wstring& source, std::
             return true;
         }
         case 1:
-            UI_WARN_AND_RETURN_UNLESS(ReadText(parameters, L"FilePath", source), false, L"所需的参数FilePath不存在");
+            UI_WARN_AND_RETURN_UNLESS(ReadTextParameter(parameters, L"FilePath", source), false, L"所需的参数FilePath不存在");
             return true;
         case 2:
-            UI_WARN_AND_RETURN_UNLESS(ReadText(parameters, L"FilePath", source), false, L"所需的参数FilePath不存在");
-            UI_WARN_AND_RETURN_UNLESS(ReadText(parameters, L"TempDir", copyFolder), false, L"所需的参数TempDir不存在");
+            UI_WARN_AND_RETURN_UNLESS(ReadTextParameter(parameters, L"FilePath", source), false, L"所需的参数FilePath不存在");
+            UI_WARN_AND_RETURN_UNLESS(ReadTextParameter(parameters, L"TempDir", copyFolder), false, L"所需的参数TempDir不存在");
             return true;
         default:
             UI_WARN(L"OpenFileByTemporaryCopyCmd的参数个数应该为0、1或者2");

@@ -59,6 +59,17 @@ void ChangeToAllShowItem(IUiDocumentViewManager* pUiDocViewMgr) {
     if (count >= 2) pDropDown->setCurrentIndex(count);
 }
 
+bool ReadTextParameter(const CommandParameters& parameters, const wchar_t* key, std::wstring& value) {
+    auto it = parameters.find(key);
+    if (it == parameters.end()) return false;
+    value = it->second.AsWString();
+    return true;
+}
+
+void ShowNotice(const wchar_t* title, const std::wstring& text, int buttons) {
+    UiCommonDialog::ShowMessageBox(CARVEL_TR(title), text, buttons);
+}
+
 bool FindReplayedFilePath(const CommandParameters& parameters, std::wstring& path, std::wstring& warning) {
     auto it = parameters.find(L"FilePath");
     if (it == parameters.end()) {

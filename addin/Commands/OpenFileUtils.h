@@ -5,6 +5,7 @@
 #include <string>
 
 #include "vexa/Command.h"
+#include "vexa/Shell.h"
 
 // Ends a command's flow when a step answers false, reporting the step's warning, if any, under the
 // name of the flow; `run.warning` holds the warning.
@@ -32,6 +33,11 @@ void ChangeToAllShowItem(IUiDocumentViewManager* pUiDocViewMgr);
 
 // The absolute path of the parameter "FilePath" of a replayed command; false, with a warning,
 // when the parameter is missing or names no file.
+// The text of a parameter; false when the command was not given it.
+bool ReadTextParameter(const CommandParameters& parameters, const wchar_t* key, std::wstring& value);
+// A notice to the user with a translated title.
+void ShowNotice(const wchar_t* title, const std::wstring& text, int buttons = MessageBoxButtons::Notice);
+
 bool FindReplayedFilePath(const CommandParameters& parameters, std::wstring& path, std::wstring& warning);
 // False, after telling the user, when the file's name holds a character names may not hold.
 bool CheckValidFileName(const std::wstring& path);

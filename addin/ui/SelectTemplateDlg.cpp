@@ -15,12 +15,13 @@
 #include "AddinCommon.h"
 #include "vexa/Config.h"
 #include "vexa/FileSystem.h"
+#include "ui/UiText.h"
 #include "vexa/TitleBar.h"
 #include "vexa/Tracking.h"
 
 namespace {
 
-QString Tr(const wchar_t* text) { return QString::fromStdWString(CARVEL_TR(text)); }
+using carvel::Tr;
 
 struct TemplateButton {
     const char* objectName;

@@ -11,12 +11,13 @@
 #include "AddinCommon.h"
 #include "ui/ui_SnapSetDialog.h"
 #include "vexa/SnapSettings.h"
+#include "ui/UiText.h"
 #include "vexa/TitleBar.h"
 #include "vexa/Shell.h"
 
 namespace {
 
-QString Tr(const wchar_t* text) { return QString::fromStdWString(CARVEL_TR(text)); }
+using carvel::Tr;
 
 QString FormatNumber(double value) { return QString::number(value, 'g', 6); }
 

@@ -7,14 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "AddinCommon.h"
+#include "ui/UiText.h"
 #include "vexa/TitleBar.h"
 
 namespace {
 
-// Texts are made at run time, not as literals: Qt's caches (fonts among them) may keep a text
-// after the library is unloaded.
-QString Tr(const wchar_t* text) { return QString::fromStdWString(CARVEL_TR(text)); }
+using carvel::Tr;
 
 QFont TextFont() { return QFont(QString::fromUtf8("微软雅黑")); }
 
