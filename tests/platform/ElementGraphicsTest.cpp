@@ -207,8 +207,9 @@ TEST(Selection, IsASetOfReferencesInElementOrder) {
     Testing::ResetHostState();
     Selection* pSelection = Selection::Get();
     EXPECT_EQ(pSelection, ISelection::Get());
-    IGraphicsNodeReference face(ElementId(5), {0, 1}, GNRT_Face);
-    IGraphicsNodeReference pickedFace(ElementId(5), {0, 1}, GNRT_Face);
+    const GraphicsNodeIdPath faceIds = {GraphicsNodeId(1), GraphicsNodeId(2)};
+    IGraphicsNodeReference face(ElementId(5), faceIds, GNRT_Node, GNK_Face);
+    IGraphicsNodeReference pickedFace(ElementId(5), faceIds, GNRT_Node, GNK_Face);
     pickedFace.SetPickedPoint({1, 2, 3});
     const IGraphicsNodeReference empty;
     struct Case {
@@ -233,7 +234,7 @@ TEST(Selection, IsASetOfReferencesInElementOrder) {
     }
     EXPECT_EQ(pSelection->GetElementIds(), std::vector<ElementId>({ElementId(5), ElementId(9)}));
     // The whole element comes before its pieces.
-    EXPECT_EQ((*pSelection->GetGraphicsNodeReferences().begin())->GetReferenceType(), GNRT_Element);
+    EXPECT_EQ((*pSelection->GetGraphicsNodeReferences().begin())->GetGraphicsNodeKind(), GNK_Element);
     EXPECT_EQ(pSelection->GetGraphicsNodeReferences().count(IGraphicsNodeReference::CreateGraphicsElementShapeReference(ElementId(9))), 1u);
     const int clears = pSelection->GetClearCount();
     pSelection->Clear(nullptr);

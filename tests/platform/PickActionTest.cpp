@@ -10,20 +10,20 @@ namespace {
 // Refuses one element, or every reference of one kind, and may narrow the pick target.
 class TestFilter : public PickFilter {
 public:
-    TestFilter(IDocument* pDoc, ElementId refusedElement, int refusedType, int disabledType)
-        : PickFilter(pDoc), m_refusedElement(refusedElement), m_refusedType(refusedType), m_disabledType(disabledType) {}
+    TestFilter(IDocument* pDoc, ElementId refusedElement, int refusedKind, int disabledKind)
+        : PickFilter(pDoc), m_refusedElement(refusedElement), m_refusedKind(refusedKind), m_disabledKind(disabledKind) {}
     bool AllowElement(const ElementId& id) override { return id != m_refusedElement; }
-    bool AllowGraphicsNode(const IGraphicsNodeReference& r) override { return r.GetReferenceType() != m_refusedType; }
+    bool AllowGraphicsNode(const IGraphicsNodeReference& r) override { return r.GetGraphicsNodeKind() != m_refusedKind; }
     bool SetPickTargetOption(IPickTarget* pTarget) override {
-        if (m_disabledType < 0) return false;
-        pTarget->Enable(m_disabledType, false);
+        if (m_disabledKind < 0) return false;
+        pTarget->Enable(m_disabledKind, false);
         return true;
     }
 
 private:
     ElementId m_refusedElement;
-    int m_refusedType;
-    int m_disabledType;
+    int m_refusedKind;
+    int m_disabledKind;
 };
 
 // Starts one reference pick as its child and remembers what came back.
@@ -67,30 +67,32 @@ protected:
 TEST_F(PickTest, ARefusedPickKeepsPickingAndAnAcceptedOneFinishes) {
     const ElementId wall = AddElement();
     const ElementId refused = AddElement();
-    auto element = [](ElementId id) { return IGraphicsNodeReference(id, {}, GNRT_Element); };
-    auto face = [](ElementId id) { return IGraphicsNodeReference(id, {0, 2}, GNRT_Face); };
+    auto element = [](ElementId id) { return IGraphicsNodeReference(id, {}); };
+    auto face = [](ElementId id) {
+        return IGraphicsNodeReference(id, {GraphicsNodeId(1), GraphicsNodeId(3)}, GNRT_Node, GNK_Face);
+    };
     struct Case {
         const char* name;
         IGraphicsNodeReference reference;
-        int refusedType;   // the filter refuses references of this kind
-        int disabledType;  // the filter takes this kind out of the pick target
+        int refusedKind;   // the filter refuses references of this node kind
+        int disabledKind;  // the filter takes this kind out of the pick target
         bool accepted;
     };
     const Case cases[] = {
         {"an element the filter allows", element(wall), -1, -1, true},
         {"an element the filter refuses", element(refused), -1, -1, false},
-        {"a reference the filter refuses", face(wall), GNRT_Face, -1, false},
-        {"a kind the target leaves out", face(wall), -1, GNRT_Face, false},
-        {"another kind than the one left out", element(wall), -1, GNRT_Face, true},
+        {"a reference the filter refuses", face(wall), GNK_Face, -1, false},
+        {"a kind the target leaves out", face(wall), -1, GNK_Face, false},
+        {"another kind than the one left out", element(wall), -1, GNK_Face, true},
         {"an element not in the document", element(ElementId(999)), -1, -1, false},
         {"an invalid reference", IGraphicsNodeReference(), -1, -1, false},
-        {"a face without its node path", IGraphicsNodeReference(wall, {}, GNRT_Face), -1, -1, false},
+        {"a face without its node path", IGraphicsNodeReference(wall, {}, GNRT_Node, GNK_Face), -1, -1, false},
     };
     for (const Case& c : cases) {
         IActionManager::Reset();
         IHighlights::Get()->Clear();
         PickingTool* pTool = StartPicking(
-            true, NewOwnerPtr<TestFilter>(m_view.pDocument, refused, c.refusedType, c.disabledType));
+            true, NewOwnerPtr<TestFilter>(m_view.pDocument, refused, c.refusedKind, c.disabledKind));
         auto* pPick = dynamic_cast<PickNodeReferenceAction*>(IActionManager::CurrentAction());
         ASSERT_NE(pPick, nullptr) << c.name;
         EXPECT_TRUE(Pick(c.reference)) << c.name;
@@ -114,7 +116,7 @@ TEST_F(PickTest, ARefusedPickKeepsPickingAndAnAcceptedOneFinishes) {
 TEST_F(PickTest, EndingWithoutAReferenceAndGatheringUntilEnter) {
     const ElementId a = AddElement();
     const ElementId b = AddElement();
-    IGraphicsNodeReference withPoint(a, {}, GNRT_Element);
+    IGraphicsNodeReference withPoint(a, {});
     withPoint.SetPickedPoint({7, 8, 9});
 
     PickingTool* pOne = StartPicking(true, nullptr);
@@ -128,7 +130,7 @@ TEST_F(PickTest, EndingWithoutAReferenceAndGatheringUntilEnter) {
     IActionManager::Reset();
     PickingTool* pMany = StartPicking(false, nullptr);
     Pick(withPoint);
-    Pick(IGraphicsNodeReference(b, {}, GNRT_Element));
+    Pick(IGraphicsNodeReference(b, {}));
     EXPECT_EQ(pMany->m_finishedPicks, 0);
     Key(KeyCode::Enter);
     EXPECT_EQ(pMany->m_finishedPicks, 1);

@@ -199,7 +199,7 @@ private:
     int64_t m_activationCount = 0;
 };
 
-// Orders references by element, kind and node path; where they were picked does not count.
+// Orders references by element, node ids and point type; where they were picked does not count.
 struct GraphicsNodeReferenceLess {
     bool operator()(const OwnerPtr<IGraphicsNodeReference>& a, const OwnerPtr<IGraphicsNodeReference>& b) const;
 };
