@@ -1,5 +1,6 @@
 #include "ActionFixture.h"
 #include "vexa/Document.h"
+#include "vexa/ModelElements.h"
 #include "vexa/PickNodeReferenceAction.h"
 
 using namespace vexa;
@@ -164,4 +165,70 @@ TEST_F(PickTest, APointPickWritesItsExchangeData) {
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(point, Vector3d(2, 3, 0));
     EXPECT_EQ(IActionManager::CurrentAction(), pTool);
+}
+
+TEST_F(PickTest, APointOfACurveIsPickedAsACurveWithItsPointTypeKept) {
+    const ElementId plane = m_view.pDocument->AddElementOf(NewOwnerPtr<IReferencePlane>())->GetElementId();
+    const IGraphicsElementShape& shape = *m_view.pDocument->GetElement(plane)->GetElementModelShape();
+    struct Case {
+        const char* name;
+        GraphicsNodeId node;
+        int referenceType;
+        int disabledKind;  // taken out of the pick target
+        int kind;          // the kind the reference names
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"the start of the trace", IReferencePlane::TraceNodeId, GNRT_StartPoint, -1, GNK_Curve, true},
+        {"the start of the trace, faces left out", IReferencePlane::TraceNodeId, GNRT_StartPoint, GNK_Face, GNK_Curve, true},
+        {"the centre of the trace, points left out", IReferencePlane::TraceNodeId, GNRT_CenterPoint, GNK_Point, GNK_Curve, true},
+        {"the end of the trace, curves left out", IReferencePlane::TraceNodeId, GNRT_EndPoint, GNK_Curve, GNK_Curve, false},
+        {"the end point node, points left out", IReferencePlane::TraceEndNodeId, GNRT_Node, GNK_Point, GNK_Point, false},
+        {"the end point node, curves left out", IReferencePlane::TraceEndNodeId, GNRT_Node, GNK_Curve, GNK_Point, true},
+    };
+    for (const Case& c : cases) {
+        OwnerPtr<IGraphicsNodeReference> opReference =
+            IGraphicsNodeReference::CreateInShapeByIds(shape, {c.node}, c.referenceType);
+        ASSERT_TRUE(opReference) << c.name;
+        EXPECT_EQ(opReference->GetGraphicsNodeKind(), c.kind) << c.name;
+        EXPECT_EQ(opReference->GetGraphicsNodeReferenceType(), c.referenceType) << c.name;
+        IActionManager::Reset();
+        PickingTool* pTool =
+            StartPicking(true, NewOwnerPtr<TestFilter>(m_view.pDocument, ElementId(), -1, c.disabledKind));
+        EXPECT_TRUE(Pick(*opReference)) << c.name;
+        ASSERT_EQ(pTool->m_references.size(), c.accepted ? 1u : 0u) << c.name;
+        if (!c.accepted) continue;
+        EXPECT_EQ(pTool->m_references[0]->GetGraphicsNodeReferenceType(), c.referenceType) << c.name;
+        EXPECT_EQ(pTool->m_references[0]->GetGraphicsNodeKind(), c.kind) << c.name;
+    }
+}
+
+TEST(GraphicsNodeReference, AReferenceIsValidWithNodeIdsOrAsTheWholeElement) {
+    const ElementId e(4);
+    struct Case {
+        const char* name;
+        IGraphicsNodeReference reference;
+        std::vector<int64_t> ids;
+        int kind;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"the whole element", *IGraphicsNodeReference::Create(e, GraphicsNodeId(-1), GNRT_Node), {}, GNK_Element, true},
+        {"a node by its id, not looked up yet", *IGraphicsNodeReference::Create(e, GraphicsNodeId(1), GNRT_StartPoint),
+         {1}, GNK_Unknown, true},
+        {"a path of ids", *IGraphicsNodeReference::Create(e, {GraphicsNodeId(2), GraphicsNodeId(5)}), {2, 5}, GNK_Unknown,
+         true},
+        {"a point of no node", *IGraphicsNodeReference::Create(e, GraphicsNodeIdPath(), GNRT_EndPoint), {}, GNK_Element,
+         false},
+        {"an invalid id in the path", *IGraphicsNodeReference::Create(e, {GraphicsNodeId(2), GraphicsNodeId(-1)}), {2, -1},
+         GNK_Unknown, false},
+        {"no element", *IGraphicsNodeReference::Create(ElementId(), GraphicsNodeId(1), GNRT_Node), {1}, GNK_Unknown, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<int64_t> ids;
+        for (const GraphicsNodeId& id : c.reference.GetGraphicsNodeIdPath()) ids.push_back(id.AsInt64());
+        EXPECT_EQ(ids, c.ids) << c.name;
+        EXPECT_EQ(c.reference.GetGraphicsNodeKind(), c.kind) << c.name;
+        EXPECT_EQ(c.reference.IsValid(), c.valid) << c.name;
+    }
 }
