@@ -51,9 +51,6 @@ public:
     // The reference to an element's whole graphics.
     static OwnerPtr<IGraphicsNodeReference> CreateGraphicsElementShapeReference(const ElementId& elementId);
 
-    // The kind of graphics a node is.
-    static int KindOf(const IGraphicsNode& node);
-
     IGraphicsNodeReference() = default;
     IGraphicsNodeReference(const ElementId& elementId, const GraphicsNodeIdPath& ids, int referenceType = GNRT_Node,
                            int nodeKind = GNK_Unknown);

@@ -1,6 +1,21 @@
 #include "vexa/GraphicsNodeReference.h"
 
 namespace vexa {
+namespace {
+
+int KindOf(const IGraphicsNode& node) {
+    switch (node.GetGraphicsNodeType()) {
+        case GNT_BRepFace: return GNK_Face;
+        case GNT_BRepEdge: return GNK_Edge;
+        case GNT_Point: return GNK_Point;
+        case GNT_Line:
+        case GNT_Arc:
+        case GNT_Curve3d: return GNK_Curve;
+        default: return GNK_Element;
+    }
+}
+
+}  // namespace
 
 OwnerPtr<IGraphicsNodeReference> IGraphicsNodeReference::Create() { return NewOwnerPtr<IGraphicsNodeReference>(); }
 
@@ -12,18 +27,6 @@ OwnerPtr<IGraphicsNodeReference> IGraphicsNodeReference::Create(const ElementId&
 OwnerPtr<IGraphicsNodeReference> IGraphicsNodeReference::Create(const ElementId& elementId, const GraphicsNodeId& id,
                                                                 int referenceType) {
     return Create(elementId, id.IsValid() ? GraphicsNodeIdPath{id} : GraphicsNodeIdPath(), referenceType);
-}
-
-int IGraphicsNodeReference::KindOf(const IGraphicsNode& node) {
-    switch (node.GetGraphicsNodeType()) {
-        case GNT_BRepFace: return GNK_Face;
-        case GNT_BRepEdge: return GNK_Edge;
-        case GNT_Point: return GNK_Point;
-        case GNT_Line:
-        case GNT_Arc:
-        case GNT_Curve3d: return GNK_Curve;
-        default: return GNK_Element;
-    }
 }
 
 OwnerPtr<IGraphicsNodeReference> IGraphicsNodeReference::CreateInShapeByIds(const IGraphicsElementShape& shape,
