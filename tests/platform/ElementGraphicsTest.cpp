@@ -61,6 +61,15 @@ protected:
         m_family = fixtures::CreateSampleFamily(L"graphics");
     }
     IModelView* View(const ElementId& id) const { return static_cast<IModelView*>(m_family.pDocument->GetElement(id)); }
+    // Saves the family under that name, closes it and opens the file; null when any step fails.
+    IDocument* SaveAndReopen(const std::wstring& name) {
+        const std::wstring path = *m_folders / name;
+        if (!fixtures::SaveFamily(m_family.pDocument, path)) return nullptr;
+        IDocumentManager::Get()->CloseDocument(m_family.pDocument);
+        m_family.pDocument = nullptr;
+        DocumentOpenError error;
+        return IDocumentManager::Get()->OpenDocument(path, DocumentLoadOptions(), error, nullptr);
+    }
 
     fixtures::SampleFamily m_family;
 };
@@ -98,11 +107,7 @@ TEST_F(ElementGraphicsTest, GraphicsCarryTheElementIdAndSurviveSaveAndOpen) {
     const ElementId table = pTable->GetElementId();
     const ElementId link = pLink->GetElementId();
     const ElementId proxy = pProxy->GetElementId();
-    const std::wstring path = *m_folders / L"graphics.fmx";
-    ASSERT_TRUE(fixtures::SaveFamily(pDoc, path));
-    IDocumentManager::Get()->CloseDocument(pDoc);
-    DocumentOpenError error;
-    IDocument* pOpened = IDocumentManager::Get()->OpenDocument(path, DocumentLoadOptions(), error, nullptr);
+    IDocument* pOpened = SaveAndReopen(L"graphics.fmx");
     ASSERT_NE(pOpened, nullptr);
     EXPECT_EQ(pOpened->GetModelDataXml(), xml);
     const IElement* pReadTable = pOpened->GetElement(table);
@@ -378,11 +383,7 @@ TEST_F(ElementGraphicsTest, EveryNodeOfAnElementsGraphicsHasAnIdThatSaveAndOpenK
         ASSERT_TRUE(opTransaction->Commit());
     }
     EXPECT_EQ(pDoc->GetModelDataXml().find("node=\"1\""), std::string::npos) << "ids in their places are not written";
-    const std::wstring path = *m_folders / L"ids.fmx";
-    ASSERT_TRUE(fixtures::SaveFamily(pDoc, path));
-    IDocumentManager::Get()->CloseDocument(pDoc);
-    DocumentOpenError error;
-    IDocument* pOpened = IDocumentManager::Get()->OpenDocument(path, DocumentLoadOptions(), error, nullptr);
+    IDocument* pOpened = SaveAndReopen(L"ids.fmx");
     ASSERT_NE(pOpened, nullptr);
     for (size_t i = 0; i < ids.size(); ++i) {
         const IElement* pElement = pOpened->GetElement(ids[i]);
