@@ -245,3 +245,19 @@ TEST(IncludeOrderTest, CheckNamesTheFileLineAndBothAreas) {
         EXPECT_NE(fault.find(expected), std::string::npos) << c.file << " -> " << c.target << ": " << fault;
     }
 }
+
+TEST(IncludeOrderTest, OnlyQuotedIncludeLinesCount) {
+    struct Case {
+        const char* line;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"#include \"vexa/Ui.h\"", "vexa/Ui.h"},
+        {"  #  include   \"../services/HostCalls.h\"  // why", "../services/HostCalls.h"},
+        {"#include <QDialog>", ""},
+        {"// #include \"vexa/Ui.h\"", ""},
+        {"#define INCLUDE \"vexa/Ui.h\"", ""},
+        {"#include \"unterminated", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(QuotedInclude(c.line), c.target) << c.line;
+}
