@@ -1,5 +1,5 @@
 // The record of the host services called (panels shown, windows activated, ...), which tests read
-// back through the testing API. Any area may note a call.
+// back through the testing API. The areas above may note calls.
 #pragma once
 
 #include <string>
