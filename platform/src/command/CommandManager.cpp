@@ -57,9 +57,7 @@ public:
     ModifyCommand() : CommandBase(ActionModify::CommandId, true) {}
     OwnerPtr<IAction> ExecuteCommand(const CommandParameters&) override { return NewOwnerPtr<ActionModify>(); }
 };
-}  // namespace
 
-namespace {
 // The view's default tool stays at the bottom, as the host keeps it; only its own command
 // replaces it.
 void PopToDefaultTool(IActionManager& actions, const std::wstring& commandId) {
