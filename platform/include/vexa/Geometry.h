@@ -10,6 +10,7 @@ namespace Constants {
 constexpr double DOUBLE_EPS = 1e-9;
 constexpr double LENGTH_EPS = 1e-6;
 constexpr double MATH_PI = 3.14159265358979323846;
+constexpr double MATH_2PI = 2 * MATH_PI;
 // Squared lengths below this are too small to model.
 constexpr double MIN_MODEL_SIZE = 1e-2;
 // The bounds of an open extent, as view boxes open on a side use them.
@@ -25,16 +26,44 @@ public:
     constexpr double Y() const { return m_y; }
     void SetX(double v) { m_x = v; }
     void SetY(double v) { m_y = v; }
+    void Set(double x, double y) { m_x = x; m_y = y; }
+    double Dot(const Vector2d& o) const { return m_x * o.m_x + m_y * o.m_y; }
+    // The z of the 3D cross product: positive when o lies counter-clockwise of this vector.
+    double Cross(const Vector2d& o) const { return m_x * o.m_y - m_y * o.m_x; }
     double Length() const { return std::sqrt(m_x * m_x + m_y * m_y); }
+    double SqrLength() const { return Dot(*this); }
+    // Normalises in place; a zero vector stays zero and the call answers false.
+    bool Normalize() {
+        const double len = Length();
+        if (!(len >= Constants::DOUBLE_EPS)) return false;
+        m_x /= len; m_y /= len;
+        return true;
+    }
+    Vector2d Normalized() const { Vector2d v = *this; v.Normalize(); return v; }
+    // Turned a quarter counter-clockwise.
+    Vector2d Perpendicular() const { return {-m_y, m_x}; }
+    bool IsZero(double eps = Constants::DOUBLE_EPS) const { return Length() < eps; }
+    bool IsFinite() const { return std::isfinite(m_x) && std::isfinite(m_y); }
     Vector2d operator+(const Vector2d& o) const { return {m_x + o.m_x, m_y + o.m_y}; }
     Vector2d operator-(const Vector2d& o) const { return {m_x - o.m_x, m_y - o.m_y}; }
+    Vector2d operator-() const { return {-m_x, -m_y}; }
     Vector2d operator*(double s) const { return {m_x * s, m_y * s}; }
     bool operator==(const Vector2d& o) const { return m_x == o.m_x && m_y == o.m_y; }
+    bool operator!=(const Vector2d& o) const { return !(*this == o); }
+
+    static constexpr Vector2d Zero() { return {0, 0}; }
 
 private:
     double m_x = 0;
     double m_y = 0;
 };
+
+namespace Vector2dUtils {
+inline double Distance(const Vector2d& a, const Vector2d& b) { return (a - b).Length(); }
+inline bool IsEqual(const Vector2d& a, const Vector2d& b, double eps = Constants::DOUBLE_EPS) {
+    return (a - b).Length() <= eps;
+}
+}  // namespace Vector2dUtils
 
 class Vector3d {
 public:
@@ -64,6 +93,7 @@ public:
     }
     Vector3d Normalized() const { Vector3d v = *this; v.Normalize(); return v; }
     bool IsZero(double eps = Constants::DOUBLE_EPS) const { return Length() < eps; }
+    bool IsFinite() const { return std::isfinite(m_x) && std::isfinite(m_y) && std::isfinite(m_z); }
 
     Vector3d operator+(const Vector3d& o) const { return {m_x + o.m_x, m_y + o.m_y, m_z + o.m_z}; }
     Vector3d operator-(const Vector3d& o) const { return {m_x - o.m_x, m_y - o.m_y, m_z - o.m_z}; }
@@ -114,6 +144,8 @@ public:
     const Vector3d& GetZ() const { return m_z; }
 
     Vector3d GetLocalPoint(const Vector3d& world) const;
+    // The local X and Y of a point: a point off the XY plane is taken perpendicularly onto it.
+    Vector2d GetLocalPointXY(const Vector3d& world) const;
     Vector3d GetWorldPoint(const Vector3d& local) const;
     // The point moved along Z onto the XY plane.
     Vector3d ProjectOntoXYPlane(const Vector3d& world) const;
