@@ -25,24 +25,16 @@ Vector2d Polar(double radius, double degrees) {
     return {radius * std::cos(degrees * kPi / 180), radius * std::sin(degrees * kPi / 180)};
 }
 
-// The point a fraction of the way along a 2D curve, by its own parameter.
-Vector2d Along(const ICurve2d& curve, double f) {
-    if (const auto* pArc = curve.QueryObject<IArc2d>())
-        return pArc->GetPointAtAngle(pArc->GetStartAngle() + (pArc->GetEndAngle() - pArc->GetStartAngle()) * f);
-    if (const auto* pEllipse = curve.QueryObject<IEllipse2d>())
-        return pEllipse->GetPointAtAngle(pEllipse->GetStartAngle() +
-                                         (pEllipse->GetEndAngle() - pEllipse->GetStartAngle()) * f);
+// The point a fraction of the way along a curve, by its own parameter.
+template <class Arc, class Ellipse, class Curve>
+auto AlongCurve(const Curve& curve, double f) -> decltype(curve.GetStartPoint()) {
+    if (const auto* pArc = curve.template QueryObject<Arc>()) return pArc->GetPointAtAngle(pArc->GetAngleAt(f));
+    if (const auto* pEllipse = curve.template QueryObject<Ellipse>())
+        return pEllipse->GetPointAtAngle(pEllipse->GetAngleAt(f));
     return curve.GetStartPoint() + (curve.GetEndPoint() - curve.GetStartPoint()) * f;
 }
-
-Vector3d Along(const ICurve3d& curve, double f) {
-    if (const auto* pArc = curve.QueryObject<IArc3d>())
-        return pArc->GetPointAtAngle(pArc->GetStartAngle() + (pArc->GetEndAngle() - pArc->GetStartAngle()) * f);
-    if (const auto* pEllipse = curve.QueryObject<IEllipse3d>())
-        return pEllipse->GetPointAtAngle(pEllipse->GetStartAngle() +
-                                         (pEllipse->GetEndAngle() - pEllipse->GetStartAngle()) * f);
-    return curve.GetStartPoint() + (curve.GetEndPoint() - curve.GetStartPoint()) * f;
-}
+Vector2d Along(const ICurve2d& curve, double f) { return AlongCurve<IArc2d, IEllipse2d>(curve, f); }
+Vector3d Along(const ICurve3d& curve, double f) { return AlongCurve<IArc3d, IEllipse3d>(curve, f); }
 
 // Every value an arc reports is a number.
 bool AllFinite(const IArc2d& arc) {

@@ -34,13 +34,13 @@ private:
 
 /*! A circular arc from its start angle turning by its sweep, counter-clockwise or clockwise; a
     sweep of a full turn is a circle. */
-class IArc2d : public ICurve2d {
+class IArc2d : public ICurve2d, public ArcSweep {
 public:
     // The arc from start through pointOnArc to end; null when two points coincide or all three are
     // collinear.
     static OwnerPtr<IArc2d> Create(const Vector2d& start, const Vector2d& end, const Vector2d& pointOnArc);
-    // From startAngle turning to endAngle; a turn of 2π or more either way is a full circle. Null for a radius
-    // that is not positive or a turn of zero.
+    // From startAngle turning to endAngle (ArcSweep::Make). Null for a radius that is not positive
+    // or a turn of zero.
     static OwnerPtr<IArc2d> Create(const Vector2d& center, double radius, double startAngle, double endAngle,
                                    bool counterClockwise);
     // Radius |start − center|, from start turning until the ray from the centre towards end. Null
@@ -48,49 +48,38 @@ public:
     static OwnerPtr<IArc2d> Create(const Vector2d& center, const Vector2d& start, const Vector2d& end,
                                    bool counterClockwise);
 
-    IArc2d(const Vector2d& center, double radius, double startAngle, double sweep, bool counterClockwise)
-        : m_center(center), m_radius(radius), m_startAngle(startAngle), m_sweep(sweep), m_ccw(counterClockwise) {}
+    IArc2d(const Vector2d& center, double radius, const ArcSweep& sweep)
+        : ArcSweep(sweep), m_center(center), m_radius(radius) {}
 
-    Vector2d GetStartPoint() const override { return GetPointAtAngle(m_startAngle); }
+    Vector2d GetStartPoint() const override { return GetPointAtAngle(GetStartAngle()); }
     Vector2d GetEndPoint() const override { return GetPointAtAngle(GetEndAngle()); }
     OwnerPtr<ICurve2d> Clone() const override { return NewOwnerPtr<IArc2d>(*this); }
 
     const Vector2d& GetCenter() const { return m_center; }
     double GetRadius() const { return m_radius; }
-    // In [0, 2π).
-    double GetStartAngle() const { return m_startAngle; }
-    // The start angle plus or minus the sweep, not reduced to one turn.
-    double GetEndAngle() const { return m_ccw ? m_startAngle + m_sweep : m_startAngle - m_sweep; }
-    // In (0, 2π].
-    double GetSweepAngle() const { return m_sweep; }
-    bool IsCounterClockwise() const { return m_ccw; }
-    bool IsCircle() const;
+    bool IsCircle() const { return IsFullTurn(); }
     Vector2d GetPointAtAngle(double angle) const;
-    Vector2d GetMiddlePoint() const;
+    Vector2d GetMiddlePoint() const { return GetPointAtAngle(GetAngleAt(0.5)); }
 
 private:
     Vector2d m_center;
     double m_radius;
-    double m_startAngle;
-    double m_sweep;
-    bool m_ccw;
 };
 
 /*! An elliptical arc: the point at parameter angle t is center + major·cos t·axis + minor·sin t·axis⊥
     (axis⊥ the axis turned counter-clockwise); it runs from its start angle by its sweep. */
-class IEllipse2d : public ICurve2d {
+class IEllipse2d : public ICurve2d, public ArcSweep {
 public:
-    // Null for a zero axis, a radius that is not positive or a turn of zero; a turn of 2π or more either way is
-    // the whole ellipse.
+    // From startAngle turning to endAngle (ArcSweep::Make). Null for a zero axis, a radius that is
+    // not positive or a turn of zero.
     static OwnerPtr<IEllipse2d> Create(const Vector2d& center, const Vector2d& majorAxis, double majorRadius,
                                        double minorRadius, double startAngle, double endAngle, bool counterClockwise);
 
     IEllipse2d(const Vector2d& center, const Vector2d& majorAxis, double majorRadius, double minorRadius,
-               double startAngle, double sweep, bool counterClockwise)
-        : m_center(center), m_axis(majorAxis), m_major(majorRadius), m_minor(minorRadius), m_startAngle(startAngle),
-          m_sweep(sweep), m_ccw(counterClockwise) {}
+               const ArcSweep& sweep)
+        : ArcSweep(sweep), m_center(center), m_axis(majorAxis), m_major(majorRadius), m_minor(minorRadius) {}
 
-    Vector2d GetStartPoint() const override { return GetPointAtAngle(m_startAngle); }
+    Vector2d GetStartPoint() const override { return GetPointAtAngle(GetStartAngle()); }
     Vector2d GetEndPoint() const override { return GetPointAtAngle(GetEndAngle()); }
     OwnerPtr<ICurve2d> Clone() const override { return NewOwnerPtr<IEllipse2d>(*this); }
 
@@ -99,10 +88,6 @@ public:
     const Vector2d& GetMajorAxis() const { return m_axis; }
     double GetMajorRadius() const { return m_major; }
     double GetMinorRadius() const { return m_minor; }
-    double GetStartAngle() const { return m_startAngle; }
-    double GetEndAngle() const { return m_ccw ? m_startAngle + m_sweep : m_startAngle - m_sweep; }
-    double GetSweepAngle() const { return m_sweep; }
-    bool IsCounterClockwise() const { return m_ccw; }
     Vector2d GetPointAtAngle(double angle) const;
 
 private:
@@ -110,9 +95,6 @@ private:
     Vector2d m_axis;
     double m_major;
     double m_minor;
-    double m_startAngle;
-    double m_sweep;
-    bool m_ccw;
 };
 
 }  // namespace vexa

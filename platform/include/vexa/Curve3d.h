@@ -37,22 +37,21 @@ private:
 /*! A circular arc in space: the point at angle t is center + radius·(cos t·xAxis + sin t·yAxis),
     yAxis = normal × xAxis; it runs from its start angle by its sweep, counter-clockwise about the
     normal or clockwise. A sweep of a full turn is a circle. */
-class IArc3d : public ICurve3d {
+class IArc3d : public ICurve3d, public ArcSweep {
 public:
     // The arc from start through pointOnArc to end, counter-clockwise about its normal; null when
     // two points coincide or all three are collinear.
     static OwnerPtr<IArc3d> Create(const Vector3d& start, const Vector3d& end, const Vector3d& pointOnArc);
-    // xAxis is made perpendicular to the normal. Null for a zero normal, an xAxis along it, a radius
-    // that is not positive or a turn of zero; a turn of 2π or more either way is a full circle.
+    // xAxis is made perpendicular to the normal; the turn as ArcSweep::Make. Null for a zero normal,
+    // an xAxis along it, a radius that is not positive or a turn of zero.
     static OwnerPtr<IArc3d> Create(const Vector3d& center, const Vector3d& normal, const Vector3d& xAxis,
                                    double radius, double startAngle, double endAngle, bool counterClockwise);
 
-    IArc3d(const Vector3d& center, const Vector3d& normal, const Vector3d& xAxis, double radius, double startAngle,
-           double sweep, bool counterClockwise)
-        : m_center(center), m_normal(normal), m_xAxis(xAxis), m_radius(radius), m_startAngle(startAngle),
-          m_sweep(sweep), m_ccw(counterClockwise) {}
+    IArc3d(const Vector3d& center, const Vector3d& normal, const Vector3d& xAxis, double radius,
+           const ArcSweep& sweep)
+        : ArcSweep(sweep), m_center(center), m_normal(normal), m_xAxis(xAxis), m_radius(radius) {}
 
-    Vector3d GetStartPoint() const override { return GetPointAtAngle(m_startAngle); }
+    Vector3d GetStartPoint() const override { return GetPointAtAngle(GetStartAngle()); }
     Vector3d GetEndPoint() const override { return GetPointAtAngle(GetEndAngle()); }
     OwnerPtr<ICurve3d> Clone() const override { return NewOwnerPtr<IArc3d>(*this); }
 
@@ -62,42 +61,33 @@ public:
     const Vector3d& GetXAxis() const { return m_xAxis; }
     Vector3d GetYAxis() const { return m_normal.Cross(m_xAxis); }
     double GetRadius() const { return m_radius; }
-    // In [0, 2π).
-    double GetStartAngle() const { return m_startAngle; }
-    // The start angle plus or minus the sweep, not reduced to one turn.
-    double GetEndAngle() const { return m_ccw ? m_startAngle + m_sweep : m_startAngle - m_sweep; }
-    // In (0, 2π].
-    double GetSweepAngle() const { return m_sweep; }
-    bool IsCounterClockwise() const { return m_ccw; }
+    bool IsCircle() const { return IsFullTurn(); }
     Vector3d GetPointAtAngle(double angle) const;
-    Vector3d GetMiddlePoint() const;
+    Vector3d GetMiddlePoint() const { return GetPointAtAngle(GetAngleAt(0.5)); }
 
 private:
     Vector3d m_center;
     Vector3d m_normal;
     Vector3d m_xAxis;
     double m_radius;
-    double m_startAngle;
-    double m_sweep;
-    bool m_ccw;
 };
 
 /*! An elliptical arc in space: the point at parameter angle t is
     center + major·cos t·majorAxis + minor·sin t·(normal × majorAxis). */
-class IEllipse3d : public ICurve3d {
+class IEllipse3d : public ICurve3d, public ArcSweep {
 public:
-    // majorAxis is made perpendicular to the normal. Null for a zero normal, a major axis along it, a
-    // radius that is not positive or a turn of zero; a turn of 2π or more either way is the whole ellipse.
+    // majorAxis is made perpendicular to the normal; the turn as ArcSweep::Make. Null for a zero
+    // normal, a major axis along it, a radius that is not positive or a turn of zero.
     static OwnerPtr<IEllipse3d> Create(const Vector3d& center, const Vector3d& normal, const Vector3d& majorAxis,
                                        double majorRadius, double minorRadius, double startAngle, double endAngle,
                                        bool counterClockwise);
 
     IEllipse3d(const Vector3d& center, const Vector3d& normal, const Vector3d& majorAxis, double majorRadius,
-               double minorRadius, double startAngle, double sweep, bool counterClockwise)
-        : m_center(center), m_normal(normal), m_axis(majorAxis), m_major(majorRadius), m_minor(minorRadius),
-          m_startAngle(startAngle), m_sweep(sweep), m_ccw(counterClockwise) {}
+               double minorRadius, const ArcSweep& sweep)
+        : ArcSweep(sweep), m_center(center), m_normal(normal), m_axis(majorAxis), m_major(majorRadius),
+          m_minor(minorRadius) {}
 
-    Vector3d GetStartPoint() const override { return GetPointAtAngle(m_startAngle); }
+    Vector3d GetStartPoint() const override { return GetPointAtAngle(GetStartAngle()); }
     Vector3d GetEndPoint() const override { return GetPointAtAngle(GetEndAngle()); }
     OwnerPtr<ICurve3d> Clone() const override { return NewOwnerPtr<IEllipse3d>(*this); }
 
@@ -107,10 +97,6 @@ public:
     Vector3d GetMinorAxis() const { return m_normal.Cross(m_axis); }
     double GetMajorRadius() const { return m_major; }
     double GetMinorRadius() const { return m_minor; }
-    double GetStartAngle() const { return m_startAngle; }
-    double GetEndAngle() const { return m_ccw ? m_startAngle + m_sweep : m_startAngle - m_sweep; }
-    double GetSweepAngle() const { return m_sweep; }
-    bool IsCounterClockwise() const { return m_ccw; }
     Vector3d GetPointAtAngle(double angle) const;
 
 private:
@@ -119,9 +105,6 @@ private:
     Vector3d m_axis;
     double m_major;
     double m_minor;
-    double m_startAngle;
-    double m_sweep;
-    bool m_ccw;
 };
 
 }  // namespace vexa

@@ -9,6 +9,8 @@ namespace vexa {
 namespace Constants {
 constexpr double DOUBLE_EPS = 1e-9;
 constexpr double LENGTH_EPS = 1e-6;
+// Angles, and sines of angles between directions.
+constexpr double ANGLE_EPS = 1e-9;
 constexpr double MATH_PI = 3.14159265358979323846;
 constexpr double MATH_2PI = 2 * MATH_PI;
 // Squared lengths below this are too small to model.
@@ -169,6 +171,33 @@ public:
 private:
     double m_min = std::numeric_limits<double>::infinity();
     double m_max = -std::numeric_limits<double>::infinity();
+};
+
+/*! The turn of an arc or elliptical arc: a start angle in [0, 2π) and a sweep in (0, 2π], turning
+    counter-clockwise (angles growing) or clockwise. */
+class ArcSweep {
+public:
+    ArcSweep(double startAngle, double sweep, bool counterClockwise)
+        : m_startAngle(startAngle), m_sweep(sweep), m_ccw(counterClockwise) {}
+    // The turn from startAngle to endAngle the given way; a turn of 2π or more either way is a full
+    // one. False for a turn of zero or angles that are no numbers.
+    static bool Make(double startAngle, double endAngle, bool counterClockwise, ArcSweep& sweep);
+
+    double GetStartAngle() const { return m_startAngle; }
+    // The start angle plus or minus the sweep, not reduced to one turn.
+    double GetEndAngle() const { return GetAngleAt(1); }
+    double GetSweepAngle() const { return m_sweep; }
+    bool IsCounterClockwise() const { return m_ccw; }
+    bool IsFullTurn() const;
+    // The angle a fraction of the way from start to end.
+    double GetAngleAt(double fraction) const {
+        return m_ccw ? m_startAngle + m_sweep * fraction : m_startAngle - m_sweep * fraction;
+    }
+
+private:
+    double m_startAngle;
+    double m_sweep;
+    bool m_ccw;
 };
 
 class Box3d {

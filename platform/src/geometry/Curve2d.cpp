@@ -2,13 +2,10 @@
 
 #include <cmath>
 
-#include "AngleSpan.h"
-
 namespace vexa {
 namespace {
 
-using geometry_detail::ANGLE_EPS;
-using geometry_detail::MakeAngleSpan;
+using Constants::ANGLE_EPS;
 
 double AngleOf(const Vector2d& v) { return std::atan2(v.Y(), v.X()); }
 
@@ -40,19 +37,17 @@ OwnerPtr<IArc2d> IArc2d::Create(const Vector2d& start, const Vector2d& end, cons
     const Vector2d center = start + offset;
     // start, pointOnArc, end counter-clockwise: so runs the arc through pointOnArc.
     const bool ccw = cross > 0;
-    double startAngle = 0;
-    double sweep = 0;
-    if (!MakeAngleSpan(AngleOf(start - center), AngleOf(end - center), ccw, startAngle, sweep)) return nullptr;
-    return NewOwnerPtr<IArc2d>(center, offset.Length(), startAngle, sweep, ccw);
+    ArcSweep sweep(0, 0, true);
+    if (!ArcSweep::Make(AngleOf(start - center), AngleOf(end - center), ccw, sweep)) return nullptr;
+    return NewOwnerPtr<IArc2d>(center, offset.Length(), sweep);
 }
 
 OwnerPtr<IArc2d> IArc2d::Create(const Vector2d& center, double radius, double startAngle, double endAngle,
                                 bool counterClockwise) {
     if (!center.IsFinite() || !IsPositiveLength(radius)) return nullptr;
-    double start = 0;
-    double sweep = 0;
-    if (!MakeAngleSpan(startAngle, endAngle, counterClockwise, start, sweep)) return nullptr;
-    return NewOwnerPtr<IArc2d>(center, radius, start, sweep, counterClockwise);
+    ArcSweep sweep(0, 0, true);
+    if (!ArcSweep::Make(startAngle, endAngle, counterClockwise, sweep)) return nullptr;
+    return NewOwnerPtr<IArc2d>(center, radius, sweep);
 }
 
 OwnerPtr<IArc2d> IArc2d::Create(const Vector2d& center, const Vector2d& start, const Vector2d& end,
@@ -64,14 +59,8 @@ OwnerPtr<IArc2d> IArc2d::Create(const Vector2d& center, const Vector2d& start, c
     return Create(center, toStart.Length(), AngleOf(toStart), AngleOf(toEnd), counterClockwise);
 }
 
-bool IArc2d::IsCircle() const { return m_sweep >= Constants::MATH_2PI - ANGLE_EPS; }
-
 Vector2d IArc2d::GetPointAtAngle(double angle) const {
     return m_center + Vector2d(std::cos(angle), std::sin(angle)) * m_radius;
-}
-
-Vector2d IArc2d::GetMiddlePoint() const {
-    return GetPointAtAngle(m_ccw ? m_startAngle + m_sweep / 2 : m_startAngle - m_sweep / 2);
 }
 
 OwnerPtr<IEllipse2d> IEllipse2d::Create(const Vector2d& center, const Vector2d& majorAxis, double majorRadius,
@@ -81,10 +70,9 @@ OwnerPtr<IEllipse2d> IEllipse2d::Create(const Vector2d& center, const Vector2d& 
     if (!IsPositiveLength(majorRadius) || !IsPositiveLength(minorRadius)) return nullptr;
     Vector2d axis = majorAxis;
     if (!axis.Normalize()) return nullptr;
-    double start = 0;
-    double sweep = 0;
-    if (!MakeAngleSpan(startAngle, endAngle, counterClockwise, start, sweep)) return nullptr;
-    return NewOwnerPtr<IEllipse2d>(center, axis, majorRadius, minorRadius, start, sweep, counterClockwise);
+    ArcSweep sweep(0, 0, true);
+    if (!ArcSweep::Make(startAngle, endAngle, counterClockwise, sweep)) return nullptr;
+    return NewOwnerPtr<IEllipse2d>(center, axis, majorRadius, minorRadius, sweep);
 }
 
 Vector2d IEllipse2d::GetPointAtAngle(double angle) const {

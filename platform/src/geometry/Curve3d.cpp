@@ -2,13 +2,10 @@
 
 #include <cmath>
 
-#include "AngleSpan.h"
-
 namespace vexa {
 namespace {
 
-using geometry_detail::ANGLE_EPS;
-using geometry_detail::MakeAngleSpan;
+using Constants::ANGLE_EPS;
 
 bool IsPositiveLength(double value) { return std::isfinite(value) && value > Constants::LENGTH_EPS; }
 
@@ -51,11 +48,10 @@ OwnerPtr<IArc3d> IArc3d::Create(const Vector3d& start, const Vector3d& end, cons
     const Vector3d xAxis = toStart / radius;
     const Vector3d yAxis = normal.Cross(xAxis);
     const Vector3d toArcEnd = end - center;
-    double startAngle = 0;
-    double sweep = 0;
-    if (!MakeAngleSpan(0, std::atan2(toArcEnd.Dot(yAxis), toArcEnd.Dot(xAxis)), true, startAngle, sweep))
+    ArcSweep sweep(0, 0, true);
+    if (!ArcSweep::Make(0, std::atan2(toArcEnd.Dot(yAxis), toArcEnd.Dot(xAxis)), true, sweep))
         return nullptr;
-    return NewOwnerPtr<IArc3d>(center, normal, xAxis, radius, startAngle, sweep, true);
+    return NewOwnerPtr<IArc3d>(center, normal, xAxis, radius, sweep);
 }
 
 OwnerPtr<IArc3d> IArc3d::Create(const Vector3d& center, const Vector3d& normal, const Vector3d& xAxis, double radius,
@@ -64,18 +60,13 @@ OwnerPtr<IArc3d> IArc3d::Create(const Vector3d& center, const Vector3d& normal, 
     Vector3d unitAxis;
     if (!center.IsFinite() || !MakeFrame(normal, xAxis, unitNormal, unitAxis) || !IsPositiveLength(radius))
         return nullptr;
-    double start = 0;
-    double sweep = 0;
-    if (!MakeAngleSpan(startAngle, endAngle, counterClockwise, start, sweep)) return nullptr;
-    return NewOwnerPtr<IArc3d>(center, unitNormal, unitAxis, radius, start, sweep, counterClockwise);
+    ArcSweep sweep(0, 0, true);
+    if (!ArcSweep::Make(startAngle, endAngle, counterClockwise, sweep)) return nullptr;
+    return NewOwnerPtr<IArc3d>(center, unitNormal, unitAxis, radius, sweep);
 }
 
 Vector3d IArc3d::GetPointAtAngle(double angle) const {
     return m_center + (m_xAxis * std::cos(angle) + GetYAxis() * std::sin(angle)) * m_radius;
-}
-
-Vector3d IArc3d::GetMiddlePoint() const {
-    return GetPointAtAngle(m_ccw ? m_startAngle + m_sweep / 2 : m_startAngle - m_sweep / 2);
 }
 
 OwnerPtr<IEllipse3d> IEllipse3d::Create(const Vector3d& center, const Vector3d& normal, const Vector3d& majorAxis,
@@ -85,11 +76,9 @@ OwnerPtr<IEllipse3d> IEllipse3d::Create(const Vector3d& center, const Vector3d& 
     Vector3d unitAxis;
     if (!center.IsFinite() || !MakeFrame(normal, majorAxis, unitNormal, unitAxis)) return nullptr;
     if (!IsPositiveLength(majorRadius) || !IsPositiveLength(minorRadius)) return nullptr;
-    double start = 0;
-    double sweep = 0;
-    if (!MakeAngleSpan(startAngle, endAngle, counterClockwise, start, sweep)) return nullptr;
-    return NewOwnerPtr<IEllipse3d>(center, unitNormal, unitAxis, majorRadius, minorRadius, start, sweep,
-                                   counterClockwise);
+    ArcSweep sweep(0, 0, true);
+    if (!ArcSweep::Make(startAngle, endAngle, counterClockwise, sweep)) return nullptr;
+    return NewOwnerPtr<IEllipse3d>(center, unitNormal, unitAxis, majorRadius, minorRadius, sweep);
 }
 
 Vector3d IEllipse3d::GetPointAtAngle(double angle) const {

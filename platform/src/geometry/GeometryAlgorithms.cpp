@@ -2,12 +2,10 @@
 
 #include <cmath>
 
-#include "AngleSpan.h"
-
 namespace vexa {
 namespace {
 
-using geometry_detail::ANGLE_EPS;
+using Constants::ANGLE_EPS;
 
 Vector2d InPlane(const IPlane& plane, const Vector3d& vector) {
     return {vector.Dot(plane.GetDirectionU()), vector.Dot(plane.GetDirectionV())};
@@ -15,11 +13,11 @@ Vector2d InPlane(const IPlane& plane, const Vector3d& vector) {
 
 Vector2d LocalPoint(const IPlane& plane, const Vector3d& point) { return InPlane(plane, point - plane.GetOrigin()); }
 
-/*! The curve center + a·cos t + b·sin t (a, b the 3D semi-axis vectors, t from start by sweep)
+/*! The curve center + a·cos t + b·sin t (a, b the 3D semi-axis vectors, t over the sweep)
     taken onto the plane. The images of a and b are conjugate semi-diameters; turning the parameter
     by t0 gives the principal ones, the major first (|p(t)|² peaks at t0). */
 OwnerPtr<ICurve2d> ProjectConic(const IPlane& plane, const Vector3d& center, const Vector3d& a, const Vector3d& b,
-                                double startAngle, double sweep, bool counterClockwise) {
+                                const ArcSweep& sweep) {
     const Vector2d a2 = InPlane(plane, a);
     const Vector2d b2 = InPlane(plane, b);
     // Seen edge-on: the image has no area.
@@ -32,10 +30,10 @@ OwnerPtr<ICurve2d> ProjectConic(const IPlane& plane, const Vector3d& center, con
     const double minor = q.Length();
     // The image's parameter is s·(t − t0), s = −1 when q points clockwise of p.
     const double s = q.Dot(axis.Perpendicular()) >= 0 ? 1.0 : -1.0;
-    const double start = s * (startAngle - t0);
-    const bool ccw = counterClockwise == (s > 0);
+    const double start = s * (sweep.GetStartAngle() - t0);
+    const bool ccw = sweep.IsCounterClockwise() == (s > 0);
     const Vector2d center2 = LocalPoint(plane, center);
-    const double turn = ccw ? sweep : -sweep;
+    const double turn = ccw ? sweep.GetSweepAngle() : -sweep.GetSweepAngle();
     if (std::fabs(major - minor) <= ANGLE_EPS * std::fmax(major, minor)) {
         const double angle = std::atan2(axis.Y(), axis.X()) + start;
         return IArc2d::Create(center2, major, angle, angle + turn, ccw);
@@ -51,12 +49,10 @@ OwnerPtr<ICurve2d> AlgorithmProject::Project(const ICurve3d* pCurve, const IPlan
         return ILine2d::Create(LocalPoint(*pPlane, pLine->GetStartPoint()), LocalPoint(*pPlane, pLine->GetEndPoint()));
     if (const IArc3d* pArc = pCurve->QueryObject<IArc3d>())
         return ProjectConic(*pPlane, pArc->GetCenter(), pArc->GetXAxis() * pArc->GetRadius(),
-                            pArc->GetYAxis() * pArc->GetRadius(), pArc->GetStartAngle(), pArc->GetSweepAngle(),
-                            pArc->IsCounterClockwise());
+                            pArc->GetYAxis() * pArc->GetRadius(), *pArc);
     if (const IEllipse3d* pEllipse = pCurve->QueryObject<IEllipse3d>())
         return ProjectConic(*pPlane, pEllipse->GetCenter(), pEllipse->GetMajorAxis() * pEllipse->GetMajorRadius(),
-                            pEllipse->GetMinorAxis() * pEllipse->GetMinorRadius(), pEllipse->GetStartAngle(),
-                            pEllipse->GetSweepAngle(), pEllipse->IsCounterClockwise());
+                            pEllipse->GetMinorAxis() * pEllipse->GetMinorRadius(), *pEllipse);
     return nullptr;
 }
 
