@@ -43,6 +43,13 @@ std::wstring AbsoluteDir(const char* path) {
     return vexa::FileSystem::GetCanonicalPath(vexa::StringUtil::ToWString(path));
 }
 
+// An existing folder, or one made now; a file at the path is not one.
+bool UsableFolder(const std::wstring& path) {
+    const vexa::FileInfo info(path);
+    if (info.Exists()) return info.IsDirectory();
+    return vexa::FileUtility::CreateDirectories(path);
+}
+
 void PrintUsage() {
     std::cout << "usage: vexa-host [--addins-dir DIR] [--log-dir DIR] [--temp-dir DIR] [--work-dir DIR]\n"
                  "                 [--new-ui | --classic-ui] (--list-commands | --journal FILE)\n";
@@ -58,6 +65,7 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     std::wstring addinsDir = ExecutableDir() + L"/../lib";
     std::wstring journal;
+    std::wstring tempDir;
     bool listCommands = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -70,7 +78,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--log-dir" && i + 1 < argc) {
             vexa::Testing::SetLogFolder(AbsoluteDir(argv[++i]));
         } else if (arg == "--temp-dir" && i + 1 < argc) {
-            vexa::Testing::SetTempFolder(AbsoluteDir(argv[++i]));
+            tempDir = AbsoluteDir(argv[++i]);
         } else if (arg == "--work-dir" && i + 1 < argc) {
             vexa::Testing::SetWorkingFolder(AbsoluteDir(argv[++i]));
         } else if (arg == "--new-ui") {
@@ -89,6 +97,14 @@ int main(int argc, char** argv) {
     if (!listCommands && journal.empty()) {
         PrintUsage();
         return 2;
+    }
+    if (!tempDir.empty()) {
+        if (!UsableFolder(tempDir)) {
+            std::cerr << "vexa-host: --temp-dir " << vexa::StringUtil::ToString(tempDir)
+                      << " is not a folder and cannot be made one\n";
+            return 2;
+        }
+        vexa::Testing::SetTempFolder(tempDir);
     }
 
     vexa::Testing::SetAddinsFolder(addinsDir);

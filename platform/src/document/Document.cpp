@@ -261,6 +261,7 @@ bool IDocument::Undo() {
         m_redo.clear();
     ++m_undoSerial;
     ++m_changeCount;
+    WriteRecoveryCopy();
     return true;
 }
 
@@ -272,6 +273,7 @@ bool IDocument::Redo() {
     m_undo.push_back(std::move(step));
     ++m_undoSerial;
     ++m_changeCount;
+    WriteRecoveryCopy();
     return true;
 }
 
@@ -344,6 +346,7 @@ bool IUserTransaction::Commit() {
     m_pDocument->m_pOpenTransaction = nullptr;
     m_pDocument->EndRecording(true, m_name);
     m_pDocument->m_committed.push_back(m_name);
+    m_pDocument->WriteRecoveryCopy();
     return true;
 }
 

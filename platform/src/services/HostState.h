@@ -2,6 +2,7 @@
 // testing API. Everything here goes back to its default in Testing::ResetHostState.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
@@ -49,6 +50,8 @@ struct HostState {
     // The product configuration file; empty means the one under the common application data.
     std::wstring productConfigFile;
     std::map<std::wstring, std::vector<std::wstring>> logLines;
+    // The most bytes the entries of a package may claim together.
+    int64_t maxPackageBytes = int64_t(1) << 30;
 
     // Configuration records.
     std::map<std::wstring, IConfigRecord> publishRecords;

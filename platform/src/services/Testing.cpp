@@ -91,6 +91,7 @@ void SetInPlaceEditMode(bool on) { HostState::Instance().inPlaceEditMode = on; }
 
 void SetLogFolder(const std::wstring& folder) { HostState::Instance().logFolder = folder; }
 void SetTempFolder(const std::wstring& folder) { HostState::Instance().tempFolder = folder; }
+void SetMaxPackageBytes(int64_t bytes) { HostState::Instance().maxPackageBytes = bytes; }
 void SetWorkingFolder(const std::wstring& folder) { HostState::Instance().workingFolder = folder; }
 void SetCommonAppDataFolder(const std::wstring& folder) { HostState::Instance().commonAppDataFolder = folder; }
 void SetProductConfigFile(const std::wstring& path) { HostState::Instance().productConfigFile = path; }
