@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <pugixml.hpp>
-#include <set>
 #include <sstream>
 
 #include <stdexcept>
@@ -61,10 +60,8 @@ bool IsDeadRunFolder(const std::string& name) {
     return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
-// Working folders that dead runs left below the folder, removed once per folder and process.
+// Working folders that dead runs left below the folder.
 void RemoveDeadRunFolders(const std::wstring& folder) {
-    static std::set<std::wstring> s_done;
-    if (!s_done.insert(folder).second) return;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(StringUtil::ToString(folder), ec), end; !ec && it != end;
          it.increment(ec)) {
@@ -282,6 +279,8 @@ bool IDocument::SaveToPath(const std::wstring& path, bool bind, int& errorCode, 
     const std::wstring dir = FilePath(target).GetDirectoryName();
     if (target.empty() || !FileInfo(dir).IsDirectory())
         return FailSave(DocumentSave_PathNotFound, L"no such folder: " + (target.empty() ? path : dir), errorCode, cause);
+    if (!FileInfo(dir).IsWritable())
+        return FailSave(DocumentSave_WriteFailed, L"the folder may not be written: " + dir, errorCode, cause);
     if (!inPlace && IDocumentManager::Get()->IsDocumentOpened(target))
         return FailSave(DocumentSave_WriteFailed, L"the file is open as another document: " + target, errorCode, cause);
     const FlagScope saving(m_saving);

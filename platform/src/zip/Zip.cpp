@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "../services/HostState.h"
@@ -265,6 +266,22 @@ bool UnpackIndex(zip_t* pArchive, zip_uint64_t index, const std::wstring& name, 
     return true;
 }
 
+// A new archive at the path; null with the system's reason.
+zip_t* CreateArchive(const std::wstring& zipPath, std::wstring* pError) {
+    int error = 0;
+    errno = 0;
+    zip_t* pArchive = zip_open(StringUtil::ToString(zipPath).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!pArchive) {
+        const int reason = errno;
+        zip_error_t e;
+        zip_error_init_with_code(&e, error);
+        SetError(pError, L"cannot create " + zipPath + L": " +
+                             StringUtil::ToWString(reason ? std::strerror(reason) : zip_error_strerror(&e)));
+        zip_error_fini(&e);
+    }
+    return pArchive;
+}
+
 bool Close(zip_t* pArchive, std::wstring* pError) {
     if (zip_close(pArchive) == 0) return true;
     SetError(pError, L"the package cannot be written: " + StringUtil::ToWString(zip_strerror(pArchive)));
@@ -327,12 +344,8 @@ bool Unpack(const std::wstring& zipPath, const std::wstring& folder, std::wstrin
 }
 
 bool Pack(const std::wstring& folder, const std::wstring& zipPath, std::wstring* pError) {
-    int error = 0;
-    zip_t* pArchive = zip_open(StringUtil::ToString(zipPath).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!pArchive) {
-        SetError(pError, L"cannot create " + zipPath);
-        return false;
-    }
+    zip_t* pArchive = CreateArchive(zipPath, pError);
+    if (!pArchive) return false;
     for (const std::wstring& name : FileUtility::GetFilesRecursively(folder)) {
         const std::string full = StringUtil::ToString(FilePath::Combine(folder, name));
         zip_source_t* pSource = zip_source_file(pArchive, full.c_str(), 0, -1);
@@ -351,12 +364,8 @@ bool Pack(const std::wstring& folder, const std::wstring& zipPath, std::wstring*
 
 bool PackEntries(const std::vector<std::pair<std::wstring, std::string>>& entries, const std::wstring& zipPath,
                  std::wstring* pError) {
-    int error = 0;
-    zip_t* pArchive = zip_open(StringUtil::ToString(zipPath).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!pArchive) {
-        SetError(pError, L"cannot create " + zipPath);
-        return false;
-    }
+    zip_t* pArchive = CreateArchive(zipPath, pError);
+    if (!pArchive) return false;
     for (const auto& e : entries) {
         if (!e.first.empty() && e.first.back() == L'/') {
             zip_dir_add(pArchive, StringUtil::ToString(e.first).c_str(), ZIP_FL_ENC_UTF_8);
