@@ -14,7 +14,8 @@
 
 #include <stdexcept>
 
-#include "../services/HostState.h"
+#include "../services/HostCalls.h"
+#include "DocumentState.h"
 #include "vexa/FileSystem.h"
 #include "vexa/Services.h"
 #include "vexa/Zip.h"
@@ -408,7 +409,7 @@ IDocument* IDocumentManager::OpenDocument(const std::wstring& path, const Docume
                                           const std::map<std::wstring, std::wstring>&) {
     error.errorCode = DocumentOpen_NoError;
     error.message.clear();
-    if (HostState::Instance().openThrows) throw std::runtime_error("the document library failed to open " + StringUtil::ToString(path));
+    if (DocumentState::Instance().openThrows) throw std::runtime_error("the document library failed to open " + StringUtil::ToString(path));
     if (IsDocumentOpened(path)) {
         error.errorCode = DocumentOpen_AlreadyOpen;
         return nullptr;
@@ -627,5 +628,10 @@ void SetTransactionErrorProcessor(IDocument* pDocument, OwnerPtr<ITransactionErr
 }
 
 }  // namespace UserTransactionUtils
+
+DocumentState& DocumentState::Instance() {
+    static DocumentState* s_state = new DocumentState();
+    return *s_state;
+}
 
 }  // namespace vexa

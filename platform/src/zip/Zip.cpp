@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "../services/HostState.h"
+#include "../services/ServicesState.h"
 #include "vexa/Core.h"
 #include "vexa/FileSystem.h"
 #include "vexa/Zip.h"
@@ -69,7 +69,7 @@ bool StatIndex(zip_t* pArchive, zip_uint64_t index, zip_stat_t& st, std::wstring
 /*! Checks what the entries claim before anything is unpacked: their total against the host's
     limit, and each one's compression ratio. */
 bool CheckClaims(zip_t* pArchive, std::wstring* pError) {
-    const zip_uint64_t limit = static_cast<zip_uint64_t>(std::max<int64_t>(0, HostState::Instance().maxPackageBytes));
+    const zip_uint64_t limit = static_cast<zip_uint64_t>(std::max<int64_t>(0, ServicesState::Instance().maxPackageBytes));
     const zip_int64_t count = zip_get_num_entries(pArchive, 0);
     zip_uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
