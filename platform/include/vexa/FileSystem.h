@@ -83,7 +83,10 @@ bool RemoveAll(const std::wstring& path);
 bool CreateDirectories(const std::wstring& path);
 bool ReadFile(const std::wstring& path, std::string& bytes);
 bool WriteFile(const std::wstring& path, const std::string& bytes);
-// Creates the file (mode 0600) and writes it; false when anything, a link included, is at the path.
+/*! Creates the file (mode 0600) for writing and answers its descriptor, or -1 when anything, a
+    link included, is at the path already. The caller closes it. */
+int OpenNewFile(const std::wstring& path);
+// Creates the file as OpenNewFile does and writes it.
 bool WriteNewFile(const std::wstring& path, const std::string& bytes);
 // Regular files below a folder, as paths relative to it with "/", sorted.
 std::vector<std::wstring> GetFilesRecursively(const std::wstring& folder);

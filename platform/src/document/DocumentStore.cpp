@@ -66,11 +66,14 @@ void RemoveDeadRunFolders(const std::wstring& folder) {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(StringUtil::ToString(folder), ec), end; !ec && it != end;
          it.increment(ec)) {
-        if (IsDeadRunFolder(it->path().filename().string())) FileUtility::RemoveAll(StringUtil::ToWString(it->path().string()));
+        if (IsDeadRunFolder(it->path().filename().string()))
+            FileUtility::RemoveAll(StringUtil::ToWString(it->path().string()));
     }
 }
 
-void RemoveRecoveryCopy(const IDocument& document) { FileUtility::Remove(DocumentStore::RecoveryCopyPath(document.GetFilePath())); }
+void RemoveRecoveryCopy(const IDocument& document) {
+    FileUtility::Remove(DocumentStore::RecoveryCopyPath(document.GetFilePath()));
+}
 
 // Holds a flag up while it lives.
 class FlagScope {
@@ -279,7 +282,8 @@ bool IDocument::SaveToPath(const std::wstring& path, bool bind, int& errorCode, 
         return FailSave(DocumentSave_ReadOnly, L"opened read-only: " + target, errorCode, cause);
     const std::wstring dir = FilePath(target).GetDirectoryName();
     if (target.empty() || !FileInfo(dir).IsDirectory())
-        return FailSave(DocumentSave_PathNotFound, L"no such folder: " + (target.empty() ? path : dir), errorCode, cause);
+        return FailSave(DocumentSave_PathNotFound, L"no such folder: " + (target.empty() ? path : dir), errorCode,
+                        cause);
     if (!FileInfo(dir).IsWritable())
         return FailSave(DocumentSave_WriteFailed, L"the folder may not be written: " + dir, errorCode, cause);
     if (!inPlace && IDocumentManager::Get()->IsDocumentOpened(target))

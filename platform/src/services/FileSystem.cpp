@@ -104,7 +104,8 @@ FileInfo::FileInfo(const std::wstring& path) : m_path(path) {
     if (m_isFile) m_size = static_cast<int64_t>(st.st_size);
     // A save replaces a file by a rename in its folder.
     if (m_isFile && m_writable) {
-        const std::string folder = StringUtil::ToString(FilePath(FileSystem::GetCanonicalPath(path)).GetDirectoryName());
+        const std::string folder =
+            StringUtil::ToString(FilePath(FileSystem::GetCanonicalPath(path)).GetDirectoryName());
         struct stat dir;
         m_writable = ::stat(folder.c_str(), &dir) == 0 && UserMayWrite(folder, dir);
     }
@@ -243,8 +244,12 @@ bool WriteFile(const std::wstring& path, const std::string& bytes) {
     return !out.fail();
 }
 
+int OpenNewFile(const std::wstring& path) {
+    return ::open(StringUtil::ToString(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
 bool WriteNewFile(const std::wstring& path, const std::string& bytes) {
-    const int fd = ::open(StringUtil::ToString(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = OpenNewFile(path);
     if (fd < 0) return false;
     size_t done = 0;
     while (done < bytes.size()) {

@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -69,7 +68,8 @@ bool StatIndex(zip_t* pArchive, zip_uint64_t index, zip_stat_t& st, std::wstring
 /*! Checks what the entries claim before anything is unpacked: their total against the host's
     limit, and each one's compression ratio. */
 bool CheckClaims(zip_t* pArchive, std::wstring* pError) {
-    const zip_uint64_t limit = static_cast<zip_uint64_t>(std::max<int64_t>(0, ServicesState::Instance().maxPackageBytes));
+    const zip_uint64_t limit =
+        static_cast<zip_uint64_t>(std::max<int64_t>(0, ServicesState::Instance().maxPackageBytes));
     const zip_int64_t count = zip_get_num_entries(pArchive, 0);
     zip_uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -77,7 +77,8 @@ bool CheckClaims(zip_t* pArchive, std::wstring* pError) {
         if (!StatIndex(pArchive, static_cast<zip_uint64_t>(i), st, pError)) return false;
         const std::wstring name = StringUtil::ToWString(st.name ? st.name : "");
         if (st.size > kMaxCompressionRatio * std::max<zip_uint64_t>(st.comp_size, 1)) {
-            SetError(pError, L"an entry is compressed beyond " + std::to_wstring(kMaxCompressionRatio) + L":1: " + name);
+            SetError(pError,
+                     L"an entry is compressed beyond " + std::to_wstring(kMaxCompressionRatio) + L":1: " + name);
             return false;
         }
         if (st.size > limit - std::min(total, limit)) {
@@ -157,8 +158,7 @@ bool ClaimsUtf8(const char* p, size_t n) {
 // The file descriptor closes with the object.
 class NewFile {
 public:
-    explicit NewFile(const std::wstring& path)
-        : m_fd(::open(StringUtil::ToString(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)) {}
+    explicit NewFile(const std::wstring& path) : m_fd(FileUtility::OpenNewFile(path)) {}
     ~NewFile() {
         if (m_fd >= 0) ::close(m_fd);
     }
