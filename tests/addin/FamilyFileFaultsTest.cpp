@@ -38,6 +38,8 @@ protected:
         if (child == 0) {
             if (!OpenPath(path) || !CurrentDocument()) ::_exit(1);
             RenameElement(CurrentDocument(), level, L"改过");
+            // The copy is packed behind the commit; the crash comes once it is there.
+            for (int i = 0; i < 1000 && !HasRecoveryCopy(); ++i) ::usleep(10000);
             ::kill(::getpid(), SIGKILL);
             ::_exit(2);
         }
@@ -45,6 +47,12 @@ protected:
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended with " << WEXITSTATUS(status);
         m_deadRun = child;
+    }
+    static bool HasRecoveryCopy() {
+        const std::wstring folder = FilePath::Combine(FileSystem::GetTempDirPath(), L"recovery");
+        for (const std::wstring& f : FileUtility::GetFilesRecursively(folder))
+            if (StringUtil::EndsWith(f, L".fmx")) return true;
+        return false;
     }
     std::vector<std::wstring> DeadRunFolders() const {
         std::vector<std::wstring> found;

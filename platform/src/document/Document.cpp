@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "DocumentStore.h"
 #include "vexa/Document.h"
 #include "vexa/Services.h"
 
@@ -261,7 +262,7 @@ bool IDocument::Undo() {
         m_redo.clear();
     ++m_undoSerial;
     ++m_changeCount;
-    WriteRecoveryCopy();
+    DocumentStore::PostRecoveryCopy(*this);
     return true;
 }
 
@@ -273,7 +274,7 @@ bool IDocument::Redo() {
     m_undo.push_back(std::move(step));
     ++m_undoSerial;
     ++m_changeCount;
-    WriteRecoveryCopy();
+    DocumentStore::PostRecoveryCopy(*this);
     return true;
 }
 
@@ -346,7 +347,7 @@ bool IUserTransaction::Commit() {
     m_pDocument->m_pOpenTransaction = nullptr;
     m_pDocument->EndRecording(true, m_name);
     m_pDocument->m_committed.push_back(m_name);
-    m_pDocument->WriteRecoveryCopy();
+    DocumentStore::PostRecoveryCopy(*m_pDocument);
     return true;
 }
 

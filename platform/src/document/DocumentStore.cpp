@@ -7,10 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <pugixml.hpp>
 #include <sstream>
+#include <thread>
 
 #include <stdexcept>
 
@@ -71,7 +75,86 @@ void RemoveDeadRunFolders(const std::wstring& folder) {
     }
 }
 
+// What a recovery copy is made of: the working folder, with the model data given.
+struct RecoveryJob {
+    std::wstring copy;
+    std::wstring folder;
+    std::string modelData;
+};
+
+// Packed beside the copy and renamed over it: a crash leaves the old copy or the new one.
+bool PackRecoveryCopy(const RecoveryJob& job) {
+    const std::wstring temporary = job.copy + L".writing";
+    FileUtility::Remove(temporary);
+    const std::wstring model = std::wstring(DocumentStore::kDataFolder) + L"/" + DocumentStore::kModelFile;
+    if (!ZipUtils::PackWith(job.folder, {{model, job.modelData}}, temporary) ||
+        !FileUtility::Rename(temporary, job.copy)) {
+        FileUtility::Remove(temporary);
+        return false;
+    }
+    return true;
+}
+
+/*! Packs recovery copies on a thread of its own, so that a commit waits only for its model data.
+    The newest request for a copy replaces one still waiting. A process made by fork gets a writer
+    of its own (the parent's thread is not in it). */
+class RecoveryWriter {
+public:
+    static RecoveryWriter& Get() {
+        static RecoveryWriter* s_pWriter = nullptr;
+        static pid_t s_pid = 0;
+        if (!s_pWriter || s_pid != ::getpid()) {
+            s_pWriter = new RecoveryWriter();
+            s_pid = ::getpid();
+        }
+        return *s_pWriter;
+    }
+    void Post(RecoveryJob job) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_started) {
+            m_started = true;
+            std::thread([this] { Run(); }).detach();
+        }
+        const std::wstring copy = job.copy;
+        m_pending[copy] = std::move(job);
+        m_changed.notify_all();
+    }
+    // Returns once no request for the copy waits or runs.
+    void Wait(const std::wstring& copy) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_pending.count(copy) == 0 && m_running != copy; });
+    }
+
+private:
+    void Run() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [&] { return !m_pending.empty(); });
+            RecoveryJob job = std::move(m_pending.begin()->second);
+            m_pending.erase(m_pending.begin());
+            m_running = job.copy;
+            lock.unlock();
+            PackRecoveryCopy(job);
+            lock.lock();
+            m_running.clear();
+            m_changed.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::map<std::wstring, RecoveryJob> m_pending;
+    std::wstring m_running;
+    bool m_started = false;
+};
+
+// Waits for the copy being written from the working folder; nothing reads it afterwards.
+void FinishRecoveryCopy(const IDocument& document) {
+    RecoveryWriter::Get().Wait(DocumentStore::RecoveryCopyPath(document.GetFilePath()));
+}
+
 void RemoveRecoveryCopy(const IDocument& document) {
+    FinishRecoveryCopy(document);
     FileUtility::Remove(DocumentStore::RecoveryCopyPath(document.GetFilePath()));
 }
 
@@ -255,6 +338,7 @@ OwnerPtr<IDocument> DocumentStore::Open(const std::wstring& path, const Document
 
 void DocumentStore::Release(IDocument& document, bool keepRecoveryRecord) {
     DropLock(document);
+    if (document.m_trackRecovery) FinishRecoveryCopy(document);
     if (document.m_trackRecovery && !keepRecoveryRecord) {
         FileUtility::Remove(RecoveryMarkerPath(document.m_filePath));
         RemoveRecoveryCopy(document);
@@ -289,6 +373,8 @@ bool IDocument::SaveToPath(const std::wstring& path, bool bind, int& errorCode, 
     if (!inPlace && IDocumentManager::Get()->IsDocumentOpened(target))
         return FailSave(DocumentSave_WriteFailed, L"the file is open as another document: " + target, errorCode, cause);
     const FlagScope saving(m_saving);
+    // The save writes into the working folder, which a recovery copy may be being packed from.
+    if (m_trackRecovery) FinishRecoveryCopy(*this);
     const std::wstring folder = GetWorkingFolder();
     const std::wstring dataFolder = FilePath::Combine(folder, DocumentStore::kDataFolder);
     const std::wstring modelFile = FilePath::Combine(dataFolder, DocumentStore::kModelFile);
@@ -361,24 +447,22 @@ bool IDocument::SaveTo(const std::wstring& path, bool& isWritten, int& errorCode
 
 bool IDocument::WriteRecoveryCopy() {
     if (!m_trackRecovery) return false;
-    const std::wstring copy = DocumentStore::RecoveryCopyPath(m_filePath);
     if (!IsModified()) {
-        FileUtility::Remove(copy);
+        RemoveRecoveryCopy(*this);
         return true;
     }
-    const std::wstring folder = GetWorkingFolder();
-    const std::wstring dataFolder = FilePath::Combine(folder, DocumentStore::kDataFolder);
-    if (!FileUtility::CreateDirectories(dataFolder) ||
-        !FileUtility::WriteFile(FilePath::Combine(dataFolder, DocumentStore::kModelFile), GetModelDataXml()))
-        return false;
-    // Packed beside the copy and renamed over it: a crash leaves the old copy or the new one.
-    const std::wstring temporary = copy + L".writing";
-    FileUtility::Remove(temporary);
-    if (!ZipUtils::Pack(folder, temporary) || !FileUtility::Rename(temporary, copy)) {
-        FileUtility::Remove(temporary);
-        return false;
+    FinishRecoveryCopy(*this);
+    return PackRecoveryCopy({DocumentStore::RecoveryCopyPath(m_filePath), GetWorkingFolder(), GetModelDataXml()});
+}
+
+void DocumentStore::PostRecoveryCopy(IDocument& document) {
+    if (!document.m_trackRecovery) return;
+    if (!document.IsModified()) {
+        RemoveRecoveryCopy(document);
+        return;
     }
-    return true;
+    RecoveryWriter::Get().Post(
+        {RecoveryCopyPath(document.m_filePath), document.GetWorkingFolder(), document.GetModelDataXml()});
 }
 
 // The document manager.

@@ -344,11 +344,23 @@ bool Unpack(const std::wstring& zipPath, const std::wstring& folder, std::wstrin
 }
 
 bool Pack(const std::wstring& folder, const std::wstring& zipPath, std::wstring* pError) {
+    return PackWith(folder, {}, zipPath, pError);
+}
+
+bool PackWith(const std::wstring& folder, const std::map<std::wstring, std::string>& replaced,
+              const std::wstring& zipPath, std::wstring* pError) {
     zip_t* pArchive = CreateArchive(zipPath, pError);
     if (!pArchive) return false;
-    for (const std::wstring& name : FileUtility::GetFilesRecursively(folder)) {
-        const std::string full = StringUtil::ToString(FilePath::Combine(folder, name));
-        zip_source_t* pSource = zip_source_file(pArchive, full.c_str(), 0, -1);
+    std::vector<std::wstring> names = FileUtility::GetFilesRecursively(folder);
+    for (const auto& r : replaced)
+        if (std::find(names.begin(), names.end(), r.first) == names.end()) names.push_back(r.first);
+    for (const std::wstring& name : names) {
+        auto it = replaced.find(name);
+        // The archive reads the bytes when it is closed; they live in `replaced` until then.
+        zip_source_t* pSource =
+            it != replaced.end()
+                ? zip_source_buffer(pArchive, it->second.data(), it->second.size(), 0)
+                : zip_source_file(pArchive, StringUtil::ToString(FilePath::Combine(folder, name)).c_str(), 0, -1);
         const zip_int64_t index =
             pSource ? zip_file_add(pArchive, StringUtil::ToString(name).c_str(), pSource, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
