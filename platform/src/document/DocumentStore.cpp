@@ -220,6 +220,11 @@ bool IDocument::SaveToPath(const std::wstring& path, bool bind, int& errorCode) 
         return false;
     }
     const std::wstring target = FileSystem::GetCanonicalPath(path);
+    const std::wstring& saveFolder = HostState::Instance().saveFolder;
+    if (!saveFolder.empty() && !StringUtil::StartsWith(target, saveFolder + L"/")) {
+        errorCode = DocumentSave_ReadOnly;
+        return false;
+    }
     const bool inPlace = target == m_filePath;
     if (inPlace && (m_occupied || m_openedReadOnly)) {
         errorCode = DocumentSave_ReadOnly;

@@ -20,6 +20,8 @@ struct HostState {
     bool addinManagerAvailable = true;
     bool uiDocumentViewManagerAvailable = true;
     std::wstring addinsFolder = L".";
+    // Add-ins asked for and not found in the add-ins folder, each once.
+    std::vector<std::wstring> addinsNotInstalled;
     std::vector<std::wstring> failingAddins;
     std::vector<std::wstring> extraPrompts;
 
@@ -46,6 +48,8 @@ struct HostState {
     std::wstring tempFolder;
     std::wstring workingFolder;
     std::wstring commonAppDataFolder;
+    // Documents are saved only inside it; empty: anywhere.
+    std::wstring saveFolder;
     // The product configuration file; empty means the one under the common application data.
     std::wstring productConfigFile;
     std::map<std::wstring, std::vector<std::wstring>> logLines;

@@ -64,6 +64,7 @@ void SetUiDocumentViewManagerAvailable(bool available) {
 }
 void SetAddinsFolder(const std::wstring& folder) { HostState::Instance().addinsFolder = folder; }
 std::wstring GetAddinsFolder() { return HostState::Instance().addinsFolder; }
+std::vector<std::wstring> GetAddinsNotInstalled() { return HostState::Instance().addinsNotInstalled; }
 void SetFailingAddins(const std::vector<std::wstring>& names) { HostState::Instance().failingAddins = names; }
 void SetExtraPromptMessages(const std::vector<std::wstring>& prompts) { HostState::Instance().extraPrompts = prompts; }
 
@@ -93,6 +94,7 @@ void SetLogFolder(const std::wstring& folder) { HostState::Instance().logFolder 
 void SetTempFolder(const std::wstring& folder) { HostState::Instance().tempFolder = folder; }
 void SetWorkingFolder(const std::wstring& folder) { HostState::Instance().workingFolder = folder; }
 void SetCommonAppDataFolder(const std::wstring& folder) { HostState::Instance().commonAppDataFolder = folder; }
+void SetSaveFolder(const std::wstring& folder) { HostState::Instance().saveFolder = folder; }
 void SetProductConfigFile(const std::wstring& path) { HostState::Instance().productConfigFile = path; }
 std::vector<std::wstring> GetLogLines(const std::wstring& channel) { return LogManager::Get()->GetLines(channel); }
 
