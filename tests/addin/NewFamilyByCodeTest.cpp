@@ -15,6 +15,7 @@
 #include "FamModelViewDisplayFilterUtils.h"
 #include "LoadTimeStatics.h"
 #include "NewFamilyFixture.h"
+#include "WidgetFit.h"
 #include "tfam/FamilyTemplates.h"
 #include "ui/SelectTemplateDlg.h"
 #include "vexa/TitleBar.h"
@@ -349,6 +350,8 @@ TEST_F(SelectTemplateDlgTest, TheScreenshot) {
         SelectTemplateDlg dialog(nullptr);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        // What the screenshot shows is whole: no text cut off, the title bar with its buttons.
+        for (const std::string& fault : fixtures::WidgetsThatDoNotFit(dialog)) ADD_FAILURE() << fault;
         const QImage image = dialog.grab().toImage();
         EXPECT_EQ(image.size(), QSize(556, 382));
         const std::string committed = std::string(VEXA_SOURCE_DIR) + "/docs/images/template-dialog.png";
