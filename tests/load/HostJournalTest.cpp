@@ -27,9 +27,9 @@ struct HostRun {
     std::string err;
 };
 
-// Runs vexa-host in `folder` with the given arguments.
-HostRun RunHost(const std::string& folder, const std::string& args) {
-    const std::string command = "cd '" + folder + "' && '" + VEXA_BUILD_DIR + "/bin/vexa-host' " + args +
+// Runs vexa-host in `folder` with the given arguments, under `env` (as "env -u NAME").
+HostRun RunHost(const std::string& folder, const std::string& args, const std::string& env = "") {
+    const std::string command = "cd '" + folder + "' && " + env + " '" + VEXA_BUILD_DIR + "/bin/vexa-host' " + args +
                                 " >host.out 2>host.err";
     HostRun run;
     const int raw = std::system(command.c_str());
@@ -157,4 +157,27 @@ TEST(HostJournal, AReplayWithAnOutputFolderSavesOnlyThere) {
     EXPECT_EQ(ReadText(table), before) << "the file outside the output folder is as it was";
     EXPECT_TRUE(FileInfo(StringUtil::ToWString(folder + "/out/copy.fmx")).IsFile());
     EXPECT_NE(run.out.find("document file: " + folder + "/out/copy.fmx"), std::string::npos) << run.out;
+}
+
+TEST(HostJournal, ARunThatGoesWellSaysNothingOnStderr) {
+    struct Case {
+        const char* name;
+        const char* args;
+        const char* err;  // all that stderr holds
+    };
+    const Case cases[] = {
+        {"quiet", "--journal j.journal", ""},
+        {"verbose: the optional add-ins, once", "--verbose --journal j.journal",
+         "vexa-host: add-ins not installed: ZmTraxUiConfiguration, ZmUiDebug, ZmUiPlatform\n"},
+    };
+    for (const Case& c : cases) {
+        fixtures::HostFolders folders;
+        const std::string folder = FolderOf(folders);
+        std::ofstream(folder + "/j.journal") << "echo hello\n";
+        // Without a runtime folder of its own the host makes one, so Qt has nothing to complain of.
+        const HostRun run = RunHost(folder, std::string("--temp-dir temp ") + c.args, "env -u XDG_RUNTIME_DIR");
+        EXPECT_EQ(run.status, 0) << c.name;
+        EXPECT_EQ(run.out, "hello\n") << c.name;
+        EXPECT_EQ(run.err, c.err) << c.name;
+    }
 }
