@@ -39,37 +39,35 @@ size_t DecodeOne(const std::string& utf8, size_t i, uint32_t& cp, size_t& bad) {
     return extra + 1;
 }
 
+// A bad sequence becomes U+FFFD, or, when strict, stops the decoding (text left as it was).
+bool Decode(const std::string& utf8, bool strict, std::wstring& text, size_t* pBadOffset) {
+    std::wstring out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        uint32_t cp = 0;
+        size_t bad = 1;
+        const size_t length = DecodeOne(utf8, i, cp, bad);
+        if (!length && strict) {
+            if (pBadOffset) *pBadOffset = i;
+            return false;
+        }
+        out.push_back(length ? static_cast<wchar_t>(cp) : L'\xFFFD');
+        i += length ? length : bad;
+    }
+    text.swap(out);
+    return true;
+}
+
 }  // namespace
 
 std::wstring ToWString(const std::string& utf8) {
     std::wstring out;
-    out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
-        uint32_t cp = 0;
-        size_t bad = 1;
-        const size_t length = DecodeOne(utf8, i, cp, bad);
-        out.push_back(length ? static_cast<wchar_t>(cp) : L'\xFFFD');
-        i += length ? length : bad;
-    }
+    Decode(utf8, false, out, nullptr);
     return out;
 }
 
 bool TryDecodeUtf8(const std::string& utf8, std::wstring& text, size_t* pBadOffset) {
-    std::wstring out;
-    out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
-        uint32_t cp = 0;
-        size_t bad = 1;
-        const size_t length = DecodeOne(utf8, i, cp, bad);
-        if (!length) {
-            if (pBadOffset) *pBadOffset = i;
-            return false;
-        }
-        out.push_back(static_cast<wchar_t>(cp));
-        i += length;
-    }
-    text.swap(out);
-    return true;
+    return Decode(utf8, true, text, pBadOffset);
 }
 
 std::string ToString(const std::wstring& text) {

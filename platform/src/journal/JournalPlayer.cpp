@@ -231,20 +231,17 @@ bool JournalRecord::ParseParameters(size_t from, CommandParameters& parameters, 
                 return false;
             }
             parameters[key] = CommandParameterValue(value == L"true");
-        } else if (type == L"int") {
-            int v = 0;
-            if (!StringUtil::TryParseInt(value, v)) {
-                error = L"parameter \"" + key + L"\" needs a whole number from -2147483648 to 2147483647";
-                return false;
-            }
-            parameters[key] = CommandParameterValue(v);
-        } else if (type == L"int64") {
+        } else if (type == L"int" || type == L"int64") {
+            // A value out of the type's range is refused, never wrapped.
+            const bool narrow = type == L"int";
+            int n = 0;
             int64_t v = 0;
-            if (!StringUtil::TryParseInt64(value, v)) {
-                error = L"parameter \"" + key + L"\" needs a whole number from -9223372036854775808 to 9223372036854775807";
+            if (narrow ? !StringUtil::TryParseInt(value, n) : !StringUtil::TryParseInt64(value, v)) {
+                error = L"parameter \"" + key + L"\" needs a whole number from " +
+                        (narrow ? L"-2147483648 to 2147483647" : L"-9223372036854775808 to 9223372036854775807");
                 return false;
             }
-            parameters[key] = CommandParameterValue(v);
+            parameters[key] = narrow ? CommandParameterValue(n) : CommandParameterValue(v);
         } else if (type == L"double") {
             double v = 0;
             if (!StringUtil::TryParseDouble(value, v)) {
