@@ -93,6 +93,8 @@ public:
         a relative one is taken from the folder of the journal being replayed, else from the log
         folder. */
     std::wstring GetAbsolutePathForLog(const std::wstring& path) const;
+    // The folder of the journal being replayed, set by the journal player; empty outside a replay.
+    void SetReplayFolder(const std::wstring& folder) { m_replayFolder = folder; }
 
     void WriteLine(const std::wstring& channel, const std::wstring& line);
     /*! A writer of a log channel: the folder and file name a channel below the log folder; both
@@ -111,6 +113,7 @@ public:
 
 private:
     std::map<std::wstring, std::unique_ptr<LogWriter>> m_writers;
+    std::wstring m_replayFolder;
 };
 
 }  // namespace vexa

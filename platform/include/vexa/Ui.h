@@ -1,6 +1,7 @@
 // UI documents, UI views, their events, selection, highlights and pick candidates.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -197,6 +198,26 @@ private:
     std::wstring m_defaultCommandId = L"zmModifyCmd";
     const IDocument* m_pClosingDocument = nullptr;
     int64_t m_activationCount = 0;
+};
+
+enum UiToolEventType {
+    UiToolEvent_UiDocumentClosing = 0,  // the tools working in its views end
+    UiToolEvent_NewDocumentShown = 1,   // the view's default command starts
+};
+
+struct UiToolEventArgs {
+    int type;
+    IUiDocument* pUiDocument;
+    IUiView* pView;
+};
+
+/*! What the UI does to the running tools, told to whoever runs them (the command area subscribes
+    at load). Subscriptions last for the process. */
+class UiToolEvent {
+public:
+    using Handler = std::function<void(const UiToolEventArgs&)>;
+    static void Subscribe(Handler handler);
+    static void Emit(const UiToolEventArgs& args);
 };
 
 // Orders references by element, kind and node path; where they were picked does not count.

@@ -1,10 +1,9 @@
 #include <algorithm>
 #include <iostream>
 
-#include "../services/HostState.h"
+#include "CommandState.h"
 #include "vexa/ActionModify.h"
 #include "vexa/Command.h"
-#include "vexa/JournalManager.h"
 #include "vexa/Ui.h"
 
 namespace vexa {
@@ -51,7 +50,17 @@ bool CommandParameterValue::operator==(const CommandParameterValue& o) const {
     return m_type == o.m_type && m_text == o.m_text && m_int == o.m_int && m_double == o.m_double;
 }
 
+CommandState& CommandState::Instance() {
+    static CommandState* s_state = new CommandState();
+    return *s_state;
+}
+
 namespace {
+ICommandRecorder*& Recorder() {
+    static ICommandRecorder* s_recorder = nullptr;
+    return s_recorder;
+}
+
 class ModifyCommand : public CommandBase {
 public:
     ModifyCommand() : CommandBase(ActionModify::CommandId, true) {}
@@ -68,6 +77,8 @@ ICommandManager* ICommandManager::Get() {
     }();
     return s_mgr;
 }
+
+void ICommandManager::SetRecorder(ICommandRecorder* pRecorder) { Recorder() = pRecorder; }
 
 bool ICommandManager::RegisterCommand(const std::wstring& module, OwnerPtr<ICommand> opCommand) {
     if (!opCommand) return false;
@@ -125,14 +136,14 @@ bool ICommandManager::ExecuteCommand(const std::wstring& commandId, const Comman
             ISelection::Get()->Clear(pUiDoc ? pUiDoc->GetDbDocument() : nullptr);
         }
         m_events.push_back({CommandManagerEvent::Kind::Executed, GetCommandModule(commandId), commandId});
-        IJournalManager::Get()->BeginCommand(commandId, parameters);
+        if (ICommandRecorder* pRecorder = Recorder()) pRecorder->BeginCommand(commandId, parameters);
         OwnerPtr<IAction> opAction = pCommand->ExecuteCommand(parameters);
         if (opAction) {
             auto* pBase = opAction->QueryObject<ActionBase>();
             if (pBase && pBase->GetCommandId().empty()) pBase->SetCommandId(commandId);
             pActions->StartAction(std::move(opAction));
         }
-        IJournalManager::Get()->EndCommand();
+        if (ICommandRecorder* pRecorder = Recorder()) pRecorder->EndCommand();
     });
     return true;
 }
@@ -162,11 +173,11 @@ bool CmdAvailibilityUtils::IsInProjectEnvironment() {
     return pDocument && !pDocument->IsFamilyDocument();
 }
 bool CmdAvailibilityUtils::IsInProfileFamilyEnvironment() {
-    return IsInFamilyEnvironment() && HostState::Instance().profileFamilyEnvironment;
+    return IsInFamilyEnvironment() && CommandState::Instance().profileFamilyEnvironment;
 }
-bool CmdAvailibilityUtils::IsInAnimationEnvironment() { return HostState::Instance().animationEnvironment; }
-bool CmdAvailibilityUtils::IsInEditMode() { return HostState::Instance().editMode; }
-bool CmdAvailibilityUtils::IsInInPlaceEditMode() { return HostState::Instance().inPlaceEditMode; }
-bool CmdAvailibilityUtils::IsInFamilyEditMode() { return IsInFamilyEnvironment() && HostState::Instance().editMode; }
+bool CmdAvailibilityUtils::IsInAnimationEnvironment() { return CommandState::Instance().animationEnvironment; }
+bool CmdAvailibilityUtils::IsInEditMode() { return CommandState::Instance().editMode; }
+bool CmdAvailibilityUtils::IsInInPlaceEditMode() { return CommandState::Instance().inPlaceEditMode; }
+bool CmdAvailibilityUtils::IsInFamilyEditMode() { return IsInFamilyEnvironment() && CommandState::Instance().editMode; }
 
 }  // namespace vexa

@@ -3,10 +3,10 @@
 #include <sstream>
 
 #include "HostRecords.h"
-#include "../services/HostState.h"
+#include "vexa/CommonDialog.h"
+#include "vexa/FileSystem.h"
 #include "vexa/Journal.h"
 #include "vexa/Services.h"
-#include "vexa/Testing.h"
 
 namespace vexa {
 namespace {
@@ -105,7 +105,7 @@ struct QueuedAnswer {
 // Fails on the first answer the journal queued and nothing asked for; answers its line, or 0.
 int CheckAnswersUsed(const std::vector<QueuedAnswer>& answers, std::wstring& error) {
     std::map<std::wstring, size_t> unused;
-    for (const std::wstring& pending : Testing::GetPendingAnswers()) ++unused[pending.substr(0, pending.find(L' '))];
+    for (const std::wstring& pending : CommonDialogAnswers::GetPendingAnswers()) ++unused[pending.substr(0, pending.find(L' '))];
     // Each kind is taken in order, so its unused answers are its last ones.
     const QueuedAnswer* pFirst = nullptr;
     for (auto it = answers.rbegin(); it != answers.rend(); ++it) {
@@ -196,10 +196,10 @@ bool CommandRecord(const JournalRecord& record, JournalContext& context) {
         return false;
     }
     // The answers queued before a command are for that command's questions.
-    const std::vector<std::wstring> pending = Testing::GetPendingAnswers();
+    const std::vector<std::wstring> pending = CommonDialogAnswers::GetPendingAnswers();
     if (!pending.empty()) {
         context.error = L"command \"" + record.args[0] + L"\" did not ask for the answer " + pending.front();
-        Testing::ClearPendingAnswers();
+        CommonDialogAnswers::ClearPendingAnswers();
         return false;
     }
     return true;
@@ -334,6 +334,7 @@ int JournalPlayer::PlayText(const std::wstring& text, const std::wstring& folder
     context.folder = folder;
     ReplayFlag() = true;
     ReplayFolder() = folder;
+    LogManager::Get()->SetReplayFolder(folder);
     std::vector<QueuedAnswer> answers;
     const std::vector<std::wstring> lines = SplitLines(text);
     int failedLine = 0;
@@ -354,10 +355,10 @@ int JournalPlayer::PlayText(const std::wstring& text, const std::wstring& folder
         record.args.assign(words.begin() + 1, words.end());
         auto& records = GetRegistry().records;
         auto it = records.find(record.keyword);
-        const size_t unansweredBefore = Testing::GetDialogErrors().size();
+        const size_t unansweredBefore = CommonDialogAnswers::GetDialogErrors().size();
         bool ok = it != records.end() && it->second(record, context);
-        if (ok && Testing::GetDialogErrors().size() > unansweredBefore) {
-            context.error = L"no answer for the " + Testing::GetDialogErrors()[unansweredBefore];
+        if (ok && CommonDialogAnswers::GetDialogErrors().size() > unansweredBefore) {
+            context.error = L"no answer for the " + CommonDialogAnswers::GetDialogErrors()[unansweredBefore];
             ok = false;
         }
         if (!ok) {
@@ -369,10 +370,11 @@ int JournalPlayer::PlayText(const std::wstring& text, const std::wstring& folder
     }
     if (!failedLine) {
         failedLine = CheckAnswersUsed(answers, context.error);
-        if (failedLine) Testing::ClearPendingAnswers();
+        if (failedLine) CommonDialogAnswers::ClearPendingAnswers();
     }
     ReplayFlag() = false;
     ReplayFolder().clear();
+    LogManager::Get()->SetReplayFolder(L"");
     if (failedLine && pError) *pError = context.error;
     return failedLine;
 }
@@ -400,7 +402,5 @@ int JournalPlayer::PlayFile(const std::wstring& path, std::ostream& out, std::ws
 bool JournalPlayer::IsInReplay() { return ReplayFlag(); }
 
 std::wstring JournalPlayer::GetReplayFolder() { return ReplayFlag() ? ReplayFolder() : std::wstring(); }
-
-std::wstring CurrentJournalFolder() { return JournalPlayer::GetReplayFolder(); }
 
 }  // namespace vexa

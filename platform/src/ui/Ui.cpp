@@ -1,14 +1,19 @@
 #include <algorithm>
 
-#include "../services/HostState.h"
-#include "vexa/ActionManager.h"
-#include "vexa/Command.h"
+#include "../services/HostCalls.h"
+#include "UiState.h"
+#include "vexa/CommonDialog.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/FileSystem.h"
-#include "vexa/Shell.h"
 #include "vexa/Ui.h"
 
 namespace vexa {
+
+UiState& UiState::Instance() {
+    static UiState* s_state = new UiState();
+    return *s_state;
+}
+
 namespace {
 int NextUiId() {
     static int s_next = 1;
@@ -128,7 +133,7 @@ IUiDocumentViewManager* Manager() {
 
 IUiDocumentViewManager* IUiDocumentViewManager::Get() {
     IUiDocumentViewManager* pManager = Manager();
-    return HostState::Instance().uiDocumentViewManagerAvailable ? pManager : nullptr;
+    return UiState::Instance().uiDocumentViewManagerAvailable ? pManager : nullptr;
 }
 
 IUiDocument* IUiDocumentViewManager::GetUiDocumentById(int id) const {
@@ -182,17 +187,6 @@ IUiDocument* IUiDocumentViewManager::CreateUiDocument(IDocument* pDocument) {
 
 namespace {
 
-// Ends the running tools when one of them works in a view of the UI document.
-void EndToolsIn(const IUiDocument* pUiDocument) {
-    IActionManager* pActions = IActionManager::Get();
-    for (const IActionManager::RunningAction& running : pActions->GetRunningActions()) {
-        if (running.pView && running.pView->GetUiDocument() == pUiDocument) {
-            pActions->PopAllActions();
-            return;
-        }
-    }
-}
-
 bool SaveBeforeClosing(IDocument* pDocument) {
     bool written = false;
     DocumentSaveResult result;
@@ -235,7 +229,7 @@ bool IUiDocumentViewManager::CloseUiDocument(int uiDocumentId) {
 bool IUiDocumentViewManager::CloseUiDocument(IUiDocument* pUiDocument) {
     auto owns = [&](const auto& d) { return d.get() == pUiDocument; };
     if (std::none_of(m_uiDocuments.begin(), m_uiDocuments.end(), owns)) return false;
-    EndToolsIn(pUiDocument);
+    UiToolEvent::Emit({UiToolEvent_UiDocumentClosing, pUiDocument, nullptr});
     const bool heldCurrent = m_pCurrentView && m_pCurrentView->GetUiDocument() == pUiDocument;
     if (heldCurrent) {
         IUiViewEventArgs args(UiViewEvent_Deactivated, m_pCurrentView);
@@ -319,8 +313,23 @@ bool UiPlatformUtils::PrepareUiForNewDocument(IDocument* pDocument) {
     IUiView* pView = pManager->OpenUiView(pUiDocument->GetId(), views.front()->GetElementId(), L"", 0);
     if (!pView) return true;
     pManager->ActivateUiDocument(pUiDocument->GetId(), -1);
-    ActionManager::SendCommand(pView->GetDefaultCommandId());
+    UiToolEvent::Emit({UiToolEvent_NewDocumentShown, pUiDocument, pView});
     return true;
+}
+
+namespace {
+std::vector<UiToolEvent::Handler>& ToolEventHandlers() {
+    static auto* s_handlers = new std::vector<UiToolEvent::Handler>();
+    return *s_handlers;
+}
+}  // namespace
+
+void UiToolEvent::Subscribe(Handler handler) {
+    if (handler) ToolEventHandlers().push_back(std::move(handler));
+}
+
+void UiToolEvent::Emit(const UiToolEventArgs& args) {
+    for (const Handler& handler : ToolEventHandlers()) handler(args);
 }
 
 ISelection* ISelection::Get() {
