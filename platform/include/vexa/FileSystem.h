@@ -68,8 +68,9 @@ public:
 };
 
 namespace FileUtility {
-// Copies a regular file over any file at the destination, making the destination's folders;
-// false for a missing source and for a destination that is the source itself.
+// Copies a regular file over any file at the destination, making the destination's folders; the
+// copy is readable and writable by its owner whatever the source's mode. False for a missing
+// source and for a destination that is the source itself.
 bool Copy(const std::wstring& source, const std::wstring& destination);
 // Renames over an existing destination.
 bool Rename(const std::wstring& source, const std::wstring& destination);

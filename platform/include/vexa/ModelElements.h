@@ -251,7 +251,7 @@ public:
     // A new type of this family; null when the document refuses the change.
     FamilyType* AddFamilyType(const std::wstring& name, const std::map<std::wstring, std::wstring>& values);
     /*! Deletes the type of that name. A family keeps at least one type, so its last one is not
-        deleted; false when nothing was deleted. */
+        deleted (a developer warning says so); false when nothing was deleted. */
     bool DeleteFamilyType(const std::wstring& name);
 
 protected:

@@ -14,6 +14,7 @@
 namespace vexa {
 
 class IUiDocument;
+class IUiDocumentViewManager;
 class IUiView;
 
 enum UiViewEventType {
@@ -131,12 +132,16 @@ public:
     // The view of this document that was current last, or null.
     IUiView* GetLastActiveUiView() const { return m_pLastActive.Get(); }
     /*! Brings the views up to date with the document: closes the views whose model view is gone
-        (but the current one) and redraws the others, regenerating them when forced. */
+        and redraws the others, regenerating them when forced. A current view that is gone first
+        hands the current view to another view of the document. */
     void UpdateView(bool force = false);
     int GetUpdateViewCount() const { return m_updateViewCount; }
 
 private:
     friend class IUiDocumentViewManager;
+    IUiView* AddUiView(OwnerPtr<IUiView> opView);
+    void HandOverCurrentView(IUiDocumentViewManager& manager);
+
     IDocument* m_pDocument;
     std::vector<OwnerPtr<IUiView>> m_views;
     WeakPtr<IUiView> m_pLastActive;
@@ -167,6 +172,7 @@ public:
 
     IUiDocument* GetUiDocumentById(int id) const;
 
+    // Raises the creation event for the new view before the UI document lists it.
     IUiView* CreateUiView(IUiDocument* pUiDocument, IModelView* pModelView);
     /*! Opens a view of a model view of the UI document and makes it current: the UI document's
         view of that model view when it has one, else a new one with the manager's default command

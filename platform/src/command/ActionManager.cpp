@@ -76,6 +76,13 @@ void IActionManager::PopAllActions() {
     if (m_eventDepth == 0) DestroyRetired();
 }
 
+void IActionManager::PopAllAbove(const IAction* pAction) {
+    const int index = IndexOf(pAction);
+    if (index < 0) return;
+    while (m_actions.size() > static_cast<size_t>(index) + 1) RetireTop();
+    if (m_eventDepth == 0) DestroyRetired();
+}
+
 std::vector<IActionManager::RunningAction> IActionManager::GetRunningActions() const {
     std::vector<RunningAction> running;
     for (const Entry& e : m_actions) running.push_back({e.opAction.get(), e.isChild, e.view.Get()});

@@ -66,6 +66,22 @@ public:
     ModifyCommand() : CommandBase(ActionModify::CommandId, true) {}
     OwnerPtr<IAction> ExecuteCommand(const CommandParameters&) override { return NewOwnerPtr<ActionModify>(); }
 };
+
+// The view's default tool stays at the bottom, as the host keeps it; only its own command
+// replaces it.
+void PopToDefaultTool(IActionManager& actions, const std::wstring& commandId) {
+    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
+    IUiView* pView = pManager ? pManager->GetCurrentUiView() : nullptr;
+    const std::wstring defaultId = pView ? pView->GetDefaultCommandId() : std::wstring();
+    const std::vector<IActionManager::RunningAction> running = actions.GetRunningActions();
+    const bool keepBottom = !defaultId.empty() && defaultId != commandId && !running.empty() &&
+                            !running.front().isChild && running.front().pAction->GetCommandId() == defaultId;
+    if (keepBottom) {
+        actions.PopAllAbove(running.front().pAction);
+    } else {
+        actions.PopAllActions();
+    }
+}
 }  // namespace
 
 ICommandManager* ICommandManager::Get() {
@@ -129,7 +145,7 @@ bool ICommandManager::ExecuteCommand(const std::wstring& commandId, const Comman
     // One event: requests the started tool posts run after the whole command.
     IActionManager* pActions = IActionManager::Get();
     pActions->RunEvent([&] {
-        if (pCommand->ShouldPopExistingActionsBeforeExecution()) pActions->PopAllActions();
+        if (pCommand->ShouldPopExistingActionsBeforeExecution()) PopToDefaultTool(*pActions, commandId);
         if (pCommand->ShouldClearSelectionBeforeExecution()) {
             IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
             IUiDocument* pUiDoc = pManager ? pManager->GetCurrentUiDocument() : nullptr;

@@ -120,6 +120,9 @@ bool Copy(const std::wstring& source, const std::wstring& destination) {
     if (to.has_parent_path()) fs::create_directories(to.parent_path(), ec);
     ec.clear();
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    if (ec) return false;
+    // The copy is the user's own, to edit and save, whatever the source's mode.
+    fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
     return !ec;
 }
 

@@ -88,17 +88,27 @@ std::vector<IUiView*> IUiDocument::GetAllUiViews() const {
     return views;
 }
 
-IUiView* IUiDocument::CreateUiView(IModelView* pModelView) {
-    m_views.push_back(NewOwnerPtr<IUiView>(this, pModelView));
+IUiView* IUiDocument::CreateUiView(IModelView* pModelView) { return AddUiView(NewOwnerPtr<IUiView>(this, pModelView)); }
+
+IUiView* IUiDocument::AddUiView(OwnerPtr<IUiView> opView) {
+    m_views.push_back(std::move(opView));
     return m_views.back().get();
 }
+
+namespace {
+bool IsViewGone(const IUiView* pView) { return !pView->GetModelView() && pView->GetModelViewId().IsValid(); }
+}  // namespace
 
 void IUiDocument::UpdateView(bool force) {
     ++m_updateViewCount;
     IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
     IUiView* pCurrent = pManager ? pManager->GetCurrentUiView() : nullptr;
+    if (pCurrent && pCurrent->GetUiDocument() == this && IsViewGone(pCurrent)) {
+        HandOverCurrentView(*pManager);
+        pCurrent = pManager->GetCurrentUiView();
+    }
     for (IUiView* pView : GetAllUiViews()) {
-        if (!pView->GetModelView() && pView->GetModelViewId().IsValid() && pView != pCurrent) {
+        if (IsViewGone(pView) && pView != pCurrent) {
             if (pManager && pManager->GetUiViewEvent()) {
                 IUiViewEventArgs args(UiViewEvent_Destroying, pView);
                 pManager->GetUiViewEvent()->Emit(&args);
@@ -111,6 +121,17 @@ void IUiDocument::UpdateView(bool force) {
         if (force) pCanvas->Update(true);
         pCanvas->Refresh();
     }
+}
+
+void IUiDocument::HandOverCurrentView(IUiDocumentViewManager& manager) {
+    // Another open view of the document, else a view of its first model view.
+    for (IUiView* pView : GetAllUiViews()) {
+        if (IsViewGone(pView)) continue;
+        manager.ActivateUiView(pView);
+        return;
+    }
+    const std::vector<IModelView*> views = m_pDocument ? m_pDocument->GetModelViews() : std::vector<IModelView*>();
+    if (!views.empty()) manager.OpenUiView(GetId(), views.front()->GetElementId(), L"", 0);
 }
 
 bool IUiDocument::DeleteUiView(IUiView* pView) {
@@ -270,10 +291,11 @@ IUiDocument* IUiDocumentViewManager::GetUiDocumentByDocument(const IDocument* pD
 
 IUiView* IUiDocumentViewManager::CreateUiView(IUiDocument* pUiDocument, IModelView* pModelView) {
     if (!pUiDocument) return nullptr;
-    IUiView* pView = pUiDocument->CreateUiView(pModelView);
-    IUiViewEventArgs args(UiViewEvent_Created, pView);
+    // Handlers hear of the view while it is being made: its UI document does not list it yet.
+    OwnerPtr<IUiView> opView = NewOwnerPtr<IUiView>(pUiDocument, pModelView);
+    IUiViewEventArgs args(UiViewEvent_Created, opView.get());
     m_viewEvent.Emit(&args);
-    return pView;
+    return pUiDocument->AddUiView(std::move(opView));
 }
 
 bool IUiDocumentViewManager::ActivateUiView(IUiView* pView, bool) {
