@@ -338,7 +338,7 @@ int JournalPlayer::PlayText(const std::wstring& text, const std::wstring& folder
     std::vector<QueuedAnswer> answers;
     const std::vector<std::wstring> lines = SplitLines(text);
     int failedLine = 0;
-    for (size_t index = 0; index < lines.size() && !failedLine; ++index) {
+    for (size_t index = 0; index < lines.size(); ++index) {
         const int lineNumber = static_cast<int>(index) + 1;
         const std::wstring trimmed = StringUtil::Trim(lines[index]);
         if (trimmed.empty() || trimmed[0] == L'#') continue;
