@@ -226,7 +226,7 @@ public:
     static void Emit(const UiToolEventArgs& args);
 };
 
-// Orders references by element, kind and node path; where they were picked does not count.
+// Orders references by element, node ids and point type; where they were picked does not count.
 struct GraphicsNodeReferenceLess {
     bool operator()(const OwnerPtr<IGraphicsNodeReference>& a, const OwnerPtr<IGraphicsNodeReference>& b) const;
 };

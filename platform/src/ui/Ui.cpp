@@ -383,8 +383,10 @@ std::vector<ElementId> ISelection::GetElementIds() const {
 bool GraphicsNodeReferenceLess::operator()(const OwnerPtr<IGraphicsNodeReference>& a,
                                            const OwnerPtr<IGraphicsNodeReference>& b) const {
     if (a->GetElementId() != b->GetElementId()) return a->GetElementId() < b->GetElementId();
-    if (a->GetReferenceType() != b->GetReferenceType()) return a->GetReferenceType() < b->GetReferenceType();
-    return a->GetGraphicsNodePath() < b->GetGraphicsNodePath();
+    // The whole element (no node ids) first, then its pieces by id, then the points of a piece.
+    if (a->GetGraphicsNodeIdPath() != b->GetGraphicsNodeIdPath())
+        return a->GetGraphicsNodeIdPath() < b->GetGraphicsNodeIdPath();
+    return a->GetGraphicsNodeReferenceType() < b->GetGraphicsNodeReferenceType();
 }
 
 IUiDocument* UiDocumentViewUtils::GetCurrentUiDocument() {
