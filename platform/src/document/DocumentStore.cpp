@@ -361,6 +361,10 @@ bool IDocument::SaveToPath(const std::wstring& path, bool bind, int& errorCode, 
     if (m_withoutWritePermission)
         return FailSave(DocumentSave_ReadOnly, L"opened without write permission: " + m_filePath, errorCode, cause);
     const std::wstring target = FileSystem::GetCanonicalPath(path);
+    const std::wstring& saveFolder = DocumentState::Instance().saveFolder;
+    if (!saveFolder.empty() && !StringUtil::StartsWith(target, saveFolder + L"/"))
+        return FailSave(DocumentSave_ReadOnly, L"outside the output folder " + saveFolder + L": " + target, errorCode,
+                        cause);
     const bool inPlace = target == m_filePath;
     if (inPlace && (m_occupied || m_openedReadOnly))
         return FailSave(DocumentSave_ReadOnly, L"opened read-only: " + target, errorCode, cause);

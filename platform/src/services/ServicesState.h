@@ -17,6 +17,8 @@ struct ServicesState {
     bool addinManagerAvailable = true;
     std::wstring addinsFolder = L".";
     std::vector<std::wstring> failingAddins;
+    // Add-ins asked for and not found in the add-ins folder, each once.
+    std::vector<std::wstring> addinsNotInstalled;
 
     // Folders; empty means the per-user default.
     std::wstring logFolder;
