@@ -67,14 +67,20 @@ void BM_SaveFamily(benchmark::State& state) {
     IDocumentManager::Get()->CloseDocument(pDocument);
 }
 
-void BM_OpenFamily(benchmark::State& state) {
-    IDocument* pDocument = BuildFamily(state.range(0));
+// A family of `count` elements saved under the name in the bench folder, and closed.
+std::wstring SavedFamily(int64_t count, const wchar_t* name) {
+    IDocument* pDocument = BuildFamily(count);
     tfam::CarvelVersionToXML::GetInstance();
-    const std::wstring path = FilePath::Combine(BenchFolder(), L"open.fmx");
+    const std::wstring path = FilePath::Combine(BenchFolder(), name);
     bool written = false;
     DocumentSaveResult result;
     pDocument->SaveAs(path, written, result);
     IDocumentManager::Get()->CloseDocument(pDocument);
+    return path;
+}
+
+void BM_OpenFamily(benchmark::State& state) {
+    const std::wstring path = SavedFamily(state.range(0), L"open.fmx");
     for (auto _ : state) {
         DocumentOpenError error;
         IDocument* pOpened = IDocumentManager::Get()->OpenDocument(path, DocumentLoadOptions(), error, nullptr);
@@ -118,13 +124,7 @@ void BM_OneElementRollback(benchmark::State& state) {
 // waits for the model data only, the copy is packed behind it. The floor is writing the model data
 // once; "ratio" is the commit's time over the floor's.
 void BM_CommitWithRecoveryCopy(benchmark::State& state) {
-    IDocument* pBuilt = BuildFamily(state.range(0));
-    tfam::CarvelVersionToXML::GetInstance();
-    const std::wstring path = FilePath::Combine(BenchFolder(), L"recovery.fmx");
-    bool written = false;
-    DocumentSaveResult result;
-    pBuilt->SaveAs(path, written, result);
-    IDocumentManager::Get()->CloseDocument(pBuilt);
+    const std::wstring path = SavedFamily(state.range(0), L"recovery.fmx");
     DocumentOpenError error;
     IDocument* pDocument = IDocumentManager::Get()->OpenDocument(path, DocumentLoadOptions(), error, nullptr);
     if (!pDocument) {
