@@ -2,6 +2,8 @@
 // to its default.
 #pragma once
 
+#include <string>
+
 namespace vexa {
 
 struct DocumentState {
@@ -9,6 +11,8 @@ struct DocumentState {
 
     // The document manager's open throws, as a failing host library would.
     bool openThrows = false;
+    // Documents are saved only inside it; empty: anywhere.
+    std::wstring saveFolder;
 };
 
 }  // namespace vexa
