@@ -17,11 +17,78 @@ IDrawingLayoutManager* IDrawingLayoutManager::Get(IDocument* pDocument, std::wst
 
 IDrawingLayout* IDrawingLayoutManager::GetLayout(const std::wstring& name) const {
     if (!m_pDocument) return nullptr;
-    for (IElement* p : m_pDocument->GetAllElements()) {
-        auto* pLayout = dynamic_cast<IDrawingLayout*>(p);
-        if (pLayout && pLayout->GetName() == name) return pLayout;
-    }
+    for (IDrawingLayout* pLayout : m_pDocument->GetElementsOf<IDrawingLayout>())
+        if (pLayout->GetName() == name) return pLayout;
     return nullptr;
+}
+
+namespace {
+const ElementIndex::Ordered& NoElements() {
+    static const ElementIndex::Ordered s_none;
+    return s_none;
+}
+
+std::vector<IElement*> ToVector(const ElementIndex::Ordered& elements) {
+    std::vector<IElement*> all;
+    all.reserve(elements.size());
+    for (const auto& e : elements) all.push_back(e.second);
+    return all;
+}
+}  // namespace
+
+const ElementIndex::Ordered& ElementIndex::GetOfKind(const std::wstring& kind) const {
+    auto it = m_byKind.find(kind);
+    return it == m_byKind.end() ? NoElements() : it->second;
+}
+
+const ElementIndex::Ordered& ElementIndex::GetOfCategory(const UniIdentity& category) const {
+    auto it = m_byCategory.find(category);
+    return it == m_byCategory.end() ? NoElements() : it->second;
+}
+
+std::vector<const ElementIndex::Ordered*> ElementIndex::FindKinds(
+    const std::function<bool(const IElement&)>& test) const {
+    std::vector<const Ordered*> kinds;
+    for (const auto& k : m_byKind)
+        if (test(*k.second.begin()->second)) kinds.push_back(&k.second);
+    return kinds;
+}
+
+void ElementIndex::Insert(IElement* pElement) {
+    const ElementId id = pElement->GetElementId();
+    m_all[id] = pElement;
+    m_byKind[pElement->GetKindName()][id] = pElement;
+    m_byCategory[pElement->GetCategoryUid()][id] = pElement;
+}
+
+namespace {
+template <class Map, class Key>
+void EraseFrom(Map& buckets, const Key& key, const ElementId& id) {
+    auto it = buckets.find(key);
+    if (it == buckets.end()) return;
+    it->second.erase(id);
+    if (it->second.empty()) buckets.erase(it);
+}
+}  // namespace
+
+void ElementIndex::Erase(const IElement* pElement) {
+    const ElementId id = pElement->GetElementId();
+    m_all.erase(id);
+    EraseFrom(m_byKind, std::wstring(pElement->GetKindName()), id);
+    EraseFrom(m_byCategory, pElement->GetCategoryUid(), id);
+}
+
+void ElementIndex::MoveCategory(IElement* pElement, const UniIdentity& from) {
+    const ElementId id = pElement->GetElementId();
+    if (from == pElement->GetCategoryUid() || !m_all.count(id)) return;
+    EraseFrom(m_byCategory, from, id);
+    m_byCategory[pElement->GetCategoryUid()][id] = pElement;
+}
+
+void ElementIndex::Clear() {
+    m_all.clear();
+    m_byKind.clear();
+    m_byCategory.clear();
 }
 
 void IElementUpdateService::UpdateElements(const std::vector<ElementId>& ids) {
@@ -50,6 +117,7 @@ IDocument::~IDocument() {
     m_pRecording.reset();
     m_undo.clear();
     m_redo.clear();
+    m_index.Clear();
     m_elements.clear();
 }
 
@@ -88,6 +156,7 @@ IElement* IDocument::InsertLoaded(OwnerPtr<IElement> opElement) {
     if (p->m_id.AsInt64() >= m_nextId) m_nextId = p->m_id.AsInt64() + 1;
     if (dynamic_cast<FamilyDocumentSettings*>(p)) m_familySettingsId = p->m_id;
     m_elements[p->m_id] = std::move(opElement);
+    m_index.Insert(p);
     return p;
 }
 
@@ -124,8 +193,15 @@ IElement* IDocument::GetElementForModify(const ElementId& id) {
 bool IDocument::DeleteElement(const ElementId& id) {
     auto it = m_elements.find(id);
     if (it == m_elements.end() || !BeforeElementChange(id)) return false;
-    m_elements.erase(id);
+    EraseElement(id);
     return true;
+}
+
+void IDocument::EraseElement(const ElementId& id) {
+    auto it = m_elements.find(id);
+    if (it == m_elements.end()) return;
+    m_index.Erase(it->second.get());
+    m_elements.erase(it);
 }
 
 bool IDocument::DeleteElement(const ElementId& id, std::wstring& reason) {
@@ -139,9 +215,8 @@ bool IDocument::DeleteElement(const ElementId& id, std::wstring& reason) {
             reason = L"文档至少要保留一个视图";
             return false;
         }
-        for (const IElement* p : GetAllElements()) {
-            const auto* pViewport = p->QueryObject<IDrawingViewport>();
-            if (pViewport && pViewport->GetModelViewId() == id) {
+        for (const IDrawingViewport* pViewport : GetElementsOf<IDrawingViewport>()) {
+            if (pViewport->GetModelViewId() == id) {
                 reason = L"视图已放置在图纸上，不能删除";
                 return false;
             }
@@ -156,28 +231,22 @@ bool IDocument::DeleteElement(const ElementId& id, std::wstring& reason) {
 
 std::vector<ElementId> IDocument::GetElementIds() const {
     std::vector<ElementId> ids;
-    ids.reserve(m_elements.size());
-    for (const auto& e : m_elements) ids.push_back(e.first);
-    std::sort(ids.begin(), ids.end());
+    ids.reserve(m_index.GetAll().size());
+    for (const auto& e : m_index.GetAll()) ids.push_back(e.first);
     return ids;
 }
 
-std::vector<IElement*> IDocument::GetAllElements() const {
-    std::vector<IElement*> all;
-    all.reserve(m_elements.size());
-    for (const auto& e : m_elements) all.push_back(e.second.get());
-    std::sort(all.begin(), all.end(), [](const IElement* a, const IElement* b) {
-        return a->GetElementId() < b->GetElementId();
-    });
-    return all;
+std::vector<IElement*> IDocument::GetAllElements() const { return ToVector(m_index.GetAll()); }
+
+std::vector<IElement*> IDocument::GetElementsByCategory(const UniIdentity& category) const {
+    return ToVector(m_index.GetOfCategory(category));
 }
 
-std::vector<IModelView*> IDocument::GetModelViews() const {
-    std::vector<IModelView*> views;
-    for (IElement* p : GetAllElements())
-        if (auto* pView = dynamic_cast<IModelView*>(p)) views.push_back(pView);
-    return views;
+std::vector<IElement*> IDocument::GetElementsByKind(const std::wstring& kind) const {
+    return ToVector(m_index.GetOfKind(kind));
 }
+
+std::vector<IModelView*> IDocument::GetModelViews() const { return GetElementsOf<IModelView>(); }
 
 bool IDocument::CanCreateTransaction() const {
     return m_allowTransactions && !m_pOpenTransaction && !m_withoutWritePermission;
@@ -219,9 +288,11 @@ void IDocument::SwapSnapshot(Change& change) {
     auto it = m_elements.find(change.id);
     OwnerPtr<IElement> current = it == m_elements.end() ? nullptr : it->second->Clone();
     if (!change.snapshot) {
-        if (it != m_elements.end()) m_elements.erase(it);
+        if (it != m_elements.end()) EraseElement(change.id);
     } else if (it != m_elements.end()) {
+        const UniIdentity category = it->second->GetCategoryUid();
         it->second->RestoreFrom(*change.snapshot);
+        m_index.MoveCategory(it->second.get(), category);
     } else {
         change.snapshot->m_id = change.id;
         InsertLoaded(std::move(change.snapshot));

@@ -52,7 +52,8 @@ std::string DocumentStore::WriteModelData(const IDocument& document) {
     pugi::xml_node root = xml.append_child("ModelData");
     root.append_attribute("format").set_value(1);
     root.append_attribute("family").set_value(document.IsFamilyDocument() ? "true" : "false");
-    for (const IElement* p : document.GetAllElements()) {
+    for (const auto& e : document.GetElementIndex().GetAll()) {
+        const IElement* p = e.second;
         pugi::xml_node node = root.append_child("Element");
         ElementXml::WriteText(node, "kind", p->GetKindName());
         ElementXml::WriteId(node, "id", p->GetElementId());
@@ -504,8 +505,7 @@ namespace DocUtil {
 std::vector<ElementId> GetElementIdsByCategory(const IDocument* pDocument, const UniIdentity& category) {
     std::vector<ElementId> ids;
     if (!pDocument) return ids;
-    for (const IElement* p : pDocument->GetAllElements())
-        if (p->GetCategoryUid() == category) ids.push_back(p->GetElementId());
+    for (const auto& e : pDocument->GetElementIndex().GetOfCategory(category)) ids.push_back(e.first);
     return ids;
 }
 
@@ -525,9 +525,9 @@ std::vector<IElement*> GetElementsByCategoryExceptFamilyAndType(const IDocument*
                                                                 bool includeDrawingLayouts) {
     std::vector<IElement*> found;
     if (!pDocument) return found;
-    for (IElement* p : pDocument->GetAllElements()) {
-        if (p->GetCategoryUid() != category || p->QueryObject<FamilyConfigElement>() || p->QueryObject<FamilyType>())
-            continue;
+    for (const auto& e : pDocument->GetElementIndex().GetOfCategory(category)) {
+        IElement* p = e.second;
+        if (p->QueryObject<FamilyConfigElement>() || p->QueryObject<FamilyType>()) continue;
         const auto* pView = p->QueryObject<IModelView>();
         if (!includeDrawingLayouts && pView && pView->GetViewKind() == ModelViewKind_DrawingLayout) continue;
         found.push_back(p);

@@ -18,7 +18,9 @@ bool IElementBasicInformation::SetName(const std::wstring& name) {
 
 bool IElementBasicInformation::SetCategoryUid(const UniIdentity& category) {
     if (!static_cast<IElement*>(this)->PrepareForModify()) return false;
+    const UniIdentity from = m_category;
     m_category = category;
+    if (m_pDocument) m_pDocument->NoteCategoryChange(static_cast<IElement*>(this), from);
     return true;
 }
 

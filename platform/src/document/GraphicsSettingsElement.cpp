@@ -12,10 +12,7 @@ VEXA_REGISTER_ELEMENT_KIND(IGraphicsStyle);
 VEXA_REGISTER_ELEMENT_KIND(GraphicsSettingsElement);
 
 GraphicsSettingsElement* GraphicsSettingsElement::Get(const IDocument* pDocument) {
-    if (!pDocument) return nullptr;
-    for (IElement* pElement : pDocument->GetAllElements())
-        if (auto* pSettings = dynamic_cast<GraphicsSettingsElement*>(pElement)) return pSettings;
-    return nullptr;
+    return pDocument ? pDocument->GetFirstElementOf<GraphicsSettingsElement>() : nullptr;
 }
 
 ElementId GraphicsSettingsElement::CategoryIdToGStyleId(const IDocument* pDocument, const UniIdentity& category,

@@ -251,10 +251,8 @@ bool FamilyType::ReadFields(const pugi::xml_node& node) {
 FamilyConfigElement* FamilyConfigElement::GetFamilyConfigElementByNameDeprecated(const IDocument* pDocument,
                                                                                  const std::wstring& name) {
     if (!pDocument) return nullptr;
-    for (IElement* p : pDocument->GetAllElements()) {
-        auto* pConfig = dynamic_cast<FamilyConfigElement*>(p);
-        if (pConfig && pConfig->GetName() == name) return pConfig;
-    }
+    for (FamilyConfigElement* pConfig : pDocument->GetElementsOf<FamilyConfigElement>())
+        if (pConfig->GetName() == name) return pConfig;
     return nullptr;
 }
 

@@ -33,10 +33,8 @@ namespace {
 std::vector<IElementVisibilityFilter*> FiltersOwnedBy(const IDocument* pDocument, const ElementId& ownerView) {
     std::vector<IElementVisibilityFilter*> filters;
     if (!pDocument) return filters;
-    for (IElement* p : pDocument->GetAllElements()) {
-        auto* pFilter = dynamic_cast<IElementVisibilityFilter*>(p);
-        if (pFilter && pFilter->GetOwnerModelViewId() == ownerView) filters.push_back(pFilter);
-    }
+    for (IElementVisibilityFilter* pFilter : pDocument->GetElementsOf<IElementVisibilityFilter>())
+        if (pFilter->GetOwnerModelViewId() == ownerView) filters.push_back(pFilter);
     return filters;
 }
 
