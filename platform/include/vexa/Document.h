@@ -151,6 +151,8 @@ public:
     std::vector<IElement*> GetAllElements() const;
     std::vector<ElementId> GetElementIds() const;
     const ElementIndex& GetElementIndex() const { return m_index; }
+    // The elements that list the id among their referenced ids, by id.
+    std::vector<ElementId> GetReferringIds(const ElementId& id) const;
     // The elements of a category, or of one kind, by id.
     std::vector<IElement*> GetElementsByCategory(const UniIdentity& category) const;
     std::vector<IElement*> GetElementsByKind(const std::wstring& kind) const;
@@ -277,6 +279,7 @@ private:
 
     bool BeforeElementChange(const ElementId& id);
     void EraseElement(const ElementId& id);
+    void RefreshReferences() const;
     void NoteCategoryChange(IElement* pElement, const UniIdentity& from) { m_index.MoveCategory(pElement, from); }
     void SwapSnapshot(Change& change);
     void NoteUnrecordedChange();
@@ -289,6 +292,13 @@ private:
     bool m_isFamilyDocument = false;
     std::unordered_map<ElementId, OwnerPtr<IElement>> m_elements;
     ElementIndex m_index;
+    // Who refers to whom, brought up to date for the elements changed since the last question.
+    struct References {
+        std::unordered_map<ElementId, std::vector<ElementId>> of;
+        std::unordered_map<ElementId, std::set<ElementId>> to;
+        std::set<ElementId> stale;
+    };
+    mutable References m_references;
     int64_t m_nextId = 1;
     ElementId m_familySettingsId;
     IElementUpdateService m_updateService;

@@ -157,6 +157,7 @@ IElement* IDocument::InsertLoaded(OwnerPtr<IElement> opElement) {
     if (dynamic_cast<FamilyDocumentSettings*>(p)) m_familySettingsId = p->m_id;
     m_elements[p->m_id] = std::move(opElement);
     m_index.Insert(p);
+    m_references.stale.insert(p->m_id);
     return p;
 }
 
@@ -202,6 +203,7 @@ void IDocument::EraseElement(const ElementId& id) {
     if (it == m_elements.end()) return;
     m_index.Erase(it->second.get());
     m_elements.erase(it);
+    m_references.stale.insert(id);
 }
 
 bool IDocument::DeleteElement(const ElementId& id, std::wstring& reason) {
@@ -210,18 +212,7 @@ bool IDocument::DeleteElement(const ElementId& id, std::wstring& reason) {
         reason = L"要删除的元素不存在";
         return false;
     }
-    if (pElement->QueryObject<IModelView>()) {
-        if (GetModelViews().size() <= 1) {
-            reason = L"文档至少要保留一个视图";
-            return false;
-        }
-        for (const IDrawingViewport* pViewport : GetElementsOf<IDrawingViewport>()) {
-            if (pViewport->GetModelViewId() == id) {
-                reason = L"视图已放置在图纸上，不能删除";
-                return false;
-            }
-        }
-    }
+    if (!pElement->CanBeDeleted(reason)) return false;
     if (!DeleteElement(id)) {
         reason = L"文档不能修改";
         return false;
@@ -260,7 +251,36 @@ void IDocument::SetTransactionErrorProcessor(OwnerPtr<ITransactionErrorProcessor
     m_opErrorProcessor = std::move(opProcessor);
 }
 
+std::vector<ElementId> IDocument::GetReferringIds(const ElementId& id) const {
+    RefreshReferences();
+    auto it = m_references.to.find(id);
+    return it == m_references.to.end() ? std::vector<ElementId>() : std::vector<ElementId>(it->second.begin(), it->second.end());
+}
+
+void IDocument::RefreshReferences() const {
+    References& r = m_references;
+    for (const ElementId& id : r.stale) {
+        auto old = r.of.find(id);
+        if (old != r.of.end()) {
+            for (const ElementId& to : old->second) {
+                auto it = r.to.find(to);
+                if (it == r.to.end()) continue;
+                it->second.erase(id);
+                if (it->second.empty()) r.to.erase(it);
+            }
+            r.of.erase(old);
+        }
+        const IElement* p = GetElement(id);
+        std::vector<ElementId> ids = p ? p->GetReferencedIds() : std::vector<ElementId>();
+        if (ids.empty()) continue;
+        for (const ElementId& to : ids) r.to[to].insert(id);
+        r.of[id] = std::move(ids);
+    }
+    r.stale.clear();
+}
+
 bool IDocument::BeforeElementChange(const ElementId& id) {
+    m_references.stale.insert(id);
     if (m_loading) return true;
     if (m_withoutWritePermission) {
         DBG_WARN(L"文档以只读方式打开，不能修改", L"vexa", L"2026-12-21");
@@ -293,6 +313,7 @@ void IDocument::SwapSnapshot(Change& change) {
         const UniIdentity category = it->second->GetCategoryUid();
         it->second->RestoreFrom(*change.snapshot);
         m_index.MoveCategory(it->second.get(), category);
+        m_references.stale.insert(change.id);
     } else {
         change.snapshot->m_id = change.id;
         InsertLoaded(std::move(change.snapshot));

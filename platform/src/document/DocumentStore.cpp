@@ -486,17 +486,9 @@ void CheckUtils::CheckDocumentConsistency(IDocument* pDocument) {
 
 std::vector<std::wstring> DocumentStore::FindBrokenReferences(const IDocument& document) {
     std::vector<std::wstring> problems;
-    auto missing = [&](const ElementId& id) { return id.IsValid() && !document.GetElement(id); };
-    for (const IElement* p : document.GetAllElements()) {
-        if (auto* pView = dynamic_cast<const IModelView*>(p)) {
-            if (missing(pView->GetWorkLevelId())) problems.push_back(L"视图“" + pView->GetName() + L"”的工作标高不存在。");
-        } else if (auto* pViewport = dynamic_cast<const IDrawingViewport*>(p)) {
-            if (missing(pViewport->GetModelViewId())) problems.push_back(L"视口“" + pViewport->GetName() + L"”的视图不存在。");
-        } else if (auto* pFilter = dynamic_cast<const IElementVisibilityFilter*>(p)) {
-            if (missing(pFilter->GetOwnerModelViewId()))
-                problems.push_back(L"显示规则“" + pFilter->GetName() + L"”所属的视图不存在。");
-        }
-    }
+    for (const auto& e : document.GetElementIndex().GetAll())
+        for (const ElementId& id : e.second->GetReferencedIds())
+            if (!document.GetElement(id)) problems.push_back(e.second->DescribeMissingReference(id));
     return problems;
 }
 

@@ -14,9 +14,13 @@ IElementVisibilityFilter::IElementVisibilityFilter(const std::wstring& uniqueNam
 }
 
 bool IElementVisibilityFilter::SetFilterEnabled(bool enabled) {
-    if (!PrepareForModify()) return false;
-    m_enabled = enabled;
-    return true;
+    return SetField(m_enabled, enabled);
+}
+
+std::vector<ElementId> IElementVisibilityFilter::GetReferencedIds() const { return ValidElementIds({m_ownerViewId}); }
+
+std::wstring IElementVisibilityFilter::DescribeMissingReference(const ElementId&) const {
+    return L"显示规则“" + GetName() + L"”所属的视图不存在。";
 }
 
 void IElementVisibilityFilter::WriteFields(pugi::xml_node& node) const {
