@@ -36,7 +36,7 @@ void BM_OpenFamily(benchmark::State& state) {
     for (auto _ : state) {
         DocumentOpenError error;
         IDocument* pOpened = IDocumentManager::Get()->OpenDocument(path, DocumentLoadOptions(), error, nullptr);
-        if (!pOpened || pOpened->GetElementCount() != static_cast<size_t>(state.range(0))) state.SkipWithError("open failed");
+        if (!pOpened || pOpened->GetElementCount() < static_cast<size_t>(state.range(0))) state.SkipWithError("open failed");
         IDocumentManager::Get()->CloseDocument(pOpened);
     }
 }

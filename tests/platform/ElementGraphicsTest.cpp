@@ -93,12 +93,12 @@ TEST_F(ElementGraphicsTest, GraphicsCarryTheElementIdAndSurviveSaveAndOpen) {
               "30\n  14 (0 -1 0)\n  19 (100 0 0)\n  14 (1 0 0) r5.000000\n0 style 42 (0 10 0)(0 60 0)\n"
               "3 (0.212212 2.99248 0)\n24 桌面\n");
 
-    const std::string xml = pDoc->GetModelDataXml();
     const ElementId table = pTable->GetElementId();
     const ElementId link = pLink->GetElementId();
     const ElementId proxy = pProxy->GetElementId();
     const std::wstring path = *m_folders / L"graphics.fmx";
     ASSERT_TRUE(fixtures::SaveFamily(pDoc, path));
+    const std::string xml = pDoc->GetModelDataXml();
     IDocumentManager::Get()->CloseDocument(pDoc);
     DocumentOpenError error;
     IDocument* pOpened = IDocumentManager::Get()->OpenDocument(path, DocumentLoadOptions(), error, nullptr);

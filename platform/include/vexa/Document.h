@@ -14,6 +14,7 @@
 
 #include "vexa/Core.h"
 #include "vexa/Element.h"
+#include "vexa/Regenerator.h"
 #include "vexa/ModelElements.h"
 #include "vexa/VisibilityFilter.h"
 
@@ -97,6 +98,9 @@ private:
 class IDocumentService {
 public:
     virtual ~IDocumentService() = default;
+    /*! The document is about to commit a transaction (its errors accepted) or to be saved: the
+        moment to add the elements it must have, with IDocument::AddSetUpElement. */
+    virtual void CompleteSetUp(IDocument* /*pDocument*/) {}
 };
 
 /*! A document. Every change of its elements goes through an open user transaction, which keeps
@@ -138,6 +142,10 @@ public:
     T* AddElementOf(OwnerPtr<T> opElement) {
         return static_cast<T*>(AddElement(OwnerPtr<IElement>(std::move(opElement))));
     }
+    /*! Adds an element the document must have, as part of its set-up: it takes the next id but
+        joins no undo step and does not count as a change. Only while the document completes its
+        set-up (IDocumentService::CompleteSetUp); null at any other time. */
+    IElement* AddSetUpElement(OwnerPtr<IElement> opElement);
     IElement* GetElement(const ElementId& id) const;
     // The element, after the open transaction has kept its state; null when missing or refused.
     IElement* GetElementForModify(const ElementId& id);
@@ -182,6 +190,7 @@ public:
     }
     std::vector<IModelView*> GetModelViews() const;
 
+    IRegenerator* GetRegenerator() { return &m_regenerator; }
     IElementUpdateService* GetElementUpdateService() { return &m_updateService; }
     IElementVisibilityFilterManager* GetElementVisibilityFilterManager() { return &m_filterManager; }
     // The service kept under a key, or null; setting one replaces (and destroys) the one before.
@@ -259,6 +268,7 @@ private:
     friend class IElementBasicInformation;
     friend class IDocumentManager;
     friend class DocumentStore;
+    friend class IRegenerator;
 
     struct Change {
         ElementId id;
@@ -279,6 +289,9 @@ private:
 
     bool BeforeElementChange(const ElementId& id);
     void EraseElement(const ElementId& id);
+    /*! Lets the services add what the document must have; on save and open, a family document
+        also gets an element of each kind it must have and lacks. */
+    void CompleteSetUp(bool addRequiredKinds);
     void RefreshReferences() const;
     void NoteCategoryChange(IElement* pElement, const UniIdentity& from) { m_index.MoveCategory(pElement, from); }
     void SwapSnapshot(Change& change);
@@ -302,6 +315,7 @@ private:
     int64_t m_nextId = 1;
     ElementId m_familySettingsId;
     IElementUpdateService m_updateService;
+    IRegenerator m_regenerator;
     IDrawingLayoutManager m_layoutManager;
     IElementVisibilityFilterManager m_filterManager;
     std::map<std::string, OwnerPtr<IDocumentService>> m_services;
@@ -320,6 +334,7 @@ private:
     OwnerPtr<ITransactionErrorProcessor> m_opErrorProcessor;
     int m_unrecordedChanges = 0;
     bool m_loading = false;
+    bool m_settingUp = false;
     int64_t m_changeCount = 0;
     int64_t m_savedChangeCount = 0;
 

@@ -79,6 +79,9 @@ public:
     virtual std::wstring DescribeMissingReference(const ElementId& id) const;
     // False with the reason when the document must keep the element (asked before a user deletes it).
     virtual bool CanBeDeleted(std::wstring& reason) const;
+    /*! Rebuilds what the element derives from the elements it refers to, through its setters;
+        the regenerator calls it before a commit, after those elements. Nothing by default. */
+    virtual void Regenerate() {}
 
 protected:
     friend class IElementBasicInformation;
@@ -140,6 +143,9 @@ public:
     // Null for an unknown kind.
     static OwnerPtr<IElement> Create(const std::wstring& kind);
     static std::vector<std::wstring> GetKinds();
+    // Kinds every family document has one element of: reading a file without it makes one.
+    static void RequireInFamilyDocuments(const std::wstring& kind);
+    static std::vector<std::wstring> GetKindsRequiredInFamilyDocuments();
 };
 
 template <class T>

@@ -79,8 +79,8 @@ public:
 
     const std::wstring& GetLinkedFilePath() const { return m_filePath; }
     void SetLinkedFilePath(const std::wstring& path);
+    // Its members refer to it (their link document), not it to them.
     const std::vector<ElementId>& GetMemberElementIds() const { return m_memberIds; }
-    std::vector<ElementId> GetReferencedIds() const override;
     void AddMemberElementId(const ElementId& id);
     void SetGraphics(OwnerPtr<IGraphicsElementShape> opShape);
     const IGraphicsElementShape* GetElementModelShape() const override { return m_graphics.Get(GetElementId()); }

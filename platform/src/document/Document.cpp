@@ -99,6 +99,7 @@ void IElementUpdateService::UpdateElements(const std::vector<ElementId>& ids) {
 IDocument::IDocument(const std::wstring& name, bool isFamilyDocument)
     : m_name(name), m_isFamilyDocument(isFamilyDocument) {
     m_updateService.m_pDocument = this;
+    m_regenerator.m_pDocument = this;
     m_layoutManager.m_pDocument = this;
     m_filterManager.m_pDocument = this;
     if (isFamilyDocument) {
@@ -178,6 +179,24 @@ IElement* IDocument::AddElement(OwnerPtr<IElement> opElement) {
     }
     opElement->m_id = id;
     return InsertLoaded(std::move(opElement));
+}
+
+IElement* IDocument::AddSetUpElement(OwnerPtr<IElement> opElement) {
+    if (!m_settingUp || !opElement) return nullptr;
+    m_loading = true;
+    IElement* p = AddElement(std::move(opElement));
+    m_loading = false;
+    return p;
+}
+
+void IDocument::CompleteSetUp(bool addRequiredKinds) {
+    m_settingUp = true;
+    for (auto& service : m_services) service.second->CompleteSetUp(this);
+    if (addRequiredKinds && m_isFamilyDocument) {
+        for (const std::wstring& kind : ElementKindRegistry::GetKindsRequiredInFamilyDocuments())
+            if (m_index.GetOfKind(kind).empty()) AddSetUpElement(ElementKindRegistry::Create(kind));
+    }
+    m_settingUp = false;
 }
 
 IElement* IDocument::GetElement(const ElementId& id) const {
@@ -328,6 +347,7 @@ void IDocument::BeginRecording() {
 
 void IDocument::EndRecording(bool commit, const std::wstring& name) {
     std::unique_ptr<Recording> recording = std::move(m_pRecording);
+    m_regenerator.m_marked.clear();
     if (!recording) return;
     if (!commit) {
         for (auto it = recording->changes.rbegin(); it != recording->changes.rend(); ++it) SwapSnapshot(*it);
@@ -417,6 +437,7 @@ bool IUserTransaction::IsInUserTransaction(const IDocument* pDocument, std::wstr
 
 bool IUserTransaction::Commit() {
     if (!m_started) return false;
+    m_pDocument->m_regenerator.Regenerate();
     const std::vector<std::wstring> errors =
         m_pDocument->m_pRecording ? m_pDocument->m_pRecording->errors : std::vector<std::wstring>();
     if (!errors.empty()) {
@@ -432,6 +453,7 @@ bool IUserTransaction::Commit() {
             return false;
         }
     }
+    m_pDocument->CompleteSetUp(false);
     m_started = false;
     m_pDocument->m_pOpenTransaction = nullptr;
     m_pDocument->EndRecording(true, m_name);

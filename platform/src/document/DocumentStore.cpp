@@ -101,6 +101,8 @@ bool DocumentStore::ReadModelData(IDocument& document, const std::wstring& xmlPa
     }
     if (document.m_isFamilyDocument && !document.GetFamilySettings()) document.AddElement(NewOwnerPtr<FamilyDocumentSettings>());
     document.m_loading = false;
+    // Files written before a required kind existed get its element after their own.
+    document.CompleteSetUp(true);
     return true;
 }
 
@@ -236,6 +238,7 @@ bool IDocument::SaveToPath(const std::wstring& path, bool bind, int& errorCode) 
         return false;
     }
     const FlagScope saving(m_saving);
+    CompleteSetUp(true);
     const std::wstring folder = GetWorkingFolder();
     const std::wstring dataFolder = FilePath::Combine(folder, DocumentStore::kDataFolder);
     if (!FileUtility::CreateDirectories(dataFolder) ||

@@ -69,6 +69,20 @@ OwnerPtr<IElement> ElementKindRegistry::Create(const std::wstring& kind) {
     return it == Kinds().end() ? nullptr : it->second();
 }
 
+namespace {
+std::vector<std::wstring>& RequiredKinds() {
+    static auto* s_kinds = new std::vector<std::wstring>();
+    return *s_kinds;
+}
+}  // namespace
+
+void ElementKindRegistry::RequireInFamilyDocuments(const std::wstring& kind) {
+    std::vector<std::wstring>& kinds = RequiredKinds();
+    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+}
+
+std::vector<std::wstring> ElementKindRegistry::GetKindsRequiredInFamilyDocuments() { return RequiredKinds(); }
+
 std::vector<std::wstring> ElementKindRegistry::GetKinds() {
     std::vector<std::wstring> kinds;
     for (const auto& k : Kinds()) kinds.push_back(k.first);

@@ -209,8 +209,6 @@ void ILinkDocumentElement::SetLinkedFilePath(const std::wstring& path) {
     SetField(m_filePath, path);
 }
 
-std::vector<ElementId> ILinkDocumentElement::GetReferencedIds() const { return ValidElementIds(m_memberIds); }
-
 void ILinkDocumentElement::AddMemberElementId(const ElementId& id) {
     ModifyFields([&] { m_memberIds.push_back(id); });
 }
