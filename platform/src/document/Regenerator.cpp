@@ -65,14 +65,20 @@ bool IRegenerator::Regenerate() {
     if (document.m_pRecording)
         for (const IDocument::Change& change : document.m_pRecording->changes) seeds.push_back(change.id);
 
-    // The seeds and everything that depends on them, with their edges inside that set.
-    std::set<ElementId> nodes;
+    // The seeds and everything that depends on them, with their edges inside that set. A deleted
+    // seed is no node, but what depended on it is.
+    std::set<ElementId> nodes, gone;
     Graph inputs, dependents;
     while (!seeds.empty()) {
         const ElementId id = seeds.back();
         seeds.pop_back();
         const IElement* pElement = document.GetElement(id);
-        if (!pElement || !nodes.insert(id).second) continue;
+        if (!pElement) {
+            if (gone.insert(id).second)
+                for (const ElementId& d : document.GetReferringIds(id)) seeds.push_back(d);
+            continue;
+        }
+        if (!nodes.insert(id).second) continue;
         inputs[id] = pElement->GetReferencedIds();
         dependents[id] = document.GetReferringIds(id);
         for (const ElementId& d : dependents[id]) seeds.push_back(d);
