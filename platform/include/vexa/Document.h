@@ -313,7 +313,6 @@ private:
     };
     mutable References m_references;
     int64_t m_nextId = 1;
-    ElementId m_familySettingsId;
     IElementUpdateService m_updateService;
     IRegenerator m_regenerator;
     IDrawingLayoutManager m_layoutManager;

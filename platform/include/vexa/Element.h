@@ -143,9 +143,12 @@ public:
     // Null for an unknown kind.
     static OwnerPtr<IElement> Create(const std::wstring& kind);
     static std::vector<std::wstring> GetKinds();
-    // Kinds every family document has one element of: reading a file without it makes one.
-    static void RequireInFamilyDocuments(const std::wstring& kind);
+    /*! Kinds every family document has one element of: reading or saving a document without it
+        makes one after its other elements. Made with the document: a new family document has it
+        from the start. */
+    static void RequireInFamilyDocuments(const std::wstring& kind, bool madeWithDocument = false);
     static std::vector<std::wstring> GetKindsRequiredInFamilyDocuments();
+    static std::vector<std::wstring> GetKindsMadeWithFamilyDocuments();
 };
 
 template <class T>

@@ -15,13 +15,6 @@ IDrawingLayoutManager* IDrawingLayoutManager::Get(IDocument* pDocument, std::wst
     return pManager;
 }
 
-IDrawingLayout* IDrawingLayoutManager::GetLayout(const std::wstring& name) const {
-    if (!m_pDocument) return nullptr;
-    for (IDrawingLayout* pLayout : m_pDocument->GetElementsOf<IDrawingLayout>())
-        if (pLayout->GetName() == name) return pLayout;
-    return nullptr;
-}
-
 namespace {
 const ElementIndex::Ordered& NoElements() {
     static const ElementIndex::Ordered s_none;
@@ -104,7 +97,8 @@ IDocument::IDocument(const std::wstring& name, bool isFamilyDocument)
     m_filterManager.m_pDocument = this;
     if (isFamilyDocument) {
         m_loading = true;
-        AddElement(NewOwnerPtr<FamilyDocumentSettings>());
+        for (const std::wstring& kind : ElementKindRegistry::GetKindsMadeWithFamilyDocuments())
+            AddElement(ElementKindRegistry::Create(kind));
         m_loading = false;
     }
 }
@@ -135,27 +129,10 @@ IDocumentService* IDocument::SetService(const std::string& key, OwnerPtr<IDocume
     return slot.get();
 }
 
-FamilyDocumentSettings* IDocument::GetFamilySettings() const {
-    return dynamic_cast<FamilyDocumentSettings*>(GetElement(m_familySettingsId));
-}
-
-UniIdentity IDocument::GetFamilyCategory() const {
-    FamilyDocumentSettings* pSettings = GetFamilySettings();
-    return pSettings ? pSettings->GetFamilyCategory() : UniIdentity::InvalidUid;
-}
-
-bool IDocument::SetFamilyCategory(const UniIdentity& category) {
-    FamilyDocumentSettings* pSettings = GetFamilySettings();
-    if (!pSettings) return false;
-    pSettings->SetFamilyCategory(category);
-    return pSettings->GetFamilyCategory() == category;
-}
-
 IElement* IDocument::InsertLoaded(OwnerPtr<IElement> opElement) {
     IElement* p = opElement.get();
     p->m_pDocument = this;
     if (p->m_id.AsInt64() >= m_nextId) m_nextId = p->m_id.AsInt64() + 1;
-    if (dynamic_cast<FamilyDocumentSettings*>(p)) m_familySettingsId = p->m_id;
     m_elements[p->m_id] = std::move(opElement);
     m_index.Insert(p);
     m_references.stale.insert(p->m_id);
@@ -256,7 +233,7 @@ std::vector<IElement*> IDocument::GetElementsByKind(const std::wstring& kind) co
     return ToVector(m_index.GetOfKind(kind));
 }
 
-std::vector<IModelView*> IDocument::GetModelViews() const { return GetElementsOf<IModelView>(); }
+
 
 bool IDocument::CanCreateTransaction() const {
     return m_allowTransactions && !m_pOpenTransaction && !m_withoutWritePermission;

@@ -99,7 +99,6 @@ bool DocumentStore::ReadModelData(IDocument& document, const std::wstring& xmlPa
         opElement->m_category = category;
         document.InsertLoaded(std::move(opElement));
     }
-    if (document.m_isFamilyDocument && !document.GetFamilySettings()) document.AddElement(NewOwnerPtr<FamilyDocumentSettings>());
     document.m_loading = false;
     // Files written before a required kind existed get its element after their own.
     document.CompleteSetUp(true);
@@ -513,20 +512,6 @@ std::vector<IElement*> GetElementsByName(const IDocument* pDocument, const std::
     if (!pDocument) return found;
     for (IElement* p : pDocument->GetAllElements())
         if (p->GetName() == name) found.push_back(p);
-    return found;
-}
-
-std::vector<IElement*> GetElementsByCategoryExceptFamilyAndType(const IDocument* pDocument, const UniIdentity& category,
-                                                                bool includeDrawingLayouts) {
-    std::vector<IElement*> found;
-    if (!pDocument) return found;
-    for (const auto& e : pDocument->GetElementIndex().GetOfCategory(category)) {
-        IElement* p = e.second;
-        if (p->QueryObject<FamilyConfigElement>() || p->QueryObject<FamilyType>()) continue;
-        const auto* pView = p->QueryObject<IModelView>();
-        if (!includeDrawingLayouts && pView && pView->GetViewKind() == ModelViewKind_DrawingLayout) continue;
-        found.push_back(p);
-    }
     return found;
 }
 

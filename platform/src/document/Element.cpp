@@ -70,18 +70,24 @@ OwnerPtr<IElement> ElementKindRegistry::Create(const std::wstring& kind) {
 }
 
 namespace {
-std::vector<std::wstring>& RequiredKinds() {
-    static auto* s_kinds = new std::vector<std::wstring>();
-    return *s_kinds;
+std::vector<std::wstring>& RequiredKinds(bool madeWithDocument) {
+    static auto* s_required = new std::vector<std::wstring>();
+    static auto* s_made = new std::vector<std::wstring>();
+    return madeWithDocument ? *s_made : *s_required;
+}
+
+void AddOnce(std::vector<std::wstring>& kinds, const std::wstring& kind) {
+    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
 }
 }  // namespace
 
-void ElementKindRegistry::RequireInFamilyDocuments(const std::wstring& kind) {
-    std::vector<std::wstring>& kinds = RequiredKinds();
-    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+void ElementKindRegistry::RequireInFamilyDocuments(const std::wstring& kind, bool madeWithDocument) {
+    AddOnce(RequiredKinds(false), kind);
+    if (madeWithDocument) AddOnce(RequiredKinds(true), kind);
 }
 
-std::vector<std::wstring> ElementKindRegistry::GetKindsRequiredInFamilyDocuments() { return RequiredKinds(); }
+std::vector<std::wstring> ElementKindRegistry::GetKindsRequiredInFamilyDocuments() { return RequiredKinds(false); }
+std::vector<std::wstring> ElementKindRegistry::GetKindsMadeWithFamilyDocuments() { return RequiredKinds(true); }
 
 std::vector<std::wstring> ElementKindRegistry::GetKinds() {
     std::vector<std::wstring> kinds;

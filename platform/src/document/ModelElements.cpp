@@ -19,6 +19,13 @@ VEXA_REGISTER_ELEMENT_KIND(FamilyConfigElement);
 VEXA_REGISTER_ELEMENT_KIND(FamilyDocumentSettings);
 
 namespace {
+// Each family document has its settings from the start.
+struct SettingsInFamilies {
+    SettingsInFamilies() { ElementKindRegistry::RequireInFamilyDocuments(FamilyDocumentSettings::KindName, true); }
+} s_settingsInFamilies;
+}  // namespace
+
+namespace {
 
 bool ReadHiddenElements(const pugi::xml_node& node, std::set<ElementId>& ids) {
     ids.clear();
@@ -293,5 +300,51 @@ void FamilyDocumentSettings::WriteFields(pugi::xml_node& node) const {
 bool FamilyDocumentSettings::ReadFields(const pugi::xml_node& node) {
     return ReadIdentity(node, "familyCategory", m_familyCategory);
 }
+
+// What documents and the document utilities answer about these kinds.
+
+FamilyDocumentSettings* IDocument::GetFamilySettings() const {
+    const ElementIndex::Ordered& settings = m_index.GetOfKind(FamilyDocumentSettings::KindName);
+    return settings.empty() ? nullptr : static_cast<FamilyDocumentSettings*>(settings.begin()->second);
+}
+
+UniIdentity IDocument::GetFamilyCategory() const {
+    FamilyDocumentSettings* pSettings = GetFamilySettings();
+    return pSettings ? pSettings->GetFamilyCategory() : UniIdentity::InvalidUid;
+}
+
+bool IDocument::SetFamilyCategory(const UniIdentity& category) {
+    FamilyDocumentSettings* pSettings = GetFamilySettings();
+    if (!pSettings) return false;
+    pSettings->SetFamilyCategory(category);
+    return pSettings->GetFamilyCategory() == category;
+}
+
+std::vector<IModelView*> IDocument::GetModelViews() const { return GetElementsOf<IModelView>(); }
+
+IDrawingLayout* IDrawingLayoutManager::GetLayout(const std::wstring& name) const {
+    if (!m_pDocument) return nullptr;
+    for (IDrawingLayout* pLayout : m_pDocument->GetElementsOf<IDrawingLayout>())
+        if (pLayout->GetName() == name) return pLayout;
+    return nullptr;
+}
+
+namespace DocUtil {
+
+std::vector<IElement*> GetElementsByCategoryExceptFamilyAndType(const IDocument* pDocument, const UniIdentity& category,
+                                                                bool includeDrawingLayouts) {
+    std::vector<IElement*> found;
+    if (!pDocument) return found;
+    for (const auto& e : pDocument->GetElementIndex().GetOfCategory(category)) {
+        IElement* p = e.second;
+        if (p->QueryObject<FamilyConfigElement>() || p->QueryObject<FamilyType>()) continue;
+        const auto* pView = p->QueryObject<IModelView>();
+        if (!includeDrawingLayouts && pView && pView->GetViewKind() == ModelViewKind_DrawingLayout) continue;
+        found.push_back(p);
+    }
+    return found;
+}
+
+}  // namespace DocUtil
 
 }  // namespace vexa
