@@ -21,48 +21,42 @@ IDocument* BuildQueried(int64_t count) {
     return pDocument;
 }
 
-void CheckFound(benchmark::State& state, size_t found) {
+// Runs the query on a family of the benchmark's size; each query answers how many it found.
+template <class Query>
+void Run(benchmark::State& state, Query query) {
+    IDocument* pDocument = BuildQueried(state.range(0));
+    size_t found = 0;
+    for (auto _ : state) found = query(pDocument);
     if (found != kTypes) state.SkipWithError("wrong answer");
+    IDocumentManager::Get()->CloseDocument(pDocument);
 }
 
 void BM_CategoryQuery(benchmark::State& state) {
-    IDocument* pDocument = BuildQueried(state.range(0));
-    size_t found = 0;
-    for (auto _ : state) {
+    Run(state, [](IDocument* pDocument) {
         const std::vector<ElementId> ids =
             DocUtil::GetElementIdsByCategory(pDocument, BuiltInCategoryUniIdentities::BICU_FAMILY_TYPE);
-        found = ids.size();
         benchmark::DoNotOptimize(ids.data());
-    }
-    CheckFound(state, found);
-    IDocumentManager::Get()->CloseDocument(pDocument);
+        return ids.size();
+    });
 }
 
 void BM_KindQuery(benchmark::State& state) {
-    IDocument* pDocument = BuildQueried(state.range(0));
-    size_t found = 0;
-    for (auto _ : state) {
+    Run(state, [](IDocument* pDocument) {
         const std::vector<FamilyType*> types = pDocument->GetElementsOf<FamilyType>();
-        found = types.size();
         benchmark::DoNotOptimize(types.data());
-    }
-    CheckFound(state, found);
-    IDocumentManager::Get()->CloseDocument(pDocument);
+        return types.size();
+    });
 }
 
 // The reference: every element visited and filtered.
 void BM_CategoryScan(benchmark::State& state) {
-    IDocument* pDocument = BuildQueried(state.range(0));
-    size_t found = 0;
-    for (auto _ : state) {
+    Run(state, [](IDocument* pDocument) {
         std::vector<ElementId> ids;
         for (const IElement* p : pDocument->GetAllElements())
             if (p->GetCategoryUid() == BuiltInCategoryUniIdentities::BICU_FAMILY_TYPE) ids.push_back(p->GetElementId());
-        found = ids.size();
         benchmark::DoNotOptimize(ids.data());
-    }
-    CheckFound(state, found);
-    IDocumentManager::Get()->CloseDocument(pDocument);
+        return ids.size();
+    });
 }
 
 }  // namespace

@@ -119,23 +119,18 @@ TEST(ExampleFamily, TheCommittedFileIsWhatTheGeneratorWrites) {
         for (const wchar_t* entry : c.entries) {
             const std::string expected = Entry(generated, entry);
             EXPECT_FALSE(expected.empty()) << name << " " << StringUtil::ToString(entry);
-            if (std::wstring(entry) == L"Data/model.xml") {
-                // A file written before the family manager was an element gets it when read, after
-                // its own elements and without counting as a change.
-                DocumentOpenError error;
-                IDocument* pCommitted = IDocumentManager::Get()->OpenDocument(committed, DocumentLoadOptions(), error, nullptr);
-                ASSERT_NE(pCommitted, nullptr) << name;
-                EXPECT_FALSE(pCommitted->IsModified()) << name;
-                EXPECT_EQ(pCommitted->GetModelDataXml(), expected) << name << ": regenerate with VEXA_WRITE_EXAMPLES=1";
-                IDocumentManager::Get()->CloseDocument(pCommitted);
-                continue;
-            }
             EXPECT_EQ(Entry(committed, entry), expected) << name << " " << StringUtil::ToString(entry)
                                                          << ": regenerate with VEXA_WRITE_EXAMPLES=1";
         }
         std::vector<std::wstring> entries;
         ASSERT_TRUE(ZipUtils::ListEntries(committed, entries)) << name;
         EXPECT_EQ(entries.size(), c.entries.size()) << name;
+        // Packages carry no time of writing: an unchanged family writes the same bytes.
+        std::string generatedBytes;
+        std::string committedBytes;
+        ASSERT_TRUE(FileUtility::ReadFile(generated, generatedBytes)) << name;
+        ASSERT_TRUE(FileUtility::ReadFile(committed, committedBytes)) << name;
+        EXPECT_TRUE(generatedBytes == committedBytes) << name << ": the package bytes differ, regenerate with VEXA_WRITE_EXAMPLES=1";
     }
     Testing::ResetHostState();
 }

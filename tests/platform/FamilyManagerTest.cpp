@@ -9,6 +9,7 @@
 #include "tfam/FamilyManager.h"
 #include "tfam/FamilyTemplates.h"
 #include "vexa/DocumentManager.h"
+#include "vexa/Zip.h"
 
 using namespace vexa;
 
@@ -24,6 +25,16 @@ IDocument* Open(const std::wstring& path) {
 std::vector<IElement*> Managers(const IDocument* pDocument) {
     return pDocument->GetElementsByKind(tfam::FamFamilyManager::KindName);
 }
+
+// Model data as files held it before the family manager was an element.
+const char* const kOlderModel = R"xml(<?xml version="1.0"?>
+<ModelData format="1" family="true">
+  <Element kind="FamilySettings" id="1" name="" category="" />
+  <Element kind="Level" id="2" name="参照标高" category="" elevation="0" />
+  <Element kind="ReferencePlane" id="3" name="中心(左/右)" category="" normal="1 0 0" direction="0 1 0" />
+  <Element kind="ModelView" id="4" name="参照标高" category="" viewType="QDVI_BaseLevel" viewKind="1" workLevel="2" />
+</ModelData>
+)xml";
 
 struct Case {
     const char* name;
@@ -70,9 +81,10 @@ const Case kCases[] = {
      true},
     {"a file written before it was an element",
      [](const std::wstring& folder, tfam::FamFamilyManager*&) {
-         const std::wstring path = folder + L"/table.fmx";
-         EXPECT_TRUE(FileUtility::Copy(StringUtil::ToWString(VEXA_SOURCE_DIR) + L"/examples/table.fmx", path));
+         const std::wstring path = folder + L"/older.fmx";
+         EXPECT_TRUE(ZipUtils::PackEntries({{L"Data/model.xml", kOlderModel}}, path));
          IDocument* pDocument = Open(path);
+         EXPECT_EQ(pDocument->GetElement(ElementId(3))->GetName(), L"中心(左/右)");
          EXPECT_FALSE(pDocument->IsModified());
          return pDocument;
      },

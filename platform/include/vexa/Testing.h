@@ -28,6 +28,8 @@ void SetAddinManagerAvailable(bool available);
 void SetUiDocumentViewManagerAvailable(bool available);
 void SetAddinsFolder(const std::wstring& folder);
 std::wstring GetAddinsFolder();
+// The add-ins asked for that the add-ins folder does not hold, in the order first asked for.
+std::vector<std::wstring> GetAddinsNotInstalled();
 // Names that LoadAddin is made to fail for (the request is still recorded).
 void SetFailingAddins(const std::vector<std::wstring>& names);
 
@@ -59,6 +61,9 @@ void SetLogFolder(const std::wstring& folder);
 void SetTempFolder(const std::wstring& folder);
 void SetWorkingFolder(const std::wstring& folder);
 void SetCommonAppDataFolder(const std::wstring& folder);
+// Documents are saved only inside this folder, a save elsewhere is refused as read-only; empty
+// lifts the limit.
+void SetSaveFolder(const std::wstring& folder);
 // The editor's product configuration file (tfam::CarvelConfigTool); empty restores the default.
 void SetProductConfigFile(const std::wstring& path);
 // Lines written to a log channel.

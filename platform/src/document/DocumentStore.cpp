@@ -10,7 +10,8 @@
 
 #include <stdexcept>
 
-#include "../services/HostState.h"
+#include "../services/HostCalls.h"
+#include "DocumentState.h"
 #include "vexa/FileSystem.h"
 #include "vexa/Services.h"
 #include "vexa/Zip.h"
@@ -222,6 +223,11 @@ bool IDocument::SaveToPath(const std::wstring& path, bool bind, int& errorCode) 
         return false;
     }
     const std::wstring target = FileSystem::GetCanonicalPath(path);
+    const std::wstring& saveFolder = DocumentState::Instance().saveFolder;
+    if (!saveFolder.empty() && !StringUtil::StartsWith(target, saveFolder + L"/")) {
+        errorCode = DocumentSave_ReadOnly;
+        return false;
+    }
     const bool inPlace = target == m_filePath;
     if (inPlace && (m_occupied || m_openedReadOnly)) {
         errorCode = DocumentSave_ReadOnly;
@@ -346,7 +352,7 @@ IDocument* IDocumentManager::OpenDocument(const std::wstring& path, const Docume
                                           const std::map<std::wstring, std::wstring>&) {
     error.errorCode = DocumentOpen_NoError;
     error.message.clear();
-    if (HostState::Instance().openThrows) throw std::runtime_error("the document library failed to open " + StringUtil::ToString(path));
+    if (DocumentState::Instance().openThrows) throw std::runtime_error("the document library failed to open " + StringUtil::ToString(path));
     if (IsDocumentOpened(path)) {
         error.errorCode = DocumentOpen_AlreadyOpen;
         return nullptr;
@@ -536,5 +542,10 @@ void SetTransactionErrorProcessor(IDocument* pDocument, OwnerPtr<ITransactionErr
 }
 
 }  // namespace UserTransactionUtils
+
+DocumentState& DocumentState::Instance() {
+    static DocumentState* s_state = new DocumentState();
+    return *s_state;
+}
 
 }  // namespace vexa

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <map>
 
-#include "HostState.h"
+#include "ServicesState.h"
 #include "vexa/Services.h"
 
 namespace vexa {
@@ -16,14 +16,16 @@ public:
     bool LoadAddin(const std::wstring& name) override {
         m_requests.push_back(name);
         if (IsLoaded(name)) return true;
-        HostState& state = HostState::Instance();
+        ServicesState& state = ServicesState::Instance();
         if (std::find(state.failingAddins.begin(), state.failingAddins.end(), name) != state.failingAddins.end()) {
             std::cerr << "[addin] cannot load " << StringUtil::ToString(name) << std::endl;
             return false;
         }
         const std::string path = StringUtil::ToString(state.addinsFolder + L"/lib" + name + L".so");
+        // A host without every optional add-in is the normal case: noted, not reported.
         if (access(path.c_str(), R_OK) != 0) {
-            std::cerr << "[addin] " << StringUtil::ToString(name) << ": not installed" << std::endl;
+            std::vector<std::wstring>& missing = state.addinsNotInstalled;
+            if (std::find(missing.begin(), missing.end(), name) == missing.end()) missing.push_back(name);
             return false;
         }
         void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -69,7 +71,7 @@ AddinManager* Instance() {
 
 }  // namespace
 
-IAddinManager* IAddinManager::Get() { return HostState::Instance().addinManagerAvailable ? Instance() : nullptr; }
+IAddinManager* IAddinManager::Get() { return ServicesState::Instance().addinManagerAvailable ? Instance() : nullptr; }
 
 void ClearAddinLoadRequests() { Instance()->ClearRequests(); }
 

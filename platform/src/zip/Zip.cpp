@@ -80,6 +80,16 @@ bool Close(zip_t* pArchive, std::wstring* pError) {
     return false;
 }
 
+// Every entry gets the same time (1980-01-01 00:00, the first the format holds) and mode, so an
+// unchanged package writes the same bytes whenever and wherever it is written.
+void FixEntryStamp(zip_t* pArchive, zip_int64_t index, bool folder) {
+    const zip_uint16_t dosTime = 0;
+    const zip_uint16_t dosDate = (1 << 5) | 1;
+    const zip_uint32_t mode = folder ? 040755 : 0100644;
+    zip_file_set_dostime(pArchive, static_cast<zip_uint64_t>(index), dosTime, dosDate, 0);
+    zip_file_set_external_attributes(pArchive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX, mode << 16);
+}
+
 }  // namespace
 
 bool ListEntries(const std::wstring& zipPath, std::vector<std::wstring>& names, std::wstring* pError) {
@@ -161,6 +171,7 @@ bool Pack(const std::wstring& folder, const std::wstring& zipPath, std::wstring*
             return false;
         }
         zip_set_file_compression(pArchive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+        FixEntryStamp(pArchive, index, false);
     }
     return Close(pArchive, pError);
 }
@@ -175,18 +186,23 @@ bool PackEntries(const std::vector<std::pair<std::wstring, std::string>>& entrie
     }
     for (const auto& e : entries) {
         if (!e.first.empty() && e.first.back() == L'/') {
-            zip_dir_add(pArchive, StringUtil::ToString(e.first).c_str(), ZIP_FL_ENC_UTF_8);
+            const zip_int64_t index = zip_dir_add(pArchive, StringUtil::ToString(e.first).c_str(), ZIP_FL_ENC_UTF_8);
+            if (index >= 0) FixEntryStamp(pArchive, index, true);
             continue;
         }
         // The archive reads the bytes when it is closed; they live in `entries` until then.
         zip_source_t* pSource = zip_source_buffer(pArchive, e.second.data(), e.second.size(), 0);
-        if (!pSource || zip_file_add(pArchive, StringUtil::ToString(e.first).c_str(), pSource,
-                                     ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        const zip_int64_t index =
+            pSource ? zip_file_add(pArchive, StringUtil::ToString(e.first).c_str(), pSource,
+                                   ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
+                    : -1;
+        if (index < 0) {
             if (pSource) zip_source_free(pSource);
             SetError(pError, L"cannot add " + e.first);
             zip_discard(pArchive);
             return false;
         }
+        FixEntryStamp(pArchive, index, false);
     }
     return Close(pArchive, pError);
 }
