@@ -63,6 +63,8 @@ const Case kCases[] = {
      [](const Probes& p) { p.Get(2)->Touch(); p.Get(1)->Touch(); }, {1, 2, 3}, false},
     {"a marked element without a change",
      {{}, {1}, {2}}, [](const Probes& p) { p.pDocument->GetRegenerator()->RegenerateElement(ElementId(2)); }, {2, 3}, false},
+    {"an update asked of the element update service", {{}, {1}, {2}},
+     [](const Probes& p) { p.pDocument->GetElementUpdateService()->UpdateElements({ElementId(2)}); }, {2, 3}, false},
     {"marks while marking is suspended", {{}, {1}}, [](const Probes& p) {
          DontMarkRegenDataIdScope scope(p.pDocument);
          p.pDocument->GetRegenerator()->RegenerateElement(ElementId(1));

@@ -40,6 +40,7 @@ struct ElementUpdateCall {
     std::wstring transactionName;  // the transaction open at the call, or empty
 };
 
+// Records each call and marks the elements for regeneration.
 class IElementUpdateService {
 public:
     void UpdateElements(const std::vector<ElementId>& ids);

@@ -87,6 +87,8 @@ void ElementIndex::Clear() {
 void IElementUpdateService::UpdateElements(const std::vector<ElementId>& ids) {
     IUserTransaction* pTransaction = m_pDocument ? m_pDocument->GetOpenTransaction() : nullptr;
     m_calls.push_back({ids, pTransaction ? pTransaction->GetName() : std::wstring()});
+    if (m_pDocument)
+        for (const ElementId& id : ids) m_pDocument->GetRegenerator()->RegenerateElement(id);
 }
 
 IDocument::IDocument(const std::wstring& name, bool isFamilyDocument)
