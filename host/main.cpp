@@ -45,6 +45,13 @@ std::wstring AbsoluteDir(const char* path) {
     return vexa::FileSystem::GetCanonicalPath(vexa::StringUtil::ToWString(path));
 }
 
+// An existing folder, or one made now; a file at the path is not one.
+bool UsableFolder(const std::wstring& path) {
+    const vexa::FileInfo info(path);
+    if (info.Exists()) return info.IsDirectory();
+    return vexa::FileUtility::CreateDirectories(path);
+}
+
 void PrintUsage() {
     std::cout << "usage: vexa-host [--addins-dir DIR] [--log-dir DIR] [--temp-dir DIR] [--work-dir DIR]\n"
                  "                 [--out-dir DIR] [--new-ui | --classic-ui] [--verbose]\n"
@@ -112,6 +119,7 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     std::wstring addinsDir = ExecutableDir() + L"/../lib";
     std::wstring journal;
+    std::wstring tempDir;
     bool listCommands = false;
     bool verbose = false;
     const char* outputFolder = nullptr;
@@ -126,7 +134,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--log-dir" && i + 1 < argc) {
             vexa::Testing::SetLogFolder(AbsoluteDir(argv[++i]));
         } else if (arg == "--temp-dir" && i + 1 < argc) {
-            vexa::Testing::SetTempFolder(AbsoluteDir(argv[++i]));
+            tempDir = AbsoluteDir(argv[++i]);
         } else if (arg == "--work-dir" && i + 1 < argc) {
             vexa::Testing::SetWorkingFolder(AbsoluteDir(argv[++i]));
         } else if (arg == "--new-ui") {
@@ -166,6 +174,14 @@ int main(int argc, char** argv) {
     // The family templates the build writes beside the executables, named $TEMPLATES in journals.
     const std::wstring templates = vexa::FileSystem::GetCanonicalPath(ExecutableDir() + L"/../data/templates");
     if (vexa::FileInfo(templates).IsDirectory()) vexa::JournalPlayer::SetPathName(L"TEMPLATES", templates);
+    if (!tempDir.empty()) {
+        if (!UsableFolder(tempDir)) {
+            std::cerr << "vexa-host: --temp-dir " << vexa::StringUtil::ToString(tempDir)
+                      << " is not a folder and cannot be made one\n";
+            return 2;
+        }
+        vexa::Testing::SetTempFolder(tempDir);
+    }
 
     vexa::Testing::SetAddinsFolder(addinsDir);
     vexa::IAddinManager* pAddins = vexa::IAddinManager::Get();

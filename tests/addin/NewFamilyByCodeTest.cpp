@@ -130,6 +130,7 @@ TEST_F(NewFamilyByCodeTest, BuildsTheChosenKindWithItsViewRulesSetUpAndTracksIt)
     for (const Case& c : cases) {
         const std::string name = StringUtil::ToString(c.button);
         Testing::ResetHostState();
+        m_folders.reset(new fixtures::HostFolders());
         Testing::SetNewUiEnabled(c.newUi);
         ASSERT_TRUE(NewFamilyByCode(c.button)) << name;
         IDocument* pDocument = CurrentDocument();

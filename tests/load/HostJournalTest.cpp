@@ -27,10 +27,11 @@ struct HostRun {
     std::string err;
 };
 
-// Runs vexa-host in `folder` with the given arguments, under `env` (as "env -u NAME").
+// Runs vexa-host in `folder` with the given arguments, under `env` (as "env -u NAME"); its logs go
+// into the folder too.
 HostRun RunHost(const std::string& folder, const std::string& args, const std::string& env = "") {
-    const std::string command = "cd '" + folder + "' && " + env + " '" + VEXA_BUILD_DIR + "/bin/vexa-host' " + args +
-                                " >host.out 2>host.err";
+    const std::string command = "cd '" + folder + "' && " + env + " '" + VEXA_BUILD_DIR +
+                                "/bin/vexa-host' --log-dir logs " + args + " >host.out 2>host.err";
     HostRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -66,6 +66,9 @@ void SetCommonAppDataFolder(const std::wstring& folder);
 void SetSaveFolder(const std::wstring& folder);
 // The editor's product configuration file (tfam::CarvelConfigTool); empty restores the default.
 void SetProductConfigFile(const std::wstring& path);
+// The most bytes the entries of a package may claim together (default 1 GiB); a package
+// claiming more is refused as damaged.
+void SetMaxPackageBytes(int64_t bytes);
 // Lines written to a log channel.
 std::vector<std::wstring> GetLogLines(const std::wstring& channel);
 

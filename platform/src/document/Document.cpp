@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "DocumentStore.h"
 #include "vexa/Document.h"
 #include "vexa/Services.h"
 
@@ -352,6 +353,7 @@ bool IDocument::Undo() {
         m_redo.clear();
     ++m_undoSerial;
     ++m_changeCount;
+    DocumentStore::PostRecoveryCopy(*this);
     return true;
 }
 
@@ -363,6 +365,7 @@ bool IDocument::Redo() {
     m_undo.push_back(std::move(step));
     ++m_undoSerial;
     ++m_changeCount;
+    DocumentStore::PostRecoveryCopy(*this);
     return true;
 }
 
@@ -437,6 +440,7 @@ bool IUserTransaction::Commit() {
     m_pDocument->m_pOpenTransaction = nullptr;
     m_pDocument->EndRecording(true, m_name);
     m_pDocument->m_committed.push_back(m_name);
+    DocumentStore::PostRecoveryCopy(*m_pDocument);
     return true;
 }
 

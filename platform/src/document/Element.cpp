@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -110,7 +111,8 @@ bool ParseDoubles(const char* text, double* out, int count) {
         char* end = nullptr;
         errno = 0;
         out[i] = std::strtod(p, &end);
-        if (end == p || errno == ERANGE) return false;
+        // "nan" and "inf" read as numbers but are no coordinates.
+        if (end == p || errno == ERANGE || !std::isfinite(out[i])) return false;
         p = end;
     }
     while (*p == ' ') ++p;

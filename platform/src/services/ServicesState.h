@@ -2,6 +2,7 @@
 // configuration records and file faults. The testing API puts it back to its default.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ struct ServicesState {
     std::wstring workingFolder;
     std::wstring commonAppDataFolder;
     std::map<std::wstring, std::vector<std::wstring>> logLines;
+    // The most bytes the entries of a package may claim together.
+    int64_t maxPackageBytes = int64_t(1) << 30;
 
     // Configuration records.
     std::map<std::wstring, IConfigRecord> publishRecords;

@@ -101,6 +101,7 @@ void SetInPlaceEditMode(bool on) { CommandState::Instance().inPlaceEditMode = on
 
 void SetLogFolder(const std::wstring& folder) { ServicesState::Instance().logFolder = folder; }
 void SetTempFolder(const std::wstring& folder) { ServicesState::Instance().tempFolder = folder; }
+void SetMaxPackageBytes(int64_t bytes) { ServicesState::Instance().maxPackageBytes = bytes; }
 void SetWorkingFolder(const std::wstring& folder) { ServicesState::Instance().workingFolder = folder; }
 void SetCommonAppDataFolder(const std::wstring& folder) { ServicesState::Instance().commonAppDataFolder = folder; }
 void SetSaveFolder(const std::wstring& folder) { DocumentState::Instance().saveFolder = folder; }
