@@ -89,7 +89,8 @@ TEST_F(NewFamilyByCodeTest, TheTypeTable) {
         EXPECT_TRUE(Warnings().empty()) << c.type;
         EXPECT_EQ(pDocument->GetFamilyCategory(), c.category ? *c.category : BICU::BICU_POINT_FAMILY) << c.type;
         if (!c.parameter) {
-            EXPECT_EQ(pDocument->GetElementCount(), elements) << c.type << ": no initialisation";
+            // Only the family manager, made at the commit that first asked for it.
+            EXPECT_EQ(pDocument->GetElementCount(), elements + 1) << c.type << ": no initialisation";
         } else {
             EXPECT_NE(tfam::FamFamilyManager::GetFamilyManagerFW(pDocument)->GetFamilyParameter(c.parameter), nullptr)
                 << c.type;

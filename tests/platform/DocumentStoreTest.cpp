@@ -254,9 +254,10 @@ TEST_F(StoreTest, SavedFamilyOpensWithEveryElementAsItWas) {
         Add<Level_Deprecated>(f.pDocument, L"名字 \"引号\" <和> &")->SetLevelHeight(-1250.5);
         op->Commit();
     }
-    const std::string xml = f.pDocument->GetModelDataXml();
     const std::wstring path = Path(L"椅子 族.fmx");
     ASSERT_TRUE(fixtures::SaveFamily(f.pDocument, path));
+    // As saved: a family document made in this run gets its family manager at its first save.
+    const std::string xml = f.pDocument->GetModelDataXml();
     EXPECT_EQ(f.pDocument->GetName(), L"椅子 族");
     EXPECT_FALSE(f.pDocument->IsModified());
     Manager()->CloseDocument(f.pDocument);

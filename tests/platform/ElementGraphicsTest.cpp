@@ -62,9 +62,11 @@ protected:
     }
     IModelView* View(const ElementId& id) const { return static_cast<IModelView*>(m_family.pDocument->GetElement(id)); }
     // Saves the family under that name, closes it and opens the file; null when any step fails.
-    IDocument* SaveAndReopen(const std::wstring& name) {
+    // The model data as saved goes to pSavedXml when asked for.
+    IDocument* SaveAndReopen(const std::wstring& name, std::string* pSavedXml = nullptr) {
         const std::wstring path = *m_folders / name;
         if (!fixtures::SaveFamily(m_family.pDocument, path)) return nullptr;
+        if (pSavedXml) *pSavedXml = m_family.pDocument->GetModelDataXml();
         IDocumentManager::Get()->CloseDocument(m_family.pDocument);
         m_family.pDocument = nullptr;
         DocumentOpenError error;
@@ -103,11 +105,11 @@ TEST_F(ElementGraphicsTest, GraphicsCarryTheElementIdAndSurviveSaveAndOpen) {
               "30\n  14 (0 -1 0)\n  19 (100 0 0)\n  14 (1 0 0) r5.000000\n0 style 42 (0 10 0)(0 60 0)\n"
               "3 (0.212212 2.99248 0)\n24 桌面\n");
 
-    const std::string xml = pDoc->GetModelDataXml();
     const ElementId table = pTable->GetElementId();
     const ElementId link = pLink->GetElementId();
     const ElementId proxy = pProxy->GetElementId();
-    IDocument* pOpened = SaveAndReopen(L"graphics.fmx");
+    std::string xml;
+    IDocument* pOpened = SaveAndReopen(L"graphics.fmx", &xml);
     ASSERT_NE(pOpened, nullptr);
     EXPECT_EQ(pOpened->GetModelDataXml(), xml);
     const IElement* pReadTable = pOpened->GetElement(table);

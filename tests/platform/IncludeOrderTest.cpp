@@ -69,6 +69,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/Element.h", "document"},
     {"vexa/Category.h", "document"},
     {"vexa/ModelElements.h", "document"},
+    {"vexa/Regenerator.h", "document"},
     {"vexa/GraphicsElements.h", "document"},
     {"vexa/GraphicsSettingsElement.h", "document"},
     {"vexa/VisibilityFilter.h", "document"},

@@ -88,6 +88,7 @@ TEST_F(LoadedFamilyTest, AFamilyLoadsWithItsFirstTypeInOneUndoStep) {
     // The document's own type belongs to no family.
     EXPECT_FALSE(static_cast<FamilyType*>(m_host.pDocument->GetElement(m_host.type))->GetFamilyId().IsValid());
     const std::string after = m_host.pDocument->GetModelDataXml();
+    const size_t countAfter = m_host.pDocument->GetElementCount();
 
     ASSERT_TRUE(UndoRedoUtils::Undo(m_host.pDocument, nullptr));
     EXPECT_EQ(m_host.pDocument->GetModelDataXml(), before);
@@ -97,11 +98,13 @@ TEST_F(LoadedFamilyTest, AFamilyLoadsWithItsFirstTypeInOneUndoStep) {
 
     // Saved and opened again, the family keeps its type; the own type is written as before.
     ASSERT_TRUE(fixtures::SaveFamily(m_host.pDocument, Path(L"host.fmx")));
+    EXPECT_EQ(m_host.pDocument->GetElementCount(), countAfter + 1) << "the family manager, made at the save";
+    const std::string saved = m_host.pDocument->GetModelDataXml();
     IDocumentManager::Get()->CloseDocument(m_host.pDocument);
     DocumentOpenError openError;
     IDocument* pAgain = IDocumentManager::Get()->OpenDocument(Path(L"host.fmx"), DocumentLoadOptions(), openError, nullptr);
     ASSERT_NE(pAgain, nullptr);
-    EXPECT_EQ(pAgain->GetModelDataXml(), after);
+    EXPECT_EQ(pAgain->GetModelDataXml(), saved);
     ASSERT_EQ(IFamily::GetAllFamilies(pAgain).size(), 1u);
     EXPECT_EQ(TypeNames(IFamily::GetAllFamilies(pAgain)[0]), std::vector<std::wstring>({L"900"}));
     EXPECT_EQ(after.find("family=\"-1\""), std::string::npos);

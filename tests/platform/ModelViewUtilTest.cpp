@@ -128,9 +128,9 @@ TEST_F(ModelViewUtilTest, NewViewFieldsSurviveSaveAndOpen) {
     const ElementId levelId = m_pLevel->GetElementId();
     const ElementId perspectiveId = pPerspective->GetElementId();
     m_opTransaction->Commit();
-    const std::string xml = m_pDoc->GetModelDataXml();
     const std::wstring path = folders / L"views.fmx";
     ASSERT_TRUE(fixtures::SaveFamily(m_pDoc, path));
+    const std::string xml = m_pDoc->GetModelDataXml();
     IDocumentManager::Get()->CloseDocument(m_pDoc);
 
     DocumentOpenError error;

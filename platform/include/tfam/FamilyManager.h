@@ -1,5 +1,5 @@
 // The family library's view of a family document: its family information (category), its
-// parameters and its types.
+// parameters and its types, kept by the document's family manager element.
 #pragma once
 
 #include <string>
@@ -21,24 +21,37 @@ private:
     vexa::IDocument* m_pDocument;
 };
 
-class FamFamilyManager : public vexa::IDocumentService {
+/*! The family manager: one element of each family document, saved, undone and redone with it.
+    A document made in this run gets it at the commit of the first transaction after it was
+    first asked for, or at its first save, after the elements it has then (so it shifts no id
+    the document's content held before); a file written without it gets it when it is read.
+    None of these is an undo step or a change of the document. Until then the manager answers
+    for its document with an invalid id. */
+class FamFamilyManager : public vexa::ElementOf<FamFamilyManager> {
 public:
-    // The document's manager, made on first use and kept with the document; null for no document
-    // or one that is not a family.
+    static constexpr const wchar_t* KindName = L"FamilyManager";
+    FamFamilyManager();
+
+    // The document's manager, the same one for the document's life; null for no document or one
+    // that is not a family.
     static FamFamilyManager* GetFamilyManagerFW(vexa::IDocument* pDocument);
 
-    vexa::IDocument* GetDocument() const { return m_pDocument; }
-    FamFamilyInfo* GetFamilyInfo() { return &m_info; }
+    // Its document, also before the manager is one of its elements.
+    vexa::IDocument* GetDocument() const;
+    FamFamilyInfo* GetFamilyInfo();
     // By id.
     std::vector<vexa::FamilyParameterDefinition*> GetFamilyParameters() const;
     vexa::FamilyParameterDefinition* GetFamilyParameter(const std::wstring& name) const;
     std::vector<vexa::FamilyType*> GetFamilyTypes() const;
     vexa::FamilyType* GetFamilyType(const std::wstring& name) const;
 
+    // A family document keeps its manager.
+    bool CanBeDeleted(std::wstring& reason) const override;
+
 private:
-    explicit FamFamilyManager(vexa::IDocument* pDocument) : m_pDocument(pDocument), m_info(pDocument) {}
-    vexa::IDocument* m_pDocument;
-    FamFamilyInfo m_info;
+    friend class FamilyManagerService;
+    vexa::IDocument* m_pFamilyDocument = nullptr;
+    FamFamilyInfo m_info{nullptr};
 };
 
 }  // namespace tfam

@@ -18,6 +18,7 @@ extern const UniIdentity BICU_FAMILY_TYPE;
 extern const UniIdentity BICU_FAMILY_PARAMETER;
 extern const UniIdentity BICU_FAMILY_CONFIG;
 extern const UniIdentity BICU_FAMILY_SETTINGS;
+extern const UniIdentity BICU_FAMILY_MANAGER;
 extern const UniIdentity BICU_MODEL_LINE;
 extern const UniIdentity BICU_DRAWING_LINE;
 extern const UniIdentity BICU_SKETCH_LINE;

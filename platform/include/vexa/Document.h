@@ -3,6 +3,8 @@
 // the transaction error processor).
 #pragma once
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -12,6 +14,7 @@
 
 #include "vexa/Core.h"
 #include "vexa/Element.h"
+#include "vexa/Regenerator.h"
 #include "vexa/ModelElements.h"
 #include "vexa/VisibilityFilter.h"
 
@@ -37,6 +40,7 @@ struct ElementUpdateCall {
     std::wstring transactionName;  // the transaction open at the call, or empty
 };
 
+// Records each call and marks the elements for regeneration.
 class IElementUpdateService {
 public:
     void UpdateElements(const std::vector<ElementId>& ids);
@@ -65,10 +69,39 @@ struct DocumentSaveResult {
 enum DocumentSaveError { DocumentSave_Saved = 0, DocumentSave_PathNotFound = 1, DocumentSave_MaterialNotSaved = 2,
                          DocumentSave_WriteFailed = 3, DocumentSave_ReadOnly = 4 };
 
+/*! The elements of a document in id order: all of them, by kind (the key an element is saved
+    under) and by category. The document keeps it in step with every change, rollback, undo,
+    redo and open, so a walk costs what it visits, not the document's size. */
+class ElementIndex {
+public:
+    using Ordered = std::map<ElementId, IElement*>;
+
+    const Ordered& GetAll() const { return m_all; }
+    // Empty when the document has none.
+    const Ordered& GetOfKind(const std::wstring& kind) const;
+    const Ordered& GetOfCategory(const UniIdentity& category) const;
+    // The elements of the kinds whose first element passes the test.
+    std::vector<const Ordered*> FindKinds(const std::function<bool(const IElement&)>& test) const;
+
+private:
+    friend class IDocument;
+    void Insert(IElement* pElement);
+    void Erase(const IElement* pElement);
+    void MoveCategory(IElement* pElement, const UniIdentity& from);
+    void Clear();
+
+    Ordered m_all;
+    std::map<std::wstring, Ordered, std::less<>> m_byKind;
+    std::unordered_map<UniIdentity, Ordered> m_byCategory;
+};
+
 /*! Something another library keeps for a document; destroyed with the document. */
 class IDocumentService {
 public:
     virtual ~IDocumentService() = default;
+    /*! The document is about to commit a transaction (its errors accepted) or to be saved: the
+        moment to add the elements it must have, with IDocument::AddSetUpElement. */
+    virtual void CompleteSetUp(IDocument* /*pDocument*/) {}
 };
 
 /*! A document. Every change of its elements goes through an open user transaction, which keeps
@@ -110,6 +143,10 @@ public:
     T* AddElementOf(OwnerPtr<T> opElement) {
         return static_cast<T*>(AddElement(OwnerPtr<IElement>(std::move(opElement))));
     }
+    /*! Adds an element the document must have, as part of its set-up: it takes the next id but
+        joins no undo step and does not count as a change. Only while the document completes its
+        set-up (IDocumentService::CompleteSetUp); null at any other time. */
+    IElement* AddSetUpElement(OwnerPtr<IElement> opElement);
     IElement* GetElement(const ElementId& id) const;
     // The element, after the open transaction has kept its state; null when missing or refused.
     IElement* GetElementForModify(const ElementId& id);
@@ -122,8 +159,39 @@ public:
     // All elements, by id.
     std::vector<IElement*> GetAllElements() const;
     std::vector<ElementId> GetElementIds() const;
+    const ElementIndex& GetElementIndex() const { return m_index; }
+    // The elements that list the id among their referenced ids, by id.
+    std::vector<ElementId> GetReferringIds(const ElementId& id) const;
+    // The elements of a category, or of one kind, by id.
+    std::vector<IElement*> GetElementsByCategory(const UniIdentity& category) const;
+    std::vector<IElement*> GetElementsByKind(const std::wstring& kind) const;
+    // The elements that are a T (of T's kind or of a kind derived from T), by id.
+    template <class T>
+    std::vector<T*> GetElementsOf() const {
+        std::vector<T*> found;
+        const std::vector<const ElementIndex::Ordered*> kinds =
+            m_index.FindKinds([](const IElement& e) { return dynamic_cast<const T*>(&e) != nullptr; });
+        for (const ElementIndex::Ordered* pKind : kinds)
+            for (const auto& e : *pKind) found.push_back(static_cast<T*>(e.second));
+        if (kinds.size() > 1)
+            std::sort(found.begin(), found.end(),
+                      [](const T* a, const T* b) { return a->GetElementId() < b->GetElementId(); });
+        return found;
+    }
+    // The T with the lowest id, or null.
+    template <class T>
+    T* GetFirstElementOf() const {
+        T* pFirst = nullptr;
+        for (const ElementIndex::Ordered* pKind :
+             m_index.FindKinds([](const IElement& e) { return dynamic_cast<const T*>(&e) != nullptr; })) {
+            IElement* p = pKind->begin()->second;
+            if (!pFirst || p->GetElementId() < pFirst->GetElementId()) pFirst = static_cast<T*>(p);
+        }
+        return pFirst;
+    }
     std::vector<IModelView*> GetModelViews() const;
 
+    IRegenerator* GetRegenerator() { return &m_regenerator; }
     IElementUpdateService* GetElementUpdateService() { return &m_updateService; }
     IElementVisibilityFilterManager* GetElementVisibilityFilterManager() { return &m_filterManager; }
     // The service kept under a key, or null; setting one replaces (and destroys) the one before.
@@ -199,8 +267,10 @@ private:
     friend class IUserTransaction;
     friend class IUserTransactionGroup;
     friend class IElement;
+    friend class IElementBasicInformation;
     friend class IDocumentManager;
     friend class DocumentStore;
+    friend class IRegenerator;
 
     struct Change {
         ElementId id;
@@ -220,6 +290,12 @@ private:
     };
 
     bool BeforeElementChange(const ElementId& id);
+    void EraseElement(const ElementId& id);
+    /*! Lets the services add what the document must have; on save and open, a family document
+        also gets an element of each kind it must have and lacks. */
+    void CompleteSetUp(bool addRequiredKinds);
+    void RefreshReferences() const;
+    void NoteCategoryChange(IElement* pElement, const UniIdentity& from) { m_index.MoveCategory(pElement, from); }
     void SwapSnapshot(Change& change);
     void NoteUnrecordedChange();
     void BeginRecording();
@@ -231,9 +307,17 @@ private:
     std::wstring m_name;
     bool m_isFamilyDocument = false;
     std::unordered_map<ElementId, OwnerPtr<IElement>> m_elements;
+    ElementIndex m_index;
+    // Who refers to whom, brought up to date for the elements changed since the last question.
+    struct References {
+        std::unordered_map<ElementId, std::vector<ElementId>> of;
+        std::unordered_map<ElementId, std::set<ElementId>> to;
+        std::set<ElementId> stale;
+    };
+    mutable References m_references;
     int64_t m_nextId = 1;
-    ElementId m_familySettingsId;
     IElementUpdateService m_updateService;
+    IRegenerator m_regenerator;
     IDrawingLayoutManager m_layoutManager;
     IElementVisibilityFilterManager m_filterManager;
     std::map<std::string, OwnerPtr<IDocumentService>> m_services;
@@ -252,6 +336,7 @@ private:
     OwnerPtr<ITransactionErrorProcessor> m_opErrorProcessor;
     int m_unrecordedChanges = 0;
     bool m_loading = false;
+    bool m_settingUp = false;
     int64_t m_changeCount = 0;
     int64_t m_savedChangeCount = 0;
 

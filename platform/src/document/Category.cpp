@@ -13,6 +13,7 @@ const UniIdentity BICU_FAMILY_TYPE = UniIdentity::CreateBuiltIn(L"BICU_FAMILY_TY
 const UniIdentity BICU_FAMILY_PARAMETER = UniIdentity::CreateBuiltIn(L"BICU_FAMILY_PARAMETER");
 const UniIdentity BICU_FAMILY_CONFIG = UniIdentity::CreateBuiltIn(L"BICU_FAMILY_CONFIG");
 const UniIdentity BICU_FAMILY_SETTINGS = UniIdentity::CreateBuiltIn(L"BICU_FAMILY_SETTINGS");
+const UniIdentity BICU_FAMILY_MANAGER = UniIdentity::CreateBuiltIn(L"BICU_FAMILY_MANAGER");
 const UniIdentity BICU_MODEL_LINE = UniIdentity::CreateBuiltIn(L"BICU_MODEL_LINE");
 const UniIdentity BICU_DRAWING_LINE = UniIdentity::CreateBuiltIn(L"BICU_DRAWING_LINE");
 const UniIdentity BICU_SKETCH_LINE = UniIdentity::CreateBuiltIn(L"BICU_SKETCH_LINE");
@@ -58,6 +59,7 @@ const std::vector<UniIdentity>& GetAll() {
         BICU_FAMILY_PARAMETER,
         BICU_FAMILY_CONFIG,
         BICU_FAMILY_SETTINGS,
+        BICU_FAMILY_MANAGER,
         BICU_MODEL_LINE,
         BICU_DRAWING_LINE,
         BICU_SKETCH_LINE,

@@ -16,28 +16,92 @@ IDrawingLayoutManager* IDrawingLayoutManager::Get(IDocument* pDocument, std::wst
     return pManager;
 }
 
-IDrawingLayout* IDrawingLayoutManager::GetLayout(const std::wstring& name) const {
-    if (!m_pDocument) return nullptr;
-    for (IElement* p : m_pDocument->GetAllElements()) {
-        auto* pLayout = dynamic_cast<IDrawingLayout*>(p);
-        if (pLayout && pLayout->GetName() == name) return pLayout;
-    }
-    return nullptr;
+namespace {
+const ElementIndex::Ordered& NoElements() {
+    static const ElementIndex::Ordered s_none;
+    return s_none;
+}
+
+std::vector<IElement*> ToVector(const ElementIndex::Ordered& elements) {
+    std::vector<IElement*> all;
+    all.reserve(elements.size());
+    for (const auto& e : elements) all.push_back(e.second);
+    return all;
+}
+}  // namespace
+
+const ElementIndex::Ordered& ElementIndex::GetOfKind(const std::wstring& kind) const {
+    auto it = m_byKind.find(kind);
+    return it == m_byKind.end() ? NoElements() : it->second;
+}
+
+const ElementIndex::Ordered& ElementIndex::GetOfCategory(const UniIdentity& category) const {
+    auto it = m_byCategory.find(category);
+    return it == m_byCategory.end() ? NoElements() : it->second;
+}
+
+std::vector<const ElementIndex::Ordered*> ElementIndex::FindKinds(
+    const std::function<bool(const IElement&)>& test) const {
+    std::vector<const Ordered*> kinds;
+    for (const auto& k : m_byKind)
+        if (test(*k.second.begin()->second)) kinds.push_back(&k.second);
+    return kinds;
+}
+
+void ElementIndex::Insert(IElement* pElement) {
+    const ElementId id = pElement->GetElementId();
+    m_all[id] = pElement;
+    m_byKind[pElement->GetKindName()][id] = pElement;
+    m_byCategory[pElement->GetCategoryUid()][id] = pElement;
+}
+
+namespace {
+template <class Map, class Key>
+void EraseFrom(Map& buckets, const Key& key, const ElementId& id) {
+    auto it = buckets.find(key);
+    if (it == buckets.end()) return;
+    it->second.erase(id);
+    if (it->second.empty()) buckets.erase(it);
+}
+}  // namespace
+
+void ElementIndex::Erase(const IElement* pElement) {
+    const ElementId id = pElement->GetElementId();
+    m_all.erase(id);
+    EraseFrom(m_byKind, std::wstring(pElement->GetKindName()), id);
+    EraseFrom(m_byCategory, pElement->GetCategoryUid(), id);
+}
+
+void ElementIndex::MoveCategory(IElement* pElement, const UniIdentity& from) {
+    const ElementId id = pElement->GetElementId();
+    if (from == pElement->GetCategoryUid() || !m_all.count(id)) return;
+    EraseFrom(m_byCategory, from, id);
+    m_byCategory[pElement->GetCategoryUid()][id] = pElement;
+}
+
+void ElementIndex::Clear() {
+    m_all.clear();
+    m_byKind.clear();
+    m_byCategory.clear();
 }
 
 void IElementUpdateService::UpdateElements(const std::vector<ElementId>& ids) {
     IUserTransaction* pTransaction = m_pDocument ? m_pDocument->GetOpenTransaction() : nullptr;
     m_calls.push_back({ids, pTransaction ? pTransaction->GetName() : std::wstring()});
+    if (m_pDocument)
+        for (const ElementId& id : ids) m_pDocument->GetRegenerator()->RegenerateElement(id);
 }
 
 IDocument::IDocument(const std::wstring& name, bool isFamilyDocument)
     : m_name(name), m_isFamilyDocument(isFamilyDocument) {
     m_updateService.m_pDocument = this;
+    m_regenerator.m_pDocument = this;
     m_layoutManager.m_pDocument = this;
     m_filterManager.m_pDocument = this;
     if (isFamilyDocument) {
         m_loading = true;
-        AddElement(NewOwnerPtr<FamilyDocumentSettings>());
+        for (const std::wstring& kind : ElementKindRegistry::GetKindsMadeWithFamilyDocuments())
+            AddElement(ElementKindRegistry::Create(kind));
         m_loading = false;
     }
 }
@@ -51,6 +115,7 @@ IDocument::~IDocument() {
     m_pRecording.reset();
     m_undo.clear();
     m_redo.clear();
+    m_index.Clear();
     m_elements.clear();
 }
 
@@ -67,28 +132,13 @@ IDocumentService* IDocument::SetService(const std::string& key, OwnerPtr<IDocume
     return slot.get();
 }
 
-FamilyDocumentSettings* IDocument::GetFamilySettings() const {
-    return dynamic_cast<FamilyDocumentSettings*>(GetElement(m_familySettingsId));
-}
-
-UniIdentity IDocument::GetFamilyCategory() const {
-    FamilyDocumentSettings* pSettings = GetFamilySettings();
-    return pSettings ? pSettings->GetFamilyCategory() : UniIdentity::InvalidUid;
-}
-
-bool IDocument::SetFamilyCategory(const UniIdentity& category) {
-    FamilyDocumentSettings* pSettings = GetFamilySettings();
-    if (!pSettings) return false;
-    pSettings->SetFamilyCategory(category);
-    return pSettings->GetFamilyCategory() == category;
-}
-
 IElement* IDocument::InsertLoaded(OwnerPtr<IElement> opElement) {
     IElement* p = opElement.get();
     p->m_pDocument = this;
     if (p->m_id.AsInt64() >= m_nextId) m_nextId = p->m_id.AsInt64() + 1;
-    if (dynamic_cast<FamilyDocumentSettings*>(p)) m_familySettingsId = p->m_id;
     m_elements[p->m_id] = std::move(opElement);
+    m_index.Insert(p);
+    m_references.stale.insert(p->m_id);
     return p;
 }
 
@@ -111,6 +161,24 @@ IElement* IDocument::AddElement(OwnerPtr<IElement> opElement) {
     return InsertLoaded(std::move(opElement));
 }
 
+IElement* IDocument::AddSetUpElement(OwnerPtr<IElement> opElement) {
+    if (!m_settingUp || !opElement) return nullptr;
+    m_loading = true;
+    IElement* p = AddElement(std::move(opElement));
+    m_loading = false;
+    return p;
+}
+
+void IDocument::CompleteSetUp(bool addRequiredKinds) {
+    m_settingUp = true;
+    for (auto& service : m_services) service.second->CompleteSetUp(this);
+    if (addRequiredKinds && m_isFamilyDocument) {
+        for (const std::wstring& kind : ElementKindRegistry::GetKindsRequiredInFamilyDocuments())
+            if (m_index.GetOfKind(kind).empty()) AddSetUpElement(ElementKindRegistry::Create(kind));
+    }
+    m_settingUp = false;
+}
+
 IElement* IDocument::GetElement(const ElementId& id) const {
     auto it = m_elements.find(id);
     return it == m_elements.end() ? nullptr : it->second.get();
@@ -125,8 +193,16 @@ IElement* IDocument::GetElementForModify(const ElementId& id) {
 bool IDocument::DeleteElement(const ElementId& id) {
     auto it = m_elements.find(id);
     if (it == m_elements.end() || !BeforeElementChange(id)) return false;
-    m_elements.erase(id);
+    EraseElement(id);
     return true;
+}
+
+void IDocument::EraseElement(const ElementId& id) {
+    auto it = m_elements.find(id);
+    if (it == m_elements.end()) return;
+    m_index.Erase(it->second.get());
+    m_elements.erase(it);
+    m_references.stale.insert(id);
 }
 
 bool IDocument::DeleteElement(const ElementId& id, std::wstring& reason) {
@@ -135,19 +211,7 @@ bool IDocument::DeleteElement(const ElementId& id, std::wstring& reason) {
         reason = L"要删除的元素不存在";
         return false;
     }
-    if (pElement->QueryObject<IModelView>()) {
-        if (GetModelViews().size() <= 1) {
-            reason = L"文档至少要保留一个视图";
-            return false;
-        }
-        for (const IElement* p : GetAllElements()) {
-            const auto* pViewport = p->QueryObject<IDrawingViewport>();
-            if (pViewport && pViewport->GetModelViewId() == id) {
-                reason = L"视图已放置在图纸上，不能删除";
-                return false;
-            }
-        }
-    }
+    if (!pElement->CanBeDeleted(reason)) return false;
     if (!DeleteElement(id)) {
         reason = L"文档不能修改";
         return false;
@@ -157,28 +221,22 @@ bool IDocument::DeleteElement(const ElementId& id, std::wstring& reason) {
 
 std::vector<ElementId> IDocument::GetElementIds() const {
     std::vector<ElementId> ids;
-    ids.reserve(m_elements.size());
-    for (const auto& e : m_elements) ids.push_back(e.first);
-    std::sort(ids.begin(), ids.end());
+    ids.reserve(m_index.GetAll().size());
+    for (const auto& e : m_index.GetAll()) ids.push_back(e.first);
     return ids;
 }
 
-std::vector<IElement*> IDocument::GetAllElements() const {
-    std::vector<IElement*> all;
-    all.reserve(m_elements.size());
-    for (const auto& e : m_elements) all.push_back(e.second.get());
-    std::sort(all.begin(), all.end(), [](const IElement* a, const IElement* b) {
-        return a->GetElementId() < b->GetElementId();
-    });
-    return all;
+std::vector<IElement*> IDocument::GetAllElements() const { return ToVector(m_index.GetAll()); }
+
+std::vector<IElement*> IDocument::GetElementsByCategory(const UniIdentity& category) const {
+    return ToVector(m_index.GetOfCategory(category));
 }
 
-std::vector<IModelView*> IDocument::GetModelViews() const {
-    std::vector<IModelView*> views;
-    for (IElement* p : GetAllElements())
-        if (auto* pView = dynamic_cast<IModelView*>(p)) views.push_back(pView);
-    return views;
+std::vector<IElement*> IDocument::GetElementsByKind(const std::wstring& kind) const {
+    return ToVector(m_index.GetOfKind(kind));
 }
+
+
 
 bool IDocument::CanCreateTransaction() const {
     return m_allowTransactions && !m_pOpenTransaction && !m_withoutWritePermission;
@@ -192,7 +250,36 @@ void IDocument::SetTransactionErrorProcessor(OwnerPtr<ITransactionErrorProcessor
     m_opErrorProcessor = std::move(opProcessor);
 }
 
+std::vector<ElementId> IDocument::GetReferringIds(const ElementId& id) const {
+    RefreshReferences();
+    auto it = m_references.to.find(id);
+    return it == m_references.to.end() ? std::vector<ElementId>() : std::vector<ElementId>(it->second.begin(), it->second.end());
+}
+
+void IDocument::RefreshReferences() const {
+    References& r = m_references;
+    for (const ElementId& id : r.stale) {
+        auto old = r.of.find(id);
+        if (old != r.of.end()) {
+            for (const ElementId& to : old->second) {
+                auto it = r.to.find(to);
+                if (it == r.to.end()) continue;
+                it->second.erase(id);
+                if (it->second.empty()) r.to.erase(it);
+            }
+            r.of.erase(old);
+        }
+        const IElement* p = GetElement(id);
+        std::vector<ElementId> ids = p ? p->GetReferencedIds() : std::vector<ElementId>();
+        if (ids.empty()) continue;
+        for (const ElementId& to : ids) r.to[to].insert(id);
+        r.of[id] = std::move(ids);
+    }
+    r.stale.clear();
+}
+
 bool IDocument::BeforeElementChange(const ElementId& id) {
+    m_references.stale.insert(id);
     if (m_loading) return true;
     if (m_withoutWritePermission) {
         DBG_WARN(L"文档以只读方式打开，不能修改", L"vexa", L"2026-12-21");
@@ -220,9 +307,12 @@ void IDocument::SwapSnapshot(Change& change) {
     auto it = m_elements.find(change.id);
     OwnerPtr<IElement> current = it == m_elements.end() ? nullptr : it->second->Clone();
     if (!change.snapshot) {
-        if (it != m_elements.end()) m_elements.erase(it);
+        if (it != m_elements.end()) EraseElement(change.id);
     } else if (it != m_elements.end()) {
+        const UniIdentity category = it->second->GetCategoryUid();
         it->second->RestoreFrom(*change.snapshot);
+        m_index.MoveCategory(it->second.get(), category);
+        m_references.stale.insert(change.id);
     } else {
         change.snapshot->m_id = change.id;
         InsertLoaded(std::move(change.snapshot));
@@ -237,6 +327,7 @@ void IDocument::BeginRecording() {
 
 void IDocument::EndRecording(bool commit, const std::wstring& name) {
     std::unique_ptr<Recording> recording = std::move(m_pRecording);
+    m_regenerator.m_marked.clear();
     if (!recording) return;
     if (!commit) {
         for (auto it = recording->changes.rbegin(); it != recording->changes.rend(); ++it) SwapSnapshot(*it);
@@ -328,6 +419,7 @@ bool IUserTransaction::IsInUserTransaction(const IDocument* pDocument, std::wstr
 
 bool IUserTransaction::Commit() {
     if (!m_started) return false;
+    m_pDocument->m_regenerator.Regenerate();
     const std::vector<std::wstring> errors =
         m_pDocument->m_pRecording ? m_pDocument->m_pRecording->errors : std::vector<std::wstring>();
     if (!errors.empty()) {
@@ -343,6 +435,7 @@ bool IUserTransaction::Commit() {
             return false;
         }
     }
+    m_pDocument->CompleteSetUp(false);
     m_started = false;
     m_pDocument->m_pOpenTransaction = nullptr;
     m_pDocument->EndRecording(true, m_name);

@@ -177,7 +177,8 @@ std::string DocumentStore::WriteModelData(const IDocument& document) {
     pugi::xml_node root = xml.append_child("ModelData");
     root.append_attribute("format").set_value(1);
     root.append_attribute("family").set_value(document.IsFamilyDocument() ? "true" : "false");
-    for (const IElement* p : document.GetAllElements()) {
+    for (const auto& e : document.GetElementIndex().GetAll()) {
+        const IElement* p = e.second;
         pugi::xml_node node = root.append_child("Element");
         ElementXml::WriteText(node, "kind", p->GetKindName());
         ElementXml::WriteId(node, "id", p->GetElementId());
@@ -223,8 +224,9 @@ bool DocumentStore::ReadModelData(IDocument& document, const std::wstring& xmlPa
         opElement->m_category = category;
         document.InsertLoaded(std::move(opElement));
     }
-    if (document.m_isFamilyDocument && !document.GetFamilySettings()) document.AddElement(NewOwnerPtr<FamilyDocumentSettings>());
     document.m_loading = false;
+    // Files written before a required kind existed get its element after their own.
+    document.CompleteSetUp(true);
     return true;
 }
 
@@ -377,6 +379,7 @@ bool IDocument::SaveToPath(const std::wstring& path, bool bind, int& errorCode, 
     if (!inPlace && IDocumentManager::Get()->IsDocumentOpened(target))
         return FailSave(DocumentSave_WriteFailed, L"the file is open as another document: " + target, errorCode, cause);
     const FlagScope saving(m_saving);
+    CompleteSetUp(true);
     // The save writes into the working folder, which a recovery copy may be being packed from.
     if (m_trackRecovery) FinishRecoveryCopy(*this);
     const std::wstring folder = GetWorkingFolder();
@@ -649,17 +652,9 @@ void CheckUtils::CheckDocumentConsistency(IDocument* pDocument) {
 
 std::vector<std::wstring> DocumentStore::FindBrokenReferences(const IDocument& document) {
     std::vector<std::wstring> problems;
-    auto missing = [&](const ElementId& id) { return id.IsValid() && !document.GetElement(id); };
-    for (const IElement* p : document.GetAllElements()) {
-        if (auto* pView = dynamic_cast<const IModelView*>(p)) {
-            if (missing(pView->GetWorkLevelId())) problems.push_back(L"视图“" + pView->GetName() + L"”的工作标高不存在。");
-        } else if (auto* pViewport = dynamic_cast<const IDrawingViewport*>(p)) {
-            if (missing(pViewport->GetModelViewId())) problems.push_back(L"视口“" + pViewport->GetName() + L"”的视图不存在。");
-        } else if (auto* pFilter = dynamic_cast<const IElementVisibilityFilter*>(p)) {
-            if (missing(pFilter->GetOwnerModelViewId()))
-                problems.push_back(L"显示规则“" + pFilter->GetName() + L"”所属的视图不存在。");
-        }
-    }
+    for (const auto& e : document.GetElementIndex().GetAll())
+        for (const ElementId& id : e.second->GetReferencedIds())
+            if (!document.GetElement(id)) problems.push_back(e.second->DescribeMissingReference(id));
     return problems;
 }
 
@@ -668,8 +663,7 @@ namespace DocUtil {
 std::vector<ElementId> GetElementIdsByCategory(const IDocument* pDocument, const UniIdentity& category) {
     std::vector<ElementId> ids;
     if (!pDocument) return ids;
-    for (const IElement* p : pDocument->GetAllElements())
-        if (p->GetCategoryUid() == category) ids.push_back(p->GetElementId());
+    for (const auto& e : pDocument->GetElementIndex().GetOfCategory(category)) ids.push_back(e.first);
     return ids;
 }
 
@@ -682,20 +676,6 @@ std::vector<IElement*> GetElementsByName(const IDocument* pDocument, const std::
     if (!pDocument) return found;
     for (IElement* p : pDocument->GetAllElements())
         if (p->GetName() == name) found.push_back(p);
-    return found;
-}
-
-std::vector<IElement*> GetElementsByCategoryExceptFamilyAndType(const IDocument* pDocument, const UniIdentity& category,
-                                                                bool includeDrawingLayouts) {
-    std::vector<IElement*> found;
-    if (!pDocument) return found;
-    for (IElement* p : pDocument->GetAllElements()) {
-        if (p->GetCategoryUid() != category || p->QueryObject<FamilyConfigElement>() || p->QueryObject<FamilyType>())
-            continue;
-        const auto* pView = p->QueryObject<IModelView>();
-        if (!includeDrawingLayouts && pView && pView->GetViewKind() == ModelViewKind_DrawingLayout) continue;
-        found.push_back(p);
-    }
     return found;
 }
 

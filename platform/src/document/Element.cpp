@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -12,14 +13,13 @@
 namespace vexa {
 
 bool IElementBasicInformation::SetName(const std::wstring& name) {
-    if (!static_cast<IElement*>(this)->PrepareForModify()) return false;
-    m_name = name;
-    return true;
+    return static_cast<IElement*>(this)->SetField(m_name, name);
 }
 
 bool IElementBasicInformation::SetCategoryUid(const UniIdentity& category) {
-    if (!static_cast<IElement*>(this)->PrepareForModify()) return false;
-    m_category = category;
+    const UniIdentity from = m_category;
+    if (!static_cast<IElement*>(this)->SetField(m_category, category)) return false;
+    if (m_pDocument) m_pDocument->NoteCategoryChange(static_cast<IElement*>(this), from);
     return true;
 }
 
@@ -41,6 +41,17 @@ void IElement::DetachCopy(IElement& copy) {
     copy.m_pDocument = nullptr;
 }
 
+std::wstring IElement::DescribeMissingReference(const ElementId& id) const {
+    return L"元素“" + GetName() + L"”引用的元素 " + std::to_wstring(id.AsInt64()) + L" 不存在。";
+}
+
+bool IElement::CanBeDeleted(std::wstring&) const { return true; }
+
+std::vector<ElementId> ValidElementIds(std::vector<ElementId> ids) {
+    ids.erase(std::remove_if(ids.begin(), ids.end(), [](const ElementId& id) { return !id.IsValid(); }), ids.end());
+    return ids;
+}
+
 void IElement::WriteFields(pugi::xml_node&) const {}
 bool IElement::ReadFields(const pugi::xml_node&) { return true; }
 
@@ -58,6 +69,26 @@ OwnerPtr<IElement> ElementKindRegistry::Create(const std::wstring& kind) {
     auto it = Kinds().find(kind);
     return it == Kinds().end() ? nullptr : it->second();
 }
+
+namespace {
+std::vector<std::wstring>& RequiredKinds(bool madeWithDocument) {
+    static auto* s_required = new std::vector<std::wstring>();
+    static auto* s_made = new std::vector<std::wstring>();
+    return madeWithDocument ? *s_made : *s_required;
+}
+
+void AddOnce(std::vector<std::wstring>& kinds, const std::wstring& kind) {
+    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+}
+}  // namespace
+
+void ElementKindRegistry::RequireInFamilyDocuments(const std::wstring& kind, bool madeWithDocument) {
+    AddOnce(RequiredKinds(false), kind);
+    if (madeWithDocument) AddOnce(RequiredKinds(true), kind);
+}
+
+std::vector<std::wstring> ElementKindRegistry::GetKindsRequiredInFamilyDocuments() { return RequiredKinds(false); }
+std::vector<std::wstring> ElementKindRegistry::GetKindsMadeWithFamilyDocuments() { return RequiredKinds(true); }
 
 std::vector<std::wstring> ElementKindRegistry::GetKinds() {
     std::vector<std::wstring> kinds;

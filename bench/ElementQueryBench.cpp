@@ -1,0 +1,68 @@
+// Category and kind queries against the document's size: each answers the same ten family types
+// whatever the size, so its cost must stay flat. The scan of every element, filtered by category,
+// runs beside them as the reference an unindexed query would cost.
+#include <benchmark/benchmark.h>
+
+#include "BenchFamily.h"
+
+using namespace vexa;
+
+namespace {
+
+constexpr int kTypes = 10;
+
+// A family of `count` elements, ten of them family types spread over the ids.
+IDocument* BuildQueried(int64_t count) {
+    IDocument* pDocument = bench::BuildFamily(count - kTypes);
+    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(pDocument, L"types");
+    for (int i = 0; i < kTypes; ++i) pDocument->AddElement(NewOwnerPtr<FamilyType>())->SetName(L"类型");
+    op->Commit();
+    pDocument->ClearUndoRedo();
+    return pDocument;
+}
+
+// Runs the query on a family of the benchmark's size; each query answers how many it found.
+template <class Query>
+void Run(benchmark::State& state, Query query) {
+    IDocument* pDocument = BuildQueried(state.range(0));
+    size_t found = 0;
+    for (auto _ : state) found = query(pDocument);
+    if (found != kTypes) state.SkipWithError("wrong answer");
+    IDocumentManager::Get()->CloseDocument(pDocument);
+}
+
+void BM_CategoryQuery(benchmark::State& state) {
+    Run(state, [](IDocument* pDocument) {
+        const std::vector<ElementId> ids =
+            DocUtil::GetElementIdsByCategory(pDocument, BuiltInCategoryUniIdentities::BICU_FAMILY_TYPE);
+        benchmark::DoNotOptimize(ids.data());
+        return ids.size();
+    });
+}
+
+void BM_KindQuery(benchmark::State& state) {
+    Run(state, [](IDocument* pDocument) {
+        const std::vector<FamilyType*> types = pDocument->GetElementsOf<FamilyType>();
+        benchmark::DoNotOptimize(types.data());
+        return types.size();
+    });
+}
+
+// The reference: every element visited and filtered.
+void BM_CategoryScan(benchmark::State& state) {
+    Run(state, [](IDocument* pDocument) {
+        std::vector<ElementId> ids;
+        for (const IElement* p : pDocument->GetAllElements())
+            if (p->GetCategoryUid() == BuiltInCategoryUniIdentities::BICU_FAMILY_TYPE) ids.push_back(p->GetElementId());
+        benchmark::DoNotOptimize(ids.data());
+        return ids.size();
+    });
+}
+
+}  // namespace
+
+BENCHMARK(BM_CategoryQuery)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_KindQuery)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_CategoryScan)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

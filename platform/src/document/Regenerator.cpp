@@ -1,0 +1,115 @@
+#include "vexa/Regenerator.h"
+
+#include <map>
+#include <vector>
+
+#include "vexa/Document.h"
+#include "vexa/Services.h"
+
+namespace vexa {
+namespace {
+
+using Graph = std::map<ElementId, std::vector<ElementId>>;
+
+// Kahn's order of the nodes whose inputs are all ordered, lower ids first among the ready ones.
+std::vector<ElementId> Order(const std::set<ElementId>& nodes, const Graph& inputs, const Graph& dependents) {
+    std::map<ElementId, size_t> waiting;
+    std::set<ElementId> ready;
+    for (const ElementId& id : nodes) {
+        size_t n = 0;
+        for (const ElementId& input : inputs.at(id)) n += nodes.count(input);
+        waiting[id] = n;
+        if (n == 0) ready.insert(id);
+    }
+    std::vector<ElementId> order;
+    while (!ready.empty()) {
+        const ElementId id = *ready.begin();
+        ready.erase(ready.begin());
+        order.push_back(id);
+        for (const ElementId& d : dependents.at(id))
+            if (nodes.count(d) && --waiting[d] == 0) ready.insert(d);
+    }
+    return order;
+}
+
+// The nodes on a cycle: those that reach themselves.
+std::set<ElementId> OnCycles(const std::set<ElementId>& nodes, const Graph& dependents) {
+    std::set<ElementId> found;
+    for (const ElementId& start : nodes) {
+        std::set<ElementId> seen;
+        std::vector<ElementId> stack(dependents.at(start));
+        while (!stack.empty()) {
+            const ElementId id = stack.back();
+            stack.pop_back();
+            if (id == start) {
+                found.insert(start);
+                break;
+            }
+            if (!nodes.count(id) || !seen.insert(id).second) continue;
+            for (const ElementId& d : dependents.at(id)) stack.push_back(d);
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+void IRegenerator::RegenerateElement(const ElementId& id) {
+    if (m_dontMark == 0 && id.IsValid()) m_marked.insert(id);
+}
+
+bool IRegenerator::Regenerate() {
+    IDocument& document = *m_pDocument;
+    std::vector<ElementId> seeds(m_marked.begin(), m_marked.end());
+    m_marked.clear();
+    if (document.m_pRecording)
+        for (const IDocument::Change& change : document.m_pRecording->changes) seeds.push_back(change.id);
+
+    // The seeds and everything that depends on them, with their edges inside that set. A deleted
+    // seed is no node, but what depended on it is.
+    std::set<ElementId> nodes, gone;
+    Graph inputs, dependents;
+    while (!seeds.empty()) {
+        const ElementId id = seeds.back();
+        seeds.pop_back();
+        const IElement* pElement = document.GetElement(id);
+        if (!pElement) {
+            if (gone.insert(id).second)
+                for (const ElementId& d : document.GetReferringIds(id)) seeds.push_back(d);
+            continue;
+        }
+        if (!nodes.insert(id).second) continue;
+        inputs[id] = pElement->GetReferencedIds();
+        dependents[id] = document.GetReferringIds(id);
+        for (const ElementId& d : dependents[id]) seeds.push_back(d);
+    }
+    if (nodes.empty()) return true;
+
+    std::vector<ElementId> order = Order(nodes, inputs, dependents);
+    std::set<ElementId> cycle;
+    if (order.size() < nodes.size()) {
+        std::set<ElementId> left(nodes);
+        for (const ElementId& id : order) left.erase(id);
+        cycle = OnCycles(left, dependents);
+        std::wstring ids;
+        for (const ElementId& id : cycle) ids += (ids.empty() ? L"" : L"、") + std::to_wstring(id.AsInt64());
+        DBG_WARN(L"元素之间有循环依赖，不再生成：" + ids, L"vexa", L"2026-12-26");
+        // What depends on a cycle without being on it still follows its other inputs.
+        for (const ElementId& id : cycle) left.erase(id);
+        for (const ElementId& id : Order(left, inputs, dependents)) order.push_back(id);
+    }
+    for (const ElementId& id : order)
+        if (IElement* pElement = document.GetElement(id)) pElement->Regenerate();
+    return cycle.empty();
+}
+
+DontMarkRegenDataIdScope::DontMarkRegenDataIdScope(IDocument* pDocument)
+    : m_pRegenerator(pDocument ? pDocument->GetRegenerator() : nullptr) {
+    if (m_pRegenerator) ++m_pRegenerator->m_dontMark;
+}
+
+DontMarkRegenDataIdScope::~DontMarkRegenDataIdScope() {
+    if (m_pRegenerator) --m_pRegenerator->m_dontMark;
+}
+
+}  // namespace vexa

@@ -1,0 +1,215 @@
+// Every registered element kind: its fields survive a save and an open, a clone writes the same
+// data, a change rolled back leaves the model data as it was, undo and redo bring both states back.
+// The references the kinds list feed the document check and the deletion rules.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+#include "common/FamilyFixtures.h"
+#include "common/HostFolderTest.h"
+#include "fam/DisplayFilters.h"
+#include "tfam/FamilyManager.h"
+#include "vexa/DocumentManager.h"
+#include "vexa/GraphicsElements.h"
+#include "vexa/GraphicsSettingsElement.h"
+
+using namespace vexa;
+using fixtures::Add;
+
+namespace {
+
+class ElementKindsTest : public fixtures::HostFolderTest {};
+
+OwnerPtr<IGraphicsElementShape> Line() {
+    OwnerPtr<IGraphicsElementShape> op = IGraphicsElementShape::Create();
+    op->AddChild(IGraphicsLine::Create(Vector3d(1, 2, 3), Vector3d(4, 5, 6)));
+    return op;
+}
+
+const ElementId kSelf(1);
+
+// Sets every field a kind has to a value other than its default.
+const std::map<std::wstring, void (*)(IElement*)> kFills = {
+    {L"ModelView", [](IElement* p) {
+         auto* pView = static_cast<IModelView*>(p);
+         pView->SetViewType(L"QDVI_Elevation");
+         pView->SetViewKind(ModelViewKind_Elevation);
+         pView->SetOrigin(Vector3d(1, 2, 3));
+         pView->SetViewDirection(Vector3d(0, 1, 0));
+         pView->SetUpDirection(Vector3d(0, 0, 1));
+         pView->SetViewBox(Box3d(Vector3d(-1, -2, -3), Vector3d(1, 2, 3)));
+         pView->SetViewBoxEnabled(true);
+         pView->SetWorkLevelId(kSelf);
+         pView->SetCamera({true, Vector3d(5, 6, 7), 1, 100, -2, 2, -3, 3});
+         pView->SetLevelId(kSelf);
+         pView->SetViewRange({2300, 1200, 0.5, -400});
+         pView->SetReservedElementId(kSelf);
+         pView->SetElementVisibleByElementId(ElementId(7), false);
+     }},
+    {L"DrawingViewport", [](IElement* p) { static_cast<IDrawingViewport*>(p)->SetModelViewId(kSelf); }},
+    {L"DrawingLayout", [](IElement* p) { static_cast<IDrawingLayout*>(p)->AddViewport(kSelf); }},
+    {L"Level", [](IElement* p) { static_cast<Level_Deprecated*>(p)->SetLevelHeight(3000.125); }},
+    {L"ReferencePlane", [](IElement* p) {
+         auto* pPlane = static_cast<IReferencePlane*>(p);
+         pPlane->SetOrigin(Vector3d(0.1, 0.2, 0.3));
+         pPlane->SetNormal(Vector3d(1, 0, 0));
+         pPlane->SetDirection(Vector3d(0, 0, 1));
+     }},
+    {L"FamilyParameter", [](IElement* p) {
+         auto* pParameter = static_cast<FamilyParameterDefinition*>(p);
+         pParameter->SetParameterKind(FamilyParameterKind_Length);
+         pParameter->SetValueText(L"600");
+     }},
+    {L"FamilyType", [](IElement* p) {
+         auto* pType = static_cast<FamilyType*>(p);
+         pType->SetFamilyParameter(L"宽度", L"600");
+         pType->SetFamilyId(kSelf);
+     }},
+    {L"FamilyConfig", [](IElement* p) { static_cast<FamilyConfigElement*>(p)->SetFamilyFilePath(L"/a/椅子.fmx"); }},
+    {L"FamilySettings", [](IElement* p) {
+         static_cast<FamilyDocumentSettings*>(p)->SetFamilyCategory(BuiltInCategoryUniIdentities::BICU_DOOR);
+     }},
+    {L"GenericElement", [](IElement* p) { static_cast<IGenericElement*>(p)->SetGraphics(Line()); }},
+    {L"LinkElementProxy", [](IElement* p) {
+         auto* pProxy = static_cast<ILinkElementProxy*>(p);
+         pProxy->SetLinkDocumentElementId(kSelf);
+         pProxy->SetGraphics(Line());
+     }},
+    {L"LinkDocument", [](IElement* p) {
+         auto* pLink = static_cast<ILinkDocumentElement*>(p);
+         pLink->SetLinkedFilePath(L"/a/b.fmx");
+         pLink->AddMemberElementId(kSelf);
+         pLink->SetGraphics(Line());
+     }},
+    {L"GraphicsStyle", [](IElement*) {}},
+    {L"GraphicsSettings", [](IElement* p) {
+         static_cast<GraphicsSettingsElement*>(p)->SetStyleId(BuiltInCategoryUniIdentities::BICU_DOOR, L"门板", kSelf);
+     }},
+    {L"FamDocumentDisplayFilter", [](IElement* p) {
+         static_cast<fam::VexaFamDocumentDisplayFilter*>(p)->AddCategory(BuiltInCategoryUniIdentities::BICU_DOOR);
+     }},
+    {L"FamModelViewDisplayFilterWithinRange", [](IElement*) {}},
+    {L"FamilyManager", [](IElement*) {}},
+};
+
+// Fills the element and changes what every element has: its name and category.
+void Change(IElement* p) {
+    kFills.at(p->GetKindName())(p);
+    p->SetName(L"改过的 <名> & \"引号\"");
+    p->SetCategoryUid(BuiltInCategoryUniIdentities::BICU_GENERIC_MODEL);
+}
+
+// The lines of the document check.
+std::vector<std::wstring> Problems(IDocument* pDocument) {
+    std::wstring message;
+    DocValidationUtils::ValidateDocStatus(pDocument, message);
+    std::vector<std::wstring> lines;
+    for (size_t start = 0; !message.empty() && start <= message.size();) {
+        const size_t end = std::min(message.find(L'\n', start), message.size());
+        lines.push_back(message.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool InTransaction(IDocument* pDocument, bool commit, const std::function<void()>& work) {
+    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(pDocument, L"kind");
+    if (!op) return false;
+    work();
+    return commit ? op->Commit() : op->Rollback();
+}
+
+TEST_F(ElementKindsTest, EveryKindSavesClonesRollsBackUndoesAndRedoes) {
+    const std::vector<std::wstring> kinds = ElementKindRegistry::GetKinds();
+    ASSERT_GE(kinds.size(), kFills.size());
+    for (const std::wstring& kind : kinds) {
+        const std::string name = StringUtil::ToString(kind);
+        ASSERT_TRUE(kFills.count(kind)) << name << ": a registered kind without a case here";
+        IDocument* pDocument = IDocumentManager::Get()->CreateDocument(L"kinds");
+        IElement* pElement = nullptr;
+        ASSERT_TRUE(InTransaction(pDocument, true, [&] { pElement = pDocument->AddElement(ElementKindRegistry::Create(kind)); }));
+        ASSERT_NE(pElement, nullptr) << name;
+        ASSERT_EQ(pElement->GetElementId(), kSelf) << name;
+        const std::string before = pDocument->GetModelDataXml();
+
+        ASSERT_TRUE(InTransaction(pDocument, false, [&] { Change(pElement); })) << name;
+        EXPECT_EQ(pDocument->GetModelDataXml(), before) << name << ": a rolled back change stays";
+
+        ASSERT_TRUE(InTransaction(pDocument, true, [&] { Change(pElement); })) << name;
+        const std::string after = pDocument->GetModelDataXml();
+        EXPECT_NE(after, before) << name;
+
+        // A clone in a document of its own writes the same data.
+        IDocument* pCopies = IDocumentManager::Get()->CreateDocument(L"copies");
+        ASSERT_TRUE(InTransaction(pCopies, true, [&] { pCopies->AddElement(pElement->Clone()); }));
+        EXPECT_EQ(pCopies->GetModelDataXml(), after) << name << ": the clone differs";
+
+        // What is saved reads back the same.
+        bool written = false;
+        DocumentSaveResult result;
+        const std::wstring path = Path(kind + L".fmx");
+        ASSERT_TRUE(pCopies->SaveAs(path, written, result)) << name;
+        IDocumentManager::Get()->CloseDocument(pCopies);
+        DocumentOpenError error;
+        IDocument* pOpened = IDocumentManager::Get()->OpenDocument(path, DocumentLoadOptions(), error, nullptr);
+        ASSERT_NE(pOpened, nullptr) << name << ": error " << error.errorCode;
+        EXPECT_EQ(pOpened->GetModelDataXml(), after) << name << ": the fields did not read back";
+        IDocumentManager::Get()->CloseDocument(pOpened);
+
+        ASSERT_TRUE(pDocument->Undo()) << name;
+        EXPECT_EQ(pDocument->GetModelDataXml(), before) << name << ": undo";
+        ASSERT_TRUE(pDocument->Redo()) << name;
+        EXPECT_EQ(pDocument->GetModelDataXml(), after) << name << ": redo";
+        IDocumentManager::Get()->CloseDocument(pDocument);
+    }
+}
+
+// The document check lists each reference to a missing element, in the kind's words; the
+// referring ids follow changes, undo and redo.
+TEST_F(ElementKindsTest, ReferencesFeedTheCheckAndTheDeletionRules) {
+    fixtures::SampleFamily f = fixtures::CreateSampleFamily(L"refs");
+    IDocument* pDocument = f.pDocument;
+    IDrawingViewport* pViewport = nullptr;
+    ASSERT_TRUE(InTransaction(pDocument, true, [&] {
+        pViewport = Add<IDrawingViewport>(pDocument, L"视口 1");
+        pViewport->SetModelViewId(f.front);
+    }));
+    const ElementId viewport = pViewport->GetElementId();
+    EXPECT_EQ(pDocument->GetReferringIds(f.level), std::vector<ElementId>({f.plan}));
+    EXPECT_EQ(pDocument->GetReferringIds(f.front), std::vector<ElementId>({viewport}));
+
+    struct Case {
+        const char* name;
+        bool inTransaction;
+        std::function<void()> change;
+        bool frontDeletable;
+        std::vector<std::wstring> problems;
+    };
+    std::wstring reason;
+    const Case cases[] = {
+        {"a view a layout shows", false, [] {}, false, {}},
+        {"its viewport deleted", true, [&] { pDocument->DeleteElement(viewport); }, true, {}},
+        {"the viewport back by undo", false, [&] { pDocument->Undo(); }, false, {}},
+        {"the viewport moved to the 3D view", true, [&] {
+             static_cast<IDrawingViewport*>(pDocument->GetElementForModify(viewport))->SetModelViewId(f.view3d);
+         }, true, {}},
+        {"the plan's level deleted", true, [&] { pDocument->DeleteElement(f.level); }, true,
+         {L"视图“参照标高”的工作标高不存在。"}},
+        {"the 3D view deleted", true, [&] { pDocument->DeleteElement(f.view3d); }, true,
+         {L"视图“参照标高”的工作标高不存在。", L"视口“视口 1”的视图不存在。"}},
+        {"both back by undo", false, [&] { pDocument->Undo(); pDocument->Undo(); }, true, {}},
+    };
+    for (const Case& c : cases) {
+        if (c.inTransaction) {
+            ASSERT_TRUE(InTransaction(pDocument, true, c.change)) << c.name;
+        } else {
+            c.change();
+        }
+        EXPECT_EQ(pDocument->GetElement(f.front)->CanBeDeleted(reason), c.frontDeletable) << c.name;
+        EXPECT_EQ(Problems(pDocument), c.problems) << c.name;
+    }
+}
+
+}  // namespace
