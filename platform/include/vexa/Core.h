@@ -93,15 +93,22 @@ OwnerPtr<T> TransferOwnership(OwnerPtr<T>& p) {
     object is destroyed. */
 class WeakReferenceable {
 public:
-    WeakReferenceable() : m_alive(std::make_shared<bool>(true)) {}
-    WeakReferenceable(const WeakReferenceable&) : m_alive(std::make_shared<bool>(true)) {}
+    WeakReferenceable() = default;
+    // A copy is another object: weak references to the original do not follow it.
+    WeakReferenceable(const WeakReferenceable&) {}
     WeakReferenceable& operator=(const WeakReferenceable&) { return *this; }
-    virtual ~WeakReferenceable() { *m_alive = false; }
+    virtual ~WeakReferenceable() {
+        if (m_alive) *m_alive = false;
+    }
 
-    std::shared_ptr<const bool> GetAliveFlag() const { return m_alive; }
+    // Made when the first weak reference asks for it.
+    std::shared_ptr<const bool> GetAliveFlag() const {
+        if (!m_alive) m_alive = std::make_shared<bool>(true);
+        return m_alive;
+    }
 
 private:
-    std::shared_ptr<bool> m_alive;
+    mutable std::shared_ptr<bool> m_alive;
 };
 
 template <class T>

@@ -134,8 +134,9 @@ public:
 
     // Transactions.
     IUserTransaction* GetOpenTransaction() const { return m_pOpenTransaction; }
-    // Names of committed transactions, oldest first (undo does not remove them).
-    const std::vector<std::wstring>& GetCommittedTransactionNames() const { return m_committed; }
+    // Names of committed transactions, oldest first, as the host's test record keeps them (see
+    // Testing::GetCommittedTransactionNames).
+    const std::vector<std::wstring>& GetCommittedTransactionNames() const;
     bool CanCreateTransaction() const;
     void SetAllowTransactions(bool allow) { m_allowTransactions = allow; }
     // An error found while the open transaction runs; the commit hands it to the error processor.
@@ -239,7 +240,6 @@ private:
 
     IUserTransaction* m_pOpenTransaction = nullptr;
     std::unique_ptr<Recording> m_pRecording;
-    std::vector<std::wstring> m_committed;
     bool m_allowTransactions = true;
     std::vector<Step> m_undo;
     std::vector<Step> m_redo;

@@ -35,7 +35,7 @@ public:
     void SetStyleId(const UniIdentity& category, const std::wstring& name, const ElementId& styleId);
 
     void WriteFields(pugi::xml_node& node) const override;
-    bool ReadFields(const pugi::xml_node& node) override;
+    bool ReadFields(const ElementXml::Reader& node) override;
 
 private:
     std::map<std::pair<UniIdentity, std::wstring>, ElementId> m_styles;

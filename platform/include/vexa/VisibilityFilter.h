@@ -30,7 +30,7 @@ public:
     virtual bool IsElementVisible(const IElement* pElement, const IModelView* pView) const = 0;
 
     void WriteFields(pugi::xml_node& node) const override;
-    bool ReadFields(const pugi::xml_node& node) override;
+    bool ReadFields(const ElementXml::Reader& node) override;
 
 protected:
     IElementVisibilityFilter(const std::wstring& uniqueName, bool enabled);

@@ -2,6 +2,7 @@
 
 #include "vexa/Document.h"
 #include "vexa/Services.h"
+#include "vexa/Testing.h"
 
 namespace vexa {
 
@@ -51,6 +52,11 @@ IDocument::~IDocument() {
     m_undo.clear();
     m_redo.clear();
     m_elements.clear();
+    Testing::ForgetCommittedTransactions(this);
+}
+
+const std::vector<std::wstring>& IDocument::GetCommittedTransactionNames() const {
+    return Testing::GetCommittedTransactionNames(this);
 }
 
 void IDocument::SetModified(bool modified) { m_savedChangeCount = modified ? m_changeCount - 1 : m_changeCount; }
@@ -343,7 +349,7 @@ bool IUserTransaction::Commit() {
     m_started = false;
     m_pDocument->m_pOpenTransaction = nullptr;
     m_pDocument->EndRecording(true, m_name);
-    m_pDocument->m_committed.push_back(m_name);
+    Testing::NoteCommittedTransaction(m_pDocument, m_name);
     return true;
 }
 

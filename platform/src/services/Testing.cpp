@@ -1,5 +1,7 @@
 #include "vexa/Testing.h"
 
+#include <map>
+
 #include "HostState.h"
 #include "ryx/Ryx.h"
 #include "tfam/FamilyUi.h"
@@ -23,7 +25,35 @@ HostState& HostState::Instance() {
 
 void NoteHostCall(const std::wstring& call) { HostState::Instance().hostCalls.push_back(call); }
 
+namespace {
+
+struct CommitRecord {
+    bool kept = false;
+    std::map<const IDocument*, std::vector<std::wstring>> names;
+};
+
+CommitRecord& Commits() {
+    static CommitRecord* s_record = new CommitRecord();
+    return *s_record;
+}
+
+}  // namespace
+
 namespace Testing {
+
+const std::vector<std::wstring>& GetCommittedTransactionNames(const IDocument* pDocument) {
+    static const std::vector<std::wstring>* s_none = new std::vector<std::wstring>();
+    auto it = Commits().names.find(pDocument);
+    return it == Commits().names.end() ? *s_none : it->second;
+}
+
+void NoteCommittedTransaction(const IDocument* pDocument, const std::wstring& name) {
+    if (Commits().kept) Commits().names[pDocument].push_back(name);
+}
+
+void ForgetCommittedTransactions(const IDocument* pDocument) {
+    if (!Commits().names.empty()) Commits().names.erase(pDocument);
+}
 
 void ResetHostState() {
     HostState& state = HostState::Instance();
@@ -36,6 +66,8 @@ void ResetHostState() {
     if (IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get()) pManager->CloseAll();
     IDocumentManager::Get()->CloseAll();
     IDocumentManager::Get()->ClearSaveHandlers();
+    Commits().names.clear();
+    Commits().kept = true;
     state = HostState();
     state.addinsFolder = folder;
     if (IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get()) *pManager = IUiDocumentViewManager();
