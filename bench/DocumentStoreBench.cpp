@@ -6,7 +6,6 @@
 // The floor of an open unpacks every entry of the package to a folder and parses the model XML;
 // the floor of a save builds the same XML tree with pugixml, writes it and packs the folder.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,12 +18,12 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "BenchFamily.h"
 #include "tfam/Family.h"
-#include "vexa/DocumentManager.h"
-#include "vexa/FileSystem.h"
-#include "vexa/Testing.h"
 
 using namespace vexa;
+using bench::BenchFolder;
+using bench::BuildFamily;
 
 namespace {
 
@@ -34,47 +33,7 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-std::wstring BenchFolder() {
-    static const std::wstring s_folder = [] {
-        char pattern[] = "/tmp/vexa-bench-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        std::wstring folder = StringUtil::ToWString(made ? made : "/tmp");
-        Testing::SetTempFolder(FilePath::Combine(folder, L"temp"));
-        return folder;
-    }();
-    return s_folder;
-}
-
 std::string Utf8(const std::wstring& text) { return StringUtil::ToString(text); }
-
-// A family of `count` elements: levels, reference planes and model views, a third each.
-IDocument* BuildFamily(int64_t count) {
-    BenchFolder();
-    IDocument* pDocument = IDocumentManager::Get()->CreateFamilyDocument(L"bench", BuiltInCategoryUniIdentities::BICU_POINT_FAMILY);
-    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(pDocument, L"build");
-    for (int64_t i = 1; static_cast<int64_t>(pDocument->GetElementCount()) < count; ++i) {
-        OwnerPtr<IElement> opElement;
-        if (i % 3 == 0) {
-            auto opLevel = NewOwnerPtr<Level_Deprecated>();
-            opLevel->SetLevelHeight(static_cast<double>(i) * 3000.0);
-            opElement = std::move(opLevel);
-        } else if (i % 3 == 1) {
-            auto opPlane = NewOwnerPtr<IReferencePlane>();
-            opPlane->SetOrigin(Vector3d(static_cast<double>(i), 0.5, -1.25));
-            opElement = std::move(opPlane);
-        } else {
-            auto opView = NewOwnerPtr<IModelView>();
-            opView->SetViewType(L"QDVI_Elevation");
-            opView->SetViewBox(Box3d(Vector3d(-1, -1, -1), Vector3d(1, 1, static_cast<double>(i))));
-            opElement = std::move(opView);
-        }
-        opElement->SetName(L"元素 " + std::to_wstring(i));
-        pDocument->AddElement(std::move(opElement));
-    }
-    op->Commit();
-    pDocument->ClearUndoRedo();
-    return pDocument;
-}
 
 // The package of a family of `count` elements, written once per size.
 std::wstring PackageOf(int64_t count) {

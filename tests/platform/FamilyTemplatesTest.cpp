@@ -25,8 +25,7 @@ class FamilyTemplatesTest : public fixtures::HostFolderTest {};
 template <class T>
 std::vector<std::wstring> NamesOf(IDocument* pDocument) {
     std::vector<std::wstring> names;
-    for (IElement* p : pDocument->GetAllElements())
-        if (p->QueryObject<T>()) names.push_back(p->GetName());
+    for (T* p : pDocument->GetElementsOf<T>()) names.push_back(p->GetName());
     return names;
 }
 

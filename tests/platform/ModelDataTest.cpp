@@ -102,6 +102,9 @@ TEST_F(ModelDataTest, EveryKindReadsBackAsItWasWritten) {
     const std::vector<std::wstring> registered = ElementKindRegistry::GetKinds();
     EXPECT_EQ(KindsOf(pDocument), std::set<std::wstring>(registered.begin(), registered.end()));
     const std::string xml = pDocument->GetModelDataXml();
+    std::vector<std::vector<ElementId>> referring;
+    const std::vector<ElementId> ids = pDocument->GetElementIds();
+    for (const ElementId& id : ids) referring.push_back(pDocument->GetReferringIds(id));
     ASSERT_TRUE(fixtures::SaveFamily(pDocument, Path(L"every.fmx")));
     EXPECT_EQ(ModelEntry(Path(L"every.fmx")), xml);
     IDocumentManager::Get()->CloseDocument(pDocument);
@@ -109,6 +112,9 @@ TEST_F(ModelDataTest, EveryKindReadsBackAsItWasWritten) {
     pDocument = Open(Path(L"every.fmx"));
     ASSERT_NE(pDocument, nullptr);
     EXPECT_EQ(pDocument->GetModelDataXml(), xml);
+    ASSERT_EQ(pDocument->GetElementIds(), ids);
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(pDocument->GetReferringIds(ids[i]), referring[i]) << "element " << ids[i].AsInt64();
     ASSERT_TRUE(fixtures::SaveFamily(pDocument, Path(L"again.fmx")));
     EXPECT_EQ(ModelEntry(Path(L"again.fmx")), xml);
 }

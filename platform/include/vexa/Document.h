@@ -3,6 +3,8 @@
 // the transaction error processor).
 #pragma once
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -16,6 +18,34 @@
 #include "vexa/VisibilityFilter.h"
 
 namespace vexa {
+
+/*! Blocks of one size for the nodes of a document's element maps, cut from large pieces: an open
+    takes hundreds of thousands at once and a close gives them all back, in neighbouring memory
+    rather than one heap block each. The pieces go back when the last block of a size does. */
+class ElementNodePool {
+public:
+    static void* Take(size_t size);
+    static void Give(void* p, size_t size);
+};
+
+template <class T>
+struct ElementNodeAllocator {
+    using value_type = T;
+    ElementNodeAllocator() = default;
+    template <class U>
+    ElementNodeAllocator(const ElementNodeAllocator<U>&) {}
+    T* allocate(size_t n) {
+        return n == 1 ? static_cast<T*>(ElementNodePool::Take(sizeof(T))) : std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, size_t n) {
+        if (n == 1) ElementNodePool::Give(p, sizeof(T));
+        else std::allocator<T>().deallocate(p, n);
+    }
+    template <class U>
+    bool operator==(const ElementNodeAllocator<U>&) const { return true; }
+    template <class U>
+    bool operator!=(const ElementNodeAllocator<U>&) const { return false; }
+};
 
 class IDocument;
 class IUserTransaction;
@@ -64,6 +94,33 @@ struct DocumentSaveResult {
 
 enum DocumentSaveError { DocumentSave_Saved = 0, DocumentSave_PathNotFound = 1, DocumentSave_MaterialNotSaved = 2,
                          DocumentSave_WriteFailed = 3, DocumentSave_ReadOnly = 4 };
+
+/*! The elements of a document in id order: all of them, by kind (the key an element is saved
+    under) and by category. The document keeps it in step with every change, rollback, undo,
+    redo and open, so a walk costs what it visits, not the document's size. */
+class ElementIndex {
+public:
+    using Ordered = std::map<ElementId, IElement*, std::less<ElementId>,
+                             ElementNodeAllocator<std::pair<const ElementId, IElement*>>>;
+
+    const Ordered& GetAll() const { return m_all; }
+    // Empty when the document has none.
+    const Ordered& GetOfKind(const std::wstring& kind) const;
+    const Ordered& GetOfCategory(const UniIdentity& category) const;
+    // The elements of the kinds whose first element passes the test.
+    std::vector<const Ordered*> FindKinds(const std::function<bool(const IElement&)>& test) const;
+
+private:
+    friend class IDocument;
+    void Insert(IElement* pElement);
+    void Erase(const IElement* pElement);
+    void MoveCategory(IElement* pElement, const UniIdentity& from);
+    void Clear();
+
+    Ordered m_all;
+    std::map<std::wstring, Ordered, std::less<>> m_byKind;
+    std::unordered_map<UniIdentity, Ordered> m_byCategory;
+};
 
 /*! Something another library keeps for a document; destroyed with the document. */
 class IDocumentService {
@@ -122,6 +179,36 @@ public:
     // All elements, by id.
     std::vector<IElement*> GetAllElements() const;
     std::vector<ElementId> GetElementIds() const;
+    const ElementIndex& GetElementIndex() const { return m_index; }
+    // The elements that list the id among their referenced ids, by id.
+    std::vector<ElementId> GetReferringIds(const ElementId& id) const;
+    // The elements of a category, or of one kind, by id.
+    std::vector<IElement*> GetElementsByCategory(const UniIdentity& category) const;
+    std::vector<IElement*> GetElementsByKind(const std::wstring& kind) const;
+    // The elements that are a T (of T's kind or of a kind derived from T), by id.
+    template <class T>
+    std::vector<T*> GetElementsOf() const {
+        std::vector<T*> found;
+        const std::vector<const ElementIndex::Ordered*> kinds =
+            m_index.FindKinds([](const IElement& e) { return dynamic_cast<const T*>(&e) != nullptr; });
+        for (const ElementIndex::Ordered* pKind : kinds)
+            for (const auto& e : *pKind) found.push_back(static_cast<T*>(e.second));
+        if (kinds.size() > 1)
+            std::sort(found.begin(), found.end(),
+                      [](const T* a, const T* b) { return a->GetElementId() < b->GetElementId(); });
+        return found;
+    }
+    // The T with the lowest id, or null.
+    template <class T>
+    T* GetFirstElementOf() const {
+        T* pFirst = nullptr;
+        for (const ElementIndex::Ordered* pKind :
+             m_index.FindKinds([](const IElement& e) { return dynamic_cast<const T*>(&e) != nullptr; })) {
+            IElement* p = pKind->begin()->second;
+            if (!pFirst || p->GetElementId() < pFirst->GetElementId()) pFirst = static_cast<T*>(p);
+        }
+        return pFirst;
+    }
     std::vector<IModelView*> GetModelViews() const;
 
     IElementUpdateService* GetElementUpdateService() { return &m_updateService; }
@@ -199,6 +286,7 @@ private:
     friend class IUserTransaction;
     friend class IUserTransactionGroup;
     friend class IElement;
+    friend class IElementBasicInformation;
     friend class IDocumentManager;
     friend class DocumentStore;
 
@@ -220,6 +308,9 @@ private:
     };
 
     bool BeforeElementChange(const ElementId& id);
+    void EraseElement(const ElementId& id);
+    void RefreshReferences() const;
+    void NoteCategoryChange(IElement* pElement, const UniIdentity& from) { m_index.MoveCategory(pElement, from); }
     void SwapSnapshot(Change& change);
     void NoteUnrecordedChange();
     void BeginRecording();
@@ -229,7 +320,19 @@ private:
 
     std::wstring m_name;
     bool m_isFamilyDocument = false;
-    std::unordered_map<ElementId, OwnerPtr<IElement>> m_elements;
+    std::unordered_map<ElementId, OwnerPtr<IElement>, std::hash<ElementId>, std::equal_to<ElementId>,
+                       ElementNodeAllocator<std::pair<const ElementId, OwnerPtr<IElement>>>>
+        m_elements;
+    ElementIndex m_index;
+    // Who refers to whom, brought up to date for the elements changed since the last question.
+    struct References {
+        std::unordered_map<ElementId, std::vector<ElementId>> of;
+        std::unordered_map<ElementId, std::set<ElementId>> to;
+        std::set<ElementId, std::less<ElementId>, ElementNodeAllocator<ElementId>> stale;
+        // Every element counts as stale.
+        bool whole = false;
+    };
+    mutable References m_references;
     int64_t m_nextId = 1;
     ElementId m_familySettingsId;
     IElementUpdateService m_updateService;

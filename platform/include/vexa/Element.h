@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vexa/Core.h"
@@ -51,8 +52,9 @@ private:
 
 /*! An element kind derives from ElementOf<Kind> (or from ElementOf<Kind, SomeElementBase>), declares
     `static constexpr const wchar_t* KindName`, registers with VEXA_REGISTER_ELEMENT_KIND, keeps
-    references to other elements as ElementIds, and calls PrepareForModify() first in every setter.
-    Elements are copyable values: the transactions keep copies, not change logs. */
+    references to other elements as ElementIds (listed by GetReferencedIds), and changes its fields
+    only through SetField or ModifyFields. Elements are copyable values: the transactions keep
+    copies, not change logs. */
 class IElement : public IObject, public WeakReferenceable, public IElementBasicInformation {
 public:
     ~IElement() override = default;
@@ -76,19 +78,41 @@ public:
     // draws nothing. Valid until the element changes.
     virtual const IGraphicsElementShape* GetElementModelShape() const { return nullptr; }
 
+    // The valid ids of the elements this one refers to: what it is built from or belongs to.
+    virtual std::vector<ElementId> GetReferencedIds() const { return {}; }
+    // The line a document check gives when a referenced element is missing.
+    virtual std::wstring DescribeMissingReference(const ElementId& id) const;
+    // False with the reason when the document must keep the element (asked before a user deletes it).
+    virtual bool CanBeDeleted(std::wstring& reason) const;
+
 protected:
     friend class IElementBasicInformation;
     explicit IElement(const UniIdentity& category) : IElementBasicInformation(category) {}
     IElement(const IElement&) = default;
     IElement& operator=(const IElement&) = default;
 
-    /*! Tells the document that this element is about to change, so that the open transaction
-        keeps its state first. False when the document refuses changes (read-only). */
-    bool PrepareForModify();
+    /*! Every change of a field goes through one of these: the open transaction keeps the element's
+        state first. They answer false, changing nothing, when the document refuses changes. */
+    template <class Field, class Value>
+    bool SetField(Field& field, Value&& value) {
+        if (!PrepareForModify()) return false;
+        field = std::forward<Value>(value);
+        return true;
+    }
+    template <class Change>
+    bool ModifyFields(Change&& change) {
+        if (!PrepareForModify()) return false;
+        change();
+        return true;
+    }
     // Copies every field of a same-kind element; ElementOf provides it.
     virtual void AssignFields(const IElement& other) = 0;
     // A copy belongs to no document until it is added to one.
     static void DetachCopy(IElement& copy);
+
+private:
+    // Tells the document that this element is about to change; false when it refuses changes.
+    bool PrepareForModify();
 };
 
 template <class Derived, class Base = IElement>
@@ -108,6 +132,9 @@ protected:
         if (const auto* p = dynamic_cast<const Derived*>(&other)) static_cast<Derived&>(*this) = *p;
     }
 };
+
+// The ids without the invalid ones, for GetReferencedIds.
+std::vector<ElementId> ValidElementIds(std::vector<ElementId> ids);
 
 /*! Creates elements by kind key when a document is read. */
 class ElementKindRegistry {

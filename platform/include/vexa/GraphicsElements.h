@@ -57,6 +57,7 @@ public:
     // The link-document element it belongs to, in its own document; null when missing.
     ILinkDocumentElement* GetLinkDocumentElement() const;
     ElementId GetLinkDocumentElementId() const { return m_linkDocumentElementId; }
+    std::vector<ElementId> GetReferencedIds() const override;
     void SetLinkDocumentElementId(const ElementId& id);
     void SetGraphics(OwnerPtr<IGraphicsElementShape> opShape);
     const IGraphicsElementShape* GetElementModelShape() const override { return m_graphics.Get(GetElementId()); }
@@ -79,6 +80,7 @@ public:
     const std::wstring& GetLinkedFilePath() const { return m_filePath; }
     void SetLinkedFilePath(const std::wstring& path);
     const std::vector<ElementId>& GetMemberElementIds() const { return m_memberIds; }
+    std::vector<ElementId> GetReferencedIds() const override;
     void AddMemberElementId(const ElementId& id);
     void SetGraphics(OwnerPtr<IGraphicsElementShape> opShape);
     const IGraphicsElementShape* GetElementModelShape() const override { return m_graphics.Get(GetElementId()); }

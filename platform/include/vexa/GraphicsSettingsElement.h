@@ -33,6 +33,7 @@ public:
 
     ElementId GetStyleId(const UniIdentity& category, const std::wstring& name) const;
     void SetStyleId(const UniIdentity& category, const std::wstring& name, const ElementId& styleId);
+    std::vector<ElementId> GetReferencedIds() const override;
 
     void WriteFields(pugi::xml_node& node) const override;
     bool ReadFields(const ElementXml::Reader& node) override;

@@ -86,6 +86,13 @@ public:
     // The model views of a document, by id.
     static std::vector<IModelView*> GetAllModelViews(const IDocument* pDocument);
 
+    // Its work level and, for a plan, its level. Hidden elements and the reserved element are
+    // display state: they may name elements deleted since.
+    std::vector<ElementId> GetReferencedIds() const override;
+    std::wstring DescribeMissingReference(const ElementId& id) const override;
+    // A document keeps its last view and the views its drawing layouts show.
+    bool CanBeDeleted(std::wstring& reason) const override;
+
     // The view's display rules: filters of the document owned by this view. Adding takes the
     // rule; false for none, for a name the view has already, or when the view is in no document.
     bool AddElementVisibilityFilter(OwnerPtr<IElementVisibilityFilter> opFilter);
@@ -124,6 +131,8 @@ public:
     ElementId GetModelViewId() const { return m_modelViewId; }
     void SetModelViewId(const ElementId& id);
     IElement* GetOwnerElement() { return this; }
+    std::vector<ElementId> GetReferencedIds() const override;
+    std::wstring DescribeMissingReference(const ElementId& id) const override;
 
     void WriteFields(pugi::xml_node& node) const override;
     bool ReadFields(const ElementXml::Reader& node) override;
@@ -139,6 +148,7 @@ public:
 
     std::vector<IDrawingViewport*> GetViewports() const;
     void AddViewport(const ElementId& viewportId);
+    std::vector<ElementId> GetReferencedIds() const override;
 
     void WriteFields(pugi::xml_node& node) const override;
     bool ReadFields(const ElementXml::Reader& node) override;
@@ -231,6 +241,7 @@ public:
     // The loaded family the type belongs to; invalid for the document's own types.
     ElementId GetFamilyId() const { return m_familyId; }
     void SetFamilyId(const ElementId& id);
+    std::vector<ElementId> GetReferencedIds() const override;
 
     void WriteFields(pugi::xml_node& node) const override;
     bool ReadFields(const ElementXml::Reader& node) override;

@@ -28,6 +28,8 @@ public:
     bool IsFilterEnabled() const { return m_enabled; }
     // False when the filter, enabled, hides the element in the view.
     virtual bool IsElementVisible(const IElement* pElement, const IModelView* pView) const = 0;
+    std::vector<ElementId> GetReferencedIds() const override;
+    std::wstring DescribeMissingReference(const ElementId& id) const override;
 
     void WriteFields(pugi::xml_node& node) const override;
     bool ReadFields(const ElementXml::Reader& node) override;

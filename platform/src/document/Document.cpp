@@ -18,11 +18,160 @@ IDrawingLayoutManager* IDrawingLayoutManager::Get(IDocument* pDocument, std::wst
 
 IDrawingLayout* IDrawingLayoutManager::GetLayout(const std::wstring& name) const {
     if (!m_pDocument) return nullptr;
-    for (IElement* p : m_pDocument->GetAllElements()) {
-        auto* pLayout = dynamic_cast<IDrawingLayout*>(p);
-        if (pLayout && pLayout->GetName() == name) return pLayout;
-    }
+    for (IDrawingLayout* pLayout : m_pDocument->GetElementsOf<IDrawingLayout>())
+        if (pLayout->GetName() == name) return pLayout;
     return nullptr;
+}
+
+namespace {
+
+class NodePool {
+public:
+    explicit NodePool(size_t size) : m_size(size) {}
+
+    void* Take() {
+        if (!m_pFree) Grow();
+        void* p = m_pFree;
+        m_pFree = *static_cast<void**>(p);
+        ++m_live;
+        return p;
+    }
+    void Give(void* p) {
+        *static_cast<void**>(p) = m_pFree;
+        m_pFree = p;
+        if (--m_live > 0) return;
+        for (char* pPiece : m_pieces) ::operator delete(pPiece);
+        m_pieces.clear();
+        m_pFree = nullptr;
+        m_nextPiece = kFirstPiece;
+    }
+
+private:
+    static constexpr size_t kFirstPiece = 64;
+    static constexpr size_t kLargestPiece = 16384;
+
+    void Grow() {
+        char* pPiece = static_cast<char*>(::operator new(m_size * m_nextPiece));
+        m_pieces.push_back(pPiece);
+        // The first block of the piece is taken first, so blocks taken in turn are neighbours.
+        for (size_t i = m_nextPiece; i-- > 0;) {
+            void* p = pPiece + i * m_size;
+            *static_cast<void**>(p) = m_pFree;
+            m_pFree = p;
+        }
+        m_nextPiece = std::min(m_nextPiece * 2, kLargestPiece);
+    }
+
+    size_t m_size;
+    void* m_pFree = nullptr;
+    size_t m_live = 0;
+    size_t m_nextPiece = kFirstPiece;
+    std::vector<char*> m_pieces;
+};
+
+constexpr size_t kPooledSizes = 8;
+
+// One pool per 16 bytes of block size; the document model runs on one thread.
+NodePool* PoolFor(size_t size) {
+    static NodePool* s_pools[kPooledSizes] = {};
+    const size_t slot = (size + 15) / 16;
+    if (slot >= kPooledSizes) return nullptr;
+    if (!s_pools[slot]) s_pools[slot] = new NodePool(slot * 16);
+    return s_pools[slot];
+}
+
+}  // namespace
+
+void* ElementNodePool::Take(size_t size) {
+    NodePool* pPool = PoolFor(size);
+    return pPool ? pPool->Take() : ::operator new(size);
+}
+
+void ElementNodePool::Give(void* p, size_t size) {
+    if (NodePool* pPool = PoolFor(size)) pPool->Give(p);
+    else ::operator delete(p);
+}
+
+namespace {
+const ElementIndex::Ordered& NoElements() {
+    static const ElementIndex::Ordered s_none;
+    return s_none;
+}
+
+std::vector<IElement*> ToVector(const ElementIndex::Ordered& elements) {
+    std::vector<IElement*> all;
+    all.reserve(elements.size());
+    for (const auto& e : elements) all.push_back(e.second);
+    return all;
+}
+}  // namespace
+
+const ElementIndex::Ordered& ElementIndex::GetOfKind(const std::wstring& kind) const {
+    auto it = m_byKind.find(kind);
+    return it == m_byKind.end() ? NoElements() : it->second;
+}
+
+const ElementIndex::Ordered& ElementIndex::GetOfCategory(const UniIdentity& category) const {
+    auto it = m_byCategory.find(category);
+    return it == m_byCategory.end() ? NoElements() : it->second;
+}
+
+std::vector<const ElementIndex::Ordered*> ElementIndex::FindKinds(
+    const std::function<bool(const IElement&)>& test) const {
+    std::vector<const Ordered*> kinds;
+    for (const auto& k : m_byKind)
+        if (test(*k.second.begin()->second)) kinds.push_back(&k.second);
+    return kinds;
+}
+
+namespace {
+// Ids mostly come in order (an open adds them so): then the new one goes last at no search.
+void InsertById(ElementIndex::Ordered& elements, const ElementId& id, IElement* pElement) {
+    if (elements.empty() || elements.rbegin()->first < id)
+        elements.emplace_hint(elements.end(), id, pElement);
+    else
+        elements[id] = pElement;
+}
+}  // namespace
+
+void ElementIndex::Insert(IElement* pElement) {
+    const ElementId id = pElement->GetElementId();
+    InsertById(m_all, id, pElement);
+    const wchar_t* kind = pElement->GetKindName();
+    auto ofKind = m_byKind.find(kind);
+    if (ofKind == m_byKind.end()) ofKind = m_byKind.emplace(kind, Ordered()).first;
+    InsertById(ofKind->second, id, pElement);
+    InsertById(m_byCategory[pElement->GetCategoryUid()], id, pElement);
+}
+
+namespace {
+template <class Map, class Key>
+void EraseFrom(Map& buckets, const Key& key, const ElementId& id) {
+    auto it = buckets.find(key);
+    if (it == buckets.end()) return;
+    it->second.erase(id);
+    if (it->second.empty()) buckets.erase(it);
+}
+}  // namespace
+
+void ElementIndex::Erase(const IElement* pElement) {
+    const ElementId id = pElement->GetElementId();
+    m_all.erase(id);
+    EraseFrom(m_byKind, std::wstring(pElement->GetKindName()), id);
+    EraseFrom(m_byCategory, pElement->GetCategoryUid(), id);
+}
+
+void ElementIndex::MoveCategory(IElement* pElement, const UniIdentity& from) {
+    const ElementId id = pElement->GetElementId();
+    if (from == pElement->GetCategoryUid() || !m_all.count(id)) return;
+    EraseFrom(m_byCategory, from, id);
+    m_byCategory[pElement->GetCategoryUid()][id] = pElement;
+}
+
+void ElementIndex::Clear() {
+    m_all.clear();
+    m_byKind.clear();
+    m_byCategory.clear();
 }
 
 void IElementUpdateService::UpdateElements(const std::vector<ElementId>& ids) {
@@ -51,6 +200,7 @@ IDocument::~IDocument() {
     m_pRecording.reset();
     m_undo.clear();
     m_redo.clear();
+    m_index.Clear();
     m_elements.clear();
     Testing::ForgetCommittedTransactions(this);
 }
@@ -94,6 +244,9 @@ IElement* IDocument::InsertLoaded(OwnerPtr<IElement> opElement) {
     if (p->m_id.AsInt64() >= m_nextId) m_nextId = p->m_id.AsInt64() + 1;
     if (dynamic_cast<FamilyDocumentSettings*>(p)) m_familySettingsId = p->m_id;
     m_elements[p->m_id] = std::move(opElement);
+    m_index.Insert(p);
+    // What a document reads is gone over whole at the first question (see RefreshReferences).
+    if (!m_references.whole) m_references.stale.insert(p->m_id);
     return p;
 }
 
@@ -130,8 +283,16 @@ IElement* IDocument::GetElementForModify(const ElementId& id) {
 bool IDocument::DeleteElement(const ElementId& id) {
     auto it = m_elements.find(id);
     if (it == m_elements.end() || !BeforeElementChange(id)) return false;
-    m_elements.erase(id);
+    EraseElement(id);
     return true;
+}
+
+void IDocument::EraseElement(const ElementId& id) {
+    auto it = m_elements.find(id);
+    if (it == m_elements.end()) return;
+    m_index.Erase(it->second.get());
+    m_elements.erase(it);
+    m_references.stale.insert(id);
 }
 
 bool IDocument::DeleteElement(const ElementId& id, std::wstring& reason) {
@@ -140,19 +301,7 @@ bool IDocument::DeleteElement(const ElementId& id, std::wstring& reason) {
         reason = L"要删除的元素不存在";
         return false;
     }
-    if (pElement->QueryObject<IModelView>()) {
-        if (GetModelViews().size() <= 1) {
-            reason = L"文档至少要保留一个视图";
-            return false;
-        }
-        for (const IElement* p : GetAllElements()) {
-            const auto* pViewport = p->QueryObject<IDrawingViewport>();
-            if (pViewport && pViewport->GetModelViewId() == id) {
-                reason = L"视图已放置在图纸上，不能删除";
-                return false;
-            }
-        }
-    }
+    if (!pElement->CanBeDeleted(reason)) return false;
     if (!DeleteElement(id)) {
         reason = L"文档不能修改";
         return false;
@@ -162,28 +311,22 @@ bool IDocument::DeleteElement(const ElementId& id, std::wstring& reason) {
 
 std::vector<ElementId> IDocument::GetElementIds() const {
     std::vector<ElementId> ids;
-    ids.reserve(m_elements.size());
-    for (const auto& e : m_elements) ids.push_back(e.first);
-    std::sort(ids.begin(), ids.end());
+    ids.reserve(m_index.GetAll().size());
+    for (const auto& e : m_index.GetAll()) ids.push_back(e.first);
     return ids;
 }
 
-std::vector<IElement*> IDocument::GetAllElements() const {
-    std::vector<IElement*> all;
-    all.reserve(m_elements.size());
-    for (const auto& e : m_elements) all.push_back(e.second.get());
-    std::sort(all.begin(), all.end(), [](const IElement* a, const IElement* b) {
-        return a->GetElementId() < b->GetElementId();
-    });
-    return all;
+std::vector<IElement*> IDocument::GetAllElements() const { return ToVector(m_index.GetAll()); }
+
+std::vector<IElement*> IDocument::GetElementsByCategory(const UniIdentity& category) const {
+    return ToVector(m_index.GetOfCategory(category));
 }
 
-std::vector<IModelView*> IDocument::GetModelViews() const {
-    std::vector<IModelView*> views;
-    for (IElement* p : GetAllElements())
-        if (auto* pView = dynamic_cast<IModelView*>(p)) views.push_back(pView);
-    return views;
+std::vector<IElement*> IDocument::GetElementsByKind(const std::wstring& kind) const {
+    return ToVector(m_index.GetOfKind(kind));
 }
+
+std::vector<IModelView*> IDocument::GetModelViews() const { return GetElementsOf<IModelView>(); }
 
 bool IDocument::CanCreateTransaction() const {
     return m_allowTransactions && !m_pOpenTransaction && !m_withoutWritePermission;
@@ -197,7 +340,43 @@ void IDocument::SetTransactionErrorProcessor(OwnerPtr<ITransactionErrorProcessor
     m_opErrorProcessor = std::move(opProcessor);
 }
 
+std::vector<ElementId> IDocument::GetReferringIds(const ElementId& id) const {
+    RefreshReferences();
+    auto it = m_references.to.find(id);
+    return it == m_references.to.end() ? std::vector<ElementId>() : std::vector<ElementId>(it->second.begin(), it->second.end());
+}
+
+void IDocument::RefreshReferences() const {
+    References& r = m_references;
+    if (r.whole) {
+        r.of.clear();
+        r.to.clear();
+        r.stale.clear();
+        for (const auto& e : m_index.GetAll()) r.stale.insert(r.stale.end(), e.first);
+        r.whole = false;
+    }
+    for (const ElementId& id : r.stale) {
+        auto old = r.of.find(id);
+        if (old != r.of.end()) {
+            for (const ElementId& to : old->second) {
+                auto it = r.to.find(to);
+                if (it == r.to.end()) continue;
+                it->second.erase(id);
+                if (it->second.empty()) r.to.erase(it);
+            }
+            r.of.erase(old);
+        }
+        const IElement* p = GetElement(id);
+        std::vector<ElementId> ids = p ? p->GetReferencedIds() : std::vector<ElementId>();
+        if (ids.empty()) continue;
+        for (const ElementId& to : ids) r.to[to].insert(id);
+        r.of[id] = std::move(ids);
+    }
+    r.stale.clear();
+}
+
 bool IDocument::BeforeElementChange(const ElementId& id) {
+    m_references.stale.insert(id);
     if (m_loading) return true;
     if (m_withoutWritePermission) {
         DBG_WARN(L"文档以只读方式打开，不能修改", L"vexa", L"2026-12-21");
@@ -225,9 +404,12 @@ void IDocument::SwapSnapshot(Change& change) {
     auto it = m_elements.find(change.id);
     OwnerPtr<IElement> current = it == m_elements.end() ? nullptr : it->second->Clone();
     if (!change.snapshot) {
-        if (it != m_elements.end()) m_elements.erase(it);
+        if (it != m_elements.end()) EraseElement(change.id);
     } else if (it != m_elements.end()) {
+        const UniIdentity category = it->second->GetCategoryUid();
         it->second->RestoreFrom(*change.snapshot);
+        m_index.MoveCategory(it->second.get(), category);
+        m_references.stale.insert(change.id);
     } else {
         change.snapshot->m_id = change.id;
         InsertLoaded(std::move(change.snapshot));

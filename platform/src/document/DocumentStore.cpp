@@ -107,7 +107,8 @@ void DocumentStore::WriteModelData(const IDocument& document, pugi::xml_writer& 
     root.append_attribute("format").set_value(1);
     root.append_attribute("family").set_value(document.IsFamilyDocument() ? "true" : "false");
     KindKeys kinds;
-    for (const IElement* p : document.GetAllElements()) {
+    for (const auto& e : document.GetElementIndex().GetAll()) {
+        const IElement* p = e.second;
         pugi::xml_node node = root.append_child("Element");
         const std::string& kind = kinds.Find(p->GetKindName());
         node.append_attribute("kind").set_value(kind.c_str(), kind.size());
@@ -148,6 +149,7 @@ bool DocumentStore::ReadModelData(IDocument& document, const std::wstring& xmlPa
     }
     document.m_isFamilyDocument = std::strcmp(root.attribute("family").value(), "true") == 0;
     document.m_loading = true;
+    document.m_references.whole = true;
     // An element takes a few hundred bytes of text: room for most without a walk over the tree.
     document.m_elements.reserve(document.m_elements.size() + static_cast<size_t>(FileInfo(xmlPath).Size() / 256));
     KindFactories kinds;
@@ -558,17 +560,9 @@ void CheckUtils::CheckDocumentConsistency(IDocument* pDocument) {
 
 std::vector<std::wstring> DocumentStore::FindBrokenReferences(const IDocument& document) {
     std::vector<std::wstring> problems;
-    auto missing = [&](const ElementId& id) { return id.IsValid() && !document.GetElement(id); };
-    for (const IElement* p : document.GetAllElements()) {
-        if (auto* pView = dynamic_cast<const IModelView*>(p)) {
-            if (missing(pView->GetWorkLevelId())) problems.push_back(L"视图“" + pView->GetName() + L"”的工作标高不存在。");
-        } else if (auto* pViewport = dynamic_cast<const IDrawingViewport*>(p)) {
-            if (missing(pViewport->GetModelViewId())) problems.push_back(L"视口“" + pViewport->GetName() + L"”的视图不存在。");
-        } else if (auto* pFilter = dynamic_cast<const IElementVisibilityFilter*>(p)) {
-            if (missing(pFilter->GetOwnerModelViewId()))
-                problems.push_back(L"显示规则“" + pFilter->GetName() + L"”所属的视图不存在。");
-        }
-    }
+    for (const auto& e : document.GetElementIndex().GetAll())
+        for (const ElementId& id : e.second->GetReferencedIds())
+            if (!document.GetElement(id)) problems.push_back(e.second->DescribeMissingReference(id));
     return problems;
 }
 
@@ -577,8 +571,7 @@ namespace DocUtil {
 std::vector<ElementId> GetElementIdsByCategory(const IDocument* pDocument, const UniIdentity& category) {
     std::vector<ElementId> ids;
     if (!pDocument) return ids;
-    for (const IElement* p : pDocument->GetAllElements())
-        if (p->GetCategoryUid() == category) ids.push_back(p->GetElementId());
+    for (const auto& e : pDocument->GetElementIndex().GetOfCategory(category)) ids.push_back(e.first);
     return ids;
 }
 
@@ -598,9 +591,9 @@ std::vector<IElement*> GetElementsByCategoryExceptFamilyAndType(const IDocument*
                                                                 bool includeDrawingLayouts) {
     std::vector<IElement*> found;
     if (!pDocument) return found;
-    for (IElement* p : pDocument->GetAllElements()) {
-        if (p->GetCategoryUid() != category || p->QueryObject<FamilyConfigElement>() || p->QueryObject<FamilyType>())
-            continue;
+    for (const auto& e : pDocument->GetElementIndex().GetOfCategory(category)) {
+        IElement* p = e.second;
+        if (p->QueryObject<FamilyConfigElement>() || p->QueryObject<FamilyType>()) continue;
         const auto* pView = p->QueryObject<IModelView>();
         if (!includeDrawingLayouts && pView && pView->GetViewKind() == ModelViewKind_DrawingLayout) continue;
         found.push_back(p);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <map>
@@ -10,14 +11,13 @@
 namespace vexa {
 
 bool IElementBasicInformation::SetName(const std::wstring& name) {
-    if (!static_cast<IElement*>(this)->PrepareForModify()) return false;
-    m_name = name;
-    return true;
+    return static_cast<IElement*>(this)->SetField(m_name, name);
 }
 
 bool IElementBasicInformation::SetCategoryUid(const UniIdentity& category) {
-    if (!static_cast<IElement*>(this)->PrepareForModify()) return false;
-    m_category = category;
+    const UniIdentity from = m_category;
+    if (!static_cast<IElement*>(this)->SetField(m_category, category)) return false;
+    if (m_pDocument) m_pDocument->NoteCategoryChange(static_cast<IElement*>(this), from);
     return true;
 }
 
@@ -37,6 +37,17 @@ void IElement::RestoreFrom(const IElement& snapshot) {
 void IElement::DetachCopy(IElement& copy) {
     copy.m_id = ElementId();
     copy.m_pDocument = nullptr;
+}
+
+std::wstring IElement::DescribeMissingReference(const ElementId& id) const {
+    return L"元素“" + GetName() + L"”引用的元素 " + std::to_wstring(id.AsInt64()) + L" 不存在。";
+}
+
+bool IElement::CanBeDeleted(std::wstring&) const { return true; }
+
+std::vector<ElementId> ValidElementIds(std::vector<ElementId> ids) {
+    ids.erase(std::remove_if(ids.begin(), ids.end(), [](const ElementId& id) { return !id.IsValid(); }), ids.end());
+    return ids;
 }
 
 void IElement::WriteFields(pugi::xml_node&) const {}

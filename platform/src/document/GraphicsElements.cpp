@@ -173,8 +173,7 @@ bool ElementGraphics::Read(const pugi::xml_node& node) {
 }
 
 void IGenericElement::SetGraphics(OwnerPtr<IGraphicsElementShape> opShape) {
-    if (!PrepareForModify()) return;
-    m_graphics.Set(std::move(opShape));
+    ModifyFields([&] { m_graphics.Set(std::move(opShape)); });
 }
 
 void IGenericElement::WriteFields(pugi::xml_node& node) const { m_graphics.Write(node); }
@@ -185,14 +184,16 @@ ILinkDocumentElement* ILinkElementProxy::GetLinkDocumentElement() const {
     return pDocument ? dynamic_cast<ILinkDocumentElement*>(pDocument->GetElement(m_linkDocumentElementId)) : nullptr;
 }
 
+std::vector<ElementId> ILinkElementProxy::GetReferencedIds() const {
+    return ValidElementIds({m_linkDocumentElementId});
+}
+
 void ILinkElementProxy::SetLinkDocumentElementId(const ElementId& id) {
-    if (!PrepareForModify()) return;
-    m_linkDocumentElementId = id;
+    SetField(m_linkDocumentElementId, id);
 }
 
 void ILinkElementProxy::SetGraphics(OwnerPtr<IGraphicsElementShape> opShape) {
-    if (!PrepareForModify()) return;
-    m_graphics.Set(std::move(opShape));
+    ModifyFields([&] { m_graphics.Set(std::move(opShape)); });
 }
 
 void ILinkElementProxy::WriteFields(pugi::xml_node& node) const {
@@ -205,18 +206,17 @@ bool ILinkElementProxy::ReadFields(const ElementXml::Reader& node) {
 }
 
 void ILinkDocumentElement::SetLinkedFilePath(const std::wstring& path) {
-    if (!PrepareForModify()) return;
-    m_filePath = path;
+    SetField(m_filePath, path);
 }
 
+std::vector<ElementId> ILinkDocumentElement::GetReferencedIds() const { return ValidElementIds(m_memberIds); }
+
 void ILinkDocumentElement::AddMemberElementId(const ElementId& id) {
-    if (!PrepareForModify()) return;
-    m_memberIds.push_back(id);
+    ModifyFields([&] { m_memberIds.push_back(id); });
 }
 
 void ILinkDocumentElement::SetGraphics(OwnerPtr<IGraphicsElementShape> opShape) {
-    if (!PrepareForModify()) return;
-    m_graphics.Set(std::move(opShape));
+    ModifyFields([&] { m_graphics.Set(std::move(opShape)); });
 }
 
 void ILinkDocumentElement::WriteFields(pugi::xml_node& node) const {

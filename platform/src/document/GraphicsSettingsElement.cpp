@@ -12,10 +12,7 @@ VEXA_REGISTER_ELEMENT_KIND(IGraphicsStyle);
 VEXA_REGISTER_ELEMENT_KIND(GraphicsSettingsElement);
 
 GraphicsSettingsElement* GraphicsSettingsElement::Get(const IDocument* pDocument) {
-    if (!pDocument) return nullptr;
-    for (IElement* pElement : pDocument->GetAllElements())
-        if (auto* pSettings = dynamic_cast<GraphicsSettingsElement*>(pElement)) return pSettings;
-    return nullptr;
+    return pDocument ? pDocument->GetFirstElementOf<GraphicsSettingsElement>() : nullptr;
 }
 
 ElementId GraphicsSettingsElement::CategoryIdToGStyleId(const IDocument* pDocument, const UniIdentity& category,
@@ -32,9 +29,16 @@ ElementId GraphicsSettingsElement::GetStyleId(const UniIdentity& category, const
 
 void GraphicsSettingsElement::SetStyleId(const UniIdentity& category, const std::wstring& name,
                                          const ElementId& styleId) {
-    if (!PrepareForModify()) return;
-    if (styleId.IsValid()) m_styles[{category, name}] = styleId;
-    else m_styles.erase({category, name});
+    ModifyFields([&] {
+        if (styleId.IsValid()) m_styles[{category, name}] = styleId;
+        else m_styles.erase({category, name});
+    });
+}
+
+std::vector<ElementId> GraphicsSettingsElement::GetReferencedIds() const {
+    std::vector<ElementId> ids;
+    for (const auto& entry : m_styles) ids.push_back(entry.second);
+    return ValidElementIds(std::move(ids));
 }
 
 void GraphicsSettingsElement::WriteFields(pugi::xml_node& node) const {

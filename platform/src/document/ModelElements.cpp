@@ -34,45 +34,61 @@ bool ReadHiddenElements(const pugi::xml_node& node, std::set<ElementId>& ids) {
 
 }  // namespace
 
-// Each setter lets the document keep the element's state first; a refused change does nothing.
-#define VEXA_SET_FIELD(member, value) \
-    do {                              \
-        if (!PrepareForModify()) return; \
-        member = value;               \
-    } while (0)
-
 const std::wstring* IModelView::SharedViewType(const std::wstring& type) {
     static auto* s_types = new std::unordered_set<std::wstring>();
     static const std::wstring* s_none = &*s_types->insert(std::wstring()).first;
     return type.empty() ? s_none : &*s_types->insert(type).first;
 }
 
-void IModelView::SetViewType(const std::wstring& type) { VEXA_SET_FIELD(m_pViewType, SharedViewType(type)); }
-void IModelView::SetViewKind(int kind) { VEXA_SET_FIELD(m_viewKind, kind); }
-void IModelView::SetOrigin(const Vector3d& origin) { VEXA_SET_FIELD(m_origin, origin); }
-void IModelView::SetViewDirection(const Vector3d& direction) { VEXA_SET_FIELD(m_viewDirection, direction); }
-void IModelView::SetUpDirection(const Vector3d& direction) { VEXA_SET_FIELD(m_upDirection, direction); }
-void IModelView::SetViewBox(const Box3d& box) { VEXA_SET_FIELD(m_viewBox, box); }
-void IModelView::SetViewBoxEnabled(bool enabled) { VEXA_SET_FIELD(m_viewBoxEnabled, enabled); }
-void IModelView::SetWorkLevelId(const ElementId& id) { VEXA_SET_FIELD(m_workLevelId, id); }
-void IModelView::SetCamera(const ModelViewCamera& camera) { VEXA_SET_FIELD(m_camera, camera); }
-void IModelView::SetLevelId(const ElementId& id) { VEXA_SET_FIELD(m_levelId, id); }
-void IModelView::SetViewRange(const PlanViewRange& range) { VEXA_SET_FIELD(m_viewRange, range); }
-void IModelView::SetReservedElementId(const ElementId& id) { VEXA_SET_FIELD(m_reservedElementId, id); }
+void IModelView::SetViewType(const std::wstring& type) { SetField(m_pViewType, SharedViewType(type)); }
+void IModelView::SetViewKind(int kind) { SetField(m_viewKind, kind); }
+void IModelView::SetOrigin(const Vector3d& origin) { SetField(m_origin, origin); }
+void IModelView::SetViewDirection(const Vector3d& direction) { SetField(m_viewDirection, direction); }
+void IModelView::SetUpDirection(const Vector3d& direction) { SetField(m_upDirection, direction); }
+void IModelView::SetViewBox(const Box3d& box) { SetField(m_viewBox, box); }
+void IModelView::SetViewBoxEnabled(bool enabled) { SetField(m_viewBoxEnabled, enabled); }
+void IModelView::SetWorkLevelId(const ElementId& id) { SetField(m_workLevelId, id); }
+void IModelView::SetCamera(const ModelViewCamera& camera) { SetField(m_camera, camera); }
+void IModelView::SetLevelId(const ElementId& id) { SetField(m_levelId, id); }
+void IModelView::SetViewRange(const PlanViewRange& range) { SetField(m_viewRange, range); }
+void IModelView::SetReservedElementId(const ElementId& id) { SetField(m_reservedElementId, id); }
 
 bool IModelView::SetElementVisibleByElementId(const ElementId& id, bool visible) {
     if (!id.IsValid()) return false;
     if (IsElementVisibleByElementId(id) == visible) return true;
-    if (!PrepareForModify()) return false;
-    if (visible) m_invisibleElementIds.erase(id);
-    else m_invisibleElementIds.insert(id);
-    return true;
+    return ModifyFields([&] {
+        if (visible) m_invisibleElementIds.erase(id);
+        else m_invisibleElementIds.insert(id);
+    });
 }
 
 const IGraphicsElementShape* IModelView::GetGraphicsElementShape(const ElementId& id) const {
     IDocument* pDocument = GetDocument();
     const IElement* pElement = pDocument ? pDocument->GetElement(id) : nullptr;
     return pElement ? pElement->GetElementModelShape() : nullptr;
+}
+
+std::vector<ElementId> IModelView::GetReferencedIds() const { return ValidElementIds({m_workLevelId, m_levelId}); }
+
+std::wstring IModelView::DescribeMissingReference(const ElementId& id) const {
+    if (id == m_workLevelId) return L"视图“" + GetName() + L"”的工作标高不存在。";
+    return L"视图“" + GetName() + L"”的标高不存在。";
+}
+
+bool IModelView::CanBeDeleted(std::wstring& reason) const {
+    const IDocument* pDocument = GetDocument();
+    if (!pDocument) return true;
+    if (pDocument->GetModelViews().size() <= 1) {
+        reason = L"文档至少要保留一个视图";
+        return false;
+    }
+    for (const ElementId& id : pDocument->GetReferringIds(GetElementId())) {
+        if (pDocument->GetElement(id)->QueryObject<IDrawingViewport>()) {
+            reason = L"视图已放置在图纸上，不能删除";
+            return false;
+        }
+    }
+    return true;
 }
 
 std::vector<IModelView*> IModelView::GetAllModelViews(const IDocument* pDocument) {
@@ -140,7 +156,7 @@ bool IModelView::ReadFields(const ElementXml::Reader& node) {
            ReadId(node, "reservedElement", m_reservedElementId) && ReadHiddenElements(node.Node(), m_invisibleElementIds);
 }
 
-void IDrawingViewport::SetModelViewId(const ElementId& id) { VEXA_SET_FIELD(m_modelViewId, id); }
+void IDrawingViewport::SetModelViewId(const ElementId& id) { SetField(m_modelViewId, id); }
 void IDrawingViewport::WriteFields(pugi::xml_node& node) const { WriteId(node, "modelView", m_modelViewId); }
 bool IDrawingViewport::ReadFields(const ElementXml::Reader& node) { return ReadId(node, "modelView", m_modelViewId); }
 
@@ -153,9 +169,16 @@ std::vector<IDrawingViewport*> IDrawingLayout::GetViewports() const {
     return viewports;
 }
 
+std::vector<ElementId> IDrawingViewport::GetReferencedIds() const { return ValidElementIds({m_modelViewId}); }
+
+std::wstring IDrawingViewport::DescribeMissingReference(const ElementId&) const {
+    return L"视口“" + GetName() + L"”的视图不存在。";
+}
+
+std::vector<ElementId> IDrawingLayout::GetReferencedIds() const { return ValidElementIds(m_viewportIds); }
+
 void IDrawingLayout::AddViewport(const ElementId& viewportId) {
-    if (!PrepareForModify()) return;
-    m_viewportIds.push_back(viewportId);
+    ModifyFields([&] { m_viewportIds.push_back(viewportId); });
 }
 
 void IDrawingLayout::WriteFields(pugi::xml_node& node) const {
@@ -175,13 +198,13 @@ bool IDrawingLayout::ReadFields(const ElementXml::Reader& node) {
     return true;
 }
 
-void Level_Deprecated::SetLevelHeight(double elevation) { VEXA_SET_FIELD(m_elevation, elevation); }
+void Level_Deprecated::SetLevelHeight(double elevation) { SetField(m_elevation, elevation); }
 void Level_Deprecated::WriteFields(pugi::xml_node& node) const { WriteDouble(node, "elevation", m_elevation); }
 bool Level_Deprecated::ReadFields(const ElementXml::Reader& node) { return ReadDouble(node, "elevation", m_elevation); }
 
-void IReferencePlane::SetOrigin(const Vector3d& origin) { VEXA_SET_FIELD(m_origin, origin); }
-void IReferencePlane::SetNormal(const Vector3d& normal) { VEXA_SET_FIELD(m_normal, normal); }
-void IReferencePlane::SetDirection(const Vector3d& direction) { VEXA_SET_FIELD(m_direction, direction); }
+void IReferencePlane::SetOrigin(const Vector3d& origin) { SetField(m_origin, origin); }
+void IReferencePlane::SetNormal(const Vector3d& normal) { SetField(m_normal, normal); }
+void IReferencePlane::SetDirection(const Vector3d& direction) { SetField(m_direction, direction); }
 
 const IGraphicsElementShape* IReferencePlane::GetElementModelShape() const {
     const Vector3d halfLength = m_direction.Normalized() * 1000.0;
@@ -211,8 +234,8 @@ bool IReferencePlane::ReadFields(const ElementXml::Reader& node) {
            ReadVector(node, "direction", m_direction);
 }
 
-void FamilyParameterDefinition::SetParameterKind(int kind) { VEXA_SET_FIELD(m_kind, kind); }
-void FamilyParameterDefinition::SetValueText(const std::wstring& value) { VEXA_SET_FIELD(m_value, value); }
+void FamilyParameterDefinition::SetParameterKind(int kind) { SetField(m_kind, kind); }
+void FamilyParameterDefinition::SetValueText(const std::wstring& value) { SetField(m_value, value); }
 
 void FamilyParameterDefinition::WriteFields(pugi::xml_node& node) const {
     WriteInt(node, "parameterKind", m_kind);
@@ -229,20 +252,20 @@ std::wstring FamilyType::GetFamilyParameter(const std::wstring& name) const {
 }
 
 void FamilyType::SetFamilyParameter(const std::wstring& name, const std::wstring& value) {
-    if (!PrepareForModify()) return;
-    m_values[name] = value;
+    ModifyFields([&] { m_values[name] = value; });
 }
 
 void FamilyType::RemoveFamilyParameter(const std::wstring& name) {
-    if (!PrepareForModify()) return;
-    m_values.erase(name);
+    ModifyFields([&] { m_values.erase(name); });
 }
 
 void FamilyType::SetParameterValues(const std::map<std::wstring, std::wstring>& values) {
-    VEXA_SET_FIELD(m_values, values);
+    SetField(m_values, values);
 }
 
-void FamilyType::SetFamilyId(const ElementId& id) { VEXA_SET_FIELD(m_familyId, id); }
+std::vector<ElementId> FamilyType::GetReferencedIds() const { return ValidElementIds({m_familyId}); }
+
+void FamilyType::SetFamilyId(const ElementId& id) { SetField(m_familyId, id); }
 
 void FamilyType::WriteFields(pugi::xml_node& node) const {
     // The document's own types are written as they always were.
@@ -269,20 +292,18 @@ bool FamilyType::ReadFields(const ElementXml::Reader& node) {
 FamilyConfigElement* FamilyConfigElement::GetFamilyConfigElementByNameDeprecated(const IDocument* pDocument,
                                                                                  const std::wstring& name) {
     if (!pDocument) return nullptr;
-    for (IElement* p : pDocument->GetAllElements()) {
-        auto* pConfig = dynamic_cast<FamilyConfigElement*>(p);
-        if (pConfig && pConfig->GetName() == name) return pConfig;
-    }
+    for (FamilyConfigElement* pConfig : pDocument->GetElementsOf<FamilyConfigElement>())
+        if (pConfig->GetName() == name) return pConfig;
     return nullptr;
 }
 
 std::wstring FamilyConfigElement::GetFamilyFilePath(const IDocument*) const { return m_filePath; }
-void FamilyConfigElement::SetFamilyFilePath(const std::wstring& path) { VEXA_SET_FIELD(m_filePath, path); }
+void FamilyConfigElement::SetFamilyFilePath(const std::wstring& path) { SetField(m_filePath, path); }
 void FamilyConfigElement::WriteFields(pugi::xml_node& node) const { WriteText(node, "file", m_filePath); }
 bool FamilyConfigElement::ReadFields(const ElementXml::Reader& node) { return ReadText(node, "file", m_filePath); }
 
 void FamilyDocumentSettings::SetFamilyCategory(const UniIdentity& category) {
-    VEXA_SET_FIELD(m_familyCategory, category);
+    SetField(m_familyCategory, category);
 }
 void FamilyDocumentSettings::WriteFields(pugi::xml_node& node) const {
     WriteIdentity(node, "familyCategory", m_familyCategory);

@@ -14,9 +14,13 @@ IElementVisibilityFilter::IElementVisibilityFilter(const std::wstring& uniqueNam
 }
 
 bool IElementVisibilityFilter::SetFilterEnabled(bool enabled) {
-    if (!PrepareForModify()) return false;
-    m_enabled = enabled;
-    return true;
+    return SetField(m_enabled, enabled);
+}
+
+std::vector<ElementId> IElementVisibilityFilter::GetReferencedIds() const { return ValidElementIds({m_ownerViewId}); }
+
+std::wstring IElementVisibilityFilter::DescribeMissingReference(const ElementId&) const {
+    return L"显示规则“" + GetName() + L"”所属的视图不存在。";
 }
 
 void IElementVisibilityFilter::WriteFields(pugi::xml_node& node) const {
@@ -33,10 +37,8 @@ namespace {
 std::vector<IElementVisibilityFilter*> FiltersOwnedBy(const IDocument* pDocument, const ElementId& ownerView) {
     std::vector<IElementVisibilityFilter*> filters;
     if (!pDocument) return filters;
-    for (IElement* p : pDocument->GetAllElements()) {
-        auto* pFilter = dynamic_cast<IElementVisibilityFilter*>(p);
-        if (pFilter && pFilter->GetOwnerModelViewId() == ownerView) filters.push_back(pFilter);
-    }
+    for (IElementVisibilityFilter* pFilter : pDocument->GetElementsOf<IElementVisibilityFilter>())
+        if (pFilter->GetOwnerModelViewId() == ownerView) filters.push_back(pFilter);
     return filters;
 }
 

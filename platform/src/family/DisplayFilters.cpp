@@ -16,15 +16,13 @@ VexaFamDocumentDisplayFilter::VexaFamDocumentDisplayFilter() : ElementOf(L"FamDo
 std::wstring VexaFamDocumentDisplayFilter::GetDisplayName() const { return L"文档显示过滤"; }
 
 bool VexaFamDocumentDisplayFilter::AddCategory(const UniIdentity& category) {
-    if (!category.IsValid() || m_categories.count(category) || !PrepareForModify()) return false;
-    m_categories.insert(category);
-    return true;
+    if (!category.IsValid() || m_categories.count(category)) return false;
+    return ModifyFields([&] { m_categories.insert(category); });
 }
 
 bool VexaFamDocumentDisplayFilter::RemoveCategory(const UniIdentity& category) {
-    if (!m_categories.count(category) || !PrepareForModify()) return false;
-    m_categories.erase(category);
-    return true;
+    if (!m_categories.count(category)) return false;
+    return ModifyFields([&] { m_categories.erase(category); });
 }
 
 bool VexaFamDocumentDisplayFilter::IsCategoryExist(const UniIdentity& category) const {

@@ -8,14 +8,6 @@ namespace {
 const char* const kServiceKey = "tfam::FamFamilyManager";
 
 template <class T>
-std::vector<T*> ElementsOf(const IDocument* pDocument) {
-    std::vector<T*> found;
-    for (IElement* p : pDocument->GetAllElements())
-        if (auto* pT = dynamic_cast<T*>(p)) found.push_back(pT);
-    return found;
-}
-
-template <class T>
 T* ByName(const std::vector<T*>& elements, const std::wstring& name) {
     for (T* p : elements)
         if (p->GetName() == name) return p;
@@ -39,14 +31,14 @@ FamFamilyManager* FamFamilyManager::GetFamilyManagerFW(IDocument* pDocument) {
 }
 
 std::vector<FamilyParameterDefinition*> FamFamilyManager::GetFamilyParameters() const {
-    return ElementsOf<FamilyParameterDefinition>(m_pDocument);
+    return m_pDocument->GetElementsOf<FamilyParameterDefinition>();
 }
 
 FamilyParameterDefinition* FamFamilyManager::GetFamilyParameter(const std::wstring& name) const {
     return ByName(GetFamilyParameters(), name);
 }
 
-std::vector<FamilyType*> FamFamilyManager::GetFamilyTypes() const { return ElementsOf<FamilyType>(m_pDocument); }
+std::vector<FamilyType*> FamFamilyManager::GetFamilyTypes() const { return m_pDocument->GetElementsOf<FamilyType>(); }
 
 FamilyType* FamFamilyManager::GetFamilyType(const std::wstring& name) const { return ByName(GetFamilyTypes(), name); }
 

@@ -56,10 +56,8 @@ T* AddNamed(IDocument* pDocument, const std::wstring& name) {
 
 template <class T>
 T* FindNamed(IDocument* pDocument, const std::wstring& name) {
-    for (IElement* p : pDocument->GetAllElements()) {
-        auto* pT = dynamic_cast<T*>(p);
-        if (pT && pT->GetName() == name) return pT;
-    }
+    for (T* pT : pDocument->GetElementsOf<T>())
+        if (pT->GetName() == name) return pT;
     return nullptr;
 }
 

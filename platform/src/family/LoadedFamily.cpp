@@ -8,11 +8,7 @@
 namespace vexa {
 
 std::vector<IFamily*> IFamily::GetAllFamilies(const IDocument* pDocument) {
-    std::vector<IFamily*> families;
-    if (!pDocument) return families;
-    for (IElement* p : pDocument->GetAllElements())
-        if (auto* pFamily = dynamic_cast<IFamily*>(p)) families.push_back(pFamily);
-    return families;
+    return pDocument ? pDocument->GetElementsOf<IFamily>() : std::vector<IFamily*>();
 }
 
 IFamily* IFamily::GetFamilyByName(const IDocument* pDocument, const std::wstring& name) {
@@ -25,10 +21,8 @@ std::vector<FamilyType*> IFamily::GetInstanceTypes() const {
     std::vector<FamilyType*> types;
     const IDocument* pDocument = GetDocument();
     if (!pDocument) return types;
-    for (IElement* p : pDocument->GetAllElements()) {
-        auto* pType = dynamic_cast<FamilyType*>(p);
-        if (pType && pType->GetFamilyId() == GetElementId()) types.push_back(pType);
-    }
+    for (FamilyType* pType : pDocument->GetElementsOf<FamilyType>())
+        if (pType->GetFamilyId() == GetElementId()) types.push_back(pType);
     return types;
 }
 
@@ -60,10 +54,8 @@ namespace {
 // The file's own types, by id.
 std::vector<const FamilyType*> OwnTypes(const IDocument& family) {
     std::vector<const FamilyType*> types;
-    for (const IElement* p : family.GetAllElements()) {
-        auto* pType = dynamic_cast<const FamilyType*>(p);
-        if (pType && !pType->GetFamilyId().IsValid()) types.push_back(pType);
-    }
+    for (const FamilyType* pType : family.GetElementsOf<FamilyType>())
+        if (!pType->GetFamilyId().IsValid()) types.push_back(pType);
     return types;
 }
 

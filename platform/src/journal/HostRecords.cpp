@@ -112,9 +112,8 @@ bool PrintFamily(const JournalRecord&, JournalContext& context) {
     if (!pDocument || !pDocument->IsFamilyDocument()) return Fail(context, L"no current family");
     const UniIdentity category = BuiltInCategoryUniIdentities::FindByGuid(pDocument->GetFamilyCategory().GetGuid());
     context.Print(L"family: " + pDocument->GetName() + L" [" + (category.IsValid() ? category.GetName() : L"?") + L"]");
-    for (const IElement* p : pDocument->GetAllElements())
-        if (auto* pParameter = dynamic_cast<const FamilyParameterDefinition*>(p))
-            context.Print(L"parameter: " + pParameter->GetName() + L" = " + pParameter->GetValueText());
+    for (const FamilyParameterDefinition* pParameter : pDocument->GetElementsOf<FamilyParameterDefinition>())
+        context.Print(L"parameter: " + pParameter->GetName() + L" = " + pParameter->GetValueText());
     return true;
 }
 
