@@ -128,12 +128,8 @@ bool FloorSave(const pugi::xml_document& source, const std::string& folder, cons
                const std::string& package) {
     pugi::xml_document xml;
     CopyTree(source, xml);
-    struct Writer : pugi::xml_writer {
-        std::string text;
-        void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-    } writer;
-    xml.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
-    return WriteBytes(ModelXmlPath(folder), writer.text.data(), writer.text.size()) && FloorPack(folder, names, package);
+    return xml.save_file(ModelXmlPath(folder).c_str(), "  ", pugi::format_default, pugi::encoding_utf8) &&
+           FloorPack(folder, names, package);
 }
 
 void ReportPairs(benchmark::State& state, double project, double floor, int64_t runs) {

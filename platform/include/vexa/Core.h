@@ -141,6 +141,8 @@ public:
 namespace StringUtil {
 std::wstring ToWString(const std::string& utf8);
 std::string ToString(const std::wstring& text);
+// The UTF-8 of the text, after what `out` holds.
+void AppendUtf8(std::string& out, const std::wstring& text);
 std::wstring Trim(const std::wstring& text);
 bool StartsWith(const std::wstring& text, const std::wstring& prefix);
 bool EndsWith(const std::wstring& text, const std::wstring& suffix);

@@ -192,7 +192,11 @@ private:
     bool m_more = false;
     mutable int m_next = 0;
     // Two bits per attribute name the node has, by a hash of the name.
-    uint64_t m_names[2] = {0, 0};
+    mutable bool m_hashed = false;
+    mutable uint64_t m_names[2] = {0, 0};
+
+    // False when the node has no attribute of that name; true when it may have one.
+    bool MayHave(const char* name) const;
 };
 
 void WriteText(pugi::xml_node& node, const char* name, const std::wstring& value);

@@ -131,6 +131,7 @@ bool DocumentStore::WriteModelFile(const IDocument& document, const std::wstring
     FileWriter writer;
     writer.pFile = std::fopen(StringUtil::ToString(FilePath::Combine(dataFolder, kModelFile)).c_str(), "wb");
     if (!writer.pFile) return false;
+    std::setvbuf(writer.pFile, nullptr, _IOFBF, 1 << 20);
     WriteModelData(document, writer);
     const bool closed = std::fclose(writer.pFile) == 0;
     return closed && !writer.failed;

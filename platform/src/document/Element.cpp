@@ -135,28 +135,6 @@ std::string& Scratch() {
     return s_text;
 }
 
-void AppendUtf8(std::string& out, const std::wstring& text) {
-    out.reserve(out.size() + text.size() * 3);
-    for (wchar_t w : text) {
-        const uint32_t c = static_cast<uint32_t>(w);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-}
-
 // Well-formed UTF-8 is decoded here; anything else as pugixml decodes it.
 void DecodeUtf8(const char* text, std::wstring& out) {
     const size_t length = std::strlen(text);
@@ -256,24 +234,31 @@ Reader::Reader(const pugi::xml_node& node) : m_pNode(node.internal_object()) {
             m_more = true;
             break;
         }
-        const char* name = a.name();
-        m_attributes[m_count++] = {name, a.value()};
-        const uint32_t h = NameHash(name);
-        m_names[(h >> 6) & 1] |= uint64_t(1) << (h & 63);
-        m_names[(h >> 13) & 1] |= uint64_t(1) << ((h >> 7) & 63);
+        m_attributes[m_count++] = {a.name(), a.value()};
     }
 }
 
 pugi::xml_node Reader::Node() const { return pugi::xml_node(m_pNode); }
 
+bool Reader::MayHave(const char* name) const {
+    if (m_more) return true;
+    // The bits of the names are made at the first question the next attribute does not answer.
+    if (!m_hashed) {
+        for (int i = 0; i < m_count; ++i) {
+            const uint32_t h = NameHash(m_attributes[i].name);
+            m_names[(h >> 6) & 1] |= uint64_t(1) << (h & 63);
+            m_names[(h >> 13) & 1] |= uint64_t(1) << ((h >> 7) & 63);
+        }
+        m_hashed = true;
+    }
+    const uint32_t h = NameHash(name);
+    return (m_names[(h >> 6) & 1] & (uint64_t(1) << (h & 63))) &&
+           (m_names[(h >> 13) & 1] & (uint64_t(1) << ((h >> 7) & 63)));
+}
+
 const char* Reader::Find(const char* name) const {
     if (m_next < m_count && SameName(m_attributes[m_next].name, name)) return m_attributes[m_next++].value;
-    if (!m_more) {
-        const uint32_t h = NameHash(name);
-        if (!(m_names[(h >> 6) & 1] & (uint64_t(1) << (h & 63))) ||
-            !(m_names[(h >> 13) & 1] & (uint64_t(1) << ((h >> 7) & 63))))
-            return nullptr;
-    }
+    if (!MayHave(name)) return nullptr;
     for (int i = 0; i < m_count; ++i) {
         if (!SameName(m_attributes[i].name, name)) continue;
         m_next = i + 1;
@@ -286,7 +271,7 @@ const char* Reader::Find(const char* name) const {
 
 void WriteText(pugi::xml_node& node, const char* name, const std::wstring& value) {
     std::string& text = Scratch();
-    AppendUtf8(text, value);
+    StringUtil::AppendUtf8(text, value);
     SetValue(node, name, text);
 }
 
@@ -410,25 +395,19 @@ bool ReadIdentity(const Reader& node, const char* name, UniIdentity& value) {
         value = UniIdentity::InvalidUid;
         return true;
     }
-    // The few categories of a document, by their text as read last.
-    struct Known {
-        std::string text;
-        UniIdentity identity;
-    };
-    thread_local Known s_known[8];
-    thread_local size_t s_nextSlot = 0;
-    for (const Known& k : s_known) {
-        if (k.text.empty() || std::strcmp(k.text.c_str(), text) != 0) continue;
-        value = k.identity;
-        return true;
-    }
     Guid guid;
     if (!ParseGuid(text, guid)) return false;
+    // The few categories of a document, as found last.
+    thread_local UniIdentity s_found[8];
+    thread_local size_t s_nextSlot = 0;
+    for (const UniIdentity& found : s_found) {
+        if (found.GetGuid() != guid || !found.IsValid()) continue;
+        value = found;
+        return true;
+    }
     const UniIdentity builtIn = BuiltInCategoryUniIdentities::FindByGuid(guid);
     value = builtIn.IsValid() ? builtIn : UniIdentity(guid, L"");
-    Known& slot = s_known[s_nextSlot++ % 8];
-    slot.text = text;
-    slot.identity = value;
+    s_found[s_nextSlot++ % 8] = value;
     return true;
 }
 
