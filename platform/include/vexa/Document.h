@@ -315,6 +315,7 @@ private:
     void NoteUnrecordedChange();
     void BeginRecording();
     void EndRecording(bool commit, const std::wstring& name);
+    // Null, the element dropped, when the document has one of that id already.
     IElement* InsertLoaded(OwnerPtr<IElement> opElement);
     bool SaveToPath(const std::wstring& path, bool bind, int& errorCode);
 

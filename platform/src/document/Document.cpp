@@ -240,10 +240,12 @@ bool IDocument::SetFamilyCategory(const UniIdentity& category) {
 
 IElement* IDocument::InsertLoaded(OwnerPtr<IElement> opElement) {
     IElement* p = opElement.get();
+    auto placed = m_elements.try_emplace(p->m_id);
+    if (!placed.second) return nullptr;
+    placed.first->second = std::move(opElement);
     p->m_pDocument = this;
     if (p->m_id.AsInt64() >= m_nextId) m_nextId = p->m_id.AsInt64() + 1;
-    if (dynamic_cast<FamilyDocumentSettings*>(p)) m_familySettingsId = p->m_id;
-    m_elements[p->m_id] = std::move(opElement);
+    if (p->GetKindName() == FamilyDocumentSettings::KindName) m_familySettingsId = p->m_id;
     m_index.Insert(p);
     // What a document reads is gone over whole at the first question (see RefreshReferences).
     if (!m_references.whole) m_references.stale.insert(p->m_id);

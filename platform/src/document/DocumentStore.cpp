@@ -166,15 +166,17 @@ bool DocumentStore::ReadModelData(IDocument& document, const std::wstring& xmlPa
         OwnerPtr<IElement> opElement = factory();
         ElementId id;
         std::wstring name;
-        if (!ElementXml::ReadId(reader, "id", id) || !id.IsValid() || document.GetElement(id) ||
-            !ElementXml::ReadText(reader, "name", name) ||
+        if (!ElementXml::ReadId(reader, "id", id) || !id.IsValid() || !ElementXml::ReadText(reader, "name", name) ||
             !ElementXml::ReadIdentity(reader, "category", opElement->m_category) || !opElement->ReadFields(reader)) {
             errorCode = DocumentOpen_BadObjectData;
             return false;
         }
         opElement->m_id = id;
         opElement->m_name = std::move(name);
-        document.InsertLoaded(std::move(opElement));
+        if (!document.InsertLoaded(std::move(opElement))) {
+            errorCode = DocumentOpen_BadObjectData;
+            return false;
+        }
         const pugi::xml_node next = NextElement(node.next_sibling());
         root.remove_child(node);
         node = next;
