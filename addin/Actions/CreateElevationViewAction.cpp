@@ -14,6 +14,21 @@ namespace {
 // Numbers the names of new elevation views for the whole process; every attempt uses one.
 int s_elevationViewCounter = 1;
 
+bool IsViewNameTaken(const IDocument* pDocument, const std::wstring& name) {
+    for (const IModelView* pView : IModelView::GetAllModelViews(pDocument))
+        if (pView && pView->GetName() == name) return true;
+    return false;
+}
+
+// The next numbered name no view of the document has; the numbers passed over are used up.
+std::wstring NextElevationViewName(const IDocument* pDocument) {
+    std::wstring name;
+    do {
+        name = CARVEL_TR(L"新立面视图") + std::to_wstring(s_elevationViewCounter++);
+    } while (pDocument && IsViewNameTaken(pDocument, name));
+    return name;
+}
+
 PickPointExchangeData MakeExchangeData(Vector3d* pPoint, bool* pCancelled, std::vector<Vector3d>* pPoints) {
     return PickPointExchangeData(pPoint, pCancelled, pPoints, nullptr, nullptr, 0, false, 1);
 }
@@ -95,9 +110,9 @@ void CreateElevationViewAction::CreateViewFromPickedPoints(IUiView* pCurrentView
 
 bool CreateElevationViewAction::CreateElevationView(IUiView* pCurrentView, const Vector3d& position,
                                                     const Vector3d& directionPoint) {
-    const std::wstring name = CARVEL_TR(L"新立面视图") + std::to_wstring(s_elevationViewCounter++);
+    IUiDocument* pUIDoc = pCurrentView ? pCurrentView->GetUiDocument() : nullptr;
+    const std::wstring name = NextElevationViewName(pUIDoc ? pUIDoc->GetDbDocument() : nullptr);
     if (!pCurrentView) return true;
-    IUiDocument* pUIDoc = pCurrentView->GetUiDocument();
     UI_WARN_AND_RETURN_UNLESS(pUIDoc, true, L"pUIDoc不能为空");
     IDocument* document = pUIDoc->GetDbDocument();
     UI_WARN_AND_RETURN_UNLESS(document, true, L"document不能为空");
@@ -110,7 +125,8 @@ bool CreateElevationViewAction::CreateElevationView(IUiView* pCurrentView, const
     IModelView* modelView = ZmModelViewUtil::CreateElevationView(document, name, direction.Cross(viewDirection),
                                                                  (position + directionPoint) / 2, direction,
                                                                  -viewDirection);
-    UI_WARN_AND_RETURN_UNLESS(modelView, true, L"modelView为空");
+    // Nothing to keep: the step is rolled back and the tool ends.
+    UI_WARN_AND_RETURN_UNLESS(modelView, false, L"modelView为空");
 
     const ElementId workLevelId = ZmModelViewUtil::GetWorkLevelId(pCurModelView);
     // A view without a work level is not kept.

@@ -47,9 +47,9 @@ bool MeasureAngleFilter::AllowGraphicsNode(const vexa::IGraphicsNodeReference& r
 bool MeasureAngleFilter::SetPickTargetOption(vexa::IPickTarget* pTarget) {
     UI_WARN_AND_RETURN_UNLESS(pTarget, false, L"pTarget为空");
     pTarget->DisableAll();
-    pTarget->Enable(vexa::GNRT_Face);
-    pTarget->Enable(vexa::GNRT_Edge);
-    pTarget->Enable(vexa::GNRT_Curve);
+    pTarget->Enable(vexa::GNK_Face);
+    pTarget->Enable(vexa::GNK_Edge);
+    pTarget->Enable(vexa::GNK_Curve);
     return true;
 }
 

@@ -164,7 +164,8 @@ void SnapSetDialog::OKButtonPushed() {
     Ui::SnapSetDialog& ui = *m_opUi;
     bool isInteger = false;
     const int snapDistance = ui.lineEdit_snapDistance->text().toInt(&isInteger, 10);
-    if (!isInteger) {
+    // A distance in pixels: a whole number above zero.
+    if (!isInteger || snapDistance <= 0) {
         ShowInputError(L"捕捉距离非法输入");
         return;
     }

@@ -126,3 +126,38 @@ TEST_F(ElevationViewTest, WithoutWorkLevelNothingIsKept) {
     EXPECT_EQ(CurrentModelView(), m_pPlan);
     EXPECT_EQ(Actions()->GetEndedToolStatuses(), std::vector<int>({AFS_Cancelled}));
 }
+
+// Names taken by views of the document are skipped; when the host still makes no view the step is
+// rolled back and the tool ends, rather than waiting for a pick it never starts.
+TEST_F(ElevationViewTest, ATakenNameIsSkippedAndAViewTheHostRefusesEndsTheTool) {
+    const std::wstring base = L"新立面视图";
+    ASSERT_TRUE(Run(L"zmCreateElevationViewCmd"));
+    Click(0, 0, 0);
+    Click(1000, 0, 0);
+    ASSERT_EQ(Elevations().size(), 1u);
+    const int n = TrailingNumber(Elevations()[0]->GetName(), base);
+    ASSERT_GT(n, 0);
+    // The next two numbers are taken, by an elevation and by a view of another type.
+    AddView(L"QDVI_Elevation", Numbered(base, n + 1), {}, {0, 1, 0}, {0, 0, 1});
+    AddView(L"QDVI_BaseLevel", Numbered(base, n + 2), {}, {0, 0, -1}, {0, 1, 0});
+    IUiDocumentViewManager::Get()->ActivateUiView(m_pUiView);
+    ASSERT_TRUE(Run(L"zmCreateElevationViewCmd"));
+    Click(0, 0, 0);
+    Click(0, 1000, 0);
+    ASSERT_EQ(Elevations().size(), 3u);
+    EXPECT_EQ(CurrentModelView()->GetName(), Numbered(base, n + 3));
+    EXPECT_EQ(Committed(), std::vector<std::wstring>({L"创建立面视图", L"创建立面视图"}));
+    EXPECT_TRUE(Warnings().empty());
+
+    // A direction along the view's own: the host makes no view of it.
+    IUiDocumentViewManager::Get()->ActivateUiView(m_pUiView);
+    ASSERT_TRUE(Run(L"zmCreateElevationViewCmd"));
+    Click(0, 0, 0);
+    Click(0, 0, 1000);
+    EXPECT_EQ(Warnings(), std::vector<std::wstring>({L"modelView为空"}));
+    EXPECT_EQ(Elevations().size(), 3u);
+    EXPECT_EQ(Committed().size(), 2u) << "rolled back, not committed empty";
+    EXPECT_EQ(CurrentModelView(), m_pPlan);
+    EXPECT_EQ(Actions()->GetActionCount(), 0u);
+    EXPECT_EQ(Actions()->GetEndedToolStatuses().back(), AFS_Cancelled);
+}

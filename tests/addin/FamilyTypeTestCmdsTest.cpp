@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "OpenFamilyFixture.h"
+#include "common/PlayJournal.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/FamilyUtils.h"
 #include "vexa/UndoRedo.h"
@@ -12,6 +13,8 @@ namespace {
 
 const wchar_t* const kDelete = L"zmCmdTestDeleteFamilyType";
 const wchar_t* const kLoad = L"zmCmdTestLoadFamilyWithFirstType";
+// The host's reason for keeping the type "测试" of the family "窗".
+const wchar_t* const kLastTypeRefused = L"族“窗”只有一个类型“测试”，不能删除族的最后一个类型";
 
 bool RunCommand(const wchar_t* id, const CommandParameters& parameters = {}) {
     return ICommandManager::Get()->ExecuteCommand(id, parameters);
@@ -73,14 +76,18 @@ TEST_F(FamilyTypeTestCmdsTest, TheDeleteCommandAsksThenListsEveryFamilyAfterTheD
         int answer;
         const wchar_t* summary;
         int transactions;
+        std::vector<std::wstring> warnings;
     };
     const Case cases[] = {
         {"yes", MessageBoxResult::Yes,
-         L"族名称：门\n instanceTypes：900、\n族名称：窗\n instanceTypes：测试、\n族名称：柜\n instanceTypes：A、B、\n", 3},
+         L"族名称：门\n instanceTypes：900、\n族名称：窗\n instanceTypes：测试、\n族名称：柜\n instanceTypes：A、B、\n", 3,
+         {kLastTypeRefused}},
         {"no", MessageBoxResult::No,
-         L"族名称：门\n instanceTypes：900、测试、\n族名称：窗\n instanceTypes：测试、\n族名称：柜\n instanceTypes：A、B、\n", 0},
+         L"族名称：门\n instanceTypes：900、测试、\n族名称：窗\n instanceTypes：测试、\n族名称：柜\n instanceTypes：A、B、\n", 0,
+         {}},
         {"the box closed", MessageBoxResult::Cancel,
-         L"族名称：门\n instanceTypes：900、测试、\n族名称：窗\n instanceTypes：测试、\n族名称：柜\n instanceTypes：A、B、\n", 0},
+         L"族名称：门\n instanceTypes：900、测试、\n族名称：窗\n instanceTypes：测试、\n族名称：柜\n instanceTypes：A、B、\n", 0,
+         {}},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -102,8 +109,25 @@ TEST_F(FamilyTypeTestCmdsTest, TheDeleteCommandAsksThenListsEveryFamilyAfterTheD
         EXPECT_EQ(CountCommitted(m_pHost, L"删除familyType测试"), c.transactions) << c.name;
         // Only the family that lost a type made an undo step.
         EXPECT_EQ(m_pHost->GetUndoStepNames().size(), steps + (c.transactions ? 1 : 0)) << c.name;
-        EXPECT_TRUE(Warnings().empty()) << c.name;
+        // The host says why it keeps the last type of 窗.
+        EXPECT_EQ(Warnings(), c.warnings) << c.name;
     }
+}
+
+// As the user meets it: a family loaded with its first type has that type only, and deleting it is
+// refused with the host's reason while the summary lists it still there.
+TEST_F(FamilyTypeTestCmdsTest, TheLastTypeOfALoadedFamilyStaysAndTheHostSaysWhy) {
+    SaveFamily(L"窗", {L"测试", L"其他"});
+    const fixtures::Replay replay = fixtures::PlayJournal(L"command zmCmdTestLoadFamilyWithFirstType FilePath=窗.fmx\n"
+                                                          L"answer messagebox yes\n"
+                                                          L"command zmCmdTestDeleteFamilyType\n"
+                                                          L"print families\n"
+                                                          L"print warnings\n",
+                                                          Path(L""));
+    EXPECT_EQ(replay.failedLine, 0) << replay.error;
+    EXPECT_EQ(replay.out, "family: 窗 [测试]\nwarning: " + StringUtil::ToString(kLastTypeRefused) + "\n");
+    ASSERT_EQ(Testing::GetMessageBoxes().size(), 2u);
+    EXPECT_EQ(Testing::GetMessageBoxes()[1].text, L"族名称：窗\n instanceTypes：测试、\n");
 }
 
 TEST_F(FamilyTypeTestCmdsTest, TheDeleteCommandOnADocumentWithoutFamiliesShowsAnEmptySummary) {

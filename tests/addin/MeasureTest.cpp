@@ -34,6 +34,7 @@ OwnerPtr<IGraphicsNodeReference> ReferenceTo(const ElementId& id, OwnerPtr<IGrap
     OwnerPtr<IGraphicsElementShape> opShape = IGraphicsElementShape::Create();
     opShape->SetElementId(id);
     opShape->AddChild(std::move(opNode));
+    opShape->AssignGraphicsNodeIds();
     return IGraphicsNodeReference::CreateInShape(*opShape, {0});
 }
 
@@ -120,7 +121,7 @@ TEST_F(MeasureTest, TheFilterTakesLinesAndUprightPlanarFaces) {
         ASSERT_TRUE(opReference) << c.name;
         EXPECT_EQ(filter.AllowGraphicsNode(*opReference), c.allowed) << c.name;
     }
-    EXPECT_FALSE(filter.AllowGraphicsNode(IGraphicsNodeReference(ElementId(3), {}, GNRT_Element))) << "no graphics";
+    EXPECT_FALSE(filter.AllowGraphicsNode(IGraphicsNodeReference(ElementId(3), {}))) << "no graphics";
 
     // Only the element of the first line is refused, once there is one.
     EXPECT_TRUE(filter.AllowElement(ElementId(3)));
@@ -130,8 +131,8 @@ TEST_F(MeasureTest, TheFilterTakesLinesAndUprightPlanarFaces) {
 
     OwnerPtr<IPickTarget> opTarget = IPickTarget::Create();
     EXPECT_TRUE(filter.SetPickTargetOption(opTarget.get()));
-    for (int kind : {GNRT_Element, GNRT_Face, GNRT_Edge, GNRT_Point, GNRT_Curve})
-        EXPECT_EQ(opTarget->IsEnabled(kind), kind == GNRT_Face || kind == GNRT_Edge || kind == GNRT_Curve) << kind;
+    for (int kind : {GNK_Element, GNK_Face, GNK_Edge, GNK_Point, GNK_Curve})
+        EXPECT_EQ(opTarget->IsEnabled(kind), kind == GNK_Face || kind == GNK_Edge || kind == GNK_Curve) << kind;
 }
 
 TEST_F(MeasureTest, TheAngleToolPicksTwoLinesAndShowsTheirAngle) {

@@ -15,6 +15,8 @@
 #include "FamModelViewDisplayFilterUtils.h"
 #include "LoadTimeStatics.h"
 #include "NewFamilyFixture.h"
+#include "common/PlayJournal.h"
+#include "vexa/UndoRedo.h"
 #include "tfam/FamilyTemplates.h"
 #include "ui/SelectTemplateDlg.h"
 #include "vexa/TitleBar.h"
@@ -40,7 +42,10 @@ int PlanesNamed(IDocument* pDocument, const std::wstring& name) {
 
 }  // namespace
 
-class NewFamilyByCodeTest : public NewFamilyTest {};
+class NewFamilyByCodeTest : public NewFamilyTest {
+protected:
+    static int CurrentUiDocumentId() { return IUiDocumentViewManager::Get()->GetCurrentUiDocument()->GetId(); }
+};
 
 TEST_F(NewFamilyByCodeTest, TheTypeTable) {
     struct Case {
@@ -173,6 +178,35 @@ TEST_F(NewFamilyByCodeTest, EachFamilyBuiltByCodeReplacesTheHandlerOfTheOneBefor
     IUiDocumentViewManager::Get()->OpenUiView(pUiDocument->GetId(), pFront->GetElementId(), L"", 0);
     EXPECT_EQ(fam::FamModelViewDisplayFilterUtils::Get()->GetModelViewCurrentActivedFilter(pFront),
               L"FamModelViewDisplayFilterWithinRange");
+}
+
+// With views the host really creates: the first view of a document gets its rule while its UI
+// document lists no view yet, which changes nothing the user would save or undo; a view opened
+// later is a step of its own.
+TEST_F(NewFamilyByCodeTest, TheFirstViewsRuleLeavesTheDocumentUnchanged) {
+    ASSERT_TRUE(FileUtility::Copy(StringUtil::ToWString(VEXA_SOURCE_DIR) + L"/examples/table.fmx", Path(L"table.fmx")));
+    const fixtures::Replay replay = fixtures::PlayJournal(L"answer dialog doorBtn\n"
+                                                          L"command zmCarvelNewFileUseTemplate\n"
+                                                          L"command zmCarvelOpenProject FilePath=table.fmx\n"
+                                                          L"print document\n"
+                                                          L"command zmCloseFile\n"
+                                                          L"print documents\n"
+                                                          L"print messageboxes\n",
+                                                          Path(L""));
+    EXPECT_EQ(replay.failedLine, 0) << replay.error;
+    EXPECT_EQ(replay.out, "document: table (family)\ndocument: 族1 (family) (current)\n");
+
+    IDocument* pDoor = CurrentDocument();
+    ASSERT_NE(pDoor, nullptr);
+    EXPECT_FALSE(pDoor->IsModified());
+    EXPECT_FALSE(UndoRedoUtils::CanUndo(pDoor)) << "no step takes the first view's rule away";
+    IModelView* pFront = dynamic_cast<IModelView*>(DocUtil::GetElementsByName(pDoor, L"前").front());
+    ASSERT_NE(pFront, nullptr);
+    IUiDocumentViewManager::Get()->OpenUiView(CurrentUiDocumentId(), pFront->GetElementId(), L"", 0);
+    EXPECT_EQ(fam::FamModelViewDisplayFilterUtils::Get()->GetModelViewCurrentActivedFilter(pFront),
+              L"FamModelViewDisplayFilterWithinRange");
+    EXPECT_TRUE(pDoor->IsModified());
+    EXPECT_EQ(UndoRedoUtils::GetUndoNames(pDoor), std::vector<std::wstring>({L"初始化视图显示过滤规则"}));
 }
 
 TEST_F(NewFamilyByCodeTest, NothingIsMadeWithoutAChoiceOrAWindow) {

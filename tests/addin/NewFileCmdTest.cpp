@@ -5,7 +5,9 @@
 #include "Commands/NewFileCmd.h"
 #include "Commands/OpenFileUtils.h"
 #include "NewFamilyFixture.h"
+#include "common/PlayJournal.h"
 #include "common/ShowFailures.h"
+#include "vexa/ZmModelViewUtil.h"
 #include "tfam/Family.h"
 
 using namespace vexa;
@@ -269,4 +271,32 @@ TEST_F(NewFileCmdTest, AFamilyThatCouldNotBeShownIsClosedAgain) {
         EXPECT_EQ(Warnings(), std::vector<std::wstring>({L"DB Document中没有ModelView！"})) << attempt;
         EXPECT_EQ(OpenDocumentCount(), 0) << attempt;
     }
+}
+
+// The views of a shipped template carry work levels as the host's views do: an elevation picked in
+// its 3D view, where a new family comes up, takes the reference level and is kept.
+TEST_F(NewFileCmdTest, AnElevationPickedInATemplates3DViewIsKept) {
+    const fixtures::Replay replay = fixtures::PlayJournal(
+        L"command zmCarvelNewProject FilePath=" + TemplatePath(L"常规构件") + L"\n"
+        L"print current-view\n"
+        L"command zmCreateElevationViewCmd\n"
+        L"point 0 0 0\n"
+        L"point 1000 0 0\n",
+        L".");
+    EXPECT_EQ(replay.failedLine, 0) << replay.error;
+    EXPECT_EQ(replay.out, "current view: 三维 [QDVI_3D]\n");
+    IDocument* pDocument = CurrentDocument();
+    ASSERT_NE(pDocument, nullptr);
+    const std::vector<IElement*> levels = DocUtil::GetElementsByName(pDocument, L"参照标高");
+    auto isLevel = [](IElement* p) { return dynamic_cast<Level_Deprecated*>(p) != nullptr; };
+    auto itLevel = std::find_if(levels.begin(), levels.end(), isLevel);
+    ASSERT_NE(itLevel, levels.end());
+    const ElementId level = (*itLevel)->GetElementId();
+    for (IModelView* pView : pDocument->GetModelViews()) {
+        EXPECT_EQ(ZmModelViewUtil::GetWorkLevelId(pView), level) << StringUtil::ToString(pView->GetName());
+    }
+    IModelView* pCurrent = IUiDocumentViewManager::Get()->GetCurrentUiView()->GetModelView();
+    ASSERT_NE(pCurrent, nullptr);
+    EXPECT_EQ(pCurrent->GetViewType(), L"QDVI_Elevation");
+    EXPECT_TRUE(Warnings().empty());
 }

@@ -1,5 +1,6 @@
 // Opening a family through a temporary copy: the parameter forms, the copy itself (never a stale
 // one, never onto its source), the refusals, and the views of both UI generations.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "OpenFamilyFixture.h"
@@ -325,4 +326,40 @@ TEST_F(OpenFileByTemporaryCopyCmdTest, AvailabilityAndRegistration) {
         EXPECT_EQ(pCommand->IsEnabled(), !animation);
         EXPECT_EQ(pCommand->IsVisible(), !animation);
     }
+}
+
+// The copy is what the user edits and saves, whatever the mode of the file it was made from.
+TEST_F(OpenFileByTemporaryCopyCmdTest, TheCopyOfAReadOnlyFileCanBeEditedAndSaved) {
+    const std::wstring other = Path(L"src/other.fmx");
+    SaveOther(other, L"其他标高");
+    struct Case {
+        const char* name;
+        mode_t sourceMode;
+    };
+    const Case cases[] = {
+        {"a writable source", 0644},
+        {"a read-only source, as installed templates are", 0444},
+    };
+    for (const Case& c : cases) {
+        IDocumentManager::Get()->CloseAll();
+        DebugMessageMgr::GetDebugMessageMgr()->Clear();
+        const size_t boxes = Testing::GetMessageBoxes().size();
+        const std::wstring copies = Path(L"copies/") + StringUtil::ToWString(std::to_string(c.sourceMode));
+        FileUtility::CreateDirectories(copies);
+        ASSERT_EQ(::chmod(StringUtil::ToString(m_source).c_str(), c.sourceMode), 0) << c.name;
+        ASSERT_TRUE(OpenCopy({{L"FilePath", m_source}, {L"TempDir", copies}})) << c.name;
+        IDocument* pDocument = CurrentDocument();
+        ASSERT_NE(pDocument, nullptr) << c.name;
+        EXPECT_FALSE(pDocument->IsOpenedWithoutWritePermission()) << c.name;
+
+        ASSERT_TRUE(ICommandManager::Get()->ExecuteCommand(L"zmCmdTestLoadFamilyWithFirstType", {{L"FilePath", other}}))
+            << c.name;
+        EXPECT_EQ(CountWarning(L"事务创建不成功"), 0) << c.name;
+        EXPECT_EQ(IFamily::GetAllFamilies(pDocument).size(), 1u) << c.name;
+        ASSERT_TRUE(ICommandManager::Get()->ExecuteCommand(L"zmCarvelSaveFile")) << c.name;
+        EXPECT_EQ(Testing::GetMessageBoxes().size(), boxes) << c.name << ": " << StringUtil::ToString(LastMessage());
+        EXPECT_FALSE(pDocument->IsModified()) << c.name;
+        EXPECT_EQ(Bytes(m_source), m_sourceBytes) << c.name << ": the source is only read";
+    }
+    ::chmod(StringUtil::ToString(m_source).c_str(), 0644);
 }

@@ -1,4 +1,5 @@
 #include "ViewToolFixture.h"
+#include "common/PlayJournal.h"
 #include "vexa/GraphicsNodeReference.h"
 #include "vexa/PickNodeReferenceAction.h"
 
@@ -48,8 +49,8 @@ TEST_F(PlanViewTest, APickedLevelGetsItsPlanViewAndTheSwitch) {
     const PlanViewRange& range = pNew->GetViewRange();
     EXPECT_EQ(std::vector<double>({range.top, range.cutPlane, range.bottom, range.viewDepth}),
               std::vector<double>({3000, 1200, -150, -150}));
-    // The plan view gets no work level from the tool.
-    EXPECT_FALSE(ZmModelViewUtil::GetWorkLevelId(pNew).IsValid());
+    // The host gives a new plan view its level as work level.
+    EXPECT_EQ(ZmModelViewUtil::GetWorkLevelId(pNew), pLevel2->GetElementId());
     EXPECT_EQ(Committed(), std::vector<std::wstring>({L"创建平面视图"}));
     EXPECT_TRUE(IHighlights::Get()->GetElementIds().empty());
     EXPECT_EQ(CurrentModelView(), pNew);
@@ -92,4 +93,26 @@ TEST_F(PlanViewTest, AViewWithoutModelViewStartsNoPick) {
     ASSERT_TRUE(Run(L"zmCreatePlanViewCmd"));
     EXPECT_EQ(Warnings(), std::vector<std::wstring>({L"view为空"}));
     EXPECT_EQ(Actions()->GetActionCount(), 1u);
+}
+
+// As the user goes: a plan view made by the tool, then an elevation picked in it, which takes
+// the plan view's work level and is kept.
+TEST_F(PlanViewTest, AnElevationPickedInANewPlanViewIsKept) {
+    Level_Deprecated* pLevel2 = AddLevel(L"标高 2", 3000);
+    const fixtures::Replay replay = fixtures::PlayJournal(
+        L"command zmCreatePlanViewCmd\n"
+        L"pick " + std::to_wstring(pLevel2->GetElementId().AsInt64()) + L"\n"
+        L"print current-view\n"
+        L"command zmCreateElevationViewCmd\n"
+        L"point 0 -2000 0\n"
+        L"point 3000 -2000 0\n",
+        L".");
+    EXPECT_EQ(replay.failedLine, 0) << replay.error;
+    EXPECT_EQ(replay.out, "current view: 标高 2 [QDVI_BaseLevel]\n");
+    const std::vector<IModelView*> elevations = ViewsOf(L"QDVI_Elevation");
+    ASSERT_EQ(elevations.size(), 1u);
+    EXPECT_EQ(CurrentModelView(), elevations[0]);
+    EXPECT_EQ(ZmModelViewUtil::GetWorkLevelId(elevations[0]), pLevel2->GetElementId());
+    EXPECT_EQ(Committed(), std::vector<std::wstring>({L"创建平面视图", L"创建立面视图"}));
+    EXPECT_TRUE(Warnings().empty());
 }

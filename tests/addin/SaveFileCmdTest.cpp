@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "Commands/SaveFileUtils.h"
+#include "common/PlayJournal.h"
 #include "NewFamilyFixture.h"
 #include "tfam/Family.h"
 #include "vexa/ActionModify.h"
@@ -265,6 +266,48 @@ TEST_F(SaveFileCmdTest, TheRunningToolIsInterruptedAndStartedAgain) {
     Testing::QueueSaveFileAnswer(L"");
     pSave->ExecuteCommand({});
     EXPECT_EQ(IActionManager::CurrentAction(), nullptr);
+}
+
+// Run as the user runs them, through the command manager: the modify tool stays under the tools a
+// command pops, so the save finds it, interrupts it and starts it again.
+TEST_F(SaveFileCmdTest, RunAsTheUserRunsThemTheModifyToolRunsAgain) {
+    ASSERT_TRUE(OpenSample(L"m.fmx"));
+    struct Case {
+        const char* name;
+        const wchar_t* tool;  // started before the save; null: only the modify tool runs
+        const wchar_t* command;
+        const wchar_t* answer;  // the save dialog's answer; null: not asked, empty: cancelled
+        bool interrupted;
+    };
+    const Case cases[] = {
+        {"save in place", nullptr, L"zmCarvelSaveFile", nullptr, true},
+        {"save-as", nullptr, L"zmCarvelSaveFileAs", L"m2.fmx", true},
+        {"save-as cancelled", nullptr, L"zmCarvelSaveFileAs", L"", false},
+        {"save while measuring", L"zmMeasureLengthCmd", L"zmCarvelSaveFile", nullptr, true},
+        {"save-as while measuring", L"zmMeasureLengthCmd", L"zmCarvelSaveFileAs", L"m3.fmx", true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(InModifyTool()) << c.name;
+        IAction* pModify = IActionManager::CurrentAction();
+        if (c.tool) {
+            ASSERT_TRUE(Run(c.tool)) << c.name;
+            EXPECT_EQ(IActionManager::Get()->GetActionCount(), 3u) << c.name << ": the tool and its pick over the modify tool";
+        }
+        const int resets = IActionManager::Get()->GetResetCount();
+        if (c.answer) Testing::QueueSaveFileAnswer(*c.answer ? Path(c.answer) : L"");
+        ASSERT_TRUE(Run(c.command)) << c.name;
+        EXPECT_TRUE(InModifyTool()) << c.name;
+        EXPECT_EQ(IActionManager::Get()->GetActionCount(), 1u) << c.name;
+        EXPECT_EQ(IActionManager::Get()->GetResetCount(), resets + (c.interrupted ? 1 : 0)) << c.name;
+        if (!c.interrupted) { EXPECT_EQ(IActionManager::CurrentAction(), pModify) << c.name << ": left as it was"; }
+    }
+    // The same through a replayed journal.
+    const fixtures::Replay replay = fixtures::PlayJournal(L"command zmMeasureLengthCmd\n"
+                                                          L"command zmCarvelSaveFile\n"
+                                                          L"print actions\n",
+                                                          Path(L""));
+    EXPECT_EQ(replay.failedLine, 0) << replay.error;
+    EXPECT_EQ(replay.out, "action 1\n");
 }
 
 TEST_F(SaveFileCmdTest, AvailabilityAndErrorTexts) {

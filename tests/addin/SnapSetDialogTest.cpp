@@ -182,6 +182,8 @@ TEST_F(SnapSetDialogTest, OkChecksEveryEntryAndWritesNothingWhenOneIsWrong) {
         {"a distance that is no number", "abc", "5", "90", L"捕捉距离非法输入", nullptr},
         {"a distance that is not whole", "12.5", "5", "90", L"捕捉距离非法输入", nullptr},
         {"an empty distance", "", "5", "90", L"捕捉距离非法输入", nullptr},
+        {"a zero distance", "0", "5", "90", L"捕捉距离非法输入", nullptr},
+        {"a negative distance", "-4", "5", "90", L"捕捉距离非法输入", nullptr},
         {"an empty angle list", "10", "5", "", L"角度增量捕捉非法输入", nullptr},
         {"a trailing semicolon", "10", "5", "45;", L"角度增量捕捉非法输入", nullptr},
         {"a doubled semicolon", "10", "5;;10", "45", L"长度增量捕捉非法输入", nullptr},
@@ -328,4 +330,35 @@ TEST_F(SnapSetDialogTest, TheCommandRunsTheDialogAndLeavesRunningToolsInPlace) {
     IUiDocumentViewManager::Get()->CloseAll();
     EXPECT_FALSE(pCommand->IsEnabled());
     EXPECT_FALSE(pCommand->IsVisible());
+}
+
+// Through the command, as the user reaches the dialog: a distance must be a whole number of pixels
+// above zero; a refused one leaves the dialog open for the next answer (here its cancel button).
+TEST_F(SnapSetDialogTest, TheCommandTakesOnlyDistancesAboveZero) {
+    auto f = Testing::CreateDocumentWithView(L"doc", L"QDVI_BaseLevel", 1, L"plan");
+    IUiDocumentViewManager::Get()->ActivateUiView(f.pUiView);
+    struct Case {
+        const char* name;
+        const wchar_t* distance;
+        int written;  // the distance afterwards; 7 was there before
+        bool refused;
+    };
+    const Case cases[] = {
+        {"zero", L"0", 7, true},
+        {"negative", L"-12", 7, true},
+        {"negative zero", L"-0", 7, true},
+        {"one", L"1", 1, false},
+        {"with blanks", L" 25 ", 25, false},
+    };
+    for (const Case& c : cases) {
+        Settings()->SetSnapDistance(7);
+        const size_t boxes = Testing::GetMessageBoxes().size();
+        Testing::QueueDialogAnswer({L"SnapSetDialog", {{L"lineEdit_snapDistance", c.distance}}, L"pushButton_Ok"});
+        if (c.refused) Testing::QueueDialogAnswer({L"SnapSetDialog", {}, L"pushButton_Cancel"});
+        ASSERT_TRUE(ICommandManager::Get()->ExecuteCommand(L"zmSnapSettingCmd")) << c.name;
+        EXPECT_EQ(Settings()->GetSnapDistance(), c.written) << c.name;
+        ASSERT_EQ(Testing::GetMessageBoxes().size(), boxes + (c.refused ? 1 : 0)) << c.name;
+        if (c.refused) { EXPECT_EQ(Testing::GetMessageBoxes().back().text, L"捕捉距离非法输入") << c.name; }
+        EXPECT_TRUE(Testing::GetPendingAnswers().empty()) << c.name;
+    }
 }

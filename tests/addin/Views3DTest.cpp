@@ -1,4 +1,5 @@
 #include "ViewToolFixture.h"
+#include "common/PlayJournal.h"
 #include "vexa/ActionBase.h"
 #include "vexa/Command.h"
 
@@ -206,6 +207,44 @@ TEST_F(ViewToolTest, SwitchTo3DCreatesTheDefaultViewOnceThenFindsIt) {
     IUiDocumentViewManager::Get()->ActivateUiView(m_pUiView);
     ASSERT_TRUE(Run(L"zmSwitchTo3DView"));
     EXPECT_EQ(CurrentModelView(), views[0]);
+    EXPECT_TRUE(Warnings().empty());
+}
+
+// Undo and redo as the user reaches them: a step that takes the current view away hands the
+// current view to another view of the document.
+TEST_F(ViewToolTest, UndoingOrRedoingAwayTheCurrentViewSwitchesToAnother) {
+    const fixtures::Replay replay = fixtures::PlayJournal(
+        L"command zmSwitchTo3DView\n"
+        L"print current-view\n"
+        L"command zmUndoCmd\n"
+        L"print current-view\n"
+        L"command zmRedoCmd\n"
+        L"print current-view\n"
+        L"command zmCreate3DViewCmd\n"
+        L"print current-view\n"
+        L"command zmUndoCmd\n"
+        L"print current-view\n"
+        L"answer messagebox ok\n"
+        L"command zmFamilyRemoveSelectedModelViewCmd ModelViewType=QDVI_3D ModelViewName=三维\n"
+        L"command zmUndoCmd\n"
+        L"command zmSwitchTo3DView\n"
+        L"print current-view\n"
+        L"command zmRedoCmd\n"
+        L"print current-view\n"
+        L"print views\n",
+        L".");
+    EXPECT_EQ(replay.failedLine, 0) << replay.error;
+    EXPECT_EQ(replay.out,
+              "current view: 三维 [QDVI_3D]\n"
+              "current view: 标高 1 [QDVI_BaseLevel]\n"
+              "current view: 标高 1 [QDVI_BaseLevel]\n"
+              "current view: 新三维视图 [QDVI_3D]\n"
+              "current view: 标高 1 [QDVI_BaseLevel]\n"
+              "current view: 三维 [QDVI_3D]\n"
+              "current view: 标高 1 [QDVI_BaseLevel]\n"
+              "view: 标高 1 [QDVI_BaseLevel] (current)\n");
+    // The views whose model view went are closed, the current one too.
+    EXPECT_EQ(m_pUiDoc->GetAllUiViews(), std::vector<IUiView*>({m_pUiView}));
     EXPECT_TRUE(Warnings().empty());
 }
 

@@ -5,6 +5,7 @@
 #include "vexa/Document.h"
 #include "vexa/Journal.h"
 #include "vexa/GraphicsElements.h"
+#include "vexa/ModelElements.h"
 #include "vexa/PickNodeReferenceAction.h"
 
 using namespace vexa;
@@ -21,6 +22,36 @@ public:
     }
     void OnChildActionFinished(IUiView*) override {
         SetPromptMessage(m_none ? L"nothing" : L"picked " + std::to_wstring(m_refs[0]->GetElementId().AsInt64()));
+    }
+
+private:
+    std::vector<OwnerPtr<IGraphicsNodeReference>> m_refs;
+    bool m_none = false;
+};
+
+// Picks one piece of graphics and shows what it names: element, node ids, point type, node kind
+// and where the node lies.
+class PickNodeTool : public ActionBase {
+public:
+    void InitAction(IUiView*) override {
+        StartChildAction(NewOwnerPtr<PickNodeReferenceAction>(PickNodeReferenceExchangeData(true, &m_refs, &m_none)));
+    }
+    void OnChildActionFinished(IUiView*) override {
+        if (m_none) return;
+        const IGraphicsNodeReference& reference = *m_refs[0];
+        std::string text = "picked " + std::to_string(reference.GetElementId().AsInt64()) + " node";
+        for (const GraphicsNodeId& id : reference.GetGraphicsNodeIdPath()) text += " " + std::to_string(id.AsInt64());
+        static const char* const s_kinds[] = {"element", "face", "edge", "point", "curve"};
+        const int kind = reference.GetGraphicsNodeKind();
+        text += ", type " + std::to_string(reference.GetGraphicsNodeReferenceType()) + ", " +
+                (kind >= GNK_Element && kind <= GNK_Curve ? s_kinds[kind] : "unknown");
+        const IGraphicsNode* pNode = reference.GetUntransformedIntersectGraphicsNode();
+        if (const IGraphicsPoint* pPoint = pNode ? pNode->QueryObject<IGraphicsPoint>() : nullptr)
+            text += " " + Fmt(pPoint->GetPosition());
+        if (const IGraphicsLine* pLine = pNode ? pNode->QueryObject<IGraphicsLine>() : nullptr)
+            text += " " + Fmt(pLine->GetStartPoint()) + "-" + Fmt(pLine->GetEndPoint());
+        if (reference.HasPickedPoint()) text += " at " + Fmt(reference.GetPickedPoint());
+        SetPromptMessage(StringUtil::ToWString(text));
     }
 
 private:
@@ -48,11 +79,13 @@ protected:
         ActionTest::SetUp();
         ICommandManager::Get()->RegisterCommand(L"test", NewOwnerPtr<ToolCmd<TwoPointTool>>(L"testTwoPointCmd", &m_log));
         ICommandManager::Get()->RegisterCommand(L"test", NewOwnerPtr<ToolCmd<PickOneTool>>(L"testPickOneCmd", &m_log));
+        ICommandManager::Get()->RegisterCommand(L"test", NewOwnerPtr<ToolCmd<PickNodeTool>>(L"testPickNodeCmd", &m_log));
     }
     void TearDown() override {
         ActionTest::TearDown();
         ICommandManager::Get()->UnregisterCommand(L"testTwoPointCmd");
         ICommandManager::Get()->UnregisterCommand(L"testPickOneCmd");
+        ICommandManager::Get()->UnregisterCommand(L"testPickNodeCmd");
     }
     int Play(const std::wstring& text, std::string& out, std::wstring& error) {
         std::ostringstream stream;
@@ -165,4 +198,59 @@ TEST_F(ActionJournalTest, SelectionAndHiddenElementsAndPicksOfGraphics) {
         EXPECT_GT(Play(c.journal, out, error), 0) << StringUtil::ToString(c.journal);
         EXPECT_EQ(error, c.error) << StringUtil::ToString(c.journal);
     }
+}
+
+TEST_F(ActionJournalTest, PicksByNodeIdNameTheSamePieceAfterTheShapeIsRebuilt) {
+    IReferencePlane* pPlane = m_view.pDocument->AddElementOf(NewOwnerPtr<IReferencePlane>());
+    const std::wstring plane = std::to_wstring(pPlane->GetElementId().AsInt64());
+    const std::string planeText = StringUtil::ToString(plane);
+    const std::wstring view = std::to_wstring(m_view.pModelView->GetElementId().AsInt64());
+    auto pickShows = [&](const std::wstring& words) {
+        std::string out;
+        std::wstring error;
+        IActionManager::Reset();
+        const int line = Play(L"command testPickNodeCmd\npick " + words + L"\nprint actions", out, error);
+        return line == 0 ? out : "failed: " + StringUtil::ToString(error);
+    };
+    struct Case {
+        const char* name;
+        std::wstring words;
+        std::string shown;
+    };
+    const Case before[] = {
+        {"the trace", plane + L" node 1", "picked " + planeText + " node 1, type 0, curve (-1000 0 0)-(1000 0 0)"},
+        {"its end point", plane + L" node 3", "picked " + planeText + " node 3, type 0, point (1000 0 0)"},
+        {"its start point, picked at a point", plane + L" node 2 at -990 5 0",
+         "picked " + planeText + " node 2, type 0, point (-1000 0 0) at (-990 5 0)"},
+        {"the index form names the trace by its id", plane + L" 0",
+         "picked " + planeText + " node 1, type 0, curve (-1000 0 0)-(1000 0 0)"},
+        {"the index form of the end point", plane + L" 2", "picked " + planeText + " node 3, type 0, point (1000 0 0)"},
+        {"the whole plane", plane, "picked " + planeText + " node, type 0, element"},
+    };
+    for (const Case& c : before) EXPECT_EQ(pickShows(c.words), "action 1: " + c.shown + "\n") << c.name;
+
+    {
+        OwnerPtr<IUserTransaction> opTransaction = IUserTransaction::Create(m_view.pDocument, L"move");
+        pPlane->SetOrigin({0, 500, 0});
+        pPlane->SetDirection({0, 1, 0});
+        ASSERT_TRUE(opTransaction->Commit());
+    }
+    const Case after[] = {
+        {"the rebuilt trace", plane + L" node 1", "picked " + planeText + " node 1, type 0, curve (0 -500 0)-(0 1500 0)"},
+        {"the moved end point", plane + L" node 3", "picked " + planeText + " node 3, type 0, point (0 1500 0)"},
+    };
+    for (const Case& c : after) EXPECT_EQ(pickShows(c.words), "action 1: " + c.shown + "\n") << c.name;
+
+    const Case refused[] = {
+        {"an id the shape does not have", plane + L" node 9", "failed: pick: element " + planeText + " has no graphics node 9"},
+        {"an id below a piece that has none", plane + L" node 1 3",
+         "failed: pick: element " + planeText + " has no graphics node 1 3"},
+        {"an element without graphics", view + L" node 1",
+         "failed: pick: element " + StringUtil::ToString(view) + " has no graphics node 1"},
+        {"no id", plane + L" node", "failed: pick: node needs one or more node ids, each a number from 0"},
+        {"a word for an id", plane + L" node end", "failed: pick: node needs one or more node ids, each a number from 0"},
+        {"a negative id", plane + L" node -1", "failed: pick: node needs one or more node ids, each a number from 0"},
+        {"an index past the shape", plane + L" 3", "failed: pick: element " + planeText + " has no such piece of graphics"},
+    };
+    for (const Case& c : refused) EXPECT_EQ(pickShows(c.words), c.shown) << c.name;
 }

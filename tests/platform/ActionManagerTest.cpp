@@ -283,3 +283,50 @@ TEST_F(ActionTest, AToolWorksInTheViewItsInputComesFrom) {
     EXPECT_EQ(pTool->GetDoc(), other.pDocument);
     EXPECT_EQ(Actions()->GetActionView(IActionManager::CurrentAction()), other.pUiView);
 }
+
+// A command that pops the running tools keeps the view's default tool at the bottom, as the host
+// does; only the default tool's own command replaces it, and a command that pops nothing leaves
+// every tool running. Each step runs after the one before it.
+TEST_F(ActionTest, CommandsPopDownToTheViewsDefaultTool) {
+    struct ToolCmd : public CommandBase {
+        ToolCmd(const wchar_t* id, bool pops, bool startsTool, std::vector<std::string>* pLog)
+            : CommandBase(id, false), m_pops(pops), m_startsTool(startsTool), m_pLog(pLog) {}
+        bool ShouldPopExistingActionsBeforeExecution() const override { return m_pops; }
+        OwnerPtr<IAction> ExecuteCommand(const CommandParameters&) override {
+            if (!m_startsTool) return nullptr;
+            return OwnerPtr<IAction>(NewOwnerPtr<ProbeTool>(m_pLog, "tool"));
+        }
+        bool m_pops, m_startsTool;
+        std::vector<std::string>* m_pLog;
+    };
+    ICommandManager* pCommands = ICommandManager::Get();
+    pCommands->RegisterCommand(L"test", NewOwnerPtr<ToolCmd>(L"testPoppingToolCmd", true, true, &m_log));
+    pCommands->RegisterCommand(L"test", NewOwnerPtr<ToolCmd>(L"testKeepingCmd", false, false, &m_log));
+    auto stack = [] {
+        std::string text;
+        for (const IActionManager::RunningAction& a : Actions()->GetRunningActions())
+            text += (text.empty() ? "" : " ") + StringUtil::ToString(a.pAction->GetCommandId());
+        return text;
+    };
+    struct Case {
+        const char* name;
+        const wchar_t* defaultCommand;  // the view's
+        const wchar_t* command;
+        const char* stack;  // afterwards, bottom first
+    };
+    const Case cases[] = {
+        {"the default tool", L"zmModifyCmd", L"zmModifyCmd", "zmModifyCmd"},
+        {"a tool over it", L"zmModifyCmd", L"testPoppingToolCmd", "zmModifyCmd testPoppingToolCmd"},
+        {"another tool replaces the first", L"zmModifyCmd", L"testPoppingToolCmd", "zmModifyCmd testPoppingToolCmd"},
+        {"a command that pops nothing", L"zmModifyCmd", L"testKeepingCmd", "zmModifyCmd testPoppingToolCmd"},
+        {"the default tool's command replaces it all", L"zmModifyCmd", L"zmModifyCmd", "zmModifyCmd"},
+        {"a view of another default tool", L"testOtherDefaultCmd", L"testPoppingToolCmd", "testPoppingToolCmd"},
+    };
+    for (const Case& c : cases) {
+        m_view.pUiView->SetDefaultCommandId(c.defaultCommand);
+        ASSERT_TRUE(pCommands->ExecuteCommand(c.command)) << c.name;
+        EXPECT_EQ(stack(), c.stack) << c.name;
+    }
+    pCommands->UnregisterCommand(L"testPoppingToolCmd");
+    pCommands->UnregisterCommand(L"testKeepingCmd");
+}

@@ -20,6 +20,7 @@ OwnerPtr<IGraphicsNodeReference> ReferenceTo(OwnerPtr<IGraphicsNode> opNode) {
     OwnerPtr<IGraphicsElementShape> opShape = IGraphicsElementShape::Create();
     opShape->SetElementId(ElementId(7));
     opShape->AddChild(std::move(opNode));
+    opShape->AssignGraphicsNodeIds();
     return IGraphicsNodeReference::CreateInShape(*opShape, {0});
 }
 
@@ -122,28 +123,42 @@ TEST(GraphicsNodeReference, ReferencesInAShapeKnowTheirKindAndKeepTheirNode) {
     opBody->AddChild(IGraphicsBRepEdge::Create(ILine3d::Create({0, 0, 0}, {0, 0, 1}).get()));
     opShape->AddChild(std::move(opBody));
     opShape->AddChild(IGraphicsText::Create({0, 0, 0}, L"A", 1));
+    opShape->AddChild(IGraphicsPoint::Create({0, 0, 0}));
+    opShape->AssignGraphicsNodeIds();
 
     struct Case {
         GraphicsNodePath path;
-        int referenceType;  // -1: no reference
+        int nodeKind;  // -1: no reference
         int nodeType;
+        std::vector<int64_t> ids;  // what the indices name: the ids of the nodes passed
     };
     const Case cases[] = {
-        {{0}, GNRT_Curve, GNT_Line},      {{1, 0}, GNRT_Face, GNT_BRepFace}, {{1, 1}, GNRT_Edge, GNT_BRepEdge},
-        {{1}, GNRT_Element, GNT_NodeGroup}, {{2}, GNRT_Element, GNT_Text},   {{}, GNRT_Element, GNT_ElementShape},
-        {{1, 2}, -1, 0},                 {{0, 0}, -1, 0},                   {{-1}, -1, 0},
+        {{0}, GNK_Curve, GNT_Line, {1}},
+        {{1, 0}, GNK_Face, GNT_BRepFace, {2, 3}},
+        {{1, 1}, GNK_Edge, GNT_BRepEdge, {2, 4}},
+        {{1}, GNK_Element, GNT_NodeGroup, {2}},
+        {{2}, GNK_Element, GNT_Text, {5}},
+        {{3}, GNK_Point, GNT_Point, {6}},
+        {{}, GNK_Element, GNT_ElementShape, {}},
+        {{1, 2}, -1, 0, {}},
+        {{0, 0}, -1, 0, {}},
+        {{-1}, -1, 0, {}},
     };
     for (const Case& c : cases) {
         std::string name = "path";
         for (int i : c.path) name += " " + std::to_string(i);
         OwnerPtr<IGraphicsNodeReference> opReference = IGraphicsNodeReference::CreateInShape(*opShape, c.path);
-        if (c.referenceType < 0) {
+        if (c.nodeKind < 0) {
             EXPECT_FALSE(opReference) << name;
             continue;
         }
         ASSERT_TRUE(opReference) << name;
         EXPECT_EQ(opReference->GetElementId(), ElementId(3)) << name;
-        EXPECT_EQ(opReference->GetReferenceType(), c.referenceType) << name;
+        EXPECT_EQ(opReference->GetGraphicsNodeKind(), c.nodeKind) << name;
+        EXPECT_EQ(opReference->GetGraphicsNodeReferenceType(), GNRT_Node) << name;
+        std::vector<int64_t> ids;
+        for (const GraphicsNodeId& id : opReference->GetGraphicsNodeIdPath()) ids.push_back(id.AsInt64());
+        EXPECT_EQ(ids, c.ids) << name;
         EXPECT_TRUE(opReference->IsValid()) << name;
         // The node goes with copies, and outlives the shape it came from.
         OwnerPtr<IGraphicsNodeReference> opCopy = IGraphicsNodeReference::Create();
@@ -156,23 +171,8 @@ TEST(GraphicsNodeReference, ReferencesInAShapeKnowTheirKindAndKeepTheirNode) {
 
     OwnerPtr<IGraphicsElementShape> opLoose = IGraphicsElementShape::Create();  // belongs to no element
     opLoose->AddChild(IGraphicsLine::Create({0, 0, 0}, {1, 0, 0}));
+    opLoose->AssignGraphicsNodeIds();
     EXPECT_FALSE(IGraphicsNodeReference::CreateInShape(*opLoose, {0}));
-}
-
-TEST(GraphicsBRepFace, NormalsOfPlanesAndCylinders) {
-    OwnerPtr<IGraphicsBRepFace> opPlane = IGraphicsBRepFace::CreatePlanar({0, 0, 0}, {2, 0, 0}, {0, 0, 3});
-    ASSERT_TRUE(opPlane);
-    EXPECT_TRUE(opPlane->IsPlanar());
-    EXPECT_EQ(Fmt(opPlane->GetNormal({0.3, 0.7})), "(0 -1 0)");
-    EXPECT_EQ(Fmt(opPlane->GetPoint({0.5, 1})), "(1 0 3)");
-    EXPECT_FALSE(IGraphicsBRepFace::CreatePlanar({0, 0, 0}, {1, 0, 0}, {2, 0, 0}));
-
-    OwnerPtr<IGraphicsBRepFace> opCylinder =
-        IGraphicsBRepFace::CreateCylindrical({0, 0, 0}, {0, 0, 2}, {1, 0, 1}, 2, 5);
-    ASSERT_TRUE(opCylinder);
-    EXPECT_FALSE(opCylinder->IsPlanar());
-    EXPECT_EQ(Fmt(opCylinder->GetNormal({0, 0})), "(1 0 0)");
-    EXPECT_EQ(Fmt(opCylinder->GetNormal({Constants::MATH_PI / 2, 4})), "(0 1 0)");
-    EXPECT_EQ(Fmt(opCylinder->GetPoint({Constants::MATH_PI, 4})), "(-2 0 4)");
-    EXPECT_TRUE(opCylinder->GetCornerPoints().empty());
+    opLoose->SetElementId(ElementId(3));
+    EXPECT_TRUE(IGraphicsNodeReference::CreateInShape(*opLoose, {0}));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "common/FamilyFixtures.h"
 #include "common/HostFolderTest.h"
@@ -60,6 +61,15 @@ protected:
         m_family = fixtures::CreateSampleFamily(L"graphics");
     }
     IModelView* View(const ElementId& id) const { return static_cast<IModelView*>(m_family.pDocument->GetElement(id)); }
+    // Saves the family under that name, closes it and opens the file; null when any step fails.
+    IDocument* SaveAndReopen(const std::wstring& name) {
+        const std::wstring path = *m_folders / name;
+        if (!fixtures::SaveFamily(m_family.pDocument, path)) return nullptr;
+        IDocumentManager::Get()->CloseDocument(m_family.pDocument);
+        m_family.pDocument = nullptr;
+        DocumentOpenError error;
+        return IDocumentManager::Get()->OpenDocument(path, DocumentLoadOptions(), error, nullptr);
+    }
 
     fixtures::SampleFamily m_family;
 };
@@ -97,11 +107,7 @@ TEST_F(ElementGraphicsTest, GraphicsCarryTheElementIdAndSurviveSaveAndOpen) {
     const ElementId table = pTable->GetElementId();
     const ElementId link = pLink->GetElementId();
     const ElementId proxy = pProxy->GetElementId();
-    const std::wstring path = *m_folders / L"graphics.fmx";
-    ASSERT_TRUE(fixtures::SaveFamily(pDoc, path));
-    IDocumentManager::Get()->CloseDocument(pDoc);
-    DocumentOpenError error;
-    IDocument* pOpened = IDocumentManager::Get()->OpenDocument(path, DocumentLoadOptions(), error, nullptr);
+    IDocument* pOpened = SaveAndReopen(L"graphics.fmx");
     ASSERT_NE(pOpened, nullptr);
     EXPECT_EQ(pOpened->GetModelDataXml(), xml);
     const IElement* pReadTable = pOpened->GetElement(table);
@@ -207,8 +213,9 @@ TEST(Selection, IsASetOfReferencesInElementOrder) {
     Testing::ResetHostState();
     Selection* pSelection = Selection::Get();
     EXPECT_EQ(pSelection, ISelection::Get());
-    IGraphicsNodeReference face(ElementId(5), {0, 1}, GNRT_Face);
-    IGraphicsNodeReference pickedFace(ElementId(5), {0, 1}, GNRT_Face);
+    const GraphicsNodeIdPath faceIds = {GraphicsNodeId(1), GraphicsNodeId(2)};
+    IGraphicsNodeReference face(ElementId(5), faceIds, GNRT_Node, GNK_Face);
+    IGraphicsNodeReference pickedFace(ElementId(5), faceIds, GNRT_Node, GNK_Face);
     pickedFace.SetPickedPoint({1, 2, 3});
     const IGraphicsNodeReference empty;
     struct Case {
@@ -233,7 +240,7 @@ TEST(Selection, IsASetOfReferencesInElementOrder) {
     }
     EXPECT_EQ(pSelection->GetElementIds(), std::vector<ElementId>({ElementId(5), ElementId(9)}));
     // The whole element comes before its pieces.
-    EXPECT_EQ((*pSelection->GetGraphicsNodeReferences().begin())->GetReferenceType(), GNRT_Element);
+    EXPECT_EQ((*pSelection->GetGraphicsNodeReferences().begin())->GetGraphicsNodeKind(), GNK_Element);
     EXPECT_EQ(pSelection->GetGraphicsNodeReferences().count(IGraphicsNodeReference::CreateGraphicsElementShapeReference(ElementId(9))), 1u);
     const int clears = pSelection->GetClearCount();
     pSelection->Clear(nullptr);
@@ -274,4 +281,155 @@ TEST_F(ElementGraphicsTest, WorkPlanesOfTheViewKinds) {
         EXPECT_EQ(Fmt(plane.GetX()), c.x) << c.name;
         EXPECT_EQ(Fmt(plane.GetZ()), c.z) << c.name;
     }
+}
+
+namespace {
+
+// A node the file format has no name for: left out when saved.
+class UnsavedNode : public IGraphicsNode {
+public:
+    int GetGraphicsNodeType() const override { return 20; }
+    OwnerPtr<IGraphicsNode> Clone() const override {
+        OwnerPtr<IGraphicsNode> opCopy = NewOwnerPtr<UnsavedNode>();
+        opCopy->SetGraphicsNodeId(GetGraphicsNodeId());
+        return opCopy;
+    }
+};
+
+OwnerPtr<IGraphicsNode> WithId(OwnerPtr<IGraphicsNode> opNode, int64_t id) {
+    if (id >= 0) opNode->SetGraphicsNodeId(GraphicsNodeId(id));
+    return opNode;
+}
+
+OwnerPtr<IGraphicsNode> Face(const Vector3d& u, int64_t id = -1) {
+    return WithId(OwnerPtr<IGraphicsNode>(IGraphicsBRepFace::CreatePlanar({0, 0, 0}, u, {0, 0, 1})), id);
+}
+
+OwnerPtr<IGraphicsNode> Segment(int64_t id = -1) {
+    return WithId(OwnerPtr<IGraphicsNode>(IGraphicsLine::Create({0, 0, 0}, {1, 0, 0})), id);
+}
+
+// The ids of a shape's nodes, depth first.
+std::string NodeIds(const IGraphicsGroupBase& group) {
+    std::string text;
+    for (const IGraphicsNode* pNode : group.GetChildren()) {
+        text += (text.empty() ? "" : " ") + std::to_string(pNode->GetGraphicsNodeId().AsInt64());
+        if (const auto* pGroup = pNode->QueryObject<IGraphicsGroupBase>())
+            text += " (" + NodeIds(*pGroup) + ")";
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST_F(ElementGraphicsTest, EveryNodeOfAnElementsGraphicsHasAnIdThatSaveAndOpenKeep) {
+    struct Case {
+        const char* name;
+        std::function<OwnerPtr<IGraphicsElementShape>()> shape;
+        const char* ids;
+        const char* idsOpened;  // after save and open
+    };
+    const Case cases[] = {
+        {"no ids given: places in depth-first order",
+         [] {
+             OwnerPtr<IGraphicsElementShape> op = IGraphicsElementShape::Create();
+             OwnerPtr<IGraphicsNodeGroup> opBody = IGraphicsNodeGroup::Create();
+             opBody->AddChild(Face({1, 0, 0}));
+             opBody->AddChild(Segment());
+             op->AddChild(std::move(opBody));
+             op->AddChild(IGraphicsText::Create({0, 0, 0}, L"t", 1));
+             op->AddChild(IGraphicsPoint::Create({1, 2, 3}));
+             return op;
+         },
+         "1 (2 3) 4 5", "1 (2 3) 4 5"},
+        {"given ids kept, a place already given goes past the highest",
+         [] {
+             OwnerPtr<IGraphicsElementShape> op = IGraphicsElementShape::Create();
+             op->AddChild(Face({1, 0, 0}, 10));
+             op->AddChild(Segment());
+             op->AddChild(Segment(2));
+             op->AddChild(Segment());
+             return op;
+         },
+         "10 11 2 4", "10 11 2 4"},
+        {"a repeated id is given anew",
+         [] {
+             OwnerPtr<IGraphicsElementShape> op = IGraphicsElementShape::Create();
+             op->AddChild(Segment(7));
+             op->AddChild(Segment(7));
+             return op;
+         },
+         "7 2", "7 2"},
+        {"a node the file leaves out does not shift the ids after it",
+         [] {
+             OwnerPtr<IGraphicsElementShape> op = IGraphicsElementShape::Create();
+             op->AddChild(NewOwnerPtr<UnsavedNode>());
+             op->AddChild(Segment());
+             op->AddChild(Face({1, 0, 0}));
+             return op;
+         },
+         "1 2 3", "2 3"},
+    };
+    IDocument* pDoc = m_family.pDocument;
+    std::vector<ElementId> ids;
+    {
+        OwnerPtr<IUserTransaction> opTransaction = IUserTransaction::Create(pDoc, L"add");
+        for (const Case& c : cases) {
+            IGenericElement* pElement = Add<IGenericElement>(pDoc, L"piece");
+            pElement->SetGraphics(c.shape());
+            ids.push_back(pElement->GetElementId());
+            EXPECT_EQ(NodeIds(*pElement->GetElementModelShape()), c.ids) << c.name;
+        }
+        ASSERT_TRUE(opTransaction->Commit());
+    }
+    EXPECT_EQ(pDoc->GetModelDataXml().find("node=\"1\""), std::string::npos) << "ids in their places are not written";
+    IDocument* pOpened = SaveAndReopen(L"ids.fmx");
+    ASSERT_NE(pOpened, nullptr);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const IElement* pElement = pOpened->GetElement(ids[i]);
+        ASSERT_TRUE(pElement && pElement->GetElementModelShape()) << cases[i].name;
+        EXPECT_EQ(NodeIds(*pElement->GetElementModelShape()), cases[i].idsOpened) << cases[i].name;
+    }
+}
+
+TEST_F(ElementGraphicsTest, AReferenceByIdKeepsItsFaceWhenTheBodyIsRebuiltInAnotherOrder) {
+    IDocument* pDoc = m_family.pDocument;
+    OwnerPtr<IUserTransaction> opTransaction = IUserTransaction::Create(pDoc, L"body");
+    IGenericElement* pBody = Add<IGenericElement>(pDoc, L"body");
+    auto build = [&](bool turned) {
+        OwnerPtr<IGraphicsElementShape> op = IGraphicsElementShape::Create();
+        if (turned) {
+            op->AddChild(Face({0, 1, 0}, 11));
+            op->AddChild(Face({1, 0, 0}, 10));
+        } else {
+            op->AddChild(Face({1, 0, 0}, 10));
+            op->AddChild(Face({0, 1, 0}, 11));
+        }
+        pBody->SetGraphics(std::move(op));
+    };
+    build(false);
+    OwnerPtr<IGraphicsNodeReference> opByIndex = IGraphicsNodeReference::CreateInShape(*pBody->GetElementModelShape(), {1});
+    ASSERT_TRUE(opByIndex);
+    EXPECT_EQ(opByIndex->GetGraphicsNodeIdPath(), GraphicsNodeIdPath({GraphicsNodeId(11)}));
+    const auto normalOf = [](const IGraphicsNode* pNode) {
+        const auto* pFace = pNode ? pNode->QueryObject<IGraphicsBRepFace>() : nullptr;
+        return pFace ? Fmt(pFace->GetNormal({0, 0})) : std::string("none");
+    };
+    const std::string normal = normalOf(opByIndex->GetUntransformedIntersectGraphicsNode());
+    EXPECT_EQ(normal, "(1 0 0)");
+
+    build(true);
+    const IGraphicsElementShape& rebuilt = *pBody->GetElementModelShape();
+    EXPECT_EQ(normalOf(opByIndex->FindGraphicsNode(rebuilt)), normal) << "the id finds the face it named";
+    EXPECT_NE(normalOf(rebuilt.GetNodeAt({1})), normal) << "the index now lands on the other face";
+    OwnerPtr<IGraphicsNodeReference> opAgain =
+        IGraphicsNodeReference::CreateInShapeByIds(rebuilt, opByIndex->GetGraphicsNodeIdPath());
+    ASSERT_TRUE(opAgain);
+    EXPECT_TRUE(*opAgain == *opByIndex);
+    EXPECT_EQ(normalOf(opAgain->GetUntransformedIntersectGraphicsNode()), normal);
+
+    IGraphicsNodeReference otherElements(ElementId(pBody->GetElementId().AsInt64() + 100), {GraphicsNodeId(11)});
+    EXPECT_EQ(otherElements.FindGraphicsNode(rebuilt), nullptr) << "a shape of another element";
+    EXPECT_FALSE(IGraphicsNodeReference::CreateInShapeByIds(rebuilt, {GraphicsNodeId(12)})) << "an id it does not have";
+    opTransaction->Rollback();
 }

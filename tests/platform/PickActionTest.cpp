@@ -1,5 +1,6 @@
 #include "ActionFixture.h"
 #include "vexa/Document.h"
+#include "vexa/ModelElements.h"
 #include "vexa/PickNodeReferenceAction.h"
 
 using namespace vexa;
@@ -10,20 +11,20 @@ namespace {
 // Refuses one element, or every reference of one kind, and may narrow the pick target.
 class TestFilter : public PickFilter {
 public:
-    TestFilter(IDocument* pDoc, ElementId refusedElement, int refusedType, int disabledType)
-        : PickFilter(pDoc), m_refusedElement(refusedElement), m_refusedType(refusedType), m_disabledType(disabledType) {}
+    TestFilter(IDocument* pDoc, ElementId refusedElement, int refusedKind, int disabledKind)
+        : PickFilter(pDoc), m_refusedElement(refusedElement), m_refusedKind(refusedKind), m_disabledKind(disabledKind) {}
     bool AllowElement(const ElementId& id) override { return id != m_refusedElement; }
-    bool AllowGraphicsNode(const IGraphicsNodeReference& r) override { return r.GetReferenceType() != m_refusedType; }
+    bool AllowGraphicsNode(const IGraphicsNodeReference& r) override { return r.GetGraphicsNodeKind() != m_refusedKind; }
     bool SetPickTargetOption(IPickTarget* pTarget) override {
-        if (m_disabledType < 0) return false;
-        pTarget->Enable(m_disabledType, false);
+        if (m_disabledKind < 0) return false;
+        pTarget->Enable(m_disabledKind, false);
         return true;
     }
 
 private:
     ElementId m_refusedElement;
-    int m_refusedType;
-    int m_disabledType;
+    int m_refusedKind;
+    int m_disabledKind;
 };
 
 // Starts one reference pick as its child and remembers what came back.
@@ -67,30 +68,32 @@ protected:
 TEST_F(PickTest, ARefusedPickKeepsPickingAndAnAcceptedOneFinishes) {
     const ElementId wall = AddElement();
     const ElementId refused = AddElement();
-    auto element = [](ElementId id) { return IGraphicsNodeReference(id, {}, GNRT_Element); };
-    auto face = [](ElementId id) { return IGraphicsNodeReference(id, {0, 2}, GNRT_Face); };
+    auto element = [](ElementId id) { return IGraphicsNodeReference(id, {}); };
+    auto face = [](ElementId id) {
+        return IGraphicsNodeReference(id, {GraphicsNodeId(1), GraphicsNodeId(3)}, GNRT_Node, GNK_Face);
+    };
     struct Case {
         const char* name;
         IGraphicsNodeReference reference;
-        int refusedType;   // the filter refuses references of this kind
-        int disabledType;  // the filter takes this kind out of the pick target
+        int refusedKind;   // the filter refuses references of this node kind
+        int disabledKind;  // the filter takes this kind out of the pick target
         bool accepted;
     };
     const Case cases[] = {
         {"an element the filter allows", element(wall), -1, -1, true},
         {"an element the filter refuses", element(refused), -1, -1, false},
-        {"a reference the filter refuses", face(wall), GNRT_Face, -1, false},
-        {"a kind the target leaves out", face(wall), -1, GNRT_Face, false},
-        {"another kind than the one left out", element(wall), -1, GNRT_Face, true},
+        {"a reference the filter refuses", face(wall), GNK_Face, -1, false},
+        {"a kind the target leaves out", face(wall), -1, GNK_Face, false},
+        {"another kind than the one left out", element(wall), -1, GNK_Face, true},
         {"an element not in the document", element(ElementId(999)), -1, -1, false},
         {"an invalid reference", IGraphicsNodeReference(), -1, -1, false},
-        {"a face without its node path", IGraphicsNodeReference(wall, {}, GNRT_Face), -1, -1, false},
+        {"a face without its node path", IGraphicsNodeReference(wall, {}, GNRT_Node, GNK_Face), -1, -1, false},
     };
     for (const Case& c : cases) {
         IActionManager::Reset();
         IHighlights::Get()->Clear();
         PickingTool* pTool = StartPicking(
-            true, NewOwnerPtr<TestFilter>(m_view.pDocument, refused, c.refusedType, c.disabledType));
+            true, NewOwnerPtr<TestFilter>(m_view.pDocument, refused, c.refusedKind, c.disabledKind));
         auto* pPick = dynamic_cast<PickNodeReferenceAction*>(IActionManager::CurrentAction());
         ASSERT_NE(pPick, nullptr) << c.name;
         EXPECT_TRUE(Pick(c.reference)) << c.name;
@@ -114,7 +117,7 @@ TEST_F(PickTest, ARefusedPickKeepsPickingAndAnAcceptedOneFinishes) {
 TEST_F(PickTest, EndingWithoutAReferenceAndGatheringUntilEnter) {
     const ElementId a = AddElement();
     const ElementId b = AddElement();
-    IGraphicsNodeReference withPoint(a, {}, GNRT_Element);
+    IGraphicsNodeReference withPoint(a, {});
     withPoint.SetPickedPoint({7, 8, 9});
 
     PickingTool* pOne = StartPicking(true, nullptr);
@@ -128,7 +131,7 @@ TEST_F(PickTest, EndingWithoutAReferenceAndGatheringUntilEnter) {
     IActionManager::Reset();
     PickingTool* pMany = StartPicking(false, nullptr);
     Pick(withPoint);
-    Pick(IGraphicsNodeReference(b, {}, GNRT_Element));
+    Pick(IGraphicsNodeReference(b, {}));
     EXPECT_EQ(pMany->m_finishedPicks, 0);
     Key(KeyCode::Enter);
     EXPECT_EQ(pMany->m_finishedPicks, 1);
@@ -162,4 +165,70 @@ TEST_F(PickTest, APointPickWritesItsExchangeData) {
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(point, Vector3d(2, 3, 0));
     EXPECT_EQ(IActionManager::CurrentAction(), pTool);
+}
+
+TEST_F(PickTest, APointOfACurveIsPickedAsACurveWithItsPointTypeKept) {
+    const ElementId plane = m_view.pDocument->AddElementOf(NewOwnerPtr<IReferencePlane>())->GetElementId();
+    const IGraphicsElementShape& shape = *m_view.pDocument->GetElement(plane)->GetElementModelShape();
+    struct Case {
+        const char* name;
+        GraphicsNodeId node;
+        int referenceType;
+        int disabledKind;  // taken out of the pick target
+        int kind;          // the kind the reference names
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"the start of the trace", IReferencePlane::TraceNodeId, GNRT_StartPoint, -1, GNK_Curve, true},
+        {"the start of the trace, faces left out", IReferencePlane::TraceNodeId, GNRT_StartPoint, GNK_Face, GNK_Curve, true},
+        {"the centre of the trace, points left out", IReferencePlane::TraceNodeId, GNRT_CenterPoint, GNK_Point, GNK_Curve, true},
+        {"the end of the trace, curves left out", IReferencePlane::TraceNodeId, GNRT_EndPoint, GNK_Curve, GNK_Curve, false},
+        {"the end point node, points left out", IReferencePlane::TraceEndNodeId, GNRT_Node, GNK_Point, GNK_Point, false},
+        {"the end point node, curves left out", IReferencePlane::TraceEndNodeId, GNRT_Node, GNK_Curve, GNK_Point, true},
+    };
+    for (const Case& c : cases) {
+        OwnerPtr<IGraphicsNodeReference> opReference =
+            IGraphicsNodeReference::CreateInShapeByIds(shape, {c.node}, c.referenceType);
+        ASSERT_TRUE(opReference) << c.name;
+        EXPECT_EQ(opReference->GetGraphicsNodeKind(), c.kind) << c.name;
+        EXPECT_EQ(opReference->GetGraphicsNodeReferenceType(), c.referenceType) << c.name;
+        IActionManager::Reset();
+        PickingTool* pTool =
+            StartPicking(true, NewOwnerPtr<TestFilter>(m_view.pDocument, ElementId(), -1, c.disabledKind));
+        EXPECT_TRUE(Pick(*opReference)) << c.name;
+        ASSERT_EQ(pTool->m_references.size(), c.accepted ? 1u : 0u) << c.name;
+        if (!c.accepted) continue;
+        EXPECT_EQ(pTool->m_references[0]->GetGraphicsNodeReferenceType(), c.referenceType) << c.name;
+        EXPECT_EQ(pTool->m_references[0]->GetGraphicsNodeKind(), c.kind) << c.name;
+    }
+}
+
+TEST(GraphicsNodeReference, AReferenceIsValidWithNodeIdsOrAsTheWholeElement) {
+    const ElementId e(4);
+    struct Case {
+        const char* name;
+        IGraphicsNodeReference reference;
+        std::vector<int64_t> ids;
+        int kind;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"the whole element", *IGraphicsNodeReference::Create(e, GraphicsNodeId(-1), GNRT_Node), {}, GNK_Element, true},
+        {"a node by its id, not looked up yet", *IGraphicsNodeReference::Create(e, GraphicsNodeId(1), GNRT_StartPoint),
+         {1}, GNK_Unknown, true},
+        {"a path of ids", *IGraphicsNodeReference::Create(e, {GraphicsNodeId(2), GraphicsNodeId(5)}), {2, 5}, GNK_Unknown,
+         true},
+        {"a point of no node", *IGraphicsNodeReference::Create(e, GraphicsNodeIdPath(), GNRT_EndPoint), {}, GNK_Element,
+         false},
+        {"an invalid id in the path", *IGraphicsNodeReference::Create(e, {GraphicsNodeId(2), GraphicsNodeId(-1)}), {2, -1},
+         GNK_Unknown, false},
+        {"no element", *IGraphicsNodeReference::Create(ElementId(), GraphicsNodeId(1), GNRT_Node), {1}, GNK_Unknown, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<int64_t> ids;
+        for (const GraphicsNodeId& id : c.reference.GetGraphicsNodeIdPath()) ids.push_back(id.AsInt64());
+        EXPECT_EQ(ids, c.ids) << c.name;
+        EXPECT_EQ(c.reference.GetGraphicsNodeKind(), c.kind) << c.name;
+        EXPECT_EQ(c.reference.IsValid(), c.valid) << c.name;
+    }
 }

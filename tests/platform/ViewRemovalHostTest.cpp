@@ -74,15 +74,27 @@ TEST_F(ViewRemovalHostTest, UpdateViewClosesTheViewsOfDeletedModelViews) {
     IUiView* p3d = view(m_family.view3d);
     pManager->ActivateUiView(p3d);
     pDoc->DeleteElement(m_family.front);
-    pDoc->DeleteElement(m_family.view3d);  // current: it stays open
+    pDoc->DeleteElement(m_family.view3d);  // current: it hands the current view over first
 
     pUiDoc->UpdateView(false);
-    EXPECT_EQ(pUiDoc->GetAllUiViews(), std::vector<IUiView*>({pPlan, p3d}));
+    EXPECT_EQ(pUiDoc->GetAllUiViews(), std::vector<IUiView*>({pPlan}));
+    EXPECT_EQ(pManager->GetCurrentUiView(), pPlan);
     EXPECT_EQ(pPlan->GetCanvas()->GetRefreshCount(), 1);
     EXPECT_EQ(pPlan->GetCanvas()->GetForcedUpdateCount(), 0);
     pUiDoc->UpdateView(true);
     EXPECT_EQ(pPlan->GetCanvas()->GetForcedUpdateCount(), 1);
     EXPECT_EQ(pUiDoc->GetUpdateViewCount(), 2);
+
+    // With no other view open, a view of the document's first model view takes over.
+    IModelView* pLeft = Testing::AddModelView(pDoc, L"QDVI_Elevation", 2, L"左");
+    pDoc->DeleteElement(m_family.plan);
+    pUiDoc->UpdateView(false);
+    ASSERT_EQ(pUiDoc->GetAllUiViews().size(), 1u);
+    IUiView* pNow = pManager->GetCurrentUiView();
+    ASSERT_NE(pNow, nullptr);
+    ASSERT_NE(pNow->GetModelView(), nullptr);
+    EXPECT_EQ(pNow->GetModelView(), pLeft);
+    EXPECT_EQ(pUiDoc->GetAllUiViews().front(), pNow);
 }
 
 TEST(FormatWString, FillsThePlaceholdersInOrder) {

@@ -43,6 +43,8 @@ public:
     void CancelChildAction(IAction* pParent);
     // Ends every action at once; none hears of its child's end.
     void PopAllActions();
+    // Ends every action above pAction at once, as PopAllActions does; pAction keeps running.
+    void PopAllAbove(const IAction* pAction);
 
     size_t GetActionCount() const { return m_actions.size(); }
     int GetResetCount() const { return m_resetCount; }

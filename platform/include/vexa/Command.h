@@ -94,6 +94,14 @@ struct CommandManagerEvent {
     std::wstring commandId;
 };
 
+/*! Hears of every command the command manager runs, around its run (the journal records them). */
+class ICommandRecorder {
+public:
+    virtual ~ICommandRecorder() = default;
+    virtual void BeginCommand(const std::wstring& commandId, const CommandParameters& parameters) = 0;
+    virtual void EndCommand() = 0;
+};
+
 /*! Owns the registered commands and runs them the way the host does. */
 class ICommandManager {
 public:
@@ -112,6 +120,9 @@ public:
 
     const std::vector<CommandManagerEvent>& GetEvents() const { return m_events; }
     void ClearEvents() { m_events.clear(); }
+
+    // The one recorder told of each command run, for the process; null for none.
+    static void SetRecorder(ICommandRecorder* pRecorder);
 
 private:
     struct Entry {

@@ -68,8 +68,9 @@ public:
 };
 
 namespace FileUtility {
-// Copies a regular file over any file at the destination, making the destination's folders;
-// false for a missing source and for a destination that is the source itself.
+// Copies a regular file over any file at the destination, making the destination's folders; the
+// copy is readable and writable by its owner whatever the source's mode. False for a missing
+// source and for a destination that is the source itself.
 bool Copy(const std::wstring& source, const std::wstring& destination);
 // Renames over an existing destination.
 bool Rename(const std::wstring& source, const std::wstring& destination);
@@ -93,6 +94,8 @@ public:
         a relative one is taken from the folder of the journal being replayed, else from the log
         folder. */
     std::wstring GetAbsolutePathForLog(const std::wstring& path) const;
+    // The folder of the journal being replayed, set by the journal player; empty outside a replay.
+    void SetReplayFolder(const std::wstring& folder) { m_replayFolder = folder; }
 
     void WriteLine(const std::wstring& channel, const std::wstring& line);
     /*! A writer of a log channel: the folder and file name a channel below the log folder; both
@@ -111,6 +114,7 @@ public:
 
 private:
     std::map<std::wstring, std::unique_ptr<LogWriter>> m_writers;
+    std::wstring m_replayFolder;
 };
 
 }  // namespace vexa

@@ -16,7 +16,7 @@ namespace vexa {
     that copies of the element (transactions keep copies) can share it. */
 class ElementGraphics {
 public:
-    // Takes the shape's children; an empty shape clears the graphics.
+    // Takes the shape and gives its nodes their ids; an empty shape clears the graphics.
     void Set(OwnerPtr<IGraphicsElementShape> opShape);
     bool IsEmpty() const { return !m_pShape; }
     // The shape, carrying the owner's id.

@@ -6,60 +6,88 @@
 
 #include "vexa/Core.h"
 #include "vexa/Geometry.h"
+#include "vexa/GraphicsNodes.h"
 
 namespace vexa {
 
-// What a reference points at: the whole element, or one face, body edge, point or loose curve of
-// its graphics.
-enum GraphicsNodeReferenceType : int { GNRT_Element = 0, GNRT_Face = 1, GNRT_Edge = 2, GNRT_Point = 3, GNRT_Curve = 4 };
+// What a reference means on the node it names: the node itself (the element for no node), or
+// one of the node's points.
+enum GraphicsNodeReferenceType : int { GNRT_Node = 0, GNRT_StartPoint = 1, GNRT_EndPoint = 2, GNRT_CenterPoint = 3 };
 
-// Indices from the element's shape down to the referenced piece; empty for the whole element.
+// What kind of graphics a reference names: a face, a body edge, a point, a loose curve, or else the
+// element (a group or a text stands for it); unknown until the reference is looked up in the
+// element's shape.
+enum GraphicsNodeKind : int {
+    GNK_Unknown = -1,
+    GNK_Element = 0,
+    GNK_Face = 1,
+    GNK_Edge = 2,
+    GNK_Point = 3,
+    GNK_Curve = 4
+};
+
+// Indices from the element's shape down to a piece of it, child by child.
 using GraphicsNodePath = std::vector<int>;
-
-class IGraphicsNode;
-class IGraphicsElementShape;
 
 class IGraphicsNodeReference : public IObject {
 public:
     // An empty reference, not valid until set.
     static OwnerPtr<IGraphicsNodeReference> Create();
-    static OwnerPtr<IGraphicsNodeReference> Create(const ElementId& elementId, const GraphicsNodePath& nodePath = {},
-                                                   int referenceType = GNRT_Element);
+    // The node the ids name in the element's shape; no ids for the whole element.
+    static OwnerPtr<IGraphicsNodeReference> Create(const ElementId& elementId, const GraphicsNodeIdPath& ids = {},
+                                                   int referenceType = GNRT_Node);
+    // One node of the element's shape; an invalid id for the whole element.
+    static OwnerPtr<IGraphicsNodeReference> Create(const ElementId& elementId, const GraphicsNodeId& id,
+                                                   int referenceType);
 
-    // The reference to the node at path in an element's graphics: a face, a body edge, a curve, or
-    // else the element; null when the shape belongs to no element or the path leads nowhere.
+    // The reference to the node the ids name in an element's graphics, carrying that node and its
+    // kind; null when the shape belongs to no element or an id is not found in it.
+    static OwnerPtr<IGraphicsNodeReference> CreateInShapeByIds(const IGraphicsElementShape& shape,
+                                                               const GraphicsNodeIdPath& ids,
+                                                               int referenceType = GNRT_Node);
+    // The same for the node that child indices lead to, named by the ids of the nodes passed.
     static OwnerPtr<IGraphicsNodeReference> CreateInShape(const IGraphicsElementShape& shape,
                                                           const GraphicsNodePath& path);
     // The reference to an element's whole graphics.
     static OwnerPtr<IGraphicsNodeReference> CreateGraphicsElementShapeReference(const ElementId& elementId);
 
     IGraphicsNodeReference() = default;
-    IGraphicsNodeReference(const ElementId& elementId, const GraphicsNodePath& nodePath, int referenceType);
+    IGraphicsNodeReference(const ElementId& elementId, const GraphicsNodeIdPath& ids, int referenceType = GNRT_Node,
+                           int nodeKind = GNK_Unknown);
 
-    // A valid element id, and a node path unless the whole element is meant.
+    // A valid element id with either valid node ids or no node (the element itself, no point of it).
     bool IsValid() const;
     const ElementId& GetElementId() const { return m_elementId; }
-    const GraphicsNodePath& GetGraphicsNodePath() const { return m_nodePath; }
-    int GetReferenceType() const { return m_referenceType; }
+    const GraphicsNodeIdPath& GetGraphicsNodeIdPath() const { return m_ids; }
+    int GetGraphicsNodeReferenceType() const { return m_referenceType; }
+    void SetGraphicsNodeReferenceType(int referenceType) { m_referenceType = referenceType; }
+    // A GraphicsNodeKind; GNK_Element for no node.
+    int GetGraphicsNodeKind() const { return m_nodeKind; }
+
+    // The node the ids name in the shape (this element's shape, as rebuilt since); null when an
+    // id is not found or the shape is another element's.
+    const IGraphicsNode* FindGraphicsNode(const IGraphicsElementShape& shape) const;
 
     bool HasPickedPoint() const { return m_hasPickedPoint; }
     const Vector3d& GetPickedPoint() const { return m_pickedPoint; }
     void SetPickedPoint(const Vector3d& point);
 
     // The piece of graphics the reference hits, in the element's own coordinates; null when the
-    // reference was made from an id alone.
+    // reference was made from ids alone.
     const IGraphicsNode* GetUntransformedIntersectGraphicsNode() const { return m_pNode.get(); }
     void SetIntersectGraphicsNode(OwnerPtr<IGraphicsNode> opNode);
 
     OwnerPtr<IGraphicsNodeReference> Clone() const;
     // Copies the other reference into this one.
     void Set(const IGraphicsNodeReference& other);
+    // Same element, node ids, point type and picked point.
     bool operator==(const IGraphicsNodeReference& other) const;
 
 private:
     ElementId m_elementId;
-    GraphicsNodePath m_nodePath;
-    int m_referenceType = GNRT_Element;
+    GraphicsNodeIdPath m_ids;
+    int m_referenceType = GNRT_Node;
+    int m_nodeKind = GNK_Element;
     bool m_hasPickedPoint = false;
     Vector3d m_pickedPoint;
     // Shared by copies: nobody changes a node once a reference holds it.

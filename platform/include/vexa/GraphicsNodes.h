@@ -1,6 +1,7 @@
 // Graphics nodes: curves, groups and element shapes, as tools draw them for preview.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ constexpr int TransientObject = 6;
 // Node type codes of the host.
 enum GraphicsNodeType : int {
     GNT_Line = 0,
+    GNT_Point = 1,
     GNT_Arc = 3,
     GNT_Curve3d = 5,
     GNT_BRepFace = 14,
@@ -27,6 +29,27 @@ enum GraphicsNodeType : int {
     GNT_ElementShape = 31
 };
 
+/*! Names a node within its element's shape. A kind builds its shape with the same ids each time,
+    so a reference by id finds the same piece after the shape is rebuilt. */
+class GraphicsNodeId {
+public:
+    constexpr GraphicsNodeId() = default;
+    constexpr explicit GraphicsNodeId(int64_t id) : m_id(id) {}
+
+    constexpr int64_t AsInt64() const { return m_id; }
+    constexpr bool IsValid() const { return m_id >= 0; }
+
+    constexpr bool operator==(const GraphicsNodeId& o) const { return m_id == o.m_id; }
+    constexpr bool operator!=(const GraphicsNodeId& o) const { return m_id != o.m_id; }
+    constexpr bool operator<(const GraphicsNodeId& o) const { return m_id < o.m_id; }
+
+private:
+    int64_t m_id = -1;
+};
+
+// Ids from the element's shape down to a node, each found below the one before.
+using GraphicsNodeIdPath = std::vector<GraphicsNodeId>;
+
 class IGraphicsNode : public IObject {
 public:
     ~IGraphicsNode() override = default;
@@ -35,9 +58,34 @@ public:
 
     const ElementId& GetGraphicsStyleId() const { return m_styleId; }
     void SetGraphicsStyleId(const ElementId& styleId) { m_styleId = styleId; }
+    // Invalid until the node's shape is given to an element or the kind sets it.
+    const GraphicsNodeId& GetGraphicsNodeId() const { return m_nodeId; }
+    void SetGraphicsNodeId(const GraphicsNodeId& id) { m_nodeId = id; }
+
+protected:
+    // The style and the id, for copies made piece by piece.
+    void CopyNodeFieldsTo(IGraphicsNode& target) const {
+        target.m_styleId = m_styleId;
+        target.m_nodeId = m_nodeId;
+    }
 
 private:
     ElementId m_styleId;
+    GraphicsNodeId m_nodeId;
+};
+
+/*! A point, such as the end of a reference plane's trace. */
+class IGraphicsPoint : public IGraphicsNode {
+public:
+    static OwnerPtr<IGraphicsPoint> Create(const Vector3d& position) { return NewOwnerPtr<IGraphicsPoint>(position); }
+    explicit IGraphicsPoint(const Vector3d& position) : m_position(position) {}
+
+    int GetGraphicsNodeType() const override { return GNT_Point; }
+    OwnerPtr<IGraphicsNode> Clone() const override { return NewOwnerPtr<IGraphicsPoint>(*this); }
+    const Vector3d& GetPosition() const { return m_position; }
+
+private:
+    Vector3d m_position;
 };
 
 /*! A straight segment; its origin is the start point. */
@@ -189,6 +237,13 @@ public:
     size_t GetChildCount() const { return m_children.size(); }
     // The node reached by child indices from this group; null when the path leads nowhere.
     const IGraphicsNode* GetNodeAt(const std::vector<int>& path) const;
+    // The ids of the nodes that child indices pass through; false when the path leads nowhere.
+    bool GetNodeIdPathAt(const std::vector<int>& path, GraphicsNodeIdPath& ids) const;
+    // The first node of that id below this group, depth first; null for none.
+    const IGraphicsNode* FindNodeById(const GraphicsNodeId& id) const;
+    // The node the last id names, each id searched below the node of the one before; this group
+    // for no ids, null when an id is not found.
+    const IGraphicsNode* FindNodeByIdPath(const GraphicsNodeIdPath& ids) const;
 
     // Every node of type T below this group, depth first.
     template <class T>
@@ -235,6 +290,9 @@ public:
     // The element whose graphics these are; invalid for temporary graphics.
     const ElementId& GetElementId() const { return m_elementId; }
     void SetElementId(const ElementId& id) { m_elementId = id; }
+    // Gives every node below that has no id, or one an earlier node holds, its place in depth-first
+    // order counted from 1, or the next id above the highest when that place is taken.
+    void AssignGraphicsNodeIds();
 
 private:
     int m_renderLayer;

@@ -17,13 +17,14 @@ struct JournalCommandRecord {
 
 /*! Records each command the command manager runs. Only the outermost command of a run is
     recorded: replaying it sends the commands it sent again. */
-class IJournalManager {
+class IJournalManager : public ICommandRecorder {
 public:
+    // The journal manager records the command manager's runs from load on.
     static IJournalManager* Get();
 
     // The command manager's bracket around every command it runs.
-    void BeginCommand(const std::wstring& commandId, const CommandParameters& parameters);
-    void EndCommand();
+    void BeginCommand(const std::wstring& commandId, const CommandParameters& parameters) override;
+    void EndCommand() override;
 
     /*! Adds a parameter to the record of the command that runs (or, once it has returned, of the
         newest one), so that a replay gets it back; a key recorded already takes the new value.

@@ -11,6 +11,7 @@
 
 #include "vexa/Category.h"
 #include "vexa/Element.h"
+#include "vexa/GraphicsNodes.h"
 #include "vexa/VisibilityFilter.h"
 
 namespace vexa {
@@ -188,7 +189,11 @@ public:
     const Vector3d& GetDirection() const { return m_direction; }
     void SetDirection(const Vector3d& direction);
 
-    // Its trace: a line along the direction through the origin, 2000 long.
+    // Its trace, a line along the direction through the origin, 2000 long, and the trace's two end
+    // points, under these ids whatever the plane's place.
+    static constexpr GraphicsNodeId TraceNodeId{1};
+    static constexpr GraphicsNodeId TraceStartNodeId{2};
+    static constexpr GraphicsNodeId TraceEndNodeId{3};
     const IGraphicsElementShape* GetElementModelShape() const override;
 
     void WriteFields(pugi::xml_node& node) const override;
@@ -264,7 +269,7 @@ public:
     // A new type of this family; null when the document refuses the change.
     FamilyType* AddFamilyType(const std::wstring& name, const std::map<std::wstring, std::wstring>& values);
     /*! Deletes the type of that name. A family keeps at least one type, so its last one is not
-        deleted; false when nothing was deleted. */
+        deleted (a developer warning says so); false when nothing was deleted. */
     bool DeleteFamilyType(const std::wstring& name);
 
 protected:

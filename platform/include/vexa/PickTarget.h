@@ -14,13 +14,13 @@ public:
     static OwnerPtr<IPickTarget> Create() { return NewOwnerPtr<IPickTarget>(); }
 
     void EnableAll() { m_disabled.clear(); }
-    void DisableAll() { m_disabled = {GNRT_Element, GNRT_Face, GNRT_Edge, GNRT_Point, GNRT_Curve}; }
-    // referenceType is a GraphicsNodeReferenceType.
-    void Enable(int referenceType, bool enable = true) {
-        if (enable) m_disabled.erase(referenceType);
-        else m_disabled.insert(referenceType);
+    void DisableAll() { m_disabled = {GNK_Element, GNK_Face, GNK_Edge, GNK_Point, GNK_Curve}; }
+    // nodeKind is a GraphicsNodeKind.
+    void Enable(int nodeKind, bool enable = true) {
+        if (enable) m_disabled.erase(nodeKind);
+        else m_disabled.insert(nodeKind);
     }
-    bool IsEnabled(int referenceType) const { return m_disabled.count(referenceType) == 0; }
+    bool IsEnabled(int nodeKind) const { return m_disabled.count(nodeKind) == 0; }
 
 private:
     std::set<int> m_disabled;

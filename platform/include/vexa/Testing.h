@@ -53,9 +53,6 @@ std::vector<std::wstring> GetHostCalls();
 // Kept once ResetHostState has run (so never by a host that does not test), until the document
 // is destroyed or the host state is reset again.
 const std::vector<std::wstring>& GetCommittedTransactionNames(const IDocument* pDocument);
-// Called by the documents themselves.
-void NoteCommittedTransaction(const IDocument* pDocument, const std::wstring& name);
-void ForgetCommittedTransactions(const IDocument* pDocument);
 
 // Where the user is.
 void SetAnimationEnvironment(bool on);

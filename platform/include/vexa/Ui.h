@@ -1,6 +1,7 @@
 // UI documents, UI views, their events, selection, highlights and pick candidates.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace vexa {
 
 class IUiDocument;
+class IUiDocumentViewManager;
 class IUiView;
 
 enum UiViewEventType {
@@ -130,12 +132,16 @@ public:
     // The view of this document that was current last, or null.
     IUiView* GetLastActiveUiView() const { return m_pLastActive.Get(); }
     /*! Brings the views up to date with the document: closes the views whose model view is gone
-        (but the current one) and redraws the others, regenerating them when forced. */
+        and redraws the others, regenerating them when forced. A current view that is gone first
+        hands the current view to another view of the document. */
     void UpdateView(bool force = false);
     int GetUpdateViewCount() const { return m_updateViewCount; }
 
 private:
     friend class IUiDocumentViewManager;
+    IUiView* AddUiView(OwnerPtr<IUiView> opView);
+    void HandOverCurrentView(IUiDocumentViewManager& manager);
+
     IDocument* m_pDocument;
     std::vector<OwnerPtr<IUiView>> m_views;
     WeakPtr<IUiView> m_pLastActive;
@@ -166,6 +172,7 @@ public:
 
     IUiDocument* GetUiDocumentById(int id) const;
 
+    // Raises the creation event for the new view before the UI document lists it.
     IUiView* CreateUiView(IUiDocument* pUiDocument, IModelView* pModelView);
     /*! Opens a view of a model view of the UI document and makes it current: the UI document's
         view of that model view when it has one, else a new one with the manager's default command
@@ -199,7 +206,27 @@ private:
     int64_t m_activationCount = 0;
 };
 
-// Orders references by element, kind and node path; where they were picked does not count.
+enum UiToolEventType {
+    UiToolEvent_UiDocumentClosing = 0,  // the tools working in its views end
+    UiToolEvent_NewDocumentShown = 1,   // the view's default command starts
+};
+
+struct UiToolEventArgs {
+    int type;
+    IUiDocument* pUiDocument;
+    IUiView* pView;
+};
+
+/*! What the UI does to the running tools, told to whoever runs them (the command area subscribes
+    at load). Subscriptions last for the process. */
+class UiToolEvent {
+public:
+    using Handler = std::function<void(const UiToolEventArgs&)>;
+    static void Subscribe(Handler handler);
+    static void Emit(const UiToolEventArgs& args);
+};
+
+// Orders references by element, node ids and point type; where they were picked does not count.
 struct GraphicsNodeReferenceLess {
     bool operator()(const OwnerPtr<IGraphicsNodeReference>& a, const OwnerPtr<IGraphicsNodeReference>& b) const;
 };

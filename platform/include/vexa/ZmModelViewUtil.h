@@ -88,9 +88,10 @@ public:
 class ZmModelViewLevelUtil {
 public:
     /*! A plan view of the level ("QDVI_BaseLevel" in a family document, else "PlanViewType"),
-        looking down at the level's height, with its view range: the top and the cut plane above
-        the level, the bottom and the view depth below it (negative values lie below). Same rules
-        as the other creators; null for a level of another document. */
+        looking down at the level's height, with the level as its work level and with its view
+        range: the top and the cut plane above the level, the bottom and the view depth below it
+        (negative values lie below). Same rules as the other creators; null for a level of
+        another document. */
     static IModelView* CreatePlanView(IDocument* pDocument, const std::wstring& name, const Level_Deprecated* pLevel,
                                       double topOffset, double cutPlaneOffset, double bottomOffset, double viewDepth);
 };

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "../services/HostState.h"
+#include "CommandState.h"
 #include "vexa/ActionManager.h"
 #include "vexa/Services.h"
 #include "vexa/Ui.h"
@@ -21,7 +21,7 @@ void IActionManager::Reset() {
 std::vector<std::wstring> IActionManager::GetPromptMessages() {
     std::vector<std::wstring> prompts;
     for (const Entry& e : Get()->m_actions) prompts.push_back(e.opAction->GetPromptMessage());
-    for (const std::wstring& p : HostState::Instance().extraPrompts) prompts.push_back(p);
+    for (const std::wstring& p : CommandState::Instance().extraPrompts) prompts.push_back(p);
     return prompts;
 }
 
@@ -73,6 +73,13 @@ void IActionManager::CancelChildAction(IAction* pParent) {
 
 void IActionManager::PopAllActions() {
     while (!m_actions.empty()) RetireTop();
+    if (m_eventDepth == 0) DestroyRetired();
+}
+
+void IActionManager::PopAllAbove(const IAction* pAction) {
+    const int index = IndexOf(pAction);
+    if (index < 0) return;
+    while (m_actions.size() > static_cast<size_t>(index) + 1) RetireTop();
     if (m_eventDepth == 0) DestroyRetired();
 }
 

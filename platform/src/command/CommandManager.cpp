@@ -1,10 +1,9 @@
 #include <algorithm>
 #include <iostream>
 
-#include "../services/HostState.h"
+#include "CommandState.h"
 #include "vexa/ActionModify.h"
 #include "vexa/Command.h"
-#include "vexa/JournalManager.h"
 #include "vexa/Ui.h"
 
 namespace vexa {
@@ -51,12 +50,38 @@ bool CommandParameterValue::operator==(const CommandParameterValue& o) const {
     return m_type == o.m_type && m_text == o.m_text && m_int == o.m_int && m_double == o.m_double;
 }
 
+CommandState& CommandState::Instance() {
+    static CommandState* s_state = new CommandState();
+    return *s_state;
+}
+
 namespace {
+ICommandRecorder*& Recorder() {
+    static ICommandRecorder* s_recorder = nullptr;
+    return s_recorder;
+}
+
 class ModifyCommand : public CommandBase {
 public:
     ModifyCommand() : CommandBase(ActionModify::CommandId, true) {}
     OwnerPtr<IAction> ExecuteCommand(const CommandParameters&) override { return NewOwnerPtr<ActionModify>(); }
 };
+
+// The view's default tool stays at the bottom, as the host keeps it; only its own command
+// replaces it.
+void PopToDefaultTool(IActionManager& actions, const std::wstring& commandId) {
+    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
+    IUiView* pView = pManager ? pManager->GetCurrentUiView() : nullptr;
+    const std::wstring defaultId = pView ? pView->GetDefaultCommandId() : std::wstring();
+    const std::vector<IActionManager::RunningAction> running = actions.GetRunningActions();
+    const bool keepBottom = !defaultId.empty() && defaultId != commandId && !running.empty() &&
+                            !running.front().isChild && running.front().pAction->GetCommandId() == defaultId;
+    if (keepBottom) {
+        actions.PopAllAbove(running.front().pAction);
+    } else {
+        actions.PopAllActions();
+    }
+}
 }  // namespace
 
 ICommandManager* ICommandManager::Get() {
@@ -68,6 +93,8 @@ ICommandManager* ICommandManager::Get() {
     }();
     return s_mgr;
 }
+
+void ICommandManager::SetRecorder(ICommandRecorder* pRecorder) { Recorder() = pRecorder; }
 
 bool ICommandManager::RegisterCommand(const std::wstring& module, OwnerPtr<ICommand> opCommand) {
     if (!opCommand) return false;
@@ -118,21 +145,21 @@ bool ICommandManager::ExecuteCommand(const std::wstring& commandId, const Comman
     // One event: requests the started tool posts run after the whole command.
     IActionManager* pActions = IActionManager::Get();
     pActions->RunEvent([&] {
-        if (pCommand->ShouldPopExistingActionsBeforeExecution()) pActions->PopAllActions();
+        if (pCommand->ShouldPopExistingActionsBeforeExecution()) PopToDefaultTool(*pActions, commandId);
         if (pCommand->ShouldClearSelectionBeforeExecution()) {
             IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
             IUiDocument* pUiDoc = pManager ? pManager->GetCurrentUiDocument() : nullptr;
             ISelection::Get()->Clear(pUiDoc ? pUiDoc->GetDbDocument() : nullptr);
         }
         m_events.push_back({CommandManagerEvent::Kind::Executed, GetCommandModule(commandId), commandId});
-        IJournalManager::Get()->BeginCommand(commandId, parameters);
+        if (ICommandRecorder* pRecorder = Recorder()) pRecorder->BeginCommand(commandId, parameters);
         OwnerPtr<IAction> opAction = pCommand->ExecuteCommand(parameters);
         if (opAction) {
             auto* pBase = opAction->QueryObject<ActionBase>();
             if (pBase && pBase->GetCommandId().empty()) pBase->SetCommandId(commandId);
             pActions->StartAction(std::move(opAction));
         }
-        IJournalManager::Get()->EndCommand();
+        if (ICommandRecorder* pRecorder = Recorder()) pRecorder->EndCommand();
     });
     return true;
 }
@@ -162,11 +189,11 @@ bool CmdAvailibilityUtils::IsInProjectEnvironment() {
     return pDocument && !pDocument->IsFamilyDocument();
 }
 bool CmdAvailibilityUtils::IsInProfileFamilyEnvironment() {
-    return IsInFamilyEnvironment() && HostState::Instance().profileFamilyEnvironment;
+    return IsInFamilyEnvironment() && CommandState::Instance().profileFamilyEnvironment;
 }
-bool CmdAvailibilityUtils::IsInAnimationEnvironment() { return HostState::Instance().animationEnvironment; }
-bool CmdAvailibilityUtils::IsInEditMode() { return HostState::Instance().editMode; }
-bool CmdAvailibilityUtils::IsInInPlaceEditMode() { return HostState::Instance().inPlaceEditMode; }
-bool CmdAvailibilityUtils::IsInFamilyEditMode() { return IsInFamilyEnvironment() && HostState::Instance().editMode; }
+bool CmdAvailibilityUtils::IsInAnimationEnvironment() { return CommandState::Instance().animationEnvironment; }
+bool CmdAvailibilityUtils::IsInEditMode() { return CommandState::Instance().editMode; }
+bool CmdAvailibilityUtils::IsInInPlaceEditMode() { return CommandState::Instance().inPlaceEditMode; }
+bool CmdAvailibilityUtils::IsInFamilyEditMode() { return IsInFamilyEnvironment() && CommandState::Instance().editMode; }
 
 }  // namespace vexa

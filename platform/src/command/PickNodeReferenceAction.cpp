@@ -67,7 +67,7 @@ bool PickNodeReferenceAction::Accepts(const IGraphicsNodeReference& reference) {
     if (!reference.IsValid()) return false;
     IDocument* pDoc = GetDoc();
     if (!pDoc || !pDoc->GetElement(reference.GetElementId())) return false;
-    if (!m_opTarget->IsEnabled(reference.GetReferenceType())) return false;
+    if (!m_opTarget->IsEnabled(reference.GetGraphicsNodeKind())) return false;
     if (!m_opFilter) return true;
     return m_opFilter->AllowElement(reference.GetElementId()) && m_opFilter->AllowGraphicsNode(reference);
 }

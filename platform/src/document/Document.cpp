@@ -1,8 +1,8 @@
 #include <algorithm>
 
+#include "DocumentState.h"
 #include "vexa/Document.h"
 #include "vexa/Services.h"
-#include "vexa/Testing.h"
 
 namespace vexa {
 
@@ -202,11 +202,12 @@ IDocument::~IDocument() {
     m_redo.clear();
     m_index.Clear();
     m_elements.clear();
-    Testing::ForgetCommittedTransactions(this);
+    DocumentState& state = DocumentState::Instance();
+    if (!state.committedNames.empty()) state.committedNames.erase(this);
 }
 
 const std::vector<std::wstring>& IDocument::GetCommittedTransactionNames() const {
-    return Testing::GetCommittedTransactionNames(this);
+    return DocumentState::Instance().CommittedNamesOf(this);
 }
 
 void IDocument::SetModified(bool modified) { m_savedChangeCount = modified ? m_changeCount - 1 : m_changeCount; }
@@ -533,7 +534,8 @@ bool IUserTransaction::Commit() {
     m_started = false;
     m_pDocument->m_pOpenTransaction = nullptr;
     m_pDocument->EndRecording(true, m_name);
-    Testing::NoteCommittedTransaction(m_pDocument, m_name);
+    DocumentState& state = DocumentState::Instance();
+    if (state.keepCommittedNames) state.committedNames[m_pDocument].push_back(m_name);
     return true;
 }
 

@@ -10,7 +10,8 @@
 #include <pugixml.hpp>
 #include <stdexcept>
 
-#include "../services/HostState.h"
+#include "../services/HostCalls.h"
+#include "DocumentState.h"
 #include "vexa/FileSystem.h"
 #include "vexa/Services.h"
 #include "vexa/Zip.h"
@@ -421,7 +422,7 @@ IDocument* IDocumentManager::OpenDocument(const std::wstring& path, const Docume
                                           const std::map<std::wstring, std::wstring>&) {
     error.errorCode = DocumentOpen_NoError;
     error.message.clear();
-    if (HostState::Instance().openThrows) throw std::runtime_error("the document library failed to open " + StringUtil::ToString(path));
+    if (DocumentState::Instance().openThrows) throw std::runtime_error("the document library failed to open " + StringUtil::ToString(path));
     if (IsDocumentOpened(path)) {
         error.errorCode = DocumentOpen_AlreadyOpen;
         return nullptr;
@@ -625,5 +626,16 @@ void SetTransactionErrorProcessor(IDocument* pDocument, OwnerPtr<ITransactionErr
 }
 
 }  // namespace UserTransactionUtils
+
+DocumentState& DocumentState::Instance() {
+    static DocumentState* s_state = new DocumentState();
+    return *s_state;
+}
+
+const std::vector<std::wstring>& DocumentState::CommittedNamesOf(const IDocument* pDocument) const {
+    static const std::vector<std::wstring>* s_none = new std::vector<std::wstring>();
+    auto it = committedNames.find(pDocument);
+    return it == committedNames.end() ? *s_none : it->second;
+}
 
 }  // namespace vexa

@@ -15,40 +15,43 @@ VEXA_REGISTER_ELEMENT_KIND(ILinkDocumentElement);
 
 namespace {
 
-void WriteStyle(pugi::xml_node& node, const IGraphicsNode& graphics) {
+// Writes the style, and the node id where it is not the node's place among the pieces written
+// (the id it gets back when read without one), so shapes with the usual ids keep their text.
+void WriteNodeFields(pugi::xml_node& node, const IGraphicsNode& graphics, int64_t place) {
     if (graphics.GetGraphicsStyleId().IsValid()) WriteId(node, "style", graphics.GetGraphicsStyleId());
+    if (graphics.GetGraphicsNodeId() != GraphicsNodeId(place)) WriteInt(node, "node", graphics.GetGraphicsNodeId().AsInt64());
 }
 
-void WriteSegment(pugi::xml_node& parent, const char* name, const Vector3d& start, const Vector3d& end,
-                  const IGraphicsNode& graphics) {
+pugi::xml_node WriteSegment(pugi::xml_node& parent, const char* name, const ICurve3d* pCurve) {
+    if (!pCurve || !pCurve->QueryObject<ILine3d>()) return pugi::xml_node();
     pugi::xml_node node = parent.append_child(name);
-    WriteVector(node, "start", start);
-    WriteVector(node, "end", end);
-    WriteStyle(node, graphics);
+    WriteVector(node, "start", pCurve->GetStartPoint());
+    WriteVector(node, "end", pCurve->GetEndPoint());
+    return node;
 }
 
-// Pieces that the format has no name for (curves that are not straight) are left out.
-void WriteChildren(pugi::xml_node& parent, const IGraphicsGroupBase& group) {
+// Pieces that the format has no name for (curves that are not straight) are left out; place
+// counts the pieces written, depth first.
+void WriteChildren(pugi::xml_node& parent, const IGraphicsGroupBase& group, int64_t& place) {
     for (const IGraphicsNode* pChild : group.GetChildren()) {
+        pugi::xml_node node;
+        const IGraphicsGroupBase* pGroup = nullptr;
         if (const auto* pLine = pChild->QueryObject<IGraphicsLine>()) {
-            WriteSegment(parent, "Line", pLine->GetStartPoint(), pLine->GetEndPoint(), *pChild);
+            node = parent.append_child("Line");
+            WriteVector(node, "start", pLine->GetStartPoint());
+            WriteVector(node, "end", pLine->GetEndPoint());
         } else if (const auto* pCurve = pChild->QueryObject<IGraphicsCurve3d>()) {
-            if (pCurve->GetCurve() && pCurve->GetCurve()->QueryObject<ILine3d>())
-                WriteSegment(parent, "Curve", pCurve->GetCurve()->GetStartPoint(), pCurve->GetCurve()->GetEndPoint(),
-                             *pChild);
+            node = WriteSegment(parent, "Curve", pCurve->GetCurve());
         } else if (const auto* pEdge = pChild->QueryObject<IGraphicsBRepEdge>()) {
-            if (pEdge->GetCurve() && pEdge->GetCurve()->QueryObject<ILine3d>())
-                WriteSegment(parent, "Edge", pEdge->GetCurve()->GetStartPoint(), pEdge->GetCurve()->GetEndPoint(),
-                             *pChild);
+            node = WriteSegment(parent, "Edge", pEdge->GetCurve());
         } else if (const auto* pArc = pChild->QueryObject<IGraphicsArc>()) {
-            pugi::xml_node node = parent.append_child("Arc");
+            node = parent.append_child("Arc");
             WriteVector(node, "center", pArc->GetCenter());
             WriteVector(node, "normal", pArc->GetNormal());
             WriteVector(node, "start", pArc->GetStartPoint());
             WriteDouble(node, "sweep", pArc->GetSweepAngle());
-            WriteStyle(node, *pChild);
         } else if (const auto* pFace = pChild->QueryObject<IGraphicsBRepFace>()) {
-            pugi::xml_node node = parent.append_child(pFace->IsPlanar() ? "Face" : "Cylinder");
+            node = parent.append_child(pFace->IsPlanar() ? "Face" : "Cylinder");
             WriteVector(node, "origin", pFace->GetOrigin());
             WriteVector(node, "first", pFace->GetFirstDirection());
             WriteVector(node, "second", pFace->GetSecondDirection());
@@ -56,18 +59,20 @@ void WriteChildren(pugi::xml_node& parent, const IGraphicsGroupBase& group) {
                 WriteDouble(node, "radius", pFace->GetRadius());
                 WriteDouble(node, "height", pFace->GetHeight());
             }
-            WriteStyle(node, *pChild);
         } else if (const auto* pText = pChild->QueryObject<IGraphicsText>()) {
-            pugi::xml_node node = parent.append_child("Text");
+            node = parent.append_child("Text");
             WriteVector(node, "position", pText->GetPosition());
             WriteText(node, "text", pText->GetText());
             WriteDouble(node, "height", pText->GetHeight());
-            WriteStyle(node, *pChild);
-        } else if (const auto* pGroup = pChild->QueryObject<IGraphicsGroupBase>()) {
-            pugi::xml_node node = parent.append_child("Group");
-            WriteStyle(node, *pChild);
-            WriteChildren(node, *pGroup);
+        } else if (const auto* pPoint = pChild->QueryObject<IGraphicsPoint>()) {
+            node = parent.append_child("Point");
+            WriteVector(node, "position", pPoint->GetPosition());
+        } else if ((pGroup = pChild->QueryObject<IGraphicsGroupBase>())) {
+            node = parent.append_child("Group");
         }
+        if (!node) continue;
+        WriteNodeFields(node, *pChild, ++place);
+        if (pGroup) WriteChildren(node, *pGroup, place);
     }
 }
 
@@ -116,6 +121,9 @@ OwnerPtr<IGraphicsNode> ReadPiece(const pugi::xml_node& node) {
             if (!ReadDouble(node, "radius", radius) || !ReadDouble(node, "height", height)) return nullptr;
             opPiece = IGraphicsBRepFace::CreateCylindrical(a, c, b, radius, height);
         }
+    } else if (name == "Point") {
+        if (!ReadVector(node, "position", a)) return nullptr;
+        opPiece = IGraphicsPoint::Create(a);
     } else if (name == "Text") {
         std::wstring text;
         double height = 0;
@@ -129,8 +137,11 @@ OwnerPtr<IGraphicsNode> ReadPiece(const pugi::xml_node& node) {
     }
     if (!opPiece) return nullptr;
     ElementId style;
-    if (!ReadId(node, "style", style)) return nullptr;
+    int64_t id = -1;
+    if (!ReadId(node, "style", style) || !ReadInt(node, "node", id) || (node.attribute("node") && id < 0))
+        return nullptr;
     opPiece->SetGraphicsStyleId(style);
+    opPiece->SetGraphicsNodeId(GraphicsNodeId(id));
     return opPiece;
 }
 
@@ -141,6 +152,7 @@ void ElementGraphics::Set(OwnerPtr<IGraphicsElementShape> opShape) {
         m_pShape.reset();
         return;
     }
+    opShape->AssignGraphicsNodeIds();
     m_pShape = std::shared_ptr<const IGraphicsElementShape>(opShape.ReleaseOwnership());
 }
 
@@ -159,7 +171,8 @@ const IGraphicsElementShape* ElementGraphics::Get(const ElementId& ownerId) cons
 void ElementGraphics::Write(pugi::xml_node& node) const {
     if (!m_pShape) return;
     pugi::xml_node graphics = node.append_child("Graphics");
-    WriteChildren(graphics, *m_pShape);
+    int64_t place = 0;
+    WriteChildren(graphics, *m_pShape, place);
 }
 
 bool ElementGraphics::Read(const pugi::xml_node& node) {

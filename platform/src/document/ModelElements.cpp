@@ -210,15 +210,21 @@ const IGraphicsElementShape* IReferencePlane::GetElementModelShape() const {
     const Vector3d halfLength = m_direction.Normalized() * 1000.0;
     const Vector3d start = m_origin - halfLength;
     const Vector3d end = m_origin + halfLength;
-    const IGraphicsLine* pLine =
-        m_pShape && m_pShape->GetChildCount() == 1 ? m_pShape->GetChildren()[0]->QueryObject<IGraphicsLine>() : nullptr;
+    const IGraphicsNode* pTrace = m_pShape ? m_pShape->FindNodeById(TraceNodeId) : nullptr;
+    const IGraphicsLine* pLine = pTrace ? pTrace->QueryObject<IGraphicsLine>() : nullptr;
     if (pLine && m_pShape->GetElementId() == GetElementId() && pLine->GetStartPoint() == start &&
         pLine->GetEndPoint() == end)
         return m_pShape.get();
     if (halfLength.IsZero()) return nullptr;
     std::shared_ptr<IGraphicsElementShape> pShape(IGraphicsElementShape::Create().ReleaseOwnership());
     pShape->SetElementId(GetElementId());
-    pShape->AddChild(IGraphicsLine::Create(start, end));
+    auto add = [&pShape](const GraphicsNodeId& id, OwnerPtr<IGraphicsNode> opNode) {
+        opNode->SetGraphicsNodeId(id);
+        pShape->AddChild(std::move(opNode));
+    };
+    add(TraceNodeId, IGraphicsLine::Create(start, end));
+    add(TraceStartNodeId, IGraphicsPoint::Create(start));
+    add(TraceEndNodeId, IGraphicsPoint::Create(end));
     m_pShape = pShape;
     return m_pShape.get();
 }

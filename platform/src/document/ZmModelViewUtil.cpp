@@ -180,6 +180,7 @@ IModelView* ZmModelViewLevelUtil::CreatePlanView(IDocument* pDocument, const std
     MakeFrame({0, 0, -1}, {0, 1, 0}, frame);
     IModelView* pView = AddView(pDocument, viewType, ModelViewKind_Plan, name, {0, 0, pLevel->GetLevelHeight()}, frame);
     pView->SetLevelId(pLevel->GetElementId());
+    pView->SetWorkLevelId(pLevel->GetElementId());
     pView->SetViewRange({topOffset, cutPlaneOffset, bottomOffset, viewDepth});
     return pView;
 }

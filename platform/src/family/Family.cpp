@@ -3,12 +3,18 @@
 #include <pugixml.hpp>
 #include <sstream>
 
-#include "../services/HostState.h"
+#include "../services/HostCalls.h"
+#include "FamilyState.h"
 #include "vexa/FileSystem.h"
 
 namespace tfam {
 
-std::wstring CarvelInformation::GetVersion() const { return vexa::HostState::Instance().carvelVersion; }
+FamilyState& FamilyState::Instance() {
+    static FamilyState* s_state = new FamilyState();
+    return *s_state;
+}
+
+std::wstring CarvelInformation::GetVersion() const { return FamilyState::Instance().carvelVersion; }
 
 CarvelVersionToXML* CarvelVersionToXML::GetInstance() {
     static CarvelVersionToXML* s_instance = new CarvelVersionToXML();
@@ -73,7 +79,7 @@ bool StaysInside(const std::wstring& relative) {
 }  // namespace
 
 std::wstring CarvelConfigTool::GetCurrentConfigXmlFilePath() {
-    const std::wstring& set = vexa::HostState::Instance().productConfigFile;
+    const std::wstring& set = FamilyState::Instance().productConfigFile;
     if (!set.empty()) return set;
     return vexa::FilePath::Combine(vexa::FileSystem::GetCommonAppDataDirPath(), L"Orvane/Carvel/CarvelConfig.xml");
 }
@@ -125,7 +131,7 @@ ThumbnailManagerDocumentEventHandler* ThumbnailManagerDocumentEventHandler::GetI
 void CarvelCloudTextureLibService::Start() { vexa::NoteHostCall(L"tfam::CarvelCloudTextureLibService::Start"); }
 
 bool CarvelCloudTextureLibService::IsStarted() {
-    for (const std::wstring& call : vexa::HostState::Instance().hostCalls)
+    for (const std::wstring& call : vexa::GetNotedHostCalls())
         if (call == L"tfam::CarvelCloudTextureLibService::Start") return true;
     return false;
 }

@@ -138,7 +138,7 @@ IDocument* FamilyDocumentUtility::CreateFamilyDocument(const UniIdentity& catego
     DefaultType(pDocument);
     const ElementId level = pLevel ? pLevel->GetElementId() : ElementId();
     AddView(pDocument, L"三维", L"QDVI_3D", ModelViewKind_3D, Vector3d(-1, 1, -1).Normalized(),
-            Vector3d(-1, 1, 2).Normalized(), ElementId());
+            Vector3d(-1, 1, 2).Normalized(), level);
     AddView(pDocument, L"参照标高", L"QDVI_BaseLevel", ModelViewKind_Plan, Vector3d(0, 0, -1), Y, level);
     const std::pair<const wchar_t*, Vector3d> elevations[] = {{L"前", Y}, {L"后", -Y}, {L"左", X}, {L"右", -X}};
     for (const auto& e : elevations)

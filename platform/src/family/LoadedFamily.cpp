@@ -4,6 +4,7 @@
 #include "vexa/Document.h"
 #include "vexa/FamilyUtils.h"
 #include "vexa/FileSystem.h"
+#include "vexa/Services.h"
 
 namespace vexa {
 
@@ -45,7 +46,11 @@ FamilyType* IFamily::AddFamilyType(const std::wstring& name, const std::map<std:
 
 bool IFamily::DeleteFamilyType(const std::wstring& name) {
     FamilyType* pType = GetFamilyTypeByName(name);
-    if (!pType || GetInstanceTypes().size() < 2) return false;
+    if (!pType) return false;
+    if (GetInstanceTypes().size() < 2) {
+        DBG_WARN(L"族“" + GetName() + L"”只有一个类型“" + name + L"”，不能删除族的最后一个类型", L"vexa", L"2026-12-26");
+        return false;
+    }
     return GetDocument()->DeleteElement(pType->GetElementId());
 }
 

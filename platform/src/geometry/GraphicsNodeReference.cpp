@@ -1,49 +1,79 @@
 #include "vexa/GraphicsNodeReference.h"
 
-#include "vexa/GraphicsNodes.h"
-
 namespace vexa {
+namespace {
+
+int KindOf(const IGraphicsNode& node) {
+    switch (node.GetGraphicsNodeType()) {
+        case GNT_BRepFace: return GNK_Face;
+        case GNT_BRepEdge: return GNK_Edge;
+        case GNT_Point: return GNK_Point;
+        case GNT_Line:
+        case GNT_Arc:
+        case GNT_Curve3d: return GNK_Curve;
+        default: return GNK_Element;
+    }
+}
+
+}  // namespace
 
 OwnerPtr<IGraphicsNodeReference> IGraphicsNodeReference::Create() { return NewOwnerPtr<IGraphicsNodeReference>(); }
 
 OwnerPtr<IGraphicsNodeReference> IGraphicsNodeReference::Create(const ElementId& elementId,
-                                                                const GraphicsNodePath& nodePath, int referenceType) {
-    return NewOwnerPtr<IGraphicsNodeReference>(elementId, nodePath, referenceType);
+                                                                const GraphicsNodeIdPath& ids, int referenceType) {
+    return NewOwnerPtr<IGraphicsNodeReference>(elementId, ids, referenceType);
+}
+
+OwnerPtr<IGraphicsNodeReference> IGraphicsNodeReference::Create(const ElementId& elementId, const GraphicsNodeId& id,
+                                                                int referenceType) {
+    return Create(elementId, id.IsValid() ? GraphicsNodeIdPath{id} : GraphicsNodeIdPath(), referenceType);
+}
+
+OwnerPtr<IGraphicsNodeReference> IGraphicsNodeReference::CreateInShapeByIds(const IGraphicsElementShape& shape,
+                                                                            const GraphicsNodeIdPath& ids,
+                                                                            int referenceType) {
+    if (!shape.GetElementId().IsValid()) return nullptr;
+    const IGraphicsNode* pNode = shape.FindNodeByIdPath(ids);
+    if (!pNode) return nullptr;
+    OwnerPtr<IGraphicsNodeReference> opReference =
+        NewOwnerPtr<IGraphicsNodeReference>(shape.GetElementId(), ids, referenceType, KindOf(*pNode));
+    opReference->SetIntersectGraphicsNode(pNode->Clone());
+    return opReference;
 }
 
 OwnerPtr<IGraphicsNodeReference> IGraphicsNodeReference::CreateInShape(const IGraphicsElementShape& shape,
                                                                        const GraphicsNodePath& path) {
-    const IGraphicsNode* pNode = shape.GetNodeAt(path);
-    if (!pNode || !shape.GetElementId().IsValid()) return nullptr;
-    int type = GNRT_Element;
-    switch (pNode->GetGraphicsNodeType()) {
-        case GNT_BRepFace: type = GNRT_Face; break;
-        case GNT_BRepEdge: type = GNRT_Edge; break;
-        case GNT_Line:
-        case GNT_Arc:
-        case GNT_Curve3d: type = GNRT_Curve; break;
-        default: break;
-    }
-    OwnerPtr<IGraphicsNodeReference> opReference = Create(shape.GetElementId(), path, type);
-    opReference->SetIntersectGraphicsNode(pNode->Clone());
-    return opReference;
+    GraphicsNodeIdPath ids;
+    if (!shape.GetNodeIdPathAt(path, ids)) return nullptr;
+    return CreateInShapeByIds(shape, ids);
 }
 
 OwnerPtr<IGraphicsNodeReference> IGraphicsNodeReference::CreateGraphicsElementShapeReference(const ElementId& elementId) {
     return Create(elementId);
 }
 
-void IGraphicsNodeReference::SetIntersectGraphicsNode(OwnerPtr<IGraphicsNode> opNode) {
-    m_pNode = std::shared_ptr<const IGraphicsNode>(opNode.ReleaseOwnership());
-}
-
-IGraphicsNodeReference::IGraphicsNodeReference(const ElementId& elementId, const GraphicsNodePath& nodePath,
-                                               int referenceType)
-    : m_elementId(elementId), m_nodePath(nodePath), m_referenceType(referenceType) {}
+IGraphicsNodeReference::IGraphicsNodeReference(const ElementId& elementId, const GraphicsNodeIdPath& ids,
+                                               int referenceType, int nodeKind)
+    : m_elementId(elementId),
+      m_ids(ids),
+      m_referenceType(referenceType),
+      m_nodeKind(ids.empty() && nodeKind == GNK_Unknown ? GNK_Element : nodeKind) {}
 
 bool IGraphicsNodeReference::IsValid() const {
     if (!m_elementId.IsValid()) return false;
-    return m_referenceType == GNRT_Element || !m_nodePath.empty();
+    if (m_ids.empty()) return m_nodeKind == GNK_Element && m_referenceType == GNRT_Node;
+    for (const GraphicsNodeId& id : m_ids)
+        if (!id.IsValid()) return false;
+    return true;
+}
+
+const IGraphicsNode* IGraphicsNodeReference::FindGraphicsNode(const IGraphicsElementShape& shape) const {
+    if (shape.GetElementId() != m_elementId) return nullptr;
+    return shape.FindNodeByIdPath(m_ids);
+}
+
+void IGraphicsNodeReference::SetIntersectGraphicsNode(OwnerPtr<IGraphicsNode> opNode) {
+    m_pNode = std::shared_ptr<const IGraphicsNode>(opNode.ReleaseOwnership());
 }
 
 void IGraphicsNodeReference::SetPickedPoint(const Vector3d& point) {
@@ -58,9 +88,8 @@ OwnerPtr<IGraphicsNodeReference> IGraphicsNodeReference::Clone() const {
 void IGraphicsNodeReference::Set(const IGraphicsNodeReference& other) { *this = other; }
 
 bool IGraphicsNodeReference::operator==(const IGraphicsNodeReference& other) const {
-    return m_elementId == other.m_elementId && m_nodePath == other.m_nodePath &&
-           m_referenceType == other.m_referenceType && m_hasPickedPoint == other.m_hasPickedPoint &&
-           (!m_hasPickedPoint || m_pickedPoint == other.m_pickedPoint);
+    return m_elementId == other.m_elementId && m_ids == other.m_ids && m_referenceType == other.m_referenceType &&
+           m_hasPickedPoint == other.m_hasPickedPoint && (!m_hasPickedPoint || m_pickedPoint == other.m_pickedPoint);
 }
 
 }  // namespace vexa

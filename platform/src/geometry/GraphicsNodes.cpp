@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "vexa/GraphicsNodes.h"
 
@@ -13,7 +15,7 @@ OwnerPtr<IGraphicsCurve3d> IGraphicsCurve3d::Create(const ICurve3d* pCurve) {
 
 OwnerPtr<IGraphicsNode> IGraphicsCurve3d::Clone() const {
     OwnerPtr<IGraphicsNode> opCopy = NewOwnerPtr<IGraphicsCurve3d>(m_opCurve ? m_opCurve->Clone() : nullptr);
-    opCopy->SetGraphicsStyleId(GetGraphicsStyleId());
+    CopyNodeFieldsTo(*opCopy);
     return opCopy;
 }
 
@@ -24,7 +26,7 @@ OwnerPtr<IGraphicsBRepEdge> IGraphicsBRepEdge::Create(const ICurve3d* pCurve) {
 
 OwnerPtr<IGraphicsNode> IGraphicsBRepEdge::Clone() const {
     OwnerPtr<IGraphicsNode> opCopy = NewOwnerPtr<IGraphicsBRepEdge>(m_opCurve ? m_opCurve->Clone() : nullptr);
-    opCopy->SetGraphicsStyleId(GetGraphicsStyleId());
+    CopyNodeFieldsTo(*opCopy);
     return opCopy;
 }
 
@@ -110,8 +112,41 @@ const IGraphicsNode* IGraphicsGroupBase::GetNodeAt(const std::vector<int>& path)
     return pNode;
 }
 
+bool IGraphicsGroupBase::GetNodeIdPathAt(const std::vector<int>& path, GraphicsNodeIdPath& ids) const {
+    GraphicsNodeIdPath found;
+    const IGraphicsGroupBase* pGroup = this;
+    for (int index : path) {
+        if (!pGroup || index < 0 || static_cast<size_t>(index) >= pGroup->m_children.size()) return false;
+        const IGraphicsNode* pNode = pGroup->m_children[static_cast<size_t>(index)].get();
+        found.push_back(pNode->GetGraphicsNodeId());
+        pGroup = pNode->QueryObject<IGraphicsGroupBase>();
+    }
+    ids = found;
+    return true;
+}
+
+const IGraphicsNode* IGraphicsGroupBase::FindNodeById(const GraphicsNodeId& id) const {
+    if (!id.IsValid()) return nullptr;
+    for (const OwnerPtr<IGraphicsNode>& opChild : m_children) {
+        if (opChild->GetGraphicsNodeId() == id) return opChild.get();
+        const IGraphicsGroupBase* pGroup = opChild->QueryObject<IGraphicsGroupBase>();
+        if (const IGraphicsNode* pFound = pGroup ? pGroup->FindNodeById(id) : nullptr) return pFound;
+    }
+    return nullptr;
+}
+
+const IGraphicsNode* IGraphicsGroupBase::FindNodeByIdPath(const GraphicsNodeIdPath& ids) const {
+    const IGraphicsNode* pNode = this;
+    for (const GraphicsNodeId& id : ids) {
+        const IGraphicsGroupBase* pGroup = pNode->QueryObject<IGraphicsGroupBase>();
+        pNode = pGroup ? pGroup->FindNodeById(id) : nullptr;
+        if (!pNode) return nullptr;
+    }
+    return pNode;
+}
+
 void IGraphicsGroupBase::CopyChildrenTo(IGraphicsGroupBase& target) const {
-    target.SetGraphicsStyleId(GetGraphicsStyleId());
+    CopyNodeFieldsTo(target);
     for (const OwnerPtr<IGraphicsNode>& opChild : m_children) target.AddChild(opChild->Clone());
 }
 
@@ -119,6 +154,41 @@ OwnerPtr<IGraphicsNode> IGraphicsNodeGroup::Clone() const {
     OwnerPtr<IGraphicsNodeGroup> opCopy = Create();
     CopyChildrenTo(*opCopy);
     return OwnerPtr<IGraphicsNode>(std::move(opCopy));
+}
+
+namespace {
+
+// Every node below the group, depth first.
+void CollectAll(const IGraphicsGroupBase& group, std::vector<IGraphicsNode*>& nodes) {
+    for (IGraphicsNode* pChild : group.GetChildren()) {
+        nodes.push_back(pChild);
+        if (const auto* pGroup = pChild->QueryObject<IGraphicsGroupBase>()) CollectAll(*pGroup, nodes);
+    }
+}
+
+}  // namespace
+
+void IGraphicsElementShape::AssignGraphicsNodeIds() {
+    std::vector<IGraphicsNode*> nodes;
+    CollectAll(*this, nodes);
+    std::set<int64_t> used;
+    std::vector<size_t> unnamed;
+    int64_t highest = 0;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const GraphicsNodeId& id = nodes[i]->GetGraphicsNodeId();
+        if (!id.IsValid() || !used.insert(id.AsInt64()).second) {
+            unnamed.push_back(i);
+            continue;
+        }
+        highest = std::max(highest, id.AsInt64());
+    }
+    for (size_t i : unnamed) {
+        int64_t id = static_cast<int64_t>(i) + 1;
+        if (used.count(id)) id = ++highest;
+        else highest = std::max(highest, id);
+        used.insert(id);
+        nodes[i]->SetGraphicsNodeId(GraphicsNodeId(id));
+    }
 }
 
 OwnerPtr<IGraphicsNode> IGraphicsElementShape::Clone() const {

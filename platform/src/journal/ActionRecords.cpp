@@ -100,11 +100,28 @@ bool KeyRecord(const JournalRecord& record, JournalContext& context) {
     return true;
 }
 
-// "pick ID [INDEX ...] [at X Y Z]": the element, or the piece of its graphics the child indices
-// lead to, picked at a world point.
+// The node ids after "node", the shape's own names for its pieces.
+bool ParseNodeIds(const std::vector<std::wstring>& words, GraphicsNodeIdPath& ids) {
+    for (size_t i = 2; i < words.size(); ++i) {
+        int64_t id = -1;
+        if (!StringUtil::TryParseInt64(words[i], id) || id < 0) return false;
+        ids.emplace_back(id);
+    }
+    return !ids.empty();
+}
+
+std::wstring FormatNodeIds(const GraphicsNodeIdPath& ids) {
+    std::wstring text;
+    for (const GraphicsNodeId& id : ids) text += (text.empty() ? L"" : L" ") + std::to_wstring(id.AsInt64());
+    return text;
+}
+
+// "pick ID [INDEX ...] [at X Y Z]" and "pick ID node N [N ...] [at X Y Z]": the element, or the
+// piece of its graphics that the child indices lead to or the node ids name, picked at a world point.
 bool PickRecord(const JournalRecord& record, JournalContext& context) {
     int64_t id = -1;
     GraphicsNodePath path;
+    GraphicsNodeIdPath ids;
     std::vector<std::wstring> words = record.args;
     Vector3d pickedAt;
     const bool hasPoint = words.size() >= 4 && words[words.size() - 4] == L"at";
@@ -118,7 +135,12 @@ bool PickRecord(const JournalRecord& record, JournalContext& context) {
         }
         words.resize(words.size() - 4);
     }
-    for (size_t i = 1; ok && i < words.size(); ++i) {
+    const bool byNodeId = ok && words.size() >= 2 && words[1] == L"node";
+    if (byNodeId && !ParseNodeIds(words, ids)) {
+        context.error = L"pick: node needs one or more node ids, each a number from 0";
+        return false;
+    }
+    for (size_t i = 1; ok && !byNodeId && i < words.size(); ++i) {
         int index = -1;
         ok = StringUtil::TryParseInt(words[i], index) && index >= 0;
         path.push_back(index);
@@ -137,11 +159,13 @@ bool PickRecord(const JournalRecord& record, JournalContext& context) {
         return false;
     }
     const IGraphicsElementShape* pShape = pElement->GetElementModelShape();
-    OwnerPtr<IGraphicsNodeReference> opReference =
-        pShape ? IGraphicsNodeReference::CreateInShape(*pShape, path)
-               : (path.empty() ? IGraphicsNodeReference::Create(ElementId(id)) : nullptr);
+    OwnerPtr<IGraphicsNodeReference> opReference;
+    if (byNodeId) opReference = pShape ? IGraphicsNodeReference::CreateInShapeByIds(*pShape, ids) : nullptr;
+    else if (pShape) opReference = IGraphicsNodeReference::CreateInShape(*pShape, path);
+    else if (path.empty()) opReference = IGraphicsNodeReference::Create(ElementId(id));
     if (!opReference) {
-        context.error = L"pick: element " + record.args[0] + L" has no such piece of graphics";
+        context.error = byNodeId ? L"pick: element " + record.args[0] + L" has no graphics node " + FormatNodeIds(ids)
+                                 : L"pick: element " + record.args[0] + L" has no such piece of graphics";
         return false;
     }
     if (hasPoint) opReference->SetPickedPoint(pickedAt);

@@ -1,7 +1,7 @@
 #include "HostRecords.h"
 
+#include "vexa/CommonDialog.h"
 #include "vexa/JournalManager.h"
-#include "vexa/Testing.h"
 #include "vexa/Ui.h"
 
 namespace vexa {
@@ -29,7 +29,7 @@ bool ParseMessageBoxAnswer(const std::wstring& word, int& answer) {
 // for whichever dialog comes next.
 bool AnswerDialogRecord(const JournalRecord& record, JournalContext& context) {
     if (record.args.size() == 2) {
-        Testing::QueueDialogAnswer(record.args[1]);
+        CommonDialogAnswers::QueueDialogAnswer(ModalDialogAnswer{L"", {}, record.args[1]});
         return true;
     }
     if (record.args.size() < 3)
@@ -44,7 +44,7 @@ bool AnswerDialogRecord(const JournalRecord& record, JournalContext& context) {
         if (eq == std::wstring::npos || eq == 0) return Fail(context, L"dialog entry \"" + word + L"\" is not ENTRY=VALUE");
         answer.entries.emplace_back(word.substr(0, eq), word.substr(eq + 1));
     }
-    Testing::QueueDialogAnswer(answer);
+    CommonDialogAnswers::QueueDialogAnswer(answer);
     return true;
 }
 
@@ -58,19 +58,19 @@ bool AnswerRecord(const JournalRecord& record, JournalContext& context) {
         int answer = 0;
         if (!ParseMessageBoxAnswer(value, answer))
             return Fail(context, L"a message-box answer is a number or ok, yes, no, cancel");
-        Testing::QueueMessageBoxAnswer(answer);
+        CommonDialogAnswers::QueueMessageBoxAnswer(answer);
         return true;
     }
     if (what == L"openfile" || what == L"savefile") {
         const std::wstring path = value == L"cancel" ? std::wstring() : context.ResolvePath(value);
         if (what == L"openfile")
-            Testing::QueueOpenFileAnswer(path);
+            CommonDialogAnswers::QueueOpenFileAnswer(path);
         else
-            Testing::QueueSaveFileAnswer(path);
+            CommonDialogAnswers::QueueSaveFileAnswer(path);
         return true;
     }
     if (what == L"dialog") {
-        Testing::QueueDialogAnswer(value);
+        CommonDialogAnswers::QueueDialogAnswer(ModalDialogAnswer{L"", {}, value});
         return true;
     }
     return Fail(context, L"nothing called \"" + what + L"\" to answer");
@@ -78,7 +78,7 @@ bool AnswerRecord(const JournalRecord& record, JournalContext& context) {
 
 bool ExpectMessageBoxRecord(const JournalRecord& record, JournalContext& context) {
     if (record.args.size() != 1) return Fail(context, L"expect-messagebox takes one text");
-    for (const MessageBoxRecord& box : Testing::GetMessageBoxes())
+    for (const MessageBoxRecord& box : CommonDialogAnswers::GetMessageBoxes())
         if (box.text == record.args[0]) return true;
     return Fail(context, L"no message box \"" + record.args[0] + L"\"");
 }
@@ -169,14 +169,14 @@ bool PrintRecordedCommands(const JournalRecord&, JournalContext& context) {
 }
 
 bool PrintMessageBoxes(const JournalRecord&, JournalContext& context) {
-    for (const MessageBoxRecord& box : Testing::GetMessageBoxes())
+    for (const MessageBoxRecord& box : CommonDialogAnswers::GetMessageBoxes())
         context.Print(L"messagebox: " + box.title + L" | " + box.text + L" | " + std::to_wstring(box.buttons) +
                       L" -> " + std::to_wstring(box.result));
     return true;
 }
 
 bool PrintDialogs(const JournalRecord&, JournalContext& context) {
-    for (const ModalDialogRecord& dialog : Testing::GetModalDialogs())
+    for (const ModalDialogRecord& dialog : CommonDialogAnswers::GetModalDialogs())
         context.Print(L"dialog: " + dialog.title + L" (" + dialog.dialog + L") -> " +
                       (dialog.result == 1 ? L"accepted" : L"rejected"));
     return true;

@@ -40,9 +40,17 @@ std::wstring ParameterWord(const std::wstring& key, const CommandParameterValue&
 }  // namespace
 
 IJournalManager* IJournalManager::Get() {
-    static IJournalManager* s_manager = new IJournalManager();
+    static IJournalManager* s_manager = [] {
+        auto* p = new IJournalManager();
+        ICommandManager::SetRecorder(p);
+        return p;
+    }();
     return s_manager;
 }
+
+namespace {
+[[maybe_unused]] const bool s_recording = IJournalManager::Get() != nullptr;
+}  // namespace
 
 void IJournalManager::BeginCommand(const std::wstring& commandId, const CommandParameters& parameters) {
     if (m_depth++ > 0) return;

@@ -3,10 +3,10 @@
 #include <sstream>
 
 #include "HostRecords.h"
-#include "../services/HostState.h"
+#include "vexa/CommonDialog.h"
+#include "vexa/FileSystem.h"
 #include "vexa/Journal.h"
 #include "vexa/Services.h"
-#include "vexa/Testing.h"
 
 namespace vexa {
 namespace {
@@ -98,10 +98,10 @@ bool CommandRecord(const JournalRecord& record, JournalContext& context) {
         return false;
     }
     // The answers queued before a command are for that command's questions.
-    const std::vector<std::wstring> pending = Testing::GetPendingAnswers();
+    const std::vector<std::wstring> pending = CommonDialogAnswers::GetPendingAnswers();
     if (!pending.empty()) {
         context.error = L"command \"" + record.args[0] + L"\" did not ask for the answer " + pending.front();
-        Testing::ClearPendingAnswers();
+        CommonDialogAnswers::ClearPendingAnswers();
         return false;
     }
     return true;
@@ -213,6 +213,7 @@ int JournalPlayer::PlayText(const std::wstring& text, const std::wstring& folder
     context.folder = folder;
     ReplayFlag() = true;
     ReplayFolder() = folder;
+    LogManager::Get()->SetReplayFolder(folder);
     std::wistringstream in(text);
     std::wstring line;
     int lineNumber = 0;
@@ -230,10 +231,10 @@ int JournalPlayer::PlayText(const std::wstring& text, const std::wstring& folder
         auto& records = GetRegistry().records;
         auto it = records.find(record.keyword);
         context.error.clear();
-        const size_t unansweredBefore = Testing::GetDialogErrors().size();
+        const size_t unansweredBefore = CommonDialogAnswers::GetDialogErrors().size();
         bool ok = it != records.end() && it->second(record, context);
-        if (ok && Testing::GetDialogErrors().size() > unansweredBefore) {
-            context.error = L"no answer for the " + Testing::GetDialogErrors()[unansweredBefore];
+        if (ok && CommonDialogAnswers::GetDialogErrors().size() > unansweredBefore) {
+            context.error = L"no answer for the " + CommonDialogAnswers::GetDialogErrors()[unansweredBefore];
             ok = false;
         }
         if (!ok) {
@@ -244,6 +245,7 @@ int JournalPlayer::PlayText(const std::wstring& text, const std::wstring& folder
     }
     ReplayFlag() = false;
     ReplayFolder().clear();
+    LogManager::Get()->SetReplayFolder(L"");
     if (failedLine && pError) *pError = context.error;
     return failedLine;
 }
@@ -264,7 +266,5 @@ int JournalPlayer::PlayFile(const std::wstring& path, std::ostream& out, std::ws
 bool JournalPlayer::IsInReplay() { return ReplayFlag(); }
 
 std::wstring JournalPlayer::GetReplayFolder() { return ReplayFlag() ? ReplayFolder() : std::wstring(); }
-
-std::wstring CurrentJournalFolder() { return JournalPlayer::GetReplayFolder(); }
 
 }  // namespace vexa

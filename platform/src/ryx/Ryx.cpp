@@ -1,6 +1,7 @@
 #include "ryx/Ryx.h"
 
-#include "../services/HostState.h"
+#include "RyxState.h"
+#include "vexa/Shell.h"
 #include "vexa/Ui.h"
 
 namespace ryx {
@@ -15,6 +16,10 @@ bool& HotkeysAvailable() {
 }
 }  // namespace
 
+RyxState& RyxState::Instance() {
+    static RyxState* s_state = new RyxState();
+    return *s_state;
+}
 
 BottomToolbar* BottomToolbar::get() {
     static BottomToolbar* s_toolbar = new BottomToolbar();
@@ -30,12 +35,11 @@ HotkeyManager* HotkeyManager::get() {
 
 void HotkeyManager::setAvailable(bool available) { HotkeysAvailable() = available; }
 
-bool RyxMainWindow::ryxEnabled() { return vexa::HostState::Instance().newUiEnabled; }
+bool RyxMainWindow::ryxEnabled() { return RyxState::Instance().newUiEnabled; }
 
 RyxMainWindow* RyxMainWindow::get() {
     static RyxMainWindow* s_window = new RyxMainWindow();
-    const vexa::HostState& state = vexa::HostState::Instance();
-    return state.newUiEnabled && state.mainWindowAvailable ? s_window : nullptr;
+    return ryxEnabled() && vexa::IMainWindow::GetMainWindow() ? s_window : nullptr;
 }
 
 ToolDefinitionManager* ToolDefinitionManager::get() {
@@ -67,7 +71,7 @@ void ToolDefinitionManager::reset() {
 
 GraphicsCanvas* GraphicsCanvas::get() {
     static GraphicsCanvas* s_canvas = new GraphicsCanvas();
-    return vexa::HostState::Instance().graphicsCanvasAvailable ? s_canvas : nullptr;
+    return RyxState::Instance().graphicsCanvasAvailable ? s_canvas : nullptr;
 }
 
 int GraphicsCanvas::windowId() const {

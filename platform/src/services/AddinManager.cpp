@@ -5,7 +5,7 @@
 #include <iostream>
 #include <map>
 
-#include "HostState.h"
+#include "ServicesState.h"
 #include "vexa/Services.h"
 
 namespace vexa {
@@ -16,7 +16,7 @@ public:
     bool LoadAddin(const std::wstring& name) override {
         m_requests.push_back(name);
         if (IsLoaded(name)) return true;
-        HostState& state = HostState::Instance();
+        ServicesState& state = ServicesState::Instance();
         if (std::find(state.failingAddins.begin(), state.failingAddins.end(), name) != state.failingAddins.end()) {
             std::cerr << "[addin] cannot load " << StringUtil::ToString(name) << std::endl;
             return false;
@@ -69,7 +69,7 @@ AddinManager* Instance() {
 
 }  // namespace
 
-IAddinManager* IAddinManager::Get() { return HostState::Instance().addinManagerAvailable ? Instance() : nullptr; }
+IAddinManager* IAddinManager::Get() { return ServicesState::Instance().addinManagerAvailable ? Instance() : nullptr; }
 
 void ClearAddinLoadRequests() { Instance()->ClearRequests(); }
 

@@ -1,6 +1,6 @@
 #include "vexa/Config.h"
 
-#include "HostState.h"
+#include "ServicesState.h"
 #include "vexa/Core.h"
 
 namespace vexa {
@@ -34,7 +34,7 @@ IPublishConfig* IPublishConfig::Get() {
 }
 
 const IConfigRecord* IPublishConfig::GetConfigRecord(const std::wstring& name) const {
-    return Find(HostState::Instance().publishRecords, name);
+    return Find(ServicesState::Instance().publishRecords, name);
 }
 
 IBehaviorConfig* IBehaviorConfig::Get() {
@@ -43,7 +43,7 @@ IBehaviorConfig* IBehaviorConfig::Get() {
 }
 
 const IConfigRecord* IBehaviorConfig::GetConfigRecord(const std::wstring& name) const {
-    return Find(HostState::Instance().behaviorRecords, name);
+    return Find(ServicesState::Instance().behaviorRecords, name);
 }
 
 std::wstring IBehaviorConfig::GetConfigRecordValueAsString(const std::wstring& name) const {

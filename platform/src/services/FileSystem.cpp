@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "HostState.h"
+#include "ServicesState.h"
 #include "vexa/Core.h"
 #include "vexa/FileSystem.h"
 
@@ -72,18 +72,18 @@ std::wstring FilePath::Combine(const std::wstring& first, const std::wstring& se
 }
 
 std::wstring FileSystem::GetWorkingDirPath() {
-    const std::wstring& set = HostState::Instance().workingFolder;
+    const std::wstring& set = ServicesState::Instance().workingFolder;
     return set.empty() ? HomeDir() : set;
 }
 
 std::wstring FileSystem::GetTempDirPath() {
-    const std::wstring& set = HostState::Instance().tempFolder;
+    const std::wstring& set = ServicesState::Instance().tempFolder;
     if (!set.empty()) return set;
     return FilePath::Combine(EnvOr("TMPDIR", L"/tmp"), L"vexa-" + std::to_wstring(::getuid()));
 }
 
 std::wstring FileSystem::GetCommonAppDataDirPath() {
-    const std::wstring& set = HostState::Instance().commonAppDataFolder;
+    const std::wstring& set = ServicesState::Instance().commonAppDataFolder;
     return set.empty() ? EnvOr("XDG_DATA_HOME", HomeDir() + L"/.local/share") : set;
 }
 
@@ -120,11 +120,14 @@ bool Copy(const std::wstring& source, const std::wstring& destination) {
     if (to.has_parent_path()) fs::create_directories(to.parent_path(), ec);
     ec.clear();
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    if (ec) return false;
+    // The copy is the user's own, to edit and save, whatever the source's mode.
+    fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
     return !ec;
 }
 
 bool Rename(const std::wstring& source, const std::wstring& destination) {
-    if (HostState::Instance().failRenames) return false;
+    if (ServicesState::Instance().failRenames) return false;
     std::error_code ec;
     fs::rename(ToPath(source), ToPath(destination), ec);
     return !ec;
@@ -183,18 +186,17 @@ LogManager* LogManager::Get() {
 }
 
 std::wstring LogManager::GetLogsFolder() const {
-    const std::wstring& set = HostState::Instance().logFolder;
+    const std::wstring& set = ServicesState::Instance().logFolder;
     return set.empty() ? FilePath::Combine(FileSystem::GetLocalAppDataDirPath(), L"logs") : set;
 }
 
 std::wstring LogManager::GetAbsolutePathForLog(const std::wstring& path) const {
     if (path.empty() || FileSystem::IsAbsolutePath(path)) return path;
-    const std::wstring journalFolder = CurrentJournalFolder();
-    return FilePath::Combine(journalFolder.empty() ? GetLogsFolder() : journalFolder, path);
+    return FilePath::Combine(m_replayFolder.empty() ? GetLogsFolder() : m_replayFolder, path);
 }
 
 void LogManager::WriteLine(const std::wstring& channel, const std::wstring& line) {
-    HostState::Instance().logLines[channel].push_back(line);
+    ServicesState::Instance().logLines[channel].push_back(line);
     const std::wstring folder = GetLogsFolder();
     if (!FileUtility::CreateDirectories(folder)) return;
     std::ofstream out(ToPath(FilePath::Combine(folder, channel + L".log")), std::ios::app);
@@ -216,7 +218,7 @@ LogManager::LogWriter* LogManager::CreateOrGetForWrite(const std::wstring& folde
 }
 
 std::vector<std::wstring> LogManager::GetLines(const std::wstring& channel) const {
-    const auto& lines = HostState::Instance().logLines;
+    const auto& lines = ServicesState::Instance().logLines;
     auto it = lines.find(channel);
     return it == lines.end() ? std::vector<std::wstring>() : it->second;
 }

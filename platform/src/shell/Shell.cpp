@@ -1,75 +1,17 @@
-#include <QAbstractButton>
 #include <QApplication>
-#include <QDialog>
-#include <QLayout>
 #include <QMainWindow>
-#include <iostream>
 
-#include "../services/HostState.h"
+#include "../services/HostCalls.h"
+#include "ShellState.h"
 #include "vexa/Dock.h"
-#include "vexa/ModalDialogRunner.h"
 #include "vexa/Shell.h"
 #include "vexa/Ui.h"
 
 namespace vexa {
-namespace {
 
-bool IsNotice(int buttons) {
-    return buttons == MessageBoxButtons::Notice || buttons == MessageBoxButtons::WarningNotice ||
-           buttons == MessageBoxButtons::DuplicateNotice;
-}
-
-void Unanswered(const std::wstring& what) { NoteUnansweredQuestion(what); }
-
-std::wstring AskForPath(bool save, const std::wstring& title, const std::wstring& folder, const std::wstring& filter) {
-    HostState& state = HostState::Instance();
-    std::deque<std::wstring>& answers = save ? state.saveFileAnswers : state.openFileAnswers;
-    FileDialogRecord record{save, title, folder, filter, L"", false};
-    if (answers.empty()) {
-        Unanswered((save ? L"save-file dialog \"" : L"open-file dialog \"") + title + L"\"");
-    } else {
-        record.result = answers.front();
-        record.answered = true;
-        answers.pop_front();
-    }
-    state.fileDialogs.push_back(record);
-    return record.result;
-}
-
-}  // namespace
-
-void NoteUnansweredQuestion(const std::wstring& what) {
-    HostState::Instance().dialogErrors.push_back(what);
-    std::cerr << "[dialog] unanswered: " << StringUtil::ToString(what) << std::endl;
-}
-
-int UiCommonDialog::ExecModalDialog(QDialog* pDialog) { return ModalDialogRunner::Exec(pDialog); }
-
-int UiCommonDialog::ShowMessageBox(const std::wstring& title, const std::wstring& text, int buttons) {
-    HostState& state = HostState::Instance();
-    MessageBoxRecord record{title, text, buttons, MessageBoxResult::Ok, !IsNotice(buttons), false};
-    if (record.question) {
-        if (state.messageBoxAnswers.empty()) {
-            record.result = MessageBoxResult::Cancel;
-            Unanswered(L"message box \"" + title + L"\": " + text);
-        } else {
-            record.result = state.messageBoxAnswers.front();
-            record.answered = true;
-            state.messageBoxAnswers.pop_front();
-        }
-    }
-    state.messageBoxes.push_back(record);
-    return record.result;
-}
-
-std::wstring UiCommonDialog::ShowOpenFileDialog(const std::wstring& title, const std::wstring& folder,
-                                                const std::wstring& filter, bool) {
-    return AskForPath(false, title, folder, filter);
-}
-
-std::wstring UiCommonDialog::ShowSaveFileDialog(const std::wstring& title, const std::wstring& folder,
-                                                const std::wstring& filter, const std::wstring&) {
-    return AskForPath(true, title, folder, filter);
+ShellState& ShellState::Instance() {
+    static ShellState* s_state = new ShellState();
+    return *s_state;
 }
 
 bool IRibbonBar::ActivatePage(const std::wstring& pageName) {
@@ -79,7 +21,7 @@ bool IRibbonBar::ActivatePage(const std::wstring& pageName) {
 
 IMainWindow* IMainWindow::GetMainWindow() {
     static IMainWindow* s_window = new IMainWindow();
-    return HostState::Instance().mainWindowAvailable ? s_window : nullptr;
+    return ShellState::Instance().mainWindowAvailable ? s_window : nullptr;
 }
 
 IUiView* IMainWindow::OpenModelView(int uiDocumentId, const ElementId& modelViewId, void*, const std::wstring& tag) {
@@ -88,7 +30,7 @@ IUiView* IMainWindow::OpenModelView(int uiDocumentId, const ElementId& modelView
 }
 
 QWidget* IMainWindow::GetQWidget() {
-    if (!HostState::Instance().mainWindowWidgetAvailable || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!ShellState::Instance().mainWindowWidgetAvailable || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return nullptr;
     if (!m_pWidget) {
         auto* pWindow = new QMainWindow();
@@ -104,19 +46,19 @@ uintptr_t IMainWindow::GetWindowId() {
     return pWidget ? static_cast<uintptr_t>(pWidget->winId()) : 0;
 }
 
-IRibbonBar* IMainWindow::GetRibbonBar() { return HostState::Instance().ribbonBarAvailable ? &m_ribbonBar : nullptr; }
+IRibbonBar* IMainWindow::GetRibbonBar() { return ShellState::Instance().ribbonBarAvailable ? &m_ribbonBar : nullptr; }
 
 void IMainWindow::RefreshControlStates() { NoteHostCall(L"IMainWindow::RefreshControlStates"); }
 
 IUiManager* IUiManager::Get() {
     static IUiManager* s_manager = new IUiManager();
-    return HostState::Instance().uiManagerAvailable ? s_manager : nullptr;
+    return ShellState::Instance().uiManagerAvailable ? s_manager : nullptr;
 }
 
 void IUiManager::ActivateWindow(int windowId) { NoteHostCall(L"IUiManager::ActivateWindow " + std::to_wstring(windowId)); }
 
 IDockManager* IUiManager::GetDockManager() const {
-    return HostState::Instance().dockManagerAvailable ? &HostDockManager() : nullptr;
+    return ShellState::Instance().dockManagerAvailable ? &HostDockManager() : nullptr;
 }
 
 IDockManager& HostDockManager() {
@@ -130,7 +72,7 @@ IDockManager& HostDockManager() {
 
 IUIConfiguration_Deprecated* IUIConfiguration_Deprecated::GetImpl() {
     static IUIConfiguration_Deprecated* s_config = new IUIConfiguration_Deprecated();
-    return HostState::Instance().uiConfigurationAvailable ? s_config : nullptr;
+    return ShellState::Instance().uiConfigurationAvailable ? s_config : nullptr;
 }
 
 std::wstring IUIConfiguration_Deprecated::GetPageName(const IDocument* pDocument) const {

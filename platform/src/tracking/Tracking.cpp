@@ -1,12 +1,17 @@
 #include <ctime>
 
-#include "../services/HostState.h"
+#include "TrackingState.h"
 #include "vexa/Tracking.h"
 
 namespace vexa {
 
+TrackingState& TrackingState::Instance() {
+    static TrackingState* s_state = new TrackingState();
+    return *s_state;
+}
+
 DateTime DateTime::Now() {
-    const HostState& state = HostState::Instance();
+    const TrackingState& state = TrackingState::Instance();
     if (state.clockFixed) return state.fixedNow;
     const std::time_t t = std::time(nullptr);
     std::tm local{};
@@ -21,7 +26,7 @@ UserBehaviorTrackManager* UserBehaviorTrackManager::GetInstance() {
 
 void UserBehaviorTrackManager::Track(const std::wstring& module, const std::wstring& event,
                                      const std::map<std::wstring, std::wstring>& record, const std::wstring& text) {
-    HostState::Instance().trackEvents.push_back({module, event, record, text});
+    TrackingState::Instance().trackEvents.push_back({module, event, record, text});
 }
 
 }  // namespace vexa
@@ -31,18 +36,18 @@ namespace wex {
 void WexClientUtil::InsertAnotherActionAndLog(const std::wstring& actionId, const std::wstring& actionName, bool flag,
                                               const std::map<std::wstring, std::wstring>& texts,
                                               const std::map<std::wstring, vexa::Any>& values) {
-    vexa::HostState::Instance().usageLog.push_back({actionId, actionName, flag, texts, values});
+    vexa::TrackingState::Instance().usageLog.push_back({actionId, actionName, flag, texts, values});
 }
 
 void WexClientUtil::LogExtensibleData(const std::wstring& key, const vexa::Any& value,
                                       const std::function<void()>& callback) {
-    vexa::HostState::Instance().extensibleData.push_back({key, value});
+    vexa::TrackingState::Instance().extensibleData.push_back({key, value});
     if (callback) callback();
 }
 
 void WexClientUtil::LogCustomData(const std::wstring& key, const std::wstring& text,
                                   const std::function<void()>& callback) {
-    vexa::HostState::Instance().customData.push_back({key, text});
+    vexa::TrackingState::Instance().customData.push_back({key, text});
     if (callback) callback();
 }
 

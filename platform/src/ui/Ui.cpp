@@ -1,14 +1,19 @@
 #include <algorithm>
 
-#include "../services/HostState.h"
-#include "vexa/ActionManager.h"
-#include "vexa/Command.h"
+#include "../services/HostCalls.h"
+#include "UiState.h"
+#include "vexa/CommonDialog.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/FileSystem.h"
-#include "vexa/Shell.h"
 #include "vexa/Ui.h"
 
 namespace vexa {
+
+UiState& UiState::Instance() {
+    static UiState* s_state = new UiState();
+    return *s_state;
+}
+
 namespace {
 int NextUiId() {
     static int s_next = 1;
@@ -83,17 +88,27 @@ std::vector<IUiView*> IUiDocument::GetAllUiViews() const {
     return views;
 }
 
-IUiView* IUiDocument::CreateUiView(IModelView* pModelView) {
-    m_views.push_back(NewOwnerPtr<IUiView>(this, pModelView));
+IUiView* IUiDocument::CreateUiView(IModelView* pModelView) { return AddUiView(NewOwnerPtr<IUiView>(this, pModelView)); }
+
+IUiView* IUiDocument::AddUiView(OwnerPtr<IUiView> opView) {
+    m_views.push_back(std::move(opView));
     return m_views.back().get();
 }
+
+namespace {
+bool IsViewGone(const IUiView* pView) { return !pView->GetModelView() && pView->GetModelViewId().IsValid(); }
+}  // namespace
 
 void IUiDocument::UpdateView(bool force) {
     ++m_updateViewCount;
     IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
     IUiView* pCurrent = pManager ? pManager->GetCurrentUiView() : nullptr;
+    if (pCurrent && pCurrent->GetUiDocument() == this && IsViewGone(pCurrent)) {
+        HandOverCurrentView(*pManager);
+        pCurrent = pManager->GetCurrentUiView();
+    }
     for (IUiView* pView : GetAllUiViews()) {
-        if (!pView->GetModelView() && pView->GetModelViewId().IsValid() && pView != pCurrent) {
+        if (IsViewGone(pView) && pView != pCurrent) {
             if (pManager && pManager->GetUiViewEvent()) {
                 IUiViewEventArgs args(UiViewEvent_Destroying, pView);
                 pManager->GetUiViewEvent()->Emit(&args);
@@ -106,6 +121,17 @@ void IUiDocument::UpdateView(bool force) {
         if (force) pCanvas->Update(true);
         pCanvas->Refresh();
     }
+}
+
+void IUiDocument::HandOverCurrentView(IUiDocumentViewManager& manager) {
+    // Another open view of the document, else a view of its first model view.
+    for (IUiView* pView : GetAllUiViews()) {
+        if (IsViewGone(pView)) continue;
+        manager.ActivateUiView(pView);
+        return;
+    }
+    const std::vector<IModelView*> views = m_pDocument ? m_pDocument->GetModelViews() : std::vector<IModelView*>();
+    if (!views.empty()) manager.OpenUiView(GetId(), views.front()->GetElementId(), L"", 0);
 }
 
 bool IUiDocument::DeleteUiView(IUiView* pView) {
@@ -128,7 +154,7 @@ IUiDocumentViewManager* Manager() {
 
 IUiDocumentViewManager* IUiDocumentViewManager::Get() {
     IUiDocumentViewManager* pManager = Manager();
-    return HostState::Instance().uiDocumentViewManagerAvailable ? pManager : nullptr;
+    return UiState::Instance().uiDocumentViewManagerAvailable ? pManager : nullptr;
 }
 
 IUiDocument* IUiDocumentViewManager::GetUiDocumentById(int id) const {
@@ -182,17 +208,6 @@ IUiDocument* IUiDocumentViewManager::CreateUiDocument(IDocument* pDocument) {
 
 namespace {
 
-// Ends the running tools when one of them works in a view of the UI document.
-void EndToolsIn(const IUiDocument* pUiDocument) {
-    IActionManager* pActions = IActionManager::Get();
-    for (const IActionManager::RunningAction& running : pActions->GetRunningActions()) {
-        if (running.pView && running.pView->GetUiDocument() == pUiDocument) {
-            pActions->PopAllActions();
-            return;
-        }
-    }
-}
-
 bool SaveBeforeClosing(IDocument* pDocument) {
     bool written = false;
     DocumentSaveResult result;
@@ -235,7 +250,7 @@ bool IUiDocumentViewManager::CloseUiDocument(int uiDocumentId) {
 bool IUiDocumentViewManager::CloseUiDocument(IUiDocument* pUiDocument) {
     auto owns = [&](const auto& d) { return d.get() == pUiDocument; };
     if (std::none_of(m_uiDocuments.begin(), m_uiDocuments.end(), owns)) return false;
-    EndToolsIn(pUiDocument);
+    UiToolEvent::Emit({UiToolEvent_UiDocumentClosing, pUiDocument, nullptr});
     const bool heldCurrent = m_pCurrentView && m_pCurrentView->GetUiDocument() == pUiDocument;
     if (heldCurrent) {
         IUiViewEventArgs args(UiViewEvent_Deactivated, m_pCurrentView);
@@ -276,10 +291,11 @@ IUiDocument* IUiDocumentViewManager::GetUiDocumentByDocument(const IDocument* pD
 
 IUiView* IUiDocumentViewManager::CreateUiView(IUiDocument* pUiDocument, IModelView* pModelView) {
     if (!pUiDocument) return nullptr;
-    IUiView* pView = pUiDocument->CreateUiView(pModelView);
-    IUiViewEventArgs args(UiViewEvent_Created, pView);
+    // Handlers hear of the view while it is being made: its UI document does not list it yet.
+    OwnerPtr<IUiView> opView = NewOwnerPtr<IUiView>(pUiDocument, pModelView);
+    IUiViewEventArgs args(UiViewEvent_Created, opView.get());
     m_viewEvent.Emit(&args);
-    return pView;
+    return pUiDocument->AddUiView(std::move(opView));
 }
 
 bool IUiDocumentViewManager::ActivateUiView(IUiView* pView, bool) {
@@ -319,8 +335,23 @@ bool UiPlatformUtils::PrepareUiForNewDocument(IDocument* pDocument) {
     IUiView* pView = pManager->OpenUiView(pUiDocument->GetId(), views.front()->GetElementId(), L"", 0);
     if (!pView) return true;
     pManager->ActivateUiDocument(pUiDocument->GetId(), -1);
-    ActionManager::SendCommand(pView->GetDefaultCommandId());
+    UiToolEvent::Emit({UiToolEvent_NewDocumentShown, pUiDocument, pView});
     return true;
+}
+
+namespace {
+std::vector<UiToolEvent::Handler>& ToolEventHandlers() {
+    static auto* s_handlers = new std::vector<UiToolEvent::Handler>();
+    return *s_handlers;
+}
+}  // namespace
+
+void UiToolEvent::Subscribe(Handler handler) {
+    if (handler) ToolEventHandlers().push_back(std::move(handler));
+}
+
+void UiToolEvent::Emit(const UiToolEventArgs& args) {
+    for (const Handler& handler : ToolEventHandlers()) handler(args);
 }
 
 ISelection* ISelection::Get() {
@@ -352,8 +383,10 @@ std::vector<ElementId> ISelection::GetElementIds() const {
 bool GraphicsNodeReferenceLess::operator()(const OwnerPtr<IGraphicsNodeReference>& a,
                                            const OwnerPtr<IGraphicsNodeReference>& b) const {
     if (a->GetElementId() != b->GetElementId()) return a->GetElementId() < b->GetElementId();
-    if (a->GetReferenceType() != b->GetReferenceType()) return a->GetReferenceType() < b->GetReferenceType();
-    return a->GetGraphicsNodePath() < b->GetGraphicsNodePath();
+    // The whole element (no node ids) first, then its pieces by id, then the points of a piece.
+    if (a->GetGraphicsNodeIdPath() != b->GetGraphicsNodeIdPath())
+        return a->GetGraphicsNodeIdPath() < b->GetGraphicsNodeIdPath();
+    return a->GetGraphicsNodeReferenceType() < b->GetGraphicsNodeReferenceType();
 }
 
 IUiDocument* UiDocumentViewUtils::GetCurrentUiDocument() {

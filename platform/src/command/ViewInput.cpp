@@ -1,6 +1,7 @@
 #include "vexa/ViewInput.h"
 
 #include "vexa/ActionManager.h"
+#include "vexa/Command.h"
 #include "vexa/Ui.h"
 
 namespace vexa {
@@ -12,6 +13,25 @@ void RaiseMouseEvent(IUiView* pView, int type) {
     IUiViewMouseEventArgs args(type);
     pEvent->Emit(&args);
 }
+
+// Ends the running tools when one of them works in a view of the UI document.
+void EndToolsIn(const IUiDocument* pUiDocument) {
+    IActionManager* pActions = IActionManager::Get();
+    for (const IActionManager::RunningAction& running : pActions->GetRunningActions()) {
+        if (running.pView && running.pView->GetUiDocument() == pUiDocument) {
+            pActions->PopAllActions();
+            return;
+        }
+    }
+}
+
+void OnUiToolEvent(const UiToolEventArgs& args) {
+    if (args.type == UiToolEvent_UiDocumentClosing) EndToolsIn(args.pUiDocument);
+    if (args.type == UiToolEvent_NewDocumentShown && args.pView)
+        ActionManager::SendCommand(args.pView->GetDefaultCommandId());
+}
+
+[[maybe_unused]] const bool s_listening = (UiToolEvent::Subscribe(OnUiToolEvent), true);
 
 }  // namespace
 

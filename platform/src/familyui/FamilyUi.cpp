@@ -1,6 +1,7 @@
 #include "tfam/FamilyUi.h"
 
-#include "../services/HostState.h"
+#include "../services/HostCalls.h"
+#include "ryx/Ryx.h"
 #include "vexa/FileSystem.h"
 #include "vexa/Shell.h"
 
@@ -41,7 +42,7 @@ void SelectionChangedAssistantPanelEventHandler::Register() {
 }
 
 bool SelectionChangedAssistantPanelEventHandler::IsRegistered() const {
-    for (const std::wstring& call : vexa::HostState::Instance().hostCalls)
+    for (const std::wstring& call : vexa::GetNotedHostCalls())
         if (call == L"tfam::SelectionChangedAssistantPanelEventHandler::Register") return true;
     return false;
 }
@@ -51,7 +52,7 @@ void DisplayFilterBoard::RefreshPanel(vexa::IUiDocument* pUiDocument) {
                        std::to_wstring(pUiDocument ? pUiDocument->GetId() : 0));
 }
 
-bool IsOldUI() { return !vexa::HostState::Instance().newUiEnabled; }
+bool IsOldUI() { return !ryx::RyxMainWindow::ryxEnabled(); }
 
 void UIDocUtil::UpdatePropertyPanel(const std::vector<vexa::IFamily*>& families) {
     vexa::NoteHostCall(L"UIDocUtil::UpdatePropertyPanel " + std::to_wstring(families.size()));

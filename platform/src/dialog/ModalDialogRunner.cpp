@@ -6,7 +6,8 @@
 #include <QLayout>
 #include <QLineEdit>
 
-#include "../services/HostState.h"
+#include "DialogState.h"
+#include "vexa/CommonDialog.h"
 
 namespace vexa {
 namespace {
@@ -62,7 +63,7 @@ bool Press(QDialog* pDialog, const std::wstring& button) {
 
 int ModalDialogRunner::Exec(QDialog* pDialog) {
     if (!pDialog) return QDialog::Rejected;
-    HostState& state = HostState::Instance();
+    DialogState& state = DialogState::Instance();
     ModalDialogRecord record{pDialog->objectName().toStdWString(), pDialog->windowTitle().toStdWString(),
                              QDialog::Rejected, 0, L""};
     if (state.interactiveDialogs) {

@@ -1,0 +1,21 @@
+// The command area's state: where the user is, as the availability rules read it, and the prompts
+// the action manager adds. The testing API puts it back to its default.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vexa {
+
+struct CommandState {
+    static CommandState& Instance();
+
+    // Prompt messages the action manager reports for running actions that give none of their own.
+    std::vector<std::wstring> extraPrompts;
+    bool animationEnvironment = false;
+    bool editMode = false;
+    bool inPlaceEditMode = false;
+    bool profileFamilyEnvironment = false;
+};
+
+}  // namespace vexa

@@ -1,0 +1,14 @@
+// The new UI's state: whether it is the UI generation shown and which of its parts the host has.
+// The testing API puts it back to its default.
+#pragma once
+
+namespace ryx {
+
+struct RyxState {
+    static RyxState& Instance();
+
+    bool newUiEnabled = true;
+    bool graphicsCanvasAvailable = true;
+};
+
+}  // namespace ryx

@@ -1,0 +1,36 @@
+// The services area's state: the add-in manager's switches, the host's folders, log lines,
+// configuration records and file faults. The testing API puts it back to its default.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "vexa/Config.h"
+
+namespace vexa {
+
+struct ServicesState {
+    static ServicesState& Instance();
+
+    bool addinManagerAvailable = true;
+    std::wstring addinsFolder = L".";
+    std::vector<std::wstring> failingAddins;
+
+    // Folders; empty means the per-user default.
+    std::wstring logFolder;
+    std::wstring tempFolder;
+    std::wstring workingFolder;
+    std::wstring commonAppDataFolder;
+    std::map<std::wstring, std::vector<std::wstring>> logLines;
+
+    // Configuration records.
+    std::map<std::wstring, IConfigRecord> publishRecords;
+    std::map<std::wstring, IConfigRecord> behaviorRecords;
+
+    bool failRenames = false;
+};
+
+void ClearAddinLoadRequests();
+
+}  // namespace vexa

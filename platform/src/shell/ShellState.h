@@ -1,0 +1,23 @@
+// The shell's state: which of its parts the host shows. The testing API puts it back to its default.
+#pragma once
+
+namespace vexa {
+
+class IDockManager;
+
+struct ShellState {
+    static ShellState& Instance();
+
+    bool mainWindowAvailable = true;
+    bool uiManagerAvailable = true;
+    bool dockManagerAvailable = true;
+    bool uiConfigurationAvailable = true;
+    bool ribbonBarAvailable = true;
+    // Whether the main window has a Qt widget (dialogs are parented to it).
+    bool mainWindowWidgetAvailable = true;
+};
+
+// The main window's docks, whether or not the UI manager hands them out.
+IDockManager& HostDockManager();
+
+}  // namespace vexa
