@@ -157,12 +157,15 @@ void BM_OpenAgainstFloor(benchmark::State& state) {
         IDocumentManager::Get()->CloseDocument(pOpened);
         const double closed = SecondsSince(start);
 
+        // Each open unpacks into a folder of its own, as the store does.
+        const std::string folder = floorFolder + "-" + std::to_string(runs);
         start = Clock::now();
         {
             pugi::xml_document xml;
-            if (!FloorOpen(Utf8(package), floorFolder, xml)) state.SkipWithError("floor open failed");
+            if (!FloorOpen(Utf8(package), folder, xml)) state.SkipWithError("floor open failed");
         }
         const double floored = SecondsSince(start);
+        FileUtility::RemoveAll(StringUtil::ToWString(folder));
         state.SetIterationTime(opened);
         project += opened;
         floor += floored;
