@@ -332,6 +332,35 @@ void BM_OneElementRollback(benchmark::State& state) {
     IDocumentManager::Get()->CloseDocument(pDocument);
 }
 
+// A one-element commit in a family opened from its file, which keeps a recovery copy: the commit
+// waits for the model data only, the copy is packed behind it. The floor is writing the model data
+// once; "ratio" is the commit's time over the floor's.
+void BM_CommitWithRecoveryCopy(benchmark::State& state) {
+    const std::wstring path = PackageOf(state.range(0));
+    DocumentOpenError error;
+    IDocument* pDocument = IDocumentManager::Get()->OpenDocument(path, DocumentLoadOptions(), error, nullptr);
+    if (!pDocument) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    const Clock::time_point floorStart = Clock::now();
+    const size_t bytes = pDocument->GetModelDataXml().size();
+    const double floor = std::chrono::duration<double>(Clock::now() - floorStart).count();
+    IElement* pElement = pDocument->GetElement(pDocument->GetElementIds()[pDocument->GetElementCount() / 2]);
+    double spent = 0;
+    int64_t n = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(pDocument, L"move");
+        pElement->SetName(n++ % 2 ? L"a" : L"b");
+        op->Commit();
+        spent += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    state.counters["model_bytes"] = static_cast<double>(bytes);
+    state.counters["ratio"] = n > 0 && floor > 0 ? spent / static_cast<double>(n) / floor : 0;
+    IDocumentManager::Get()->CloseDocument(pDocument);
+}
+
 // A child of the peak server: opens the package one way and exits.
 int RunPeakChild(const std::string& way, const std::string& package, const std::string& folder) {
     Testing::SetTempFolder(FilePath::Combine(StringUtil::ToWString(folder), L"temp-child"));
@@ -360,6 +389,7 @@ BENCHMARK(BM_SaveAgainstFloor)->Apply(SizedRuns)->Arg(10000)->Iterations(20);
 BENCHMARK(BM_SaveAgainstFloor)->Apply(SizedRuns)->Arg(100000)->Iterations(6);
 BENCHMARK(BM_SaveAgainstFloor)->Apply(SizedRuns)->Arg(1000000)->Iterations(3);
 BENCHMARK(BM_OpenPeakMemory)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitWithRecoveryCopy)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_OneElementTransaction)->Arg(10)->Arg(100000)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_OneElementRollback)->Arg(10)->Arg(100000)->Unit(benchmark::kNanosecond);
 

@@ -18,7 +18,7 @@ namespace vexa {
 class TestFamilyDocumentOpenValidator : public IDocumentOpenValidator {
 public:
     // The first three parts of a version; the fourth is checked but does not count.
-    using VersionNumber = std::array<int, 3>;
+    using VersionNumber = tfam::CarvelInformation::VersionNumber;
 
     TestFamilyDocumentOpenValidator() = default;
     ~TestFamilyDocumentOpenValidator() override = default;
@@ -54,17 +54,18 @@ public:
     const std::wstring& GetErrorMessage() const override { return m_errorMessage; }
     const std::wstring& GetFileVersion() const override { return m_fileVersion; }
 
-    /*! "a.b.c.d" to {a, b, c}; a text that is not four integers gives {0, 0, 0} and a warning. */
+    /*! "a.b.c.d" to {a, b, c}; a text that is not four integers gives {0, 0, 0} and a warning.
+        A part too large for an integer makes the version newer than any. */
     VersionNumber ConvertVersionString2Parts(const std::wstring& version) const {
-        const VersionNumber none = {0, 0, 0};
-        const std::vector<std::wstring> splitted = StringUtil::SplitString(version, L".", true);
-        UI_WARN_AND_RETURN_UNLESS(splitted.size() == 4, none, L"splitted的长度不符合预期");
-        int parts[4] = {0, 0, 0, 0};
-        UI_WARN_AND_RETURN_UNLESS(StringUtil::TryParseInt(splitted[0], parts[0]), none, L"splitted[0]转换失败");
-        UI_WARN_AND_RETURN_UNLESS(StringUtil::TryParseInt(splitted[1], parts[1]), none, L"splitted[1]转换失败");
-        UI_WARN_AND_RETURN_UNLESS(StringUtil::TryParseInt(splitted[2], parts[2]), none, L"splitted[2]转换失败");
-        UI_WARN_AND_RETURN_UNLESS(StringUtil::TryParseInt(splitted[3], parts[3]), none, L"splitted[3]转换失败");
-        return {parts[0], parts[1], parts[2]};
+        VersionNumber number;
+        const int failed = tfam::CarvelInformation::ParseVersion(version, number);
+        UI_WARN_AND_RETURN_UNLESS(failed != tfam::CarvelInformation::kVersionPartCount, number,
+                                  L"splitted的长度不符合预期");
+        UI_WARN_AND_RETURN_UNLESS(failed != 0, number, L"splitted[0]转换失败");
+        UI_WARN_AND_RETURN_UNLESS(failed != 1, number, L"splitted[1]转换失败");
+        UI_WARN_AND_RETURN_UNLESS(failed != 2, number, L"splitted[2]转换失败");
+        UI_WARN_AND_RETURN_UNLESS(failed != 3, number, L"splitted[3]转换失败");
+        return number;
     }
 
 private:

@@ -109,7 +109,7 @@ public:
 
         trax_title = new ZmTitleBar(pDialog);
         trax_title->setObjectName(QString::fromUtf8("trax_title"));
-        trax_title->setGeometry(QRect(0, 0, 561, 16));
+        trax_title->setGeometry(QRect(0, 0, 556, trax_title->sizeHint().height()));
 
         layoutWidget = new QWidget(pDialog);
         layoutWidget->setObjectName(QString::fromUtf8("layoutWidget"));
@@ -142,7 +142,7 @@ public:
 
         layoutWidget1 = new QWidget(pDialog);
         layoutWidget1->setObjectName(QString::fromUtf8("layoutWidget1"));
-        layoutWidget1->setGeometry(QRect(412, 91, 90, 285));
+        layoutWidget1->setGeometry(QRect(412, 91, 130, 285));
         verticalLayout1 = new QVBoxLayout(layoutWidget1);
         verticalLayout1->setObjectName(QString::fromUtf8("verticalLayout1"));
         verticalLayout1->setSpacing(2);

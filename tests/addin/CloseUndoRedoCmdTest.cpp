@@ -127,13 +127,17 @@ TEST_F(CloseUndoRedoCmdTest, TheUndoQuestionAndItsAnswers) {
     struct Case {
         int answer;
         bool agreed;
+        bool refused;  // not among the box's buttons: the host refuses it and closes the box
     };
-    const Case cases[] = {{MessageBoxResult::Yes, true}, {MessageBoxResult::No, false},
-                          {MessageBoxResult::Cancel, false}, {MessageBoxResult::Ok, false}, {7, false}};
+    const Case cases[] = {{MessageBoxResult::Yes, true, false}, {MessageBoxResult::No, false, false},
+                          {MessageBoxResult::Cancel, false, false}, {MessageBoxResult::Ok, false, true},
+                          {7, false, true}};
     for (const Case& c : cases) {
         Testing::QueueMessageBoxAnswer(c.answer);
         UndoConfirm confirm;
         EXPECT_EQ(confirm.Confirm(L"写入文件\n载入族"), c.agreed) << c.answer;
+        EXPECT_EQ(Testing::GetDialogErrors().size(), c.refused ? 1u : 0u) << c.answer;
+        Testing::ClearDialogErrors();
         const MessageBoxRecord& box = Testing::GetMessageBoxes().back();
         EXPECT_EQ(box.title, L"请确认");
         EXPECT_EQ(box.text, L"下列操作一旦撤消就不能再恢复：\n写入文件\n载入族\n是否继续执行“撤消”操作？");

@@ -61,6 +61,12 @@ TEST_F(ValidatorTest, VersionsCompareByTheirFirstThreeParts) {
         {L"1.2.0.0", L"2.0.0.x", true, L"splitted[3]转换失败"},
         {L"bad", L"0.0.0.5", true, L"splitted的长度不符合预期"},
         {L"bad", L"0.0.1.0", false, L"splitted的长度不符合预期"},
+        {L"1.2.0.0", L"99999999999.0.0.0", false, nullptr},
+        {L"1.2.0.0", L"1.2.2147483648.0", false, nullptr},
+        {L"1.2.0.0", L"1.2.0.99999999999", true, nullptr},
+        {L"1.2.0.0", L"2147483647.0.0.0", false, nullptr},
+        {L"1.2.0.0", L"-99999999999.0.0.0", true, L"splitted[0]转换失败"},
+        {L"99999999999.0.0.0", L"99999999999.0.0.0", true, nullptr},
     };
     for (const Case& c : cases) {
         const std::string name = StringUtil::ToString(std::wstring(c.editor) + L" opening " + c.file);

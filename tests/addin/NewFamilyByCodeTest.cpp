@@ -15,6 +15,7 @@
 #include "FamModelViewDisplayFilterUtils.h"
 #include "LoadTimeStatics.h"
 #include "NewFamilyFixture.h"
+#include "WidgetFit.h"
 #include "common/PlayJournal.h"
 #include "vexa/UndoRedo.h"
 #include "tfam/FamilyTemplates.h"
@@ -128,6 +129,7 @@ TEST_F(NewFamilyByCodeTest, BuildsTheChosenKindWithItsViewRulesSetUpAndTracksIt)
     for (const Case& c : cases) {
         const std::string name = StringUtil::ToString(c.button);
         Testing::ResetHostState();
+        m_folders.reset(new fixtures::HostFolders());
         Testing::SetNewUiEnabled(c.newUi);
         ASSERT_TRUE(NewFamilyByCode(c.button)) << name;
         IDocument* pDocument = CurrentDocument();
@@ -194,7 +196,7 @@ TEST_F(NewFamilyByCodeTest, TheFirstViewsRuleLeavesTheDocumentUnchanged) {
                                                           L"print messageboxes\n",
                                                           Path(L""));
     EXPECT_EQ(replay.failedLine, 0) << replay.error;
-    EXPECT_EQ(replay.out, "document: table (family)\ndocument: 族1 (family) (current)\n");
+    EXPECT_EQ(replay.out, "document: table (family)\ndocument: 族1 (family) (current)\nmessageboxes: none\n");
 
     IDocument* pDoor = CurrentDocument();
     ASSERT_NE(pDoor, nullptr);
@@ -383,6 +385,8 @@ TEST_F(SelectTemplateDlgTest, TheScreenshot) {
         SelectTemplateDlg dialog(nullptr);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        // What the screenshot shows is whole: no text cut off, the title bar with its buttons.
+        for (const std::string& fault : fixtures::WidgetsThatDoNotFit(dialog)) ADD_FAILURE() << fault;
         const QImage image = dialog.grab().toImage();
         EXPECT_EQ(image.size(), QSize(556, 382));
         const std::string committed = std::string(VEXA_SOURCE_DIR) + "/docs/images/template-dialog.png";

@@ -164,7 +164,7 @@ TEST_F(SaveFileCmdTest, OnlyWhatWasWrittenIsTracked) {
         CommandParameters parameters;
         const wchar_t* answer;  // the save dialog's answer, null: not asked
         std::wstring message;   // "" for none
-        std::wstring warning;   // "" for none
+        std::wstring warning;   // "" for none; "%s" stands for the test's folder
         bool failRename;
     };
     const Case cases[] = {
@@ -172,9 +172,12 @@ TEST_F(SaveFileCmdTest, OnlyWhatWasWrittenIsTracked) {
         {"cancelled, save", false, {}, L"", L"", L"", false},
         {"illegal name", true, {}, L"a'b.fmx", kIllegalName, L"", false},
         {"illegal name, save", false, {{L"FilePath", std::wstring(L"a*b.fmx")}}, nullptr, kIllegalName, L"", false},
-        {"no such folder", true, {}, L"none/x.fmx", L"另存文档错误 | 路径不存在 | 1", L"", false},
-        {"no such folder, save", false, {}, L"none/x.fmx", L"保存文档错误 | 路径不存在 | 1", L"", false},
-        {"the rename fails", true, {}, L"x.fmx", L"另存文档错误 | 未知错误 | 1", L"", true},
+        {"no such folder", true, {}, L"none/x.fmx", L"另存文档错误 | 路径不存在 | 1",
+         L"save failed: no such folder: %s/none", false},
+        {"no such folder, save", false, {}, L"none/x.fmx", L"保存文档错误 | 路径不存在 | 1",
+         L"save failed: no such folder: %s/none", false},
+        {"the rename fails", true, {}, L"x.fmx", L"另存文档错误 | 未知错误 | 1",
+         L"save failed: Device or resource busy: %s/x.fmx", true},
         {"two parameters", true, {{L"FilePath", std::wstring(L"x.fmx")}, {L"More", true}}, nullptr, L"",
          L"SaveFileAsCmd的参数个数应该为0或1", false},
         {"two parameters, save", false, {{L"FilePath", std::wstring(L"x.fmx")}, {L"More", true}}, nullptr, L"",
@@ -190,7 +193,8 @@ TEST_F(SaveFileCmdTest, OnlyWhatWasWrittenIsTracked) {
         if (c.answer) Testing::QueueSaveFileAnswer(*c.answer ? Path(c.answer) : L"");
         ASSERT_TRUE(c.saveAs ? SaveAs(c.parameters) : Save(c.parameters)) << c.name;
         EXPECT_EQ(LastMessage(), c.message) << c.name;
-        EXPECT_EQ(Warnings(), c.warning.empty() ? std::vector<std::wstring>() : std::vector<std::wstring>({c.warning}))
+        const std::wstring warning = StringUtil::FormatWString(c.warning, m_folders->Root().Path());
+        EXPECT_EQ(Warnings(), warning.empty() ? std::vector<std::wstring>() : std::vector<std::wstring>({warning}))
             << c.name;
         EXPECT_TRUE(TrackedPaths().empty()) << c.name;
         EXPECT_FALSE(CurrentDocument()->HasFilePath()) << c.name;

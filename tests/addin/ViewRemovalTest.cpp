@@ -70,11 +70,12 @@ TEST_F(ViewRemovalTest, NothingChangesUnlessTheUserAgreesToRemoveAnotherView) {
         const wchar_t* viewName;
         int answer;  // -1: none asked
         std::vector<std::wstring> boxes;
+        size_t refused;  // answers the box cannot give, which the host refuses
     };
     const Case cases[] = {
-        {"the current view", L"QDVI_BaseLevel", L"标高 1", -1, {L"提示|不能删除当前视图|1"}},
-        {"cancelled", L"QDVI_3D", L"三维", MessageBoxResult::Cancel, {L"警告|是否删除三维视图?|5"}},
-        {"answered yes, not ok", L"QDVI_3D", L"三维", MessageBoxResult::Yes, {L"警告|是否删除三维视图?|5"}},
+        {"the current view", L"QDVI_BaseLevel", L"标高 1", -1, {L"提示|不能删除当前视图|1"}, 0},
+        {"cancelled", L"QDVI_3D", L"三维", MessageBoxResult::Cancel, {L"警告|是否删除三维视图?|5"}, 0},
+        {"answered yes, not ok", L"QDVI_3D", L"三维", MessageBoxResult::Yes, {L"警告|是否删除三维视图?|5"}, 1},
     };
     for (const Case& c : cases) {
         Testing::ResetHostState();
@@ -86,6 +87,8 @@ TEST_F(ViewRemovalTest, NothingChangesUnlessTheUserAgreesToRemoveAnotherView) {
         EXPECT_TRUE(Committed().empty()) << c.name;
         EXPECT_TRUE(m_pDoc->GetUndoStepNames().empty()) << c.name;
         EXPECT_TRUE(Warnings().empty()) << c.name;
+        EXPECT_EQ(Testing::GetDialogErrors().size(), c.refused) << c.name;
+        Testing::ClearDialogErrors();
     }
 }
 

@@ -1,10 +1,14 @@
 // Loads the add-in as the host does and watches what load and unload do.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/FamilyFixtures.h"
 #include "vexa/Command.h"
+#include "vexa/FileSystem.h"
 #include "vexa/Services.h"
 #include "vexa/Testing.h"
 #include "vexa/Ui.h"
@@ -58,4 +62,36 @@ TEST(LoadUnload, HostListsTheRegisteredCommands) {
             expected += StringUtil::ToString(ICommandManager::Get()->GetCommandModule(id) + L"\t" + id) + "\n";
     IAddinManager::Get()->UnloadAll();
     EXPECT_EQ(output, expected);
+}
+
+TEST(LoadUnload, TheHostRefusesATemporaryFolderThatIsAFile) {
+    const fixtures::TempFolder folder;
+    FileUtility::WriteFile(folder / L"a-file", "x");
+    FileUtility::WriteFile(folder / L"j.journal", "echo started\n");
+    struct Case {
+        const char* name;
+        std::wstring tempDir;
+        int status;
+        const char* said;  // on stdout and stderr
+    };
+    const Case cases[] = {
+        {"a file", folder / L"a-file", 2, "is not a folder and cannot be made one"},
+        {"below a file", folder / L"a-file/below", 2, "is not a folder and cannot be made one"},
+        {"a folder to make", folder / L"made", 0, "started"},
+    };
+    for (const Case& c : cases) {
+        const std::string command = std::string(VEXA_BUILD_DIR) + "/bin/vexa-host --log-dir '" +
+                                    StringUtil::ToString(folder / L"logs") + "' --temp-dir '" +
+                                    StringUtil::ToString(c.tempDir) + "' --journal '" +
+                                    StringUtil::ToString(folder / L"j.journal") + "' 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr) << c.name;
+        std::string output;
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        const int status = pclose(pipe);
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.name << ": " << output;
+        EXPECT_NE(output.find(c.said), std::string::npos) << c.name << ": " << output;
+    }
+    EXPECT_TRUE(FileInfo(folder / L"made").IsDirectory());
 }

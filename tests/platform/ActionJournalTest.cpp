@@ -1,3 +1,4 @@
+#include <limits>
 #include <sstream>
 
 #include "ActionFixture.h"
@@ -148,6 +149,10 @@ TEST_F(ActionJournalTest, RecordsFailWithAClearMessage) {
         {L"an element not in the document", L"command testPickOneCmd\npick 999",
          L"pick: no element 999 in the current view's document"},
         {L"a tool that takes no pick", L"command testTwoPointCmd\npick 1", L"pick: the running tool takes no pick"},
+        {L"a NaN click", L"command testTwoPointCmd\npoint nan 0 0", L"point: X Y Z must be finite numbers"},
+        {L"an infinite move", L"command testTwoPointCmd\nmove inf 0 0", L"move: X Y Z must be finite numbers"},
+        {L"a negative infinity", L"command testTwoPointCmd\npoint 0 -infinity 0", L"point: X Y Z must be finite numbers"},
+        {L"a NaN pick point", L"command testPickOneCmd\npick 1 at 0 0 NAN", L"pick: at needs three numbers X Y Z"},
     };
     for (const Case& c : cases) {
         IActionManager::Reset();
@@ -198,6 +203,26 @@ TEST_F(ActionJournalTest, SelectionAndHiddenElementsAndPicksOfGraphics) {
         EXPECT_GT(Play(c.journal, out, error), 0) << StringUtil::ToString(c.journal);
         EXPECT_EQ(error, c.error) << StringUtil::ToString(c.journal);
     }
+}
+
+TEST_F(ActionJournalTest, NonFinitePointsReachNoTool) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        Vector3d point;
+    };
+    const Case cases[] = {
+        {"NaN x", Vector3d(nan, 0, 0)}, {"infinite y", Vector3d(0, inf, 0)}, {"negative infinite z", Vector3d(0, 0, -inf)}};
+    ASSERT_TRUE(ICommandManager::Get()->ExecuteCommand(L"testTwoPointCmd", {}));
+    const std::vector<std::string> before = m_log;
+    for (const Case& c : cases) {
+        EXPECT_FALSE(ViewInput::MovePoint(m_view.pUiView, c.point)) << c.name;
+        EXPECT_FALSE(ViewInput::Click(m_view.pUiView, c.point)) << c.name;
+        EXPECT_EQ(m_log, before) << c.name;
+    }
+    EXPECT_TRUE(ViewInput::Click(m_view.pUiView, Vector3d(1, 2, 3)));
+    EXPECT_NE(m_log, before) << "a finite point still reaches the tool";
 }
 
 TEST_F(ActionJournalTest, PicksByNodeIdNameTheSamePieceAfterTheShapeIsRebuilt) {

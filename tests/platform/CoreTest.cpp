@@ -83,6 +83,33 @@ TEST(StringUtil, Utf8RoundTrip) {
     const std::wstring text = L"更新图纸中的视口尺寸 abc \U0001F600";
     EXPECT_EQ(StringUtil::ToWString(StringUtil::ToString(text)), text);
     EXPECT_EQ(StringUtil::ToWString("\xE6\x9B"), L"\xFFFD");
+
+    // Ill-formed input never decodes to a character it does not spell.
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::wstring lenient;  // ToWString
+        size_t badOffset;      // where the strict form stops; npos: it decodes
+    };
+    const size_t ok = std::string::npos;
+    const Case cases[] = {
+        {"overlong slash", "a\xC0\xAF", L"a\xFFFD\xFFFD", 1},
+        {"overlong three bytes", "\xE0\x80\xAF", L"\xFFFD", 0},
+        {"surrogate", "x\xED\xA0\x80", L"x\xFFFD", 1},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", L"\xFFFD", 0},
+        {"Latin-1", "caf\xE9", L"caf\xFFFD", 3},
+        {"stray continuation", "\x80", L"\xFFFD", 0},
+        {"largest code point", "\xF4\x8F\xBF\xBF", L"\U0010FFFF", ok},
+        {"Chinese", "中文", L"中文", ok},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StringUtil::ToWString(c.bytes), c.lenient) << c.name;
+        std::wstring strict;
+        size_t bad = ok;
+        EXPECT_EQ(StringUtil::TryDecodeUtf8(c.bytes, strict, &bad), c.badOffset == ok) << c.name;
+        EXPECT_EQ(bad, c.badOffset) << c.name;
+        if (c.badOffset == ok) { EXPECT_EQ(strict, c.lenient) << c.name; }
+    }
 }
 
 TEST(Journal, SplitsWordsAndParsesTypedParameters) {

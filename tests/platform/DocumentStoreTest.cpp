@@ -471,11 +471,12 @@ TEST_F(StoreTest, AnAbnormalExitIsNoticedAndTheRecoveryCopyRestored) {
         bool restore;
         const wchar_t* name;
     };
-    for (const Case& c : {Case{false, L"参照标高"}, Case{true, L"改过"}}) {
+    // Restoring keeps the copy until the document closes; declining drops it.
+    for (const Case& c : {Case{true, L"改过"}, Case{true, L"改过"}, Case{false, L"参照标高"}, Case{true, L"参照标高"}}) {
         pDocument = Open(path, nullptr, DocumentLoadOptions(c.restore));
         ASSERT_NE(pDocument, nullptr);
         EXPECT_EQ(pDocument->GetElement(level)->GetName(), c.name);
-        EXPECT_EQ(pDocument->IsModified(), c.restore);
+        EXPECT_EQ(pDocument->IsModified(), c.name == std::wstring(L"改过"));
         Testing::SimulateAbnormalExit();
     }
     pDocument = Open(path);

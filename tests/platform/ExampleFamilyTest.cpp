@@ -125,6 +125,12 @@ TEST(ExampleFamily, TheCommittedFileIsWhatTheGeneratorWrites) {
         std::vector<std::wstring> entries;
         ASSERT_TRUE(ZipUtils::ListEntries(committed, entries)) << name;
         EXPECT_EQ(entries.size(), c.entries.size()) << name;
+        // Packages carry no time of writing: an unchanged family writes the same bytes.
+        std::string generatedBytes;
+        std::string committedBytes;
+        ASSERT_TRUE(FileUtility::ReadFile(generated, generatedBytes)) << name;
+        ASSERT_TRUE(FileUtility::ReadFile(committed, committedBytes)) << name;
+        EXPECT_TRUE(generatedBytes == committedBytes) << name << ": the package bytes differ, regenerate with VEXA_WRITE_EXAMPLES=1";
     }
     Testing::ResetHostState();
 }

@@ -114,11 +114,11 @@ TEST_F(HostServicesTest, SplittingAndNumbers) {
 
 TEST_F(HostServicesTest, NoticesAreRecordedAndQuestionsTakeQueuedAnswers) {
     Testing::QueueMessageBoxAnswer(MessageBoxResult::Yes);
-    Testing::QueueMessageBoxAnswer(MessageBoxResult::No);
+    Testing::QueueMessageBoxAnswer(MessageBoxResult::Cancel);
     EXPECT_EQ(UiCommonDialog::ShowMessageBox(L"t", L"notice", MessageBoxButtons::Notice), MessageBoxResult::Ok);
     EXPECT_EQ(UiCommonDialog::ShowMessageBox(L"t", L"dup", MessageBoxButtons::DuplicateNotice), MessageBoxResult::Ok);
     EXPECT_EQ(UiCommonDialog::ShowMessageBox(L"t", L"q1", MessageBoxButtons::YesNo), MessageBoxResult::Yes);
-    EXPECT_EQ(UiCommonDialog::ShowMessageBox(L"t", L"q2", MessageBoxButtons::OkCancel), MessageBoxResult::No);
+    EXPECT_EQ(UiCommonDialog::ShowMessageBox(L"t", L"q2", MessageBoxButtons::OkCancel), MessageBoxResult::Cancel);
     EXPECT_TRUE(Testing::GetDialogErrors().empty());
     // Nothing left to answer with: the question fails loudly and answers cancel.
     EXPECT_EQ(UiCommonDialog::ShowMessageBox(L"t", L"q3", MessageBoxButtons::YesNo), MessageBoxResult::Cancel);

@@ -95,14 +95,21 @@ TEST_F(ModalDialogRunnerTest, PlaysTheQueuedAnswersUntilTheDialogCloses) {
 TEST_F(ModalDialogRunnerTest, JournalQueuesDialogAnswers) {
     std::ostringstream out;
     std::wstring error;
-    ASSERT_EQ(JournalPlayer::PlayText(L"answer dialog NameDialog \"name=一 二\" lock=false ok", L".", out, &error), 0)
+    // A record that runs the dialog, as a command would.
+    static QString s_name;
+    JournalPlayer::RegisterRecord(L"name-dialog", [](const JournalRecord&, JournalContext&) {
+        NameDialog dialog;
+        ModalDialogRunner::Exec(&dialog);
+        s_name = dialog.Name();
+        return true;
+    });
+    ASSERT_EQ(JournalPlayer::PlayText(L"answer dialog NameDialog \"name=一 二\" lock=false ok\nname-dialog\nprint dialogs",
+                                      L".", out, &error),
+              0)
         << StringUtil::ToString(error);
-    EXPECT_EQ(Testing::GetPendingAnswers(), std::vector<std::wstring>({L"dialog NameDialog"}));
-    NameDialog dialog;
-    EXPECT_EQ(ModalDialogRunner::Exec(&dialog), QDialog::Accepted);
-    EXPECT_EQ(dialog.Name(), QStringLiteral("一 二"));
-    ASSERT_EQ(JournalPlayer::PlayText(L"print dialogs", L".", out, &error), 0);
+    EXPECT_EQ(s_name, QStringLiteral("一 二"));
     EXPECT_EQ(out.str(), "dialog: 名称 (NameDialog) -> accepted\n");
+    EXPECT_TRUE(Testing::GetPendingAnswers().empty());
 
     struct Case {
         const wchar_t* journal;
@@ -119,7 +126,8 @@ TEST_F(ModalDialogRunnerTest, JournalQueuesDialogAnswers) {
     }
     // The short form names only the button, for whichever dialog comes next.
     Testing::ClearPendingAnswers();
-    ASSERT_EQ(JournalPlayer::PlayText(L"answer dialog reject", L".", out, &error), 0);
-    EXPECT_EQ(Testing::GetPendingAnswers(), std::vector<std::wstring>({L"dialog reject"}));
-    Testing::ClearPendingAnswers();
+    out.str("");
+    ASSERT_EQ(JournalPlayer::PlayText(L"answer dialog reject\nname-dialog\nprint dialogs", L".", out, &error), 0)
+        << StringUtil::ToString(error);
+    EXPECT_EQ(out.str(), "dialog: 名称 (NameDialog) -> accepted\ndialog: 名称 (NameDialog) -> rejected\n");
 }

@@ -2,6 +2,7 @@
 // name checks, and the library's document singletons.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "vexa/DocumentManager.h"
@@ -12,6 +13,18 @@ class CarvelInformation {
 public:
     // The running editor's version, four numbers joined by ".".
     std::wstring GetVersion() const;
+
+    // The first three parts of a version, compared part by part; the fourth is checked only.
+    using VersionNumber = std::array<int, 3>;
+    static constexpr int kVersionParsed = -1;
+    static constexpr int kVersionPartCount = -2;
+    /*! Reads "a.b.c.d" (spaces around a part allowed). Answers kVersionParsed, kVersionPartCount
+        when there are not four parts, or the index of the first part that is no integer; the
+        number is {0, 0, 0} unless parsed. A part of digits too large for an int is larger than
+        any version: it reads as the largest int. */
+    static int ParseVersion(const std::wstring& text, VersionNumber& number);
+    // Whether a family of that version was saved by a newer editor than the running one.
+    bool IsNewerThanEditor(const std::wstring& version) const;
 };
 
 /*! Writes the version file "Config/carvel_version.xml" of every family document saved while it
@@ -23,6 +36,9 @@ public:
     void OnDocumentSaving(vexa::IDocument* pDocument, const std::wstring& workingFolder) override;
     // The version file's text for a version.
     static std::string ToXml(const std::wstring& version);
+    // The text of "Root/CarvelVersion" in the version file of an unpacked family folder
+    // ("Config/carvel_version.xml"); false when there is none.
+    static bool ReadVersion(const std::wstring& familyFolder, std::wstring& version);
 };
 
 /*! The editor's product configuration, the file "CarvelConfig.xml" (by default under the common

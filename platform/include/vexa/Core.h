@@ -139,7 +139,11 @@ public:
 };
 
 namespace StringUtil {
+// Invalid sequences (overlong forms, surrogates, code points above U+10FFFF, stray or missing
+// continuation bytes) become U+FFFD.
 std::wstring ToWString(const std::string& utf8);
+// The strict form: answers false at the first invalid sequence, with its byte offset in pBadOffset.
+bool TryDecodeUtf8(const std::string& utf8, std::wstring& text, size_t* pBadOffset);
 std::string ToString(const std::wstring& text);
 // The UTF-8 of the text, after what `out` holds.
 void AppendUtf8(std::string& out, const std::wstring& text);

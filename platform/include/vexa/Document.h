@@ -275,7 +275,8 @@ public:
     // Saves under a path, which becomes the document's file and name.
     bool SaveAs(const std::wstring& path, bool& isWritten, DocumentSaveResult& result);
     bool SaveTo(const std::wstring& path, bool& isWritten, int& errorCode);
-    // A copy the host restores from after an abnormal exit.
+    /*! A copy the host restores from after an abnormal exit, written after each committed
+        transaction while the document differs from its file. */
     bool WriteRecoveryCopy();
 
     // The model data as the family file holds it ("Data/model.xml"): the same text for the same
@@ -317,7 +318,8 @@ private:
     void EndRecording(bool commit, const std::wstring& name);
     // Null, the element dropped, when the document has one of that id already.
     IElement* InsertLoaded(OwnerPtr<IElement> opElement);
-    bool SaveToPath(const std::wstring& path, bool bind, int& errorCode);
+    // False with the code and the cause (the system's reason and the path).
+    bool SaveToPath(const std::wstring& path, bool bind, int& errorCode, std::wstring& cause);
 
     std::wstring m_name;
     bool m_isFamilyDocument = false;
@@ -363,6 +365,10 @@ private:
     bool m_occupied = false;
     bool m_openedReadOnly = false;
     bool m_trackRecovery = false;
+    // Opened from a copy (DocumentLoadOptions::GetWorkingCopy).
+    bool m_fromWorkingCopy = false;
+    // A copy in the temporary folder that nothing but this document refers to; removed with it.
+    std::wstring m_temporaryCopy;
     bool m_lockFile = false;
     int m_lockFd = -1;
 };

@@ -21,7 +21,8 @@ public:
     bool IsDirectory() const { return m_isDirectory; }
     // Bytes of a regular file; 0 otherwise.
     int64_t Size() const { return m_size; }
-    // False when the file's mode gives its owner no write permission.
+    /*! Whether this user may write the path: the mode bits that apply to the user, the system's
+        check and a read-only mount all allow it; for a file, the same holds for its folder. */
     bool IsWritable() const { return m_writable; }
 
 private:
@@ -55,7 +56,10 @@ class FileSystem {
 public:
     // The folder the open and save dialogs start in.
     static std::wstring GetWorkingDirPath();
-    // Where the host keeps temporary files, the working folders of open documents among them.
+    /*! Where the host keeps temporary files, the working folders of open documents among them. The
+        default, "$TMPDIR/vexa-UID" ("/tmp" without TMPDIR), is made 0700 and used only while it
+        is a real folder of this user that nobody else may write; otherwise a fresh folder
+        "vexa-UID-XXXXXX" beside it is made and used, and stderr says so. */
     static std::wstring GetTempDirPath();
     // Data shared by the users of the machine (the editor's product configuration lives below it).
     static std::wstring GetCommonAppDataDirPath();
@@ -72,13 +76,18 @@ namespace FileUtility {
 // copy is readable and writable by its owner whatever the source's mode. False for a missing
 // source and for a destination that is the source itself.
 bool Copy(const std::wstring& source, const std::wstring& destination);
-// Renames over an existing destination.
+// Renames over an existing destination; on failure errno holds the cause.
 bool Rename(const std::wstring& source, const std::wstring& destination);
 bool Remove(const std::wstring& path);
 bool RemoveAll(const std::wstring& path);
 bool CreateDirectories(const std::wstring& path);
 bool ReadFile(const std::wstring& path, std::string& bytes);
 bool WriteFile(const std::wstring& path, const std::string& bytes);
+/*! Creates the file (mode 0600) for writing and answers its descriptor, or -1 when anything, a
+    link included, is at the path already. The caller closes it. */
+int OpenNewFile(const std::wstring& path);
+// Creates the file as OpenNewFile does and writes it.
+bool WriteNewFile(const std::wstring& path, const std::string& bytes);
 // Regular files below a folder, as paths relative to it with "/", sorted.
 std::vector<std::wstring> GetFilesRecursively(const std::wstring& folder);
 }  // namespace FileUtility

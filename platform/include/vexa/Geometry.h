@@ -64,6 +64,8 @@ public:
     }
     Vector3d Normalized() const { Vector3d v = *this; v.Normalize(); return v; }
     bool IsZero(double eps = Constants::DOUBLE_EPS) const { return Length() < eps; }
+    // No part is NaN or infinite.
+    bool IsFinite() const { return std::isfinite(m_x) && std::isfinite(m_y) && std::isfinite(m_z); }
 
     Vector3d operator+(const Vector3d& o) const { return {m_x + o.m_x, m_y + o.m_y, m_z + o.m_z}; }
     Vector3d operator-(const Vector3d& o) const { return {m_x - o.m_x, m_y - o.m_y, m_z - o.m_z}; }

@@ -40,6 +40,7 @@ public:
     static void RegisterPrinter(const std::wstring& what, JournalPrinter printer);
 
     // Replays until the first failing record; answers 0, or that record's line (error in pError).
+    // An answer nothing asked for by the end fails on its own line. A file must be UTF-8.
     static int PlayFile(const std::wstring& path, std::ostream& out, std::wstring* pError);
     static int PlayText(const std::wstring& text, const std::wstring& folder, std::ostream& out, std::wstring* pError);
 
@@ -48,8 +49,13 @@ public:
     static std::wstring GetReplayFolder();
 
     // Splits a line into words; double quotes group words, inside them a backslash escapes a quote
-    // or a backslash, and "\n" stands for a line break.
+    // or a backslash, and "\n" stands for a line break. The checked form fails on an open quote.
     static std::vector<std::wstring> SplitWords(const std::wstring& line);
+    static bool SplitWords(const std::wstring& line, std::vector<std::wstring>& words, std::wstring& error);
+
+    // "$NAME" in a record's words stands for this folder (as in "$OUT/a.fmx"); an empty folder
+    // removes the name.
+    static void SetPathName(const std::wstring& name, const std::wstring& folder);
 };
 
 namespace JournalUtils {

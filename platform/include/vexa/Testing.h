@@ -28,6 +28,8 @@ void SetAddinManagerAvailable(bool available);
 void SetUiDocumentViewManagerAvailable(bool available);
 void SetAddinsFolder(const std::wstring& folder);
 std::wstring GetAddinsFolder();
+// The add-ins asked for that the add-ins folder does not hold, in the order first asked for.
+std::vector<std::wstring> GetAddinsNotInstalled();
 // Names that LoadAddin is made to fail for (the request is still recorded).
 void SetFailingAddins(const std::vector<std::wstring>& names);
 
@@ -64,8 +66,14 @@ void SetLogFolder(const std::wstring& folder);
 void SetTempFolder(const std::wstring& folder);
 void SetWorkingFolder(const std::wstring& folder);
 void SetCommonAppDataFolder(const std::wstring& folder);
+// Documents are saved only inside this folder, a save elsewhere is refused as read-only; empty
+// lifts the limit.
+void SetSaveFolder(const std::wstring& folder);
 // The editor's product configuration file (tfam::CarvelConfigTool); empty restores the default.
 void SetProductConfigFile(const std::wstring& path);
+// The most bytes the entries of a package may claim together (default 1 GiB); a package
+// claiming more is refused as damaged.
+void SetMaxPackageBytes(int64_t bytes);
 // Lines written to a log channel.
 std::vector<std::wstring> GetLogLines(const std::wstring& channel);
 

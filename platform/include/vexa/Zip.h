@@ -1,6 +1,7 @@
 // ZIP packages (the family file is one).
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ bool ReadEntry(const std::wstring& zipPath, const std::wstring& name, std::strin
 bool Unpack(const std::wstring& zipPath, const std::wstring& folder, std::wstring* pError = nullptr);
 // Packs every regular file below the folder into a new archive (names relative, with "/").
 bool Pack(const std::wstring& folder, const std::wstring& zipPath, std::wstring* pError = nullptr);
+// The same, with the entries of those names taken from the texts given instead of the folder.
+bool PackWith(const std::wstring& folder, const std::map<std::wstring, std::string>& replaced,
+              const std::wstring& zipPath, std::wstring* pError = nullptr);
 // Writes an archive from names and contents (for fixtures and small packages).
 bool PackEntries(const std::vector<std::pair<std::wstring, std::string>>& entries, const std::wstring& zipPath,
                  std::wstring* pError = nullptr);

@@ -105,6 +105,8 @@ IUiView* IActionManager::GetActionView(const IAction* pAction) const {
 bool IActionManager::IsRunning(const IAction* pAction) const { return FindEntry(pAction) != nullptr; }
 
 bool IActionManager::MovePoint(IUiView* pView, const Vector3d& point) {
+    // A point with a NaN or infinite part reaches no tool.
+    if (!point.IsFinite()) return false;
     bool taken = false;
     RunEvent([&] {
         IAction* pTop = CurrentAction();
@@ -116,6 +118,8 @@ bool IActionManager::MovePoint(IUiView* pView, const Vector3d& point) {
 }
 
 bool IActionManager::LButtonDown(IUiView* pView, const Vector3d& point) {
+    // A point with a NaN or infinite part reaches no tool.
+    if (!point.IsFinite()) return false;
     bool taken = false;
     RunEvent([&] {
         IAction* pTop = CurrentAction();

@@ -11,33 +11,63 @@ const ElementId ElementId::InvalidID;
 
 namespace StringUtil {
 
-std::wstring ToWString(const std::string& utf8) {
+namespace {
+
+// The length of the well-formed sequence at `i` with its code point; 0 when it is not one, with
+// the bytes it took before it went wrong in `bad` (at least 1).
+size_t DecodeOne(const std::string& utf8, size_t i, uint32_t& cp, size_t& bad) {
+    bad = 1;
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+        cp = c;
+        return 1;
+    }
+    size_t extra = 0;
+    uint32_t least = 0;
+    if (c >= 0xC2 && c <= 0xDF) { cp = c & 0x1F; extra = 1; least = 0x80; }
+    else if ((c >> 4) == 0xE) { cp = c & 0x0F; extra = 2; least = 0x800; }
+    else if (c >= 0xF0 && c <= 0xF4) { cp = c & 0x07; extra = 3; least = 0x10000; }
+    else return 0;
+    for (size_t k = 1; k <= extra; ++k) {
+        if (i + k >= utf8.size()) return 0;
+        const unsigned char next = static_cast<unsigned char>(utf8[i + k]);
+        if ((next >> 6) != 0x2) return 0;
+        cp = (cp << 6) | (next & 0x3F);
+        bad = k + 1;
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return extra + 1;
+}
+
+// A bad sequence becomes U+FFFD, or, when strict, stops the decoding (text left as it was).
+bool Decode(const std::string& utf8, bool strict, std::wstring& text, size_t* pBadOffset) {
     std::wstring out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
         uint32_t cp = 0;
-        int extra = 0;
-        if (c < 0x80) { cp = c; }
-        else if ((c >> 5) == 0x6) { cp = c & 0x1F; extra = 1; }
-        else if ((c >> 4) == 0xE) { cp = c & 0x0F; extra = 2; }
-        else if ((c >> 3) == 0x1E) { cp = c & 0x07; extra = 3; }
-        else { out.push_back(L'\xFFFD'); ++i; continue; }
-        int k = 1;
-        for (; k <= extra; ++k) {
-            if (i + k >= utf8.size() || (static_cast<unsigned char>(utf8[i + k]) >> 6) != 0x2) break;
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        size_t bad = 1;
+        const size_t length = DecodeOne(utf8, i, cp, bad);
+        if (!length && strict) {
+            if (pBadOffset) *pBadOffset = i;
+            return false;
         }
-        if (k <= extra) {
-            // A truncated sequence counts as one bad character.
-            out.push_back(L'\xFFFD');
-            i += k;
-            continue;
-        }
-        out.push_back(static_cast<wchar_t>(cp));
-        i += extra + 1;
+        out.push_back(length ? static_cast<wchar_t>(cp) : L'\xFFFD');
+        i += length ? length : bad;
     }
+    text.swap(out);
+    return true;
+}
+
+}  // namespace
+
+std::wstring ToWString(const std::string& utf8) {
+    std::wstring out;
+    Decode(utf8, false, out, nullptr);
     return out;
+}
+
+bool TryDecodeUtf8(const std::string& utf8, std::wstring& text, size_t* pBadOffset) {
+    return Decode(utf8, true, text, pBadOffset);
 }
 
 void AppendUtf8(std::string& out, const std::wstring& text) {

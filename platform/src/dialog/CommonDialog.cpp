@@ -1,5 +1,6 @@
 #include "vexa/CommonDialog.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "DialogState.h"
@@ -15,6 +16,27 @@ bool IsNotice(int buttons) {
 }
 
 void Unanswered(const std::wstring& what) { NoteUnansweredQuestion(what); }
+
+// The answers a question box can give; every one can also be closed, which answers cancel.
+std::vector<int> AnswersOf(int buttons) {
+    switch (buttons) {
+        case MessageBoxButtons::OkCancel: return {MessageBoxResult::Ok, MessageBoxResult::Cancel};
+        case MessageBoxButtons::YesNo:
+        case MessageBoxButtons::YesNoCancel:
+            return {MessageBoxResult::Yes, MessageBoxResult::No, MessageBoxResult::Cancel};
+        default: return {};
+    }
+}
+
+std::wstring AnswerName(int answer) {
+    switch (answer) {
+        case MessageBoxResult::Cancel: return L"cancel";
+        case MessageBoxResult::Ok: return L"ok";
+        case MessageBoxResult::Yes: return L"yes";
+        case MessageBoxResult::No: return L"no";
+        default: return std::to_wstring(answer);
+    }
+}
 
 std::wstring AskForPath(bool save, const std::wstring& title, const std::wstring& folder, const std::wstring& filter) {
     DialogState& state = DialogState::Instance();
@@ -53,9 +75,20 @@ int UiCommonDialog::ShowMessageBox(const std::wstring& title, const std::wstring
             record.result = MessageBoxResult::Cancel;
             Unanswered(L"message box \"" + title + L"\": " + text);
         } else {
-            record.result = state.messageBoxAnswers.front();
-            record.answered = true;
+            const int answer = state.messageBoxAnswers.front();
             state.messageBoxAnswers.pop_front();
+            const std::vector<int> offered = AnswersOf(buttons);
+            if (offered.empty() || std::find(offered.begin(), offered.end(), answer) != offered.end()) {
+                record.result = answer;
+                record.answered = true;
+            } else {
+                // An answer the box cannot give is none: the box is closed.
+                record.result = MessageBoxResult::Cancel;
+                std::vector<std::wstring> names;
+                for (int a : offered) names.push_back(AnswerName(a));
+                Unanswered(L"message box \"" + title + L"\": " + text + L" (it offers " + StringUtil::Join(names, L", ") +
+                           L", not " + AnswerName(answer) + L")");
+            }
         }
     }
     state.messageBoxes.push_back(record);

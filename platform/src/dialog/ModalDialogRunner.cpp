@@ -14,21 +14,23 @@ namespace {
 
 QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
 
-// Fills in one entry as the user would; false when there is no such enabled entry.
-bool FillEntry(QDialog* pDialog, const std::wstring& name, const std::wstring& value) {
+// Fills in one entry as the user would; answers why it could not, empty when it did.
+std::wstring FillEntry(QDialog* pDialog, const std::wstring& name, const std::wstring& value) {
     QWidget* pWidget = pDialog->findChild<QWidget*>(Q(name));
-    if (!pWidget || !pWidget->isEnabled()) return false;
+    if (!pWidget) return L"it has no entry \"" + name + L"\" to fill in";
+    if (!pWidget->isEnabled()) return L"its entry \"" + name + L"\" is disabled";
     if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget)) {
         pEdit->setText(Q(value));
-        return true;
+        return L"";
     }
     if (auto* pBox = qobject_cast<QCheckBox*>(pWidget)) {
-        if (value != L"true" && value != L"false") return false;
+        if (value != L"true" && value != L"false")
+            return L"\"" + value + L"\" is no value for the check box \"" + name + L"\" (true or false)";
         // A click, so that the dialog hears of it as of the user's.
         if (pBox->isChecked() != (value == L"true")) pBox->click();
-        return true;
+        return L"";
     }
-    return false;
+    return L"its entry \"" + name + L"\" is neither a line edit nor a check box";
 }
 
 // Why the user could not click the button; empty when they could.
@@ -88,8 +90,9 @@ int ModalDialogRunner::Exec(QDialog* pDialog) {
         ++record.answersUsed;
         bool played = true;
         for (const auto& entry : answer.entries) {
-            if (FillEntry(pDialog, entry.first, entry.second)) continue;
-            NoteUnansweredQuestion(L"dialog " + record.dialog + L" has no entry \"" + entry.first + L"\" to fill in");
+            const std::wstring refused = FillEntry(pDialog, entry.first, entry.second);
+            if (refused.empty()) continue;
+            NoteUnansweredQuestion(L"dialog " + record.dialog + L": " + refused);
             played = false;
             break;
         }

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "DocumentState.h"
+#include "DocumentStore.h"
 #include "vexa/Document.h"
 #include "vexa/Services.h"
 
@@ -452,6 +453,7 @@ bool IDocument::Undo() {
         m_redo.clear();
     ++m_undoSerial;
     ++m_changeCount;
+    DocumentStore::PostRecoveryCopy(*this);
     return true;
 }
 
@@ -463,6 +465,7 @@ bool IDocument::Redo() {
     m_undo.push_back(std::move(step));
     ++m_undoSerial;
     ++m_changeCount;
+    DocumentStore::PostRecoveryCopy(*this);
     return true;
 }
 
@@ -536,6 +539,7 @@ bool IUserTransaction::Commit() {
     m_pDocument->EndRecording(true, m_name);
     DocumentState& state = DocumentState::Instance();
     if (state.keepCommittedNames) state.committedNames[m_pDocument].push_back(m_name);
+    DocumentStore::PostRecoveryCopy(*m_pDocument);
     return true;
 }
 

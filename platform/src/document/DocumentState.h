@@ -21,6 +21,8 @@ struct DocumentState {
     std::map<const IDocument*, std::vector<std::wstring>> committedNames;
     // The names kept for a document (which need not exist any more); empty when none are.
     const std::vector<std::wstring>& CommittedNamesOf(const IDocument* pDocument) const;
+    // Documents are saved only inside it; empty: anywhere.
+    std::wstring saveFolder;
 };
 
 }  // namespace vexa

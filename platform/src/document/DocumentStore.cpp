@@ -1,13 +1,21 @@
 #include "DocumentStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <mutex>
 #include <pugixml.hpp>
+#include <thread>
+
 #include <stdexcept>
 
 #include "../services/HostCalls.h"
@@ -32,6 +40,122 @@ std::wstring RecoveryFolder() { return FilePath::Combine(FileSystem::GetTempDirP
 int& SaveCounter() {
     static int s_counter = 0;
     return s_counter;
+}
+
+std::wstring SystemReason(int error) { return StringUtil::ToWString(std::strerror(error)); }
+
+// The cause of a failed save goes to the host log and the developer warnings.
+void ReportSaveFailure(const std::wstring& cause) {
+    LogManager::Get()->WriteLine(L"host", L"save failed: " + cause);
+    DBG_WARN(L"save failed: " + cause, L"vexa", L"2026-12-26");
+}
+
+bool FailSave(int code, const std::wstring& cause, int& errorCode, std::wstring& message) {
+    errorCode = code;
+    message = cause;
+    ReportSaveFailure(cause);
+    return false;
+}
+
+// "doc-PID-N" of a process that no longer runs.
+bool IsDeadRunFolder(const std::string& name) {
+    int pid = 0, n = 0;
+    char rest = 0;
+    if (std::sscanf(name.c_str(), "doc-%d-%d%c", &pid, &n, &rest) != 2 || pid <= 0 || pid == ::getpid()) return false;
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Working folders that dead runs left below the folder.
+void RemoveDeadRunFolders(const std::wstring& folder) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(StringUtil::ToString(folder), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (IsDeadRunFolder(it->path().filename().string()))
+            FileUtility::RemoveAll(StringUtil::ToWString(it->path().string()));
+    }
+}
+
+// What a recovery copy is made of: the working folder, with the model data given.
+struct RecoveryJob {
+    std::wstring copy;
+    std::wstring folder;
+    std::string modelData;
+};
+
+// Packed beside the copy and renamed over it: a crash leaves the old copy or the new one.
+bool PackRecoveryCopy(const RecoveryJob& job) {
+    const std::wstring temporary = job.copy + L".writing";
+    FileUtility::Remove(temporary);
+    const std::wstring model = std::wstring(DocumentStore::kDataFolder) + L"/" + DocumentStore::kModelFile;
+    if (!ZipUtils::PackWith(job.folder, {{model, job.modelData}}, temporary) ||
+        !FileUtility::Rename(temporary, job.copy)) {
+        FileUtility::Remove(temporary);
+        return false;
+    }
+    return true;
+}
+
+/*! Packs recovery copies on a thread of its own, so that a commit waits only for its model data.
+    The newest request for a copy replaces one still waiting. A process made by fork gets a writer
+    of its own (the parent's thread is not in it). */
+class RecoveryWriter {
+public:
+    static RecoveryWriter& Get() {
+        static RecoveryWriter* s_pWriter = nullptr;
+        static pid_t s_pid = 0;
+        if (!s_pWriter || s_pid != ::getpid()) {
+            s_pWriter = new RecoveryWriter();
+            s_pid = ::getpid();
+        }
+        return *s_pWriter;
+    }
+    void Post(RecoveryJob job) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_started) {
+            m_started = true;
+            std::thread([this] { Run(); }).detach();
+        }
+        const std::wstring copy = job.copy;
+        m_pending[copy] = std::move(job);
+        m_changed.notify_all();
+    }
+    // Returns once no request for the copy waits or runs.
+    void Wait(const std::wstring& copy) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_pending.count(copy) == 0 && m_running != copy; });
+    }
+
+private:
+    void Run() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [&] { return !m_pending.empty(); });
+            RecoveryJob job = std::move(m_pending.begin()->second);
+            m_pending.erase(m_pending.begin());
+            m_running = job.copy;
+            lock.unlock();
+            PackRecoveryCopy(job);
+            lock.lock();
+            m_running.clear();
+            m_changed.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::map<std::wstring, RecoveryJob> m_pending;
+    std::wstring m_running;
+    bool m_started = false;
+};
+
+// Waits for the copy being written from the working folder; nothing reads it afterwards.
+void FinishRecoveryCopy(const IDocument& document) {
+    RecoveryWriter::Get().Wait(DocumentStore::RecoveryCopyPath(document.GetFilePath()));
+}
+
+void RemoveRecoveryCopy(const IDocument& document) {
+    FinishRecoveryCopy(document);
+    FileUtility::Remove(DocumentStore::RecoveryCopyPath(document.GetFilePath()));
 }
 
 // Holds a flag up while it lives.
@@ -190,7 +314,12 @@ bool DocumentStore::ReadModelData(IDocument& document, const std::wstring& xmlPa
 std::wstring DocumentStore::NewWorkingFolder() {
     static int s_counter = 0;
     const std::wstring folder = FilePath::Combine(FileSystem::GetTempDirPath(), L"documents");
-    return FilePath::Combine(folder, L"doc-" + std::to_wstring(::getpid()) + L"-" + std::to_wstring(++s_counter));
+    RemoveDeadRunFolders(folder);
+    const std::wstring working =
+        FilePath::Combine(folder, L"doc-" + std::to_wstring(::getpid()) + L"-" + std::to_wstring(++s_counter));
+    // A folder of an earlier process of the same id is not reused.
+    FileUtility::RemoveAll(working);
+    return working;
 }
 
 std::wstring DocumentStore::RecoveryMarkerPath(const std::wstring& canonicalPath) {
@@ -203,7 +332,10 @@ std::wstring DocumentStore::RecoveryCopyPath(const std::wstring& canonicalPath) 
 
 void DocumentStore::WriteRecoveryMarker(IDocument& document) {
     if (!FileUtility::CreateDirectories(RecoveryFolder())) return;
-    FileUtility::WriteFile(RecoveryMarkerPath(document.m_filePath), StringUtil::ToString(document.m_filePath));
+    // Whatever sits at the marker's path (a link among them) is replaced, never written through.
+    const std::wstring marker = RecoveryMarkerPath(document.m_filePath);
+    FileUtility::Remove(marker);
+    if (!FileUtility::WriteNewFile(marker, StringUtil::ToString(document.m_filePath))) return;
     document.m_trackRecovery = true;
 }
 
@@ -244,14 +376,20 @@ OwnerPtr<IDocument> DocumentStore::Open(const std::wstring& path, const Document
 
     const std::wstring recoveryCopy = RecoveryCopyPath(canonical);
     const bool restore = options.GetRestore() && FileInfo(recoveryCopy).IsFile();
+    // Opening the file itself gives up what an abnormal exit left.
+    if (!restore && !options.GetWorkingCopy()) FileUtility::Remove(recoveryCopy);
     std::wstring reason;
-    if (!ZipUtils::Unpack(restore ? recoveryCopy : canonical, folder, &reason)) {
+    const std::wstring dataFolder = FilePath::Combine(folder, kDataFolder);
+    const std::wstring modelFile = FilePath::Combine(dataFolder, kModelFile);
+    if (ZipUtils::Unpack(restore ? recoveryCopy : canonical, folder, &reason) && !FileInfo(modelFile).IsFile())
+        reason = L"the package holds no " + std::wstring(kDataFolder) + L"/" + kModelFile;
+    if (!reason.empty()) {
+        DBG_WARN(L"damaged family file: " + reason, L"vexa", L"2026-12-26");
         error.errorCode = DocumentOpen_FileDamaged;
         error.message = reason;
         Release(document, true);
         return nullptr;
     }
-    const std::wstring dataFolder = FilePath::Combine(folder, kDataFolder);
     if (pValidator && !options.GetSkipValidation() && !pValidator->Validate(dataFolder, options)) {
         error.errorCode = DocumentOpen_NoError;
         error.message = pValidator->GetErrorMessage();
@@ -259,13 +397,14 @@ OwnerPtr<IDocument> DocumentStore::Open(const std::wstring& path, const Document
         return nullptr;
     }
     int code = DocumentOpen_NoError;
-    if (!ReadModelData(document, FilePath::Combine(dataFolder, kModelFile), code)) {
+    if (!ReadModelData(document, modelFile, code)) {
         error.errorCode = code;
         Release(document, true);
         return nullptr;
     }
 
     document.m_openedReadOnly = options.GetReadOnly();
+    document.m_fromWorkingCopy = options.GetWorkingCopy();
     document.m_lockFile = options.GetLockFile();
     if (!info.IsWritable()) {
         document.m_withoutWritePermission = true;
@@ -282,10 +421,12 @@ OwnerPtr<IDocument> DocumentStore::Open(const std::wstring& path, const Document
 
 void DocumentStore::Release(IDocument& document, bool keepRecoveryRecord) {
     DropLock(document);
+    if (document.m_trackRecovery) FinishRecoveryCopy(document);
     if (document.m_trackRecovery && !keepRecoveryRecord) {
         FileUtility::Remove(RecoveryMarkerPath(document.m_filePath));
-        FileUtility::Remove(RecoveryCopyPath(document.m_filePath));
+        RemoveRecoveryCopy(document);
     }
+    if (!keepRecoveryRecord && !document.m_temporaryCopy.empty()) FileUtility::Remove(document.m_temporaryCopy);
     if (!document.m_workingFolder.empty()) FileUtility::RemoveAll(document.m_workingFolder);
 }
 
@@ -297,47 +438,55 @@ std::wstring IDocument::GetWorkingFolder() {
 
 std::string IDocument::GetModelDataXml() const { return DocumentStore::WriteModelData(*this); }
 
-bool IDocument::SaveToPath(const std::wstring& path, bool bind, int& errorCode) {
+bool IDocument::SaveToPath(const std::wstring& path, bool bind, int& errorCode, std::wstring& cause) {
     errorCode = DocumentSave_Saved;
-    if (m_withoutWritePermission) {
-        errorCode = DocumentSave_ReadOnly;
-        return false;
-    }
+    cause.clear();
+    if (m_withoutWritePermission)
+        return FailSave(DocumentSave_ReadOnly, L"opened without write permission: " + m_filePath, errorCode, cause);
     const std::wstring target = FileSystem::GetCanonicalPath(path);
+    const std::wstring& saveFolder = DocumentState::Instance().saveFolder;
+    if (!saveFolder.empty() && !StringUtil::StartsWith(target, saveFolder + L"/"))
+        return FailSave(DocumentSave_ReadOnly, L"outside the output folder " + saveFolder + L": " + target, errorCode,
+                        cause);
     const bool inPlace = target == m_filePath;
-    if (inPlace && (m_occupied || m_openedReadOnly)) {
-        errorCode = DocumentSave_ReadOnly;
-        return false;
-    }
+    if (inPlace && (m_occupied || m_openedReadOnly))
+        return FailSave(DocumentSave_ReadOnly, L"opened read-only: " + target, errorCode, cause);
     const std::wstring dir = FilePath(target).GetDirectoryName();
-    if (target.empty() || !FileInfo(dir).IsDirectory()) {
-        errorCode = DocumentSave_PathNotFound;
-        return false;
-    }
-    if (!inPlace && IDocumentManager::Get()->IsDocumentOpened(target)) {
-        errorCode = DocumentSave_WriteFailed;
-        return false;
-    }
+    if (target.empty() || !FileInfo(dir).IsDirectory())
+        return FailSave(DocumentSave_PathNotFound, L"no such folder: " + (target.empty() ? path : dir), errorCode,
+                        cause);
+    if (!FileInfo(dir).IsWritable())
+        return FailSave(DocumentSave_WriteFailed, L"the folder may not be written: " + dir, errorCode, cause);
+    if (!inPlace && IDocumentManager::Get()->IsDocumentOpened(target))
+        return FailSave(DocumentSave_WriteFailed, L"the file is open as another document: " + target, errorCode, cause);
     const FlagScope saving(m_saving);
+    // The save writes into the working folder, which a recovery copy may be being packed from.
+    if (m_trackRecovery) FinishRecoveryCopy(*this);
     const std::wstring folder = GetWorkingFolder();
-    if (!DocumentStore::WriteModelFile(*this, FilePath::Combine(folder, DocumentStore::kDataFolder))) {
-        errorCode = DocumentSave_WriteFailed;
-        return false;
-    }
+    const std::wstring dataFolder = FilePath::Combine(folder, DocumentStore::kDataFolder);
+    const std::wstring modelFile = FilePath::Combine(dataFolder, DocumentStore::kModelFile);
+    errno = 0;
+    if (!DocumentStore::WriteModelFile(*this, dataFolder))
+        return FailSave(DocumentSave_WriteFailed, SystemReason(errno) + L": " + modelFile, errorCode, cause);
     IDocumentManager::Get()->RunSaveHandlers(this, folder);
 
     const std::wstring temporary = FilePath::Combine(
         dir, L"." + FilePath(target).GetFileName() + L".saving-" + std::to_wstring(::getpid()) + L"-" +
                  std::to_wstring(++SaveCounter()));
-    if (!ZipUtils::Pack(folder, temporary) || !FileUtility::Rename(temporary, target)) {
+    std::wstring reason;
+    if (!ZipUtils::Pack(folder, temporary, &reason)) {
         FileUtility::Remove(temporary);
-        errorCode = DocumentSave_WriteFailed;
-        return false;
+        return FailSave(DocumentSave_WriteFailed, reason + L" (saving " + target + L")", errorCode, cause);
+    }
+    if (!FileUtility::Rename(temporary, target)) {
+        const int error = errno;
+        FileUtility::Remove(temporary);
+        return FailSave(DocumentSave_WriteFailed, SystemReason(error) + L": " + target, errorCode, cause);
     }
     if (bind && !inPlace) {
         if (m_trackRecovery) {
             FileUtility::Remove(DocumentStore::RecoveryMarkerPath(m_filePath));
-            FileUtility::Remove(DocumentStore::RecoveryCopyPath(m_filePath));
+            RemoveRecoveryCopy(*this);
             m_trackRecovery = false;
         }
         m_filePath = target;
@@ -349,7 +498,10 @@ bool IDocument::SaveToPath(const std::wstring& path, bool bind, int& errorCode) 
     }
     // The rename replaced the file the lock was held on.
     if ((bind || inPlace) && m_lockFile) DocumentStore::TakeLock(*this);
-    if (bind || inPlace) m_savedChangeCount = m_changeCount;
+    if (bind || inPlace) {
+        m_savedChangeCount = m_changeCount;
+        if (m_trackRecovery) RemoveRecoveryCopy(*this);
+    }
     return true;
 }
 
@@ -357,37 +509,47 @@ bool IDocument::Save(bool& isWritten, DocumentSaveResult& result) {
     isWritten = false;
     if (!HasFilePath()) {
         result.errorCode = DocumentSave_PathNotFound;
+        result.message = L"the document has no file";
+        ReportSaveFailure(result.message);
         return false;
     }
     int code = 0;
-    isWritten = SaveToPath(m_filePath, true, code);
+    isWritten = SaveToPath(m_filePath, true, code, result.message);
     result.errorCode = code;
     return isWritten;
 }
 
 bool IDocument::SaveAs(const std::wstring& path, bool& isWritten, DocumentSaveResult& result) {
     int code = 0;
-    isWritten = SaveToPath(path, true, code);
+    isWritten = SaveToPath(path, true, code, result.message);
     result.errorCode = code;
     return isWritten;
 }
 
 bool IDocument::SaveTo(const std::wstring& path, bool& isWritten, int& errorCode) {
-    isWritten = SaveToPath(path, true, errorCode);
+    std::wstring cause;
+    isWritten = SaveToPath(path, true, errorCode, cause);
     return isWritten;
 }
 
 bool IDocument::WriteRecoveryCopy() {
     if (!m_trackRecovery) return false;
-    const std::wstring folder = GetWorkingFolder();
-    if (!DocumentStore::WriteModelFile(*this, FilePath::Combine(folder, DocumentStore::kDataFolder))) return false;
-    const std::wstring copy = DocumentStore::RecoveryCopyPath(m_filePath);
-    const std::wstring temporary = copy + L".writing";
-    if (!ZipUtils::Pack(folder, temporary) || !FileUtility::Rename(temporary, copy)) {
-        FileUtility::Remove(temporary);
-        return false;
+    if (!IsModified()) {
+        RemoveRecoveryCopy(*this);
+        return true;
     }
-    return true;
+    FinishRecoveryCopy(*this);
+    return PackRecoveryCopy({DocumentStore::RecoveryCopyPath(m_filePath), GetWorkingFolder(), GetModelDataXml()});
+}
+
+void DocumentStore::PostRecoveryCopy(IDocument& document) {
+    if (!document.m_trackRecovery) return;
+    if (!document.IsModified()) {
+        RemoveRecoveryCopy(document);
+        return;
+    }
+    RecoveryWriter::Get().Post(
+        {RecoveryCopyPath(document.m_filePath), document.GetWorkingFolder(), document.GetModelDataXml()});
 }
 
 // The document manager.
@@ -525,9 +687,15 @@ void DocumentStore::Unbind(IDocument& document) {
     DropLock(document);
     if (document.m_trackRecovery) {
         FileUtility::Remove(RecoveryMarkerPath(document.m_filePath));
-        FileUtility::Remove(RecoveryCopyPath(document.m_filePath));
+        RemoveRecoveryCopy(document);
         document.m_trackRecovery = false;
     }
+    // A copy in the temporary folder (a template's) belongs to nothing else once unbound.
+    const std::wstring temp = FileSystem::GetCanonicalPath(FileSystem::GetTempDirPath());
+    if (document.m_fromWorkingCopy && !document.m_filePath.empty() &&
+        FilePath(document.m_filePath).GetDirectoryName() == temp)
+        document.m_temporaryCopy = document.m_filePath;
+    document.m_fromWorkingCopy = false;
     document.m_filePath.clear();
     document.m_withoutWritePermission = false;
     document.m_occupied = false;

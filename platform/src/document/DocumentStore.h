@@ -34,6 +34,9 @@ public:
     static std::wstring RecoveryMarkerPath(const std::wstring& canonicalPath);
     static std::wstring RecoveryCopyPath(const std::wstring& canonicalPath);
     static void WriteRecoveryMarker(IDocument& document);
+    /*! After a change: the recovery copy of a changed document is packed on the recovery writer's
+        thread (the caller waits only for the model data); an unchanged one's copy is removed. */
+    static void PostRecoveryCopy(IDocument& document);
     // The document no longer belongs to its file (see DocumentPathUtils::SetToUniqueTempProjectName).
     static void Unbind(IDocument& document);
     // One text per element that refers to a missing element.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <pugixml.hpp>
@@ -103,7 +104,8 @@ bool ParseDoubles(const char* text, double* out, int count) {
         while (p < end && IsSpace(*p)) ++p;
         if (p < end && *p == '+') ++p;
         const std::from_chars_result r = std::from_chars(p, end, out[i]);
-        if (r.ec != std::errc() || r.ptr == p) return false;
+        // "nan" and "inf" read as numbers but are no coordinates.
+        if (r.ec != std::errc() || r.ptr == p || !std::isfinite(out[i])) return false;
         p = r.ptr;
     }
     while (p < end && *p == ' ') ++p;

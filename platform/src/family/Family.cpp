@@ -1,5 +1,7 @@
 #include "tfam/Family.h"
 
+#include <climits>
+#include <cwctype>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -16,6 +18,44 @@ FamilyState& FamilyState::Instance() {
 
 std::wstring CarvelInformation::GetVersion() const { return FamilyState::Instance().carvelVersion; }
 
+namespace {
+
+// Digits only, once trimmed (an optional "+" before them).
+bool IsUnsignedNumber(const std::wstring& text) {
+    const std::wstring t = vexa::StringUtil::Trim(text);
+    const size_t start = !t.empty() && t[0] == L'+' ? 1 : 0;
+    if (t.size() <= start) return false;
+    for (size_t i = start; i < t.size(); ++i)
+        if (!std::iswdigit(t[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+int CarvelInformation::ParseVersion(const std::wstring& text, VersionNumber& number) {
+    number = {0, 0, 0};
+    const std::vector<std::wstring> parts = vexa::StringUtil::SplitString(text, L".", true);
+    if (parts.size() != 4) return kVersionPartCount;
+    VersionNumber read = {0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        int value = 0;
+        if (!vexa::StringUtil::TryParseInt(parts[i], value)) {
+            if (!IsUnsignedNumber(parts[i])) return i;
+            value = INT_MAX;
+        }
+        if (i < 3) read[i] = value;
+    }
+    number = read;
+    return kVersionParsed;
+}
+
+bool CarvelInformation::IsNewerThanEditor(const std::wstring& version) const {
+    VersionNumber file, editor;
+    ParseVersion(version, file);
+    ParseVersion(GetVersion(), editor);
+    return file > editor;
+}
+
 CarvelVersionToXML* CarvelVersionToXML::GetInstance() {
     static CarvelVersionToXML* s_instance = new CarvelVersionToXML();
     vexa::IDocumentManager::Get()->AddSaveHandler(s_instance);
@@ -28,6 +68,14 @@ std::string CarvelVersionToXML::ToXml(const std::wstring& version) {
     std::ostringstream out;
     xml.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
     return out.str();
+}
+
+bool CarvelVersionToXML::ReadVersion(const std::wstring& familyFolder, std::wstring& version) {
+    const std::wstring path = vexa::FilePath::Combine(vexa::FilePath::Combine(familyFolder, L"Config"), kFileName);
+    pugi::xml_document xml;
+    if (!vexa::FileInfo(path).IsFile() || !xml.load_file(vexa::StringUtil::ToString(path).c_str())) return false;
+    version = pugi::as_wide(xml.child("Root").child_value("CarvelVersion"));
+    return true;
 }
 
 void CarvelVersionToXML::OnDocumentSaving(vexa::IDocument* pDocument, const std::wstring& workingFolder) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "../document/DocumentStore.h"
+#include "tfam/Family.h"
 #include "vexa/Document.h"
 #include "vexa/FamilyUtils.h"
 #include "vexa/FileSystem.h"
@@ -79,7 +80,11 @@ bool ReadFirstType(const std::wstring& path, FirstType& first, std::wstring& err
         return false;
     }
     bool ok = false;
-    if (!opFamily->IsFamilyDocument()) {
+    std::wstring version;
+    if (tfam::CarvelVersionToXML::ReadVersion(opFamily->GetWorkingFolder(), version) &&
+        tfam::CarvelInformation().IsNewerThanEditor(version)) {
+        errorText = L"该族文件的版本过高，文件打开失败。";
+    } else if (!opFamily->IsFamilyDocument()) {
         errorText = L"不是族文件：" + path;
     } else if (OwnTypes(*opFamily).empty()) {
         errorText = L"族文件中没有族类型：" + path;

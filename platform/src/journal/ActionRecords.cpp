@@ -67,6 +67,10 @@ bool ParsePoint(const JournalRecord& record, JournalContext& context, Vector3d& 
         return false;
     }
     point.Set(xyz[0], xyz[1], xyz[2]);
+    if (!point.IsFinite()) {
+        context.error = record.keyword + L": X Y Z must be finite numbers";
+        return false;
+    }
     return true;
 }
 

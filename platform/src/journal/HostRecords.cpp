@@ -164,11 +164,14 @@ bool PrintFamilies(const JournalRecord&, JournalContext& context) {
 }
 
 bool PrintRecordedCommands(const JournalRecord&, JournalContext& context) {
-    for (const std::wstring& line : IJournalManager::Get()->GetJournalLines()) context.Print(L"recorded: " + line);
+    const std::vector<std::wstring> lines = IJournalManager::Get()->GetJournalLines();
+    if (lines.empty()) context.Print(L"recorded-commands: none");
+    for (const std::wstring& line : lines) context.Print(L"recorded: " + line);
     return true;
 }
 
 bool PrintMessageBoxes(const JournalRecord&, JournalContext& context) {
+    if (CommonDialogAnswers::GetMessageBoxes().empty()) context.Print(L"messageboxes: none");
     for (const MessageBoxRecord& box : CommonDialogAnswers::GetMessageBoxes())
         context.Print(L"messagebox: " + box.title + L" | " + box.text + L" | " + std::to_wstring(box.buttons) +
                       L" -> " + std::to_wstring(box.result));
@@ -176,6 +179,7 @@ bool PrintMessageBoxes(const JournalRecord&, JournalContext& context) {
 }
 
 bool PrintDialogs(const JournalRecord&, JournalContext& context) {
+    if (CommonDialogAnswers::GetModalDialogs().empty()) context.Print(L"dialogs: none");
     for (const ModalDialogRecord& dialog : CommonDialogAnswers::GetModalDialogs())
         context.Print(L"dialog: " + dialog.title + L" (" + dialog.dialog + L") -> " +
                       (dialog.result == 1 ? L"accepted" : L"rejected"));

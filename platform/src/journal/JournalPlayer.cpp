@@ -26,6 +26,99 @@ std::wstring& ReplayFolder() {
     return *s_folder;
 }
 
+std::map<std::wstring, std::wstring>& PathNames() {
+    static auto* s_names = new std::map<std::wstring, std::wstring>();
+    return *s_names;
+}
+
+// Lines end at LF, CR LF or a lone CR; a byte-order mark at the start is no part of the text.
+std::vector<std::wstring> SplitLines(const std::wstring& text) {
+    std::vector<std::wstring> lines;
+    std::wstring current;
+    size_t i = !text.empty() && text[0] == L'\xFEFF' ? 1 : 0;
+    for (; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (c != L'\n' && c != L'\r') {
+            current.push_back(c);
+            continue;
+        }
+        if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+        lines.push_back(current);
+        current.clear();
+    }
+    if (!current.empty()) lines.push_back(current);
+    return lines;
+}
+
+// Decodes a journal file line by line; answers 0, or the line of the first invalid UTF-8 sequence.
+int DecodeJournal(const std::string& bytes, std::wstring& text, std::wstring& error) {
+    const size_t begin = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    int line = 1;
+    size_t lineStart = begin;
+    for (size_t i = begin; i <= bytes.size(); ++i) {
+        const bool end = i == bytes.size();
+        if (!end && bytes[i] != '\n' && bytes[i] != '\r') continue;
+        std::wstring decoded;
+        size_t bad = 0;
+        if (!StringUtil::TryDecodeUtf8(bytes.substr(lineStart, i - lineStart), decoded, &bad)) {
+            error = L"invalid UTF-8 at byte column " + std::to_wstring(bad + 1);
+            return line;
+        }
+        text += decoded;
+        if (end) break;
+        text.push_back(L'\n');
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        ++line;
+        lineStart = i + 1;
+    }
+    return 0;
+}
+
+// "$NAME" at the start of a word, or of the value of a KEY=VALUE word, stands for a folder the
+// host named (followed by nothing or by "/...").
+bool ExpandPathNames(std::vector<std::wstring>& words, std::wstring& error) {
+    for (size_t w = 1; w < words.size(); ++w) {
+        std::wstring& word = words[w];
+        const size_t eq = word.find(L'=');
+        const size_t at = word.compare(0, 1, L"$") == 0 ? 0 : (eq == std::wstring::npos ? eq : eq + 1);
+        if (at == std::wstring::npos || at >= word.size() || word[at] != L'$') continue;
+        size_t end = at + 1;
+        while (end < word.size() && ((word[end] >= L'A' && word[end] <= L'Z') || word[end] == L'_')) ++end;
+        if (end == at + 1 || (end < word.size() && word[end] != L'/')) continue;
+        const std::wstring name = word.substr(at + 1, end - at - 1);
+        auto it = PathNames().find(name);
+        if (it == PathNames().end()) {
+            error = L"$" + name + L" names no folder in this replay";
+            return false;
+        }
+        word = word.substr(0, at) + it->second + word.substr(end);
+    }
+    return true;
+}
+
+struct QueuedAnswer {
+    int line;
+    std::wstring text;  // the record as written
+    std::wstring kind;  // messagebox, openfile, savefile or dialog
+};
+
+// Fails on the first answer the journal queued and nothing asked for; answers its line, or 0.
+int CheckAnswersUsed(const std::vector<QueuedAnswer>& answers, std::wstring& error) {
+    std::map<std::wstring, size_t> unused;
+    for (const std::wstring& pending : CommonDialogAnswers::GetPendingAnswers()) ++unused[pending.substr(0, pending.find(L' '))];
+    // Each kind is taken in order, so its unused answers are its last ones.
+    const QueuedAnswer* pFirst = nullptr;
+    for (auto it = answers.rbegin(); it != answers.rend(); ++it) {
+        size_t& left = unused[it->kind];
+        if (left == 0) continue;
+        --left;
+        pFirst = &*it;
+    }
+    if (!pFirst) return 0;
+    error = L"nothing asked for \"" + pFirst->text + L"\" by the end of the journal";
+    return pFirst->line;
+}
+
 bool PrintRecord(const JournalRecord& record, JournalContext& context);
 bool CommandRecord(const JournalRecord& record, JournalContext& context);
 
@@ -57,8 +150,9 @@ Registry& GetRegistry() {
             return true;
         };
         r->printers[L"warnings"] = [](const JournalRecord&, JournalContext& context) {
-            for (const std::wstring& m : DebugMessageMgr::GetDebugMessageMgr()->GetMessageTexts())
-                context.Print(L"warning: " + m);
+            const std::vector<std::wstring> texts = DebugMessageMgr::GetDebugMessageMgr()->GetMessageTexts();
+            if (texts.empty()) context.Print(L"warnings: none");
+            for (const std::wstring& m : texts) context.Print(L"warning: " + m);
             return true;
         };
         AddHostJournalRecords(r->records, r->printers);
@@ -76,6 +170,10 @@ bool PrintRecord(const JournalRecord& record, JournalContext& context) {
     auto it = printers.find(record.args[0]);
     if (it == printers.end()) {
         context.error = L"nothing called \"" + record.args[0] + L"\" to print";
+        return false;
+    }
+    if (record.args.size() > 1) {
+        context.error = L"print " + record.args[0] + L" takes no more words: \"" + record.args[1] + L"\"";
         return false;
     }
     return it->second(record, context);
@@ -134,12 +232,16 @@ bool JournalRecord::ParseParameters(size_t from, CommandParameters& parameters, 
             }
             parameters[key] = CommandParameterValue(value == L"true");
         } else if (type == L"int" || type == L"int64") {
+            // A value out of the type's range is refused, never wrapped.
+            const bool narrow = type == L"int";
+            int n = 0;
             int64_t v = 0;
-            if (!StringUtil::TryParseInt64(value, v)) {
-                error = L"parameter \"" + key + L"\" needs a whole number";
+            if (narrow ? !StringUtil::TryParseInt(value, n) : !StringUtil::TryParseInt64(value, v)) {
+                error = L"parameter \"" + key + L"\" needs a whole number from " +
+                        (narrow ? L"-2147483648 to 2147483647" : L"-9223372036854775808 to 9223372036854775807");
                 return false;
             }
-            parameters[key] = type == L"int" ? CommandParameterValue(static_cast<int>(v)) : CommandParameterValue(v);
+            parameters[key] = narrow ? CommandParameterValue(n) : CommandParameterValue(v);
         } else if (type == L"double") {
             double v = 0;
             if (!StringUtil::TryParseDouble(value, v)) {
@@ -174,6 +276,13 @@ void JournalPlayer::RegisterPrinter(const std::wstring& what, JournalPrinter pri
 
 std::vector<std::wstring> JournalPlayer::SplitWords(const std::wstring& line) {
     std::vector<std::wstring> words;
+    std::wstring error;
+    SplitWords(line, words, error);
+    return words;
+}
+
+bool JournalPlayer::SplitWords(const std::wstring& line, std::vector<std::wstring>& words, std::wstring& error) {
+    words.clear();
     std::wstring current;
     bool inWord = false;
     bool quoted = false;
@@ -202,8 +311,20 @@ std::vector<std::wstring> JournalPlayer::SplitWords(const std::wstring& line) {
             inWord = true;
         }
     }
+    if (quoted) {
+        error = L"a quote is not closed";
+        return false;
+    }
     if (inWord) words.push_back(current);
-    return words;
+    return true;
+}
+
+void JournalPlayer::SetPathName(const std::wstring& name, const std::wstring& folder) {
+    if (folder.empty()) {
+        PathNames().erase(name);
+        return;
+    }
+    PathNames()[name] = folder;
 }
 
 int JournalPlayer::PlayText(const std::wstring& text, const std::wstring& folder, std::ostream& out,
@@ -214,15 +335,19 @@ int JournalPlayer::PlayText(const std::wstring& text, const std::wstring& folder
     ReplayFlag() = true;
     ReplayFolder() = folder;
     LogManager::Get()->SetReplayFolder(folder);
-    std::wistringstream in(text);
-    std::wstring line;
-    int lineNumber = 0;
+    std::vector<QueuedAnswer> answers;
+    const std::vector<std::wstring> lines = SplitLines(text);
     int failedLine = 0;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        const std::wstring trimmed = StringUtil::Trim(line);
+    for (size_t index = 0; index < lines.size(); ++index) {
+        const int lineNumber = static_cast<int>(index) + 1;
+        const std::wstring trimmed = StringUtil::Trim(lines[index]);
         if (trimmed.empty() || trimmed[0] == L'#') continue;
-        std::vector<std::wstring> words = SplitWords(trimmed);
+        context.error.clear();
+        std::vector<std::wstring> words;
+        if (!SplitWords(trimmed, words, context.error) || !ExpandPathNames(words, context.error)) {
+            failedLine = lineNumber;
+            break;
+        }
         if (words.empty()) continue;
         JournalRecord record;
         record.line = lineNumber;
@@ -230,7 +355,6 @@ int JournalPlayer::PlayText(const std::wstring& text, const std::wstring& folder
         record.args.assign(words.begin() + 1, words.end());
         auto& records = GetRegistry().records;
         auto it = records.find(record.keyword);
-        context.error.clear();
         const size_t unansweredBefore = CommonDialogAnswers::GetDialogErrors().size();
         bool ok = it != records.end() && it->second(record, context);
         if (ok && CommonDialogAnswers::GetDialogErrors().size() > unansweredBefore) {
@@ -242,6 +366,11 @@ int JournalPlayer::PlayText(const std::wstring& text, const std::wstring& folder
             failedLine = lineNumber;
             break;
         }
+        if (record.keyword == L"answer") answers.push_back({lineNumber, trimmed, record.args[0]});
+    }
+    if (!failedLine) {
+        failedLine = CheckAnswersUsed(answers, context.error);
+        if (failedLine) CommonDialogAnswers::ClearPendingAnswers();
     }
     ReplayFlag() = false;
     ReplayFolder().clear();
@@ -258,9 +387,16 @@ int JournalPlayer::PlayFile(const std::wstring& path, std::ostream& out, std::ws
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
+    std::wstring text;
+    std::wstring error;
+    const int badLine = DecodeJournal(buffer.str(), text, error);
+    if (badLine) {
+        if (pError) *pError = error;
+        return badLine;
+    }
     const size_t slash = path.find_last_of(L'/');
     const std::wstring folder = slash == std::wstring::npos ? L"." : path.substr(0, slash);
-    return PlayText(StringUtil::ToWString(buffer.str()), folder, out, pError);
+    return PlayText(text, folder, out, pError);
 }
 
 bool JournalPlayer::IsInReplay() { return ReplayFlag(); }

@@ -20,7 +20,11 @@ bool SelectRecord(const JournalRecord& record, JournalContext& context) {
         context.error = L"select: no current document";
         return false;
     }
-    if (record.args.size() == 1 && record.args[0] == L"none") {
+    if (!record.args.empty() && record.args[0] == L"none") {
+        if (record.args.size() > 1) {
+            context.error = L"select none takes no more words";
+            return false;
+        }
         ISelection::Get()->Clear(pDoc);
         IHighlights::Get()->Clear();
         return true;

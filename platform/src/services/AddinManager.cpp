@@ -22,8 +22,10 @@ public:
             return false;
         }
         const std::string path = StringUtil::ToString(state.addinsFolder + L"/lib" + name + L".so");
+        // A host without every optional add-in is the normal case: noted, not reported.
         if (access(path.c_str(), R_OK) != 0) {
-            std::cerr << "[addin] " << StringUtil::ToString(name) << ": not installed" << std::endl;
+            std::vector<std::wstring>& missing = state.addinsNotInstalled;
+            if (std::find(missing.begin(), missing.end(), name) == missing.end()) missing.push_back(name);
             return false;
         }
         void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -1,10 +1,14 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "ServicesState.h"
@@ -26,16 +30,85 @@ std::wstring EnvOr(const char* name, const std::wstring& fallback) {
 
 std::wstring HomeDir() { return EnvOr("HOME", L"/tmp"); }
 
+bool InGroup(gid_t gid) {
+    if (gid == ::getegid()) return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0) return false;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    const int n = ::getgroups(count, groups.data());
+    return n > 0 && std::find(groups.begin(), groups.begin() + n, gid) != groups.begin() + n;
+}
+
+/*! Whether this user may write the path: the mode bits of the class the user falls in (owner,
+    group, other; they bind root too, so a mode-444 file stays read-only), the system's own
+    check and the mount. A folder must also be searchable. */
+bool UserMayWrite(const std::string& path, const struct stat& st) {
+    const bool directory = S_ISDIR(st.st_mode);
+    mode_t write = S_IWOTH, search = S_IXOTH;
+    if (st.st_uid == ::geteuid()) {
+        write = S_IWUSR;
+        search = S_IXUSR;
+    } else if (InGroup(st.st_gid)) {
+        write = S_IWGRP;
+        search = S_IXGRP;
+    }
+    if (!(st.st_mode & write) || (directory && !(st.st_mode & search))) return false;
+    if (::access(path.c_str(), directory ? W_OK | X_OK : W_OK) != 0) return false;
+    struct statvfs vfs;
+    return ::statvfs(path.c_str(), &vfs) == 0 && !(vfs.f_flag & ST_RDONLY);
+}
+
+// A real folder (no link) of this user that nobody else may write into.
+bool IsPrivateFolder(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+/*! "$TMPDIR/vexa-UID" (default "/tmp"), made 0700. One that is not a private folder of this user
+    (another user's, a link, writable by others) is not used: a fresh folder beside it is made
+    instead and stderr says so. */
+std::wstring DefaultTempDir() {
+    static std::string s_wanted;
+    static std::wstring s_chosen;
+    const std::string wanted =
+        StringUtil::ToString(FilePath::Combine(EnvOr("TMPDIR", L"/tmp"), L"vexa-" + std::to_wstring(::getuid())));
+    if (wanted == s_wanted && IsPrivateFolder(StringUtil::ToString(s_chosen))) return s_chosen;
+    s_wanted = wanted;
+    ::mkdir(wanted.c_str(), 0700);
+    struct stat st;
+    if (IsPrivateFolder(wanted) && ::lstat(wanted.c_str(), &st) == 0) {
+        // Ours, but perhaps made readable by others before.
+        if ((st.st_mode & 077) != 0) ::chmod(wanted.c_str(), 0700);
+        s_chosen = StringUtil::ToWString(wanted);
+        return s_chosen;
+    }
+    std::string pattern = wanted + "-XXXXXX";
+    const char* made = ::mkdtemp(&pattern[0]);
+    std::cerr << "vexa: the temporary folder " << wanted
+              << " is not a folder of this user alone; using " << (made ? made : "none") << " instead\n";
+    s_chosen = made ? StringUtil::ToWString(made) : std::wstring();
+    return s_chosen;
+}
+
 }  // namespace
 
 FileInfo::FileInfo(const std::wstring& path) : m_path(path) {
     struct stat st;
-    if (path.empty() || ::stat(StringUtil::ToString(path).c_str(), &st) != 0) return;
+    const std::string p = StringUtil::ToString(path);
+    if (path.empty() || ::stat(p.c_str(), &st) != 0) return;
     m_exists = true;
     m_isFile = S_ISREG(st.st_mode);
     m_isDirectory = S_ISDIR(st.st_mode);
-    m_writable = (st.st_mode & S_IWUSR) != 0;
+    m_writable = UserMayWrite(p, st);
     if (m_isFile) m_size = static_cast<int64_t>(st.st_size);
+    // A save replaces a file by a rename in its folder.
+    if (m_isFile && m_writable) {
+        const std::string folder =
+            StringUtil::ToString(FilePath(FileSystem::GetCanonicalPath(path)).GetDirectoryName());
+        struct stat dir;
+        m_writable = ::stat(folder.c_str(), &dir) == 0 && UserMayWrite(folder, dir);
+    }
 }
 
 std::wstring FilePath::GetFileName() const {
@@ -78,8 +151,7 @@ std::wstring FileSystem::GetWorkingDirPath() {
 
 std::wstring FileSystem::GetTempDirPath() {
     const std::wstring& set = ServicesState::Instance().tempFolder;
-    if (!set.empty()) return set;
-    return FilePath::Combine(EnvOr("TMPDIR", L"/tmp"), L"vexa-" + std::to_wstring(::getuid()));
+    return set.empty() ? DefaultTempDir() : set;
 }
 
 std::wstring FileSystem::GetCommonAppDataDirPath() {
@@ -127,9 +199,14 @@ bool Copy(const std::wstring& source, const std::wstring& destination) {
 }
 
 bool Rename(const std::wstring& source, const std::wstring& destination) {
-    if (ServicesState::Instance().failRenames) return false;
+    if (ServicesState::Instance().failRenames) {
+        errno = EBUSY;
+        return false;
+    }
     std::error_code ec;
     fs::rename(ToPath(source), ToPath(destination), ec);
+    // The caller may read the cause from errno.
+    if (ec) errno = ec.value();
     return !ec;
 }
 
@@ -165,6 +242,23 @@ bool WriteFile(const std::wstring& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     return !out.fail();
+}
+
+int OpenNewFile(const std::wstring& path) {
+    return ::open(StringUtil::ToString(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+bool WriteNewFile(const std::wstring& path, const std::string& bytes) {
+    const int fd = OpenNewFile(path);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return ::close(fd) == 0 && done == bytes.size();
 }
 
 std::vector<std::wstring> GetFilesRecursively(const std::wstring& folder) {

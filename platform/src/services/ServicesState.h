@@ -2,6 +2,7 @@
 // configuration records and file faults. The testing API puts it back to its default.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct ServicesState {
     bool addinManagerAvailable = true;
     std::wstring addinsFolder = L".";
     std::vector<std::wstring> failingAddins;
+    // Add-ins asked for and not found in the add-ins folder, each once.
+    std::vector<std::wstring> addinsNotInstalled;
 
     // Folders; empty means the per-user default.
     std::wstring logFolder;
@@ -23,6 +26,8 @@ struct ServicesState {
     std::wstring workingFolder;
     std::wstring commonAppDataFolder;
     std::map<std::wstring, std::vector<std::wstring>> logLines;
+    // The most bytes the entries of a package may claim together.
+    int64_t maxPackageBytes = int64_t(1) << 30;
 
     // Configuration records.
     std::map<std::wstring, IConfigRecord> publishRecords;

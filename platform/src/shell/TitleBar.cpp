@@ -17,6 +17,13 @@ ZmTitleBar::ZmTitleBar(QWidget* parent, const QString& text)
     m_pMinButton->setObjectName(QStringLiteral("trax_title_min"));
     m_pMaxButton->setObjectName(QStringLiteral("trax_title_max"));
     m_pCloseButton->setObjectName(QStringLiteral("trax_title_close"));
+    // Square buttons of their own size: a dialog's style sheet for its push buttons (a minimum
+    // width, padding) is not for these.
+    for (QPushButton* pButton : {m_pMinButton, m_pMaxButton, m_pCloseButton}) {
+        pButton->setStyleSheet(QStringLiteral("QPushButton { min-width: 0px; min-height: 0px; padding: 0px; }"));
+        pButton->setFixedSize(22, 22);
+        pButton->setFocusPolicy(Qt::NoFocus);
+    }
     auto* pLayout = new QHBoxLayout(this);
     pLayout->setContentsMargins(8, 4, 4, 4);
     pLayout->addWidget(m_pIcon);

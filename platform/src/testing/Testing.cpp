@@ -78,6 +78,7 @@ void SetUiDocumentViewManagerAvailable(bool available) {
 }
 void SetAddinsFolder(const std::wstring& folder) { ServicesState::Instance().addinsFolder = folder; }
 std::wstring GetAddinsFolder() { return ServicesState::Instance().addinsFolder; }
+std::vector<std::wstring> GetAddinsNotInstalled() { return ServicesState::Instance().addinsNotInstalled; }
 void SetFailingAddins(const std::vector<std::wstring>& names) { ServicesState::Instance().failingAddins = names; }
 void SetExtraPromptMessages(const std::vector<std::wstring>& prompts) { CommandState::Instance().extraPrompts = prompts; }
 
@@ -105,8 +106,10 @@ void SetInPlaceEditMode(bool on) { CommandState::Instance().inPlaceEditMode = on
 
 void SetLogFolder(const std::wstring& folder) { ServicesState::Instance().logFolder = folder; }
 void SetTempFolder(const std::wstring& folder) { ServicesState::Instance().tempFolder = folder; }
+void SetMaxPackageBytes(int64_t bytes) { ServicesState::Instance().maxPackageBytes = bytes; }
 void SetWorkingFolder(const std::wstring& folder) { ServicesState::Instance().workingFolder = folder; }
 void SetCommonAppDataFolder(const std::wstring& folder) { ServicesState::Instance().commonAppDataFolder = folder; }
+void SetSaveFolder(const std::wstring& folder) { DocumentState::Instance().saveFolder = folder; }
 void SetProductConfigFile(const std::wstring& path) { tfam::FamilyState::Instance().productConfigFile = path; }
 std::vector<std::wstring> GetLogLines(const std::wstring& channel) { return LogManager::Get()->GetLines(channel); }
 

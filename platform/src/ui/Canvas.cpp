@@ -6,8 +6,6 @@
 namespace vexa {
 namespace {
 
-bool IsFinite(const Vector3d& p) { return std::isfinite(p.X()) && std::isfinite(p.Y()) && std::isfinite(p.Z()); }
-
 bool IsInverted(const Box3d& box) {
     const Vector3d& lo = box.GetMinPoint();
     const Vector3d& hi = box.GetMaxPoint();
@@ -33,7 +31,7 @@ void ICamera::GetParameters(int& cameraType, Vector3d& position, Vector3d& direc
 bool ICamera::Set(const Vector3d& position, const Vector3d& direction, const Vector3d& upDirection) {
     Vector3d d = direction;
     Vector3d u = upDirection;
-    if (!IsFinite(position) || !d.Normalize() || !u.Normalize()) return false;
+    if (!position.IsFinite() || !d.Normalize() || !u.Normalize()) return false;
     m_position = position;
     m_direction = d;
     m_up = u;
@@ -58,7 +56,7 @@ void ICanvas::Update(bool force) {
 }
 
 bool ICanvas::ZoomCameraTo(const Box3d& box) {
-    if (box.IsEmpty() || IsInverted(box) || !IsFinite(box.GetMinPoint()) || !IsFinite(box.GetMaxPoint()))
+    if (box.IsEmpty() || IsInverted(box) || !box.GetMinPoint().IsFinite() || !box.GetMaxPoint().IsFinite())
         return false;
     // Back off along the view direction far enough to see the whole box; a flat or point box
     // still gets a view of some size.

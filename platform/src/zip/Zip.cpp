@@ -1,7 +1,13 @@
+#include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
+#include "../services/ServicesState.h"
 #include "vexa/Core.h"
 #include "vexa/FileSystem.h"
 #include "vexa/Zip.h"
@@ -10,7 +16,9 @@ namespace vexa {
 namespace ZipUtils {
 namespace {
 
-constexpr zip_uint64_t kMaxUnpackedBytes = 1ull << 31;
+// An entry that claims more than this many bytes per stored byte is refused.
+constexpr zip_uint64_t kMaxCompressionRatio = 1000;
+constexpr size_t kChunkBytes = 64 * 1024;
 
 void SetError(std::wstring* pError, const std::wstring& text) {
     if (pError) *pError = text;
@@ -48,29 +56,230 @@ bool SafeEntryName(std::wstring name, std::wstring& out) {
     return true;
 }
 
-bool ReadIndex(zip_t* pArchive, zip_uint64_t index, std::string& bytes, std::wstring* pError) {
-    zip_stat_t st;
-    if (zip_stat_index(pArchive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+bool StatIndex(zip_t* pArchive, zip_uint64_t index, zip_stat_t& st, std::wstring* pError) {
+    if (zip_stat_index(pArchive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+        !(st.valid & ZIP_STAT_COMP_SIZE)) {
         SetError(pError, L"an entry cannot be read");
         return false;
     }
-    if (st.size > kMaxUnpackedBytes) {
-        SetError(pError, L"an entry is too large");
-        return false;
+    return true;
+}
+
+/*! Checks what the entries claim before anything is unpacked: their total against the host's
+    limit, and each one's compression ratio. */
+bool CheckClaims(zip_t* pArchive, std::wstring* pError) {
+    const zip_uint64_t limit =
+        static_cast<zip_uint64_t>(std::max<int64_t>(0, ServicesState::Instance().maxPackageBytes));
+    const zip_int64_t count = zip_get_num_entries(pArchive, 0);
+    zip_uint64_t total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        if (!StatIndex(pArchive, static_cast<zip_uint64_t>(i), st, pError)) return false;
+        const std::wstring name = StringUtil::ToWString(st.name ? st.name : "");
+        if (st.size > kMaxCompressionRatio * std::max<zip_uint64_t>(st.comp_size, 1)) {
+            SetError(pError,
+                     L"an entry is compressed beyond " + std::to_wstring(kMaxCompressionRatio) + L":1: " + name);
+            return false;
+        }
+        if (st.size > limit - std::min(total, limit)) {
+            SetError(pError, L"the entries hold more than " + std::to_wstring(limit) + L" bytes");
+            return false;
+        }
+        total += st.size;
     }
-    zip_file_t* pFile = zip_fopen_index(pArchive, index, 0);
+    return true;
+}
+
+/*! Follows text through its chunks and tells whether it is well-formed UTF-8 (no overlong forms,
+    no surrogates, nothing beyond U+10FFFF, no sequence cut off at the end). */
+class Utf8Check {
+public:
+    bool Feed(const char* p, size_t n) {
+        for (size_t i = 0; i < n && m_ok; ++i) Take(static_cast<unsigned char>(p[i]));
+        return m_ok;
+    }
+    bool Finish() const { return m_ok && m_remaining == 0; }
+
+private:
+    void Take(unsigned char c) {
+        if (m_remaining > 0) {
+            if (c < m_low || c > m_high) {
+                m_ok = false;
+                return;
+            }
+            --m_remaining;
+            m_low = 0x80;
+            m_high = 0xBF;
+            return;
+        }
+        if (c < 0x80) return;
+        if (c >= 0xC2 && c <= 0xDF) {
+            m_remaining = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            m_remaining = 2;
+            if (c == 0xE0) m_low = 0xA0;
+            if (c == 0xED) m_high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            m_remaining = 3;
+            if (c == 0xF0) m_low = 0x90;
+            if (c == 0xF4) m_high = 0x8F;
+        } else {
+            m_ok = false;
+        }
+    }
+
+    bool m_ok = true;
+    int m_remaining = 0;
+    unsigned char m_low = 0x80;
+    unsigned char m_high = 0xBF;
+};
+
+bool IsXmlName(const std::wstring& name) {
+    return name.size() > 4 && StringUtil::ToLower(name.substr(name.size() - 4)) == L".xml";
+}
+
+// XML text that says it is UTF-8 or says nothing: no byte-order mark of UTF-16 or UTF-32, no
+// other encoding in its declaration.
+bool ClaimsUtf8(const char* p, size_t n) {
+    if (n >= 2 && ((p[0] == '\xFF' && p[1] == '\xFE') || (p[0] == '\xFE' && p[1] == '\xFF'))) return false;
+    if (n >= 2 && (p[0] == '\0' || p[1] == '\0')) return false;
+    const std::string head(p, std::min<size_t>(n, 200));
+    if (head.compare(0, 5, "<?xml") != 0) return true;
+    const size_t end = head.find("?>");
+    const size_t at = head.find("encoding", 0);
+    if (at == std::string::npos || (end != std::string::npos && at > end)) return true;
+    const size_t quote = head.find_first_of("\"'", at);
+    if (quote == std::string::npos) return true;
+    std::string encoding = head.substr(quote + 1, head.find(head[quote], quote + 1) - quote - 1);
+    for (char& c : encoding) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return encoding == "utf-8" || encoding == "utf8";
+}
+
+// The file descriptor closes with the object.
+class NewFile {
+public:
+    explicit NewFile(const std::wstring& path) : m_fd(FileUtility::OpenNewFile(path)) {}
+    ~NewFile() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+    bool IsOpen() const { return m_fd >= 0; }
+    bool Write(const char* p, size_t n) {
+        while (n > 0) {
+            const ssize_t done = ::write(m_fd, p, n);
+            if (done < 0 && errno == EINTR) continue;
+            if (done <= 0) return false;
+            p += done;
+            n -= static_cast<size_t>(done);
+        }
+        return true;
+    }
+    bool Close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+struct EntryCloser {
+    void operator()(zip_file_t* p) const {
+        if (p) zip_fclose(p);
+    }
+};
+
+/*! Passes the entry's bytes, chunk by chunk, to the sink; an entry that holds more or fewer bytes
+    than it claims is damaged. */
+template <class Sink>
+bool StreamIndex(zip_t* pArchive, zip_uint64_t index, Sink&& sink, std::wstring* pError) {
+    zip_stat_t st;
+    if (!StatIndex(pArchive, index, st, pError)) return false;
+    std::unique_ptr<zip_file_t, EntryCloser> pFile(zip_fopen_index(pArchive, index, 0));
     if (!pFile) {
         SetError(pError, L"an entry cannot be opened");
         return false;
     }
-    bytes.resize(static_cast<size_t>(st.size));
-    const zip_int64_t n = bytes.empty() ? 0 : zip_fread(pFile, &bytes[0], st.size);
-    zip_fclose(pFile);
-    if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) {
+    std::string chunk(kChunkBytes, '\0');
+    zip_uint64_t read = 0;
+    for (;;) {
+        const zip_int64_t n = zip_fread(pFile.get(), &chunk[0], chunk.size());
+        if (n < 0 || read + static_cast<zip_uint64_t>(n) > st.size) {
+            SetError(pError, L"an entry is damaged");
+            return false;
+        }
+        if (n == 0) break;
+        read += static_cast<zip_uint64_t>(n);
+        if (!sink(chunk.data(), static_cast<size_t>(n))) return false;
+    }
+    if (read != st.size) {
         SetError(pError, L"an entry is damaged");
         return false;
     }
     return true;
+}
+
+bool ReadIndex(zip_t* pArchive, zip_uint64_t index, std::string& bytes, std::wstring* pError) {
+    bytes.clear();
+    return StreamIndex(pArchive, index, [&](const char* p, size_t n) {
+        bytes.append(p, n);
+        return true;
+    }, pError);
+}
+
+// Writes one entry to a new file, checking XML text for UTF-8 on the way.
+bool UnpackIndex(zip_t* pArchive, zip_uint64_t index, const std::wstring& name, const std::wstring& target,
+                 std::wstring* pError) {
+    NewFile file(target);
+    if (!file.IsOpen()) {
+        SetError(pError, L"cannot write " + target);
+        return false;
+    }
+    const bool xml = IsXmlName(name);
+    bool first = true;
+    bool checkText = false;
+    Utf8Check text;
+    const bool streamed = StreamIndex(pArchive, index, [&](const char* p, size_t n) {
+        if (first) checkText = xml && ClaimsUtf8(p, n);
+        first = false;
+        if (checkText && !text.Feed(p, n)) {
+            SetError(pError, L"an entry is not UTF-8 text: " + name);
+            return false;
+        }
+        if (!file.Write(p, n)) {
+            SetError(pError, L"cannot write " + target);
+            return false;
+        }
+        return true;
+    }, pError);
+    if (!streamed) return false;
+    if (checkText && !text.Finish()) {
+        SetError(pError, L"an entry is not UTF-8 text: " + name);
+        return false;
+    }
+    if (!file.Close()) {
+        SetError(pError, L"cannot write " + target);
+        return false;
+    }
+    return true;
+}
+
+// A new archive at the path; null with the system's reason.
+zip_t* CreateArchive(const std::wstring& zipPath, std::wstring* pError) {
+    int error = 0;
+    errno = 0;
+    zip_t* pArchive = zip_open(StringUtil::ToString(zipPath).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!pArchive) {
+        const int reason = errno;
+        zip_error_t e;
+        zip_error_init_with_code(&e, error);
+        SetError(pError, L"cannot create " + zipPath + L": " +
+                             StringUtil::ToWString(reason ? std::strerror(reason) : zip_error_strerror(&e)));
+        zip_error_fini(&e);
+    }
+    return pArchive;
 }
 
 bool Close(zip_t* pArchive, std::wstring* pError) {
@@ -78,6 +287,16 @@ bool Close(zip_t* pArchive, std::wstring* pError) {
     SetError(pError, L"the package cannot be written: " + StringUtil::ToWString(zip_strerror(pArchive)));
     zip_discard(pArchive);
     return false;
+}
+
+// Every entry gets the same time (1980-01-01 00:00, the first the format holds) and mode, so an
+// unchanged package writes the same bytes whenever and wherever it is written.
+void FixEntryStamp(zip_t* pArchive, zip_int64_t index, bool folder) {
+    const zip_uint16_t dosTime = 0;
+    const zip_uint16_t dosDate = (1 << 5) | 1;
+    const zip_uint32_t mode = folder ? 040755 : 0100644;
+    zip_file_set_dostime(pArchive, static_cast<zip_uint64_t>(index), dosTime, dosDate, 0);
+    zip_file_set_external_attributes(pArchive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX, mode << 16);
 }
 
 }  // namespace
@@ -96,7 +315,7 @@ bool ListEntries(const std::wstring& zipPath, std::vector<std::wstring>& names, 
 
 bool ReadEntry(const std::wstring& zipPath, const std::wstring& name, std::string& bytes, std::wstring* pError) {
     Archive archive = OpenForReading(zipPath, pError);
-    if (!archive) return false;
+    if (!archive || !CheckClaims(archive.get(), pError)) return false;
     const zip_int64_t index = zip_name_locate(archive.get(), StringUtil::ToString(name).c_str(), 0);
     if (index < 0) {
         SetError(pError, L"no entry " + name);
@@ -107,13 +326,12 @@ bool ReadEntry(const std::wstring& zipPath, const std::wstring& name, std::strin
 
 bool Unpack(const std::wstring& zipPath, const std::wstring& folder, std::wstring* pError) {
     Archive archive = OpenForReading(zipPath, pError);
-    if (!archive) return false;
+    if (!archive || !CheckClaims(archive.get(), pError)) return false;
     if (!FileUtility::CreateDirectories(folder)) {
         SetError(pError, L"cannot create " + folder);
         return false;
     }
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    zip_uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* raw = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
         std::wstring name;
@@ -126,32 +344,33 @@ bool Unpack(const std::wstring& zipPath, const std::wstring& folder, std::wstrin
             if (!FileUtility::CreateDirectories(target)) return false;
             continue;
         }
-        std::string bytes;
-        if (!ReadIndex(archive.get(), static_cast<zip_uint64_t>(i), bytes, pError)) return false;
-        total += bytes.size();
-        if (total > kMaxUnpackedBytes) {
-            SetError(pError, L"the package is too large");
-            return false;
-        }
-        const std::wstring dir = FilePath(target).GetDirectoryName();
-        if (!FileUtility::CreateDirectories(dir) || !FileUtility::WriteFile(target, bytes)) {
+        if (!FileUtility::CreateDirectories(FilePath(target).GetDirectoryName())) {
             SetError(pError, L"cannot write " + target);
             return false;
         }
+        if (!UnpackIndex(archive.get(), static_cast<zip_uint64_t>(i), name, target, pError)) return false;
     }
     return true;
 }
 
 bool Pack(const std::wstring& folder, const std::wstring& zipPath, std::wstring* pError) {
-    int error = 0;
-    zip_t* pArchive = zip_open(StringUtil::ToString(zipPath).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!pArchive) {
-        SetError(pError, L"cannot create " + zipPath);
-        return false;
-    }
-    for (const std::wstring& name : FileUtility::GetFilesRecursively(folder)) {
-        const std::string full = StringUtil::ToString(FilePath::Combine(folder, name));
-        zip_source_t* pSource = zip_source_file(pArchive, full.c_str(), 0, -1);
+    return PackWith(folder, {}, zipPath, pError);
+}
+
+bool PackWith(const std::wstring& folder, const std::map<std::wstring, std::string>& replaced,
+              const std::wstring& zipPath, std::wstring* pError) {
+    zip_t* pArchive = CreateArchive(zipPath, pError);
+    if (!pArchive) return false;
+    std::vector<std::wstring> names = FileUtility::GetFilesRecursively(folder);
+    for (const auto& r : replaced)
+        if (std::find(names.begin(), names.end(), r.first) == names.end()) names.push_back(r.first);
+    for (const std::wstring& name : names) {
+        auto it = replaced.find(name);
+        // The archive reads the bytes when it is closed; they live in `replaced` until then.
+        zip_source_t* pSource =
+            it != replaced.end()
+                ? zip_source_buffer(pArchive, it->second.data(), it->second.size(), 0)
+                : zip_source_file(pArchive, StringUtil::ToString(FilePath::Combine(folder, name)).c_str(), 0, -1);
         const zip_int64_t index =
             pSource ? zip_file_add(pArchive, StringUtil::ToString(name).c_str(), pSource, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
@@ -161,32 +380,34 @@ bool Pack(const std::wstring& folder, const std::wstring& zipPath, std::wstring*
             return false;
         }
         zip_set_file_compression(pArchive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+        FixEntryStamp(pArchive, index, false);
     }
     return Close(pArchive, pError);
 }
 
 bool PackEntries(const std::vector<std::pair<std::wstring, std::string>>& entries, const std::wstring& zipPath,
                  std::wstring* pError) {
-    int error = 0;
-    zip_t* pArchive = zip_open(StringUtil::ToString(zipPath).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!pArchive) {
-        SetError(pError, L"cannot create " + zipPath);
-        return false;
-    }
+    zip_t* pArchive = CreateArchive(zipPath, pError);
+    if (!pArchive) return false;
     for (const auto& e : entries) {
         if (!e.first.empty() && e.first.back() == L'/') {
-            zip_dir_add(pArchive, StringUtil::ToString(e.first).c_str(), ZIP_FL_ENC_UTF_8);
+            const zip_int64_t index = zip_dir_add(pArchive, StringUtil::ToString(e.first).c_str(), ZIP_FL_ENC_UTF_8);
+            if (index >= 0) FixEntryStamp(pArchive, index, true);
             continue;
         }
         // The archive reads the bytes when it is closed; they live in `entries` until then.
         zip_source_t* pSource = zip_source_buffer(pArchive, e.second.data(), e.second.size(), 0);
-        if (!pSource || zip_file_add(pArchive, StringUtil::ToString(e.first).c_str(), pSource,
-                                     ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        const zip_int64_t index =
+            pSource ? zip_file_add(pArchive, StringUtil::ToString(e.first).c_str(), pSource,
+                                   ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
+                    : -1;
+        if (index < 0) {
             if (pSource) zip_source_free(pSource);
             SetError(pError, L"cannot add " + e.first);
             zip_discard(pArchive);
             return false;
         }
+        FixEntryStamp(pArchive, index, false);
     }
     return Close(pArchive, pError);
 }
