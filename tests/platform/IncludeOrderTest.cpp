@@ -4,8 +4,8 @@
 //
 //   area       what it holds (src/<area>; headers of include/)              may include
 //   core       Core, Any, Guid                                              -
-//   geometry   Geometry, Curve3d, GraphicsNodes, GraphicsNodeReference,     core
-//              GCurveCreator
+//   geometry   Geometry, Curve2d, Curve3d, Plane, GeometryAlgorithms,       core
+//              GraphicsNodes, GraphicsNodeReference, GCurveCreator
 //   services   Services (debug messages, modes, timers, add-ins), Config,   geometry and below
 //              FileSystem (paths, files, logs), the host-call log
 //   zip        Zip                                                          services and below
@@ -53,7 +53,10 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/Any.h", "core"},
     {"vexa/Guid.h", "core"},
     {"vexa/Geometry.h", "geometry"},
+    {"vexa/Curve2d.h", "geometry"},
     {"vexa/Curve3d.h", "geometry"},
+    {"vexa/Plane.h", "geometry"},
+    {"vexa/GeometryAlgorithms.h", "geometry"},
     {"vexa/GraphicsNodes.h", "geometry"},
     {"vexa/GraphicsNodeReference.h", "geometry"},
     {"vexa/GCurveCreator.h", "geometry"},

@@ -9,7 +9,10 @@ namespace vexa {
 namespace Constants {
 constexpr double DOUBLE_EPS = 1e-9;
 constexpr double LENGTH_EPS = 1e-6;
+// Angles, and sines of angles between directions.
+constexpr double ANGLE_EPS = 1e-9;
 constexpr double MATH_PI = 3.14159265358979323846;
+constexpr double MATH_2PI = 2 * MATH_PI;
 // Squared lengths below this are too small to model.
 constexpr double MIN_MODEL_SIZE = 1e-2;
 // The bounds of an open extent, as view boxes open on a side use them.
@@ -25,16 +28,45 @@ public:
     constexpr double Y() const { return m_y; }
     void SetX(double v) { m_x = v; }
     void SetY(double v) { m_y = v; }
+    void Set(double x, double y) { m_x = x; m_y = y; }
+    double Dot(const Vector2d& o) const { return m_x * o.m_x + m_y * o.m_y; }
+    // The z of the 3D cross product: positive when o lies counter-clockwise of this vector.
+    double Cross(const Vector2d& o) const { return m_x * o.m_y - m_y * o.m_x; }
     double Length() const { return std::sqrt(m_x * m_x + m_y * m_y); }
+    double SqrLength() const { return Dot(*this); }
+    // Normalises in place; a zero vector stays zero and the call answers false.
+    bool Normalize() {
+        const double len = Length();
+        if (!(len >= Constants::DOUBLE_EPS)) return false;
+        m_x /= len; m_y /= len;
+        return true;
+    }
+    Vector2d Normalized() const { Vector2d v = *this; v.Normalize(); return v; }
+    // Turned a quarter counter-clockwise.
+    Vector2d Perpendicular() const { return {-m_y, m_x}; }
+    bool IsZero(double eps = Constants::DOUBLE_EPS) const { return Length() < eps; }
+    // No part is NaN or infinite.
+    bool IsFinite() const { return std::isfinite(m_x) && std::isfinite(m_y); }
     Vector2d operator+(const Vector2d& o) const { return {m_x + o.m_x, m_y + o.m_y}; }
     Vector2d operator-(const Vector2d& o) const { return {m_x - o.m_x, m_y - o.m_y}; }
+    Vector2d operator-() const { return {-m_x, -m_y}; }
     Vector2d operator*(double s) const { return {m_x * s, m_y * s}; }
     bool operator==(const Vector2d& o) const { return m_x == o.m_x && m_y == o.m_y; }
+    bool operator!=(const Vector2d& o) const { return !(*this == o); }
+
+    static constexpr Vector2d Zero() { return {0, 0}; }
 
 private:
     double m_x = 0;
     double m_y = 0;
 };
+
+namespace Vector2dUtils {
+inline double Distance(const Vector2d& a, const Vector2d& b) { return (a - b).Length(); }
+inline bool IsEqual(const Vector2d& a, const Vector2d& b, double eps = Constants::DOUBLE_EPS) {
+    return (a - b).Length() <= eps;
+}
+}  // namespace Vector2dUtils
 
 class Vector3d {
 public:
@@ -116,6 +148,8 @@ public:
     const Vector3d& GetZ() const { return m_z; }
 
     Vector3d GetLocalPoint(const Vector3d& world) const;
+    // The local X and Y of a point: a point off the XY plane is taken perpendicularly onto it.
+    Vector2d GetLocalPointXY(const Vector3d& world) const;
     Vector3d GetWorldPoint(const Vector3d& local) const;
     // The point moved along Z onto the XY plane.
     Vector3d ProjectOntoXYPlane(const Vector3d& world) const;
@@ -139,6 +173,33 @@ public:
 private:
     double m_min = std::numeric_limits<double>::infinity();
     double m_max = -std::numeric_limits<double>::infinity();
+};
+
+/*! The turn of an arc or elliptical arc: a start angle in [0, 2π) and a sweep in (0, 2π], turning
+    counter-clockwise (angles growing) or clockwise. */
+class ArcSweep {
+public:
+    ArcSweep(double startAngle, double sweep, bool counterClockwise)
+        : m_startAngle(startAngle), m_sweep(sweep), m_ccw(counterClockwise) {}
+    // The turn from startAngle to endAngle the given way; a turn of 2π or more either way is a full
+    // one. False for a turn of zero or angles that are no numbers.
+    static bool Make(double startAngle, double endAngle, bool counterClockwise, ArcSweep& sweep);
+
+    double GetStartAngle() const { return m_startAngle; }
+    // The start angle plus or minus the sweep, not reduced to one turn.
+    double GetEndAngle() const { return GetAngleAt(1); }
+    double GetSweepAngle() const { return m_sweep; }
+    bool IsCounterClockwise() const { return m_ccw; }
+    bool IsFullTurn() const;
+    // The angle a fraction of the way from start to end.
+    double GetAngleAt(double fraction) const {
+        return m_ccw ? m_startAngle + m_sweep * fraction : m_startAngle - m_sweep * fraction;
+    }
+
+private:
+    double m_startAngle;
+    double m_sweep;
+    bool m_ccw;
 };
 
 class Box3d {

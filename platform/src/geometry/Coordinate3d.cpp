@@ -13,6 +13,11 @@ Vector3d Coordinate3d::GetLocalPoint(const Vector3d& world) const {
     return {d.Dot(m_x), d.Dot(m_y), d.Dot(m_z)};
 }
 
+Vector2d Coordinate3d::GetLocalPointXY(const Vector3d& world) const {
+    const Vector3d d = world - m_origin;
+    return {d.Dot(m_x), d.Dot(m_y)};
+}
+
 Vector3d Coordinate3d::GetWorldPoint(const Vector3d& local) const {
     return m_origin + m_x * local.X() + m_y * local.Y() + m_z * local.Z();
 }

@@ -20,20 +20,10 @@ OwnerPtr<IGraphicsLine> GCurveCreator::CreateGLine(const Vector3d& start, const 
 
 OwnerPtr<IGraphicsArc> GCurveCreator::CreateGArcBy3Points(const Vector3d& start, const Vector3d& onArc,
                                                           const Vector3d& end) {
-    const Vector3d u = onArc - start;
-    const Vector3d v = end - start;
-    const Vector3d n = u.Cross(v);
-    const double nn = n.SqrLength();
-    if (nn < Constants::DOUBLE_EPS * Constants::DOUBLE_EPS) return nullptr;
-    // Circumcentre of the triangle start, onArc, end.
-    const Vector3d center = start + (v * u.SqrLength() - u * v.SqrLength()).Cross(n) / (2 * nn);
-    const Vector3d normal = n.Normalized();
-    // start, onArc, end run counter-clockwise about n, so the counter-clockwise sweep to end passes onArc.
-    const Vector3d rs = start - center;
-    const Vector3d re = end - center;
-    double sweep = std::atan2(normal.Dot(rs.Cross(re)), rs.Dot(re));
-    if (sweep <= 0) sweep += 2 * Constants::MATH_PI;
-    return NewOwnerPtr<IGraphicsArc>(center, normal, start, sweep);
+    OwnerPtr<IArc3d> opArc = IArc3d::Create(start, end, onArc);
+    if (!opArc) return nullptr;
+    // The three-point arc turns counter-clockwise about its normal from the start, as graphics arcs do.
+    return NewOwnerPtr<IGraphicsArc>(opArc->GetCenter(), opArc->GetNormal(), start, opArc->GetSweepAngle());
 }
 
 OwnerPtr<IGraphicsArc> GCurveCreator::CreateGCircle(const Vector3d& center, const Vector3d& normal, double radius) {

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "vexa/Geometry.h"
 
 namespace vexa {
@@ -12,7 +14,28 @@ double WorldCoordinate(double origin, const double axisComponents[3], const doub
     return value;
 }
 
+// An angle in [0, 2π).
+double ReduceAngle(double angle) {
+    double reduced = std::fmod(angle, Constants::MATH_2PI);
+    if (reduced < 0) reduced += Constants::MATH_2PI;
+    // fmod of a value just below a whole turn can round up to the turn itself.
+    return reduced >= Constants::MATH_2PI ? 0.0 : reduced;
+}
+
 }  // namespace
+
+bool ArcSweep::Make(double startAngle, double endAngle, bool counterClockwise, ArcSweep& sweep) {
+    if (!std::isfinite(startAngle) || !std::isfinite(endAngle)) return false;
+    const double turn = counterClockwise ? endAngle - startAngle : startAngle - endAngle;
+    const bool full = std::fabs(turn) >= Constants::MATH_2PI - Constants::ANGLE_EPS;
+    const double span = full ? Constants::MATH_2PI : ReduceAngle(turn);
+    // A turn just short of zero reduces to just short of a full one: it is no turn either.
+    if (!full && (span < Constants::ANGLE_EPS || span > Constants::MATH_2PI - Constants::ANGLE_EPS)) return false;
+    sweep = ArcSweep(ReduceAngle(startAngle), span, counterClockwise);
+    return true;
+}
+
+bool ArcSweep::IsFullTurn() const { return m_sweep >= Constants::MATH_2PI - Constants::ANGLE_EPS; }
 
 Box3d TiltBox3d::BoundingBox() const {
     Box3d box;

@@ -1,0 +1,43 @@
+// A plane surface: an origin, two unit in-plane directions and their parameter ranges.
+#pragma once
+
+#include "vexa/Core.h"
+#include "vexa/Geometry.h"
+
+namespace vexa {
+
+/*! The point at (u, v) is origin + u·U + v·V; U and V are perpendicular unit vectors, the normal is
+    U × V. A range from MATH_NEGINFINITY to MATH_INFINITY leaves the plane open on that side. */
+class IPlane : public IObject {
+public:
+    // U is xAxis, V is yAxis made perpendicular to it. Null for a zero axis, axes that are parallel,
+    // points or ranges that are no numbers, or an empty range.
+    static OwnerPtr<IPlane> Create(const Vector3d& origin, const Vector3d& xAxis, const Vector3d& yAxis,
+                                   const Intervald& uRange, const Intervald& vRange);
+
+    IPlane(const Vector3d& origin, const Vector3d& u, const Vector3d& v, const Intervald& uRange,
+           const Intervald& vRange)
+        : m_origin(origin), m_u(u), m_v(v), m_uRange(uRange), m_vRange(vRange) {}
+
+    const Vector3d& GetOrigin() const { return m_origin; }
+    const Vector3d& GetDirectionU() const { return m_u; }
+    const Vector3d& GetDirectionV() const { return m_v; }
+    Vector3d GetNormal() const { return m_u.Cross(m_v); }
+    const Intervald& GetURange() const { return m_uRange; }
+    const Intervald& GetVRange() const { return m_vRange; }
+    // Coordinates whose XY plane is this plane.
+    Coordinate3d GetCoordinate() const { return Coordinate3d(m_origin, m_u, m_v); }
+    Vector3d GetPoint(const Vector2d& uv) const { return m_origin + m_u * uv.X() + m_v * uv.Y(); }
+    // Within both ranges, up to LENGTH_EPS.
+    bool IsInRange(const Vector2d& uv) const;
+    OwnerPtr<IPlane> Clone() const { return NewOwnerPtr<IPlane>(*this); }
+
+private:
+    Vector3d m_origin;
+    Vector3d m_u;
+    Vector3d m_v;
+    Intervald m_uRange;
+    Intervald m_vRange;
+};
+
+}  // namespace vexa

@@ -1,0 +1,31 @@
+#include "vexa/Plane.h"
+
+#include <cmath>
+
+namespace vexa {
+namespace {
+
+// Bounds may be infinite, never NaN, and the range holds something.
+bool IsUsableRange(const Intervald& range) {
+    return !std::isnan(range.GetMin()) && !std::isnan(range.GetMax()) && range.GetMin() <= range.GetMax();
+}
+
+bool IsWithin(double value, const Intervald& range) {
+    return value >= range.GetMin() - Constants::LENGTH_EPS && value <= range.GetMax() + Constants::LENGTH_EPS;
+}
+
+}  // namespace
+
+OwnerPtr<IPlane> IPlane::Create(const Vector3d& origin, const Vector3d& xAxis, const Vector3d& yAxis,
+                                const Intervald& uRange, const Intervald& vRange) {
+    if (!origin.IsFinite() || !xAxis.IsFinite() || !yAxis.IsFinite()) return nullptr;
+    if (!IsUsableRange(uRange) || !IsUsableRange(vRange)) return nullptr;
+    if (xAxis.IsZero() || yAxis.IsZero() || Vector3dUtils::IsParallel(xAxis, yAxis)) return nullptr;
+    const Vector3d u = xAxis.Normalized();
+    const Vector3d normal = u.Cross(yAxis).Normalized();
+    return NewOwnerPtr<IPlane>(origin, u, normal.Cross(u), uRange, vRange);
+}
+
+bool IPlane::IsInRange(const Vector2d& uv) const { return IsWithin(uv.X(), m_uRange) && IsWithin(uv.Y(), m_vRange); }
+
+}  // namespace vexa
