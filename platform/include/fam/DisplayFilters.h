@@ -37,7 +37,7 @@ public:
     const std::set<vexa::UniIdentity>& GetCategories() const { return m_categories; }
 
     void WriteFields(pugi::xml_node& node) const override;
-    bool ReadFields(const pugi::xml_node& node) override;
+    bool ReadFields(const vexa::ElementXml::Reader& node) override;
 
 private:
     std::set<vexa::UniIdentity> m_categories;

@@ -93,15 +93,22 @@ OwnerPtr<T> TransferOwnership(OwnerPtr<T>& p) {
     object is destroyed. */
 class WeakReferenceable {
 public:
-    WeakReferenceable() : m_alive(std::make_shared<bool>(true)) {}
-    WeakReferenceable(const WeakReferenceable&) : m_alive(std::make_shared<bool>(true)) {}
+    WeakReferenceable() = default;
+    // A copy is another object: weak references to the original do not follow it.
+    WeakReferenceable(const WeakReferenceable&) {}
     WeakReferenceable& operator=(const WeakReferenceable&) { return *this; }
-    virtual ~WeakReferenceable() { *m_alive = false; }
+    virtual ~WeakReferenceable() {
+        if (m_alive) *m_alive = false;
+    }
 
-    std::shared_ptr<const bool> GetAliveFlag() const { return m_alive; }
+    // Made when the first weak reference asks for it.
+    std::shared_ptr<const bool> GetAliveFlag() const {
+        if (!m_alive) m_alive = std::make_shared<bool>(true);
+        return m_alive;
+    }
 
 private:
-    std::shared_ptr<bool> m_alive;
+    mutable std::shared_ptr<bool> m_alive;
 };
 
 template <class T>
@@ -138,6 +145,8 @@ std::wstring ToWString(const std::string& utf8);
 // The strict form: answers false at the first invalid sequence, with its byte offset in pBadOffset.
 bool TryDecodeUtf8(const std::string& utf8, std::wstring& text, size_t* pBadOffset);
 std::string ToString(const std::wstring& text);
+// The UTF-8 of the text, after what `out` holds.
+void AppendUtf8(std::string& out, const std::wstring& text);
 std::wstring Trim(const std::wstring& text);
 bool StartsWith(const std::wstring& text, const std::wstring& prefix);
 bool EndsWith(const std::wstring& text, const std::wstring& suffix);

@@ -20,6 +20,34 @@
 
 namespace vexa {
 
+/*! Blocks of one size for the nodes of a document's element maps, cut from large pieces: an open
+    takes hundreds of thousands at once and a close gives them all back, in neighbouring memory
+    rather than one heap block each. The pieces go back when the last block of a size does. */
+class ElementNodePool {
+public:
+    static void* Take(size_t size);
+    static void Give(void* p, size_t size);
+};
+
+template <class T>
+struct ElementNodeAllocator {
+    using value_type = T;
+    ElementNodeAllocator() = default;
+    template <class U>
+    ElementNodeAllocator(const ElementNodeAllocator<U>&) {}
+    T* allocate(size_t n) {
+        return n == 1 ? static_cast<T*>(ElementNodePool::Take(sizeof(T))) : std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, size_t n) {
+        if (n == 1) ElementNodePool::Give(p, sizeof(T));
+        else std::allocator<T>().deallocate(p, n);
+    }
+    template <class U>
+    bool operator==(const ElementNodeAllocator<U>&) const { return true; }
+    template <class U>
+    bool operator!=(const ElementNodeAllocator<U>&) const { return false; }
+};
+
 class IDocument;
 class IUserTransaction;
 class IUserTransactionGroup;
@@ -74,7 +102,8 @@ enum DocumentSaveError { DocumentSave_Saved = 0, DocumentSave_PathNotFound = 1, 
     redo and open, so a walk costs what it visits, not the document's size. */
 class ElementIndex {
 public:
-    using Ordered = std::map<ElementId, IElement*>;
+    using Ordered = std::map<ElementId, IElement*, std::less<ElementId>,
+                             ElementNodeAllocator<std::pair<const ElementId, IElement*>>>;
 
     const Ordered& GetAll() const { return m_all; }
     // Empty when the document has none.
@@ -202,8 +231,9 @@ public:
 
     // Transactions.
     IUserTransaction* GetOpenTransaction() const { return m_pOpenTransaction; }
-    // Names of committed transactions, oldest first (undo does not remove them).
-    const std::vector<std::wstring>& GetCommittedTransactionNames() const { return m_committed; }
+    // Names of committed transactions, oldest first, as the host's test record keeps them (see
+    // Testing::GetCommittedTransactionNames).
+    const std::vector<std::wstring>& GetCommittedTransactionNames() const;
     bool CanCreateTransaction() const;
     void SetAllowTransactions(bool allow) { m_allowTransactions = allow; }
     // An error found while the open transaction runs; the commit hands it to the error processor.
@@ -300,19 +330,24 @@ private:
     void NoteUnrecordedChange();
     void BeginRecording();
     void EndRecording(bool commit, const std::wstring& name);
+    // Null, the element dropped, when the document has one of that id already.
     IElement* InsertLoaded(OwnerPtr<IElement> opElement);
     // False with the code and the cause (the system's reason and the path).
     bool SaveToPath(const std::wstring& path, bool bind, int& errorCode, std::wstring& cause);
 
     std::wstring m_name;
     bool m_isFamilyDocument = false;
-    std::unordered_map<ElementId, OwnerPtr<IElement>> m_elements;
+    std::unordered_map<ElementId, OwnerPtr<IElement>, std::hash<ElementId>, std::equal_to<ElementId>,
+                       ElementNodeAllocator<std::pair<const ElementId, OwnerPtr<IElement>>>>
+        m_elements;
     ElementIndex m_index;
     // Who refers to whom, brought up to date for the elements changed since the last question.
     struct References {
         std::unordered_map<ElementId, std::vector<ElementId>> of;
         std::unordered_map<ElementId, std::set<ElementId>> to;
-        std::set<ElementId> stale;
+        std::set<ElementId, std::less<ElementId>, ElementNodeAllocator<ElementId>> stale;
+        // Every element counts as stale.
+        bool whole = false;
     };
     mutable References m_references;
     int64_t m_nextId = 1;
@@ -325,7 +360,6 @@ private:
 
     IUserTransaction* m_pOpenTransaction = nullptr;
     std::unique_ptr<Recording> m_pRecording;
-    std::vector<std::wstring> m_committed;
     bool m_allowTransactions = true;
     std::vector<Step> m_undo;
     std::vector<Step> m_redo;

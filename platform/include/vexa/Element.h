@@ -12,12 +12,17 @@
 
 namespace pugi {
 class xml_node;
-}
+struct xml_node_struct;
+struct xml_attribute_struct;
+}  // namespace pugi
 
 namespace vexa {
 
 class IDocument;
 class IGraphicsElementShape;
+namespace ElementXml {
+class Reader;
+}
 
 /*! What every element has: its id, its document, its name and its category. */
 class IElementBasicInformation {
@@ -64,7 +69,7 @@ public:
     // attributes "kind", "id", "name" and "category" belong to the base.
     virtual void WriteFields(pugi::xml_node& node) const;
     // Answers false when a field is present but malformed; a missing field keeps its default.
-    virtual bool ReadFields(const pugi::xml_node& node);
+    virtual bool ReadFields(const ElementXml::Reader& node);
 
     // Copies the fields of a snapshot of the same element back into this one (id and document stay).
     void RestoreFrom(const IElement& snapshot);
@@ -141,6 +146,8 @@ public:
     static void Register(const std::wstring& kind, Factory factory);
     static void Unregister(const std::wstring& kind);
     // Null for an unknown kind.
+    static Factory Find(const std::wstring& kind);
+    // Null for an unknown kind.
     static OwnerPtr<IElement> Create(const std::wstring& kind);
     static std::vector<std::wstring> GetKinds();
     /*! Kinds every family document has one element of: reading or saving a document without it
@@ -163,25 +170,61 @@ struct ElementKindRegistration {
     static ::vexa::ElementKindRegistration<Class> s_elementKindRegistration_##Class
 
 /*! Field helpers: values are attributes of the element's node, written so that they read back
-    exactly (doubles with 17 digits). Each reader answers false only for a present, malformed value. */
+    exactly (doubles in the shortest text that reads back to the same value). Each reader answers
+    false only for a present, malformed value. */
 namespace ElementXml {
+
+/*! The attributes of one node, gone over once when it is made. A reader that asks for them in the
+    order they were written finds each at once, and one that asks for an attribute the node lacks
+    is mostly answered without a search. A plain node converts to one. */
+class Reader {
+public:
+    Reader(const pugi::xml_node& node);
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    pugi::xml_node Node() const;
+    // The attribute's UTF-8 text, or null when the node has none of that name.
+    const char* Find(const char* name) const;
+
+private:
+    struct Attribute {
+        const char* name;
+        const char* value;
+    };
+    static constexpr int kKept = 24;
+
+    pugi::xml_node_struct* m_pNode = nullptr;
+    Attribute m_attributes[kKept];
+    int m_count = 0;
+    // More attributes than are kept: the rest are looked up on the node.
+    bool m_more = false;
+    mutable int m_next = 0;
+    // Two bits per attribute name the node has, by a hash of the name.
+    mutable bool m_hashed = false;
+    mutable uint64_t m_names[2] = {0, 0};
+
+    // False when the node has no attribute of that name; true when it may have one.
+    bool MayHave(const char* name) const;
+};
+
 void WriteText(pugi::xml_node& node, const char* name, const std::wstring& value);
-bool ReadText(const pugi::xml_node& node, const char* name, std::wstring& value);
+bool ReadText(const Reader& node, const char* name, std::wstring& value);
 void WriteInt(pugi::xml_node& node, const char* name, int64_t value);
-bool ReadInt(const pugi::xml_node& node, const char* name, int64_t& value);
-bool ReadInt(const pugi::xml_node& node, const char* name, int& value);
+bool ReadInt(const Reader& node, const char* name, int64_t& value);
+bool ReadInt(const Reader& node, const char* name, int& value);
 void WriteBool(pugi::xml_node& node, const char* name, bool value);
-bool ReadBool(const pugi::xml_node& node, const char* name, bool& value);
+bool ReadBool(const Reader& node, const char* name, bool& value);
 void WriteDouble(pugi::xml_node& node, const char* name, double value);
-bool ReadDouble(const pugi::xml_node& node, const char* name, double& value);
+bool ReadDouble(const Reader& node, const char* name, double& value);
 void WriteVector(pugi::xml_node& node, const char* name, const Vector3d& value);
-bool ReadVector(const pugi::xml_node& node, const char* name, Vector3d& value);
+bool ReadVector(const Reader& node, const char* name, Vector3d& value);
 void WriteBox(pugi::xml_node& node, const char* name, const Box3d& value);
-bool ReadBox(const pugi::xml_node& node, const char* name, Box3d& value);
+bool ReadBox(const Reader& node, const char* name, Box3d& value);
 void WriteId(pugi::xml_node& node, const char* name, const ElementId& value);
-bool ReadId(const pugi::xml_node& node, const char* name, ElementId& value);
+bool ReadId(const Reader& node, const char* name, ElementId& value);
 void WriteIdentity(pugi::xml_node& node, const char* name, const UniIdentity& value);
-bool ReadIdentity(const pugi::xml_node& node, const char* name, UniIdentity& value);
+bool ReadIdentity(const Reader& node, const char* name, UniIdentity& value);
 }  // namespace ElementXml
 
 }  // namespace vexa

@@ -40,7 +40,7 @@ public:
     const IGraphicsElementShape* GetElementModelShape() const override { return m_graphics.Get(GetElementId()); }
 
     void WriteFields(pugi::xml_node& node) const override;
-    bool ReadFields(const pugi::xml_node& node) override;
+    bool ReadFields(const ElementXml::Reader& node) override;
 
 private:
     ElementGraphics m_graphics;
@@ -63,7 +63,7 @@ public:
     const IGraphicsElementShape* GetElementModelShape() const override { return m_graphics.Get(GetElementId()); }
 
     void WriteFields(pugi::xml_node& node) const override;
-    bool ReadFields(const pugi::xml_node& node) override;
+    bool ReadFields(const ElementXml::Reader& node) override;
 
 private:
     ElementId m_linkDocumentElementId;
@@ -86,7 +86,7 @@ public:
     const IGraphicsElementShape* GetElementModelShape() const override { return m_graphics.Get(GetElementId()); }
 
     void WriteFields(pugi::xml_node& node) const override;
-    bool ReadFields(const pugi::xml_node& node) override;
+    bool ReadFields(const ElementXml::Reader& node) override;
 
 private:
     std::wstring m_filePath;

@@ -36,7 +36,7 @@ public:
     std::vector<ElementId> GetReferencedIds() const override;
 
     void WriteFields(pugi::xml_node& node) const override;
-    bool ReadFields(const pugi::xml_node& node) override;
+    bool ReadFields(const ElementXml::Reader& node) override;
 
 private:
     std::map<std::pair<UniIdentity, std::wstring>, ElementId> m_styles;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace vexa {
@@ -32,7 +33,8 @@ public:
     static const UniIdentity InvalidUid;
 
     UniIdentity() = default;
-    UniIdentity(const Guid& guid, const std::wstring& name) : m_guid(guid), m_name(name) {}
+    UniIdentity(const Guid& guid, const std::wstring& name)
+        : m_guid(guid), m_pName(name.empty() ? nullptr : std::make_shared<const std::wstring>(name)) {}
     static UniIdentity Create(const Guid& guid, const std::wstring& name) { return UniIdentity(guid, name); }
     // A built-in identity: its GUID follows from the name.
     static UniIdentity CreateBuiltIn(const std::wstring& name);
@@ -40,7 +42,7 @@ public:
     bool IsValid() const { return !m_guid.IsNull(); }
     const Guid& GetGuid() const { return m_guid; }
     std::wstring GetGuidString() const;
-    const std::wstring& GetName() const { return m_name; }
+    const std::wstring& GetName() const { return m_pName ? *m_pName : EmptyName(); }
     static UniIdentity FromGuidString(const std::wstring& text);
 
     // Identities compare by GUID only.
@@ -49,8 +51,11 @@ public:
     bool operator<(const UniIdentity& o) const { return m_guid < o.m_guid; }
 
 private:
+    static const std::wstring& EmptyName();
+
     Guid m_guid;
-    std::wstring m_name;
+    // Copies share the name.
+    std::shared_ptr<const std::wstring> m_pName;
 };
 
 }  // namespace vexa

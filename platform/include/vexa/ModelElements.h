@@ -48,7 +48,7 @@ public:
     IModelView() : ElementOf(BuiltInCategoryUniIdentities::BICU_MODEL_VIEW) {}
 
     // The view-type key ("QDVI_3D", "QDVI_BaseLevel", "View3DViewType", ...).
-    const std::wstring& GetViewType() const { return m_viewType; }
+    const std::wstring& GetViewType() const { return *m_pViewType; }
     void SetViewType(const std::wstring& type);
     int GetViewKind() const { return m_viewKind; }
     void SetViewKind(int kind);
@@ -101,10 +101,12 @@ public:
     std::vector<IElementVisibilityFilter*> GetElementVisibilityFilters() const;
 
     void WriteFields(pugi::xml_node& node) const override;
-    bool ReadFields(const pugi::xml_node& node) override;
+    bool ReadFields(const ElementXml::Reader& node) override;
 
 private:
-    std::wstring m_viewType;
+    static const std::wstring* SharedViewType(const std::wstring& type);
+    // View types are a few keys shared by many views: each is kept once (see SharedViewType).
+    const std::wstring* m_pViewType = SharedViewType(std::wstring());
     int m_viewKind = ModelViewKind_3D;
     Vector3d m_origin;
     Vector3d m_viewDirection{0, 0, -1};
@@ -134,7 +136,7 @@ public:
     std::wstring DescribeMissingReference(const ElementId& id) const override;
 
     void WriteFields(pugi::xml_node& node) const override;
-    bool ReadFields(const pugi::xml_node& node) override;
+    bool ReadFields(const ElementXml::Reader& node) override;
 
 private:
     ElementId m_modelViewId;
@@ -150,7 +152,7 @@ public:
     std::vector<ElementId> GetReferencedIds() const override;
 
     void WriteFields(pugi::xml_node& node) const override;
-    bool ReadFields(const pugi::xml_node& node) override;
+    bool ReadFields(const ElementXml::Reader& node) override;
 
 private:
     std::vector<ElementId> m_viewportIds;
@@ -168,7 +170,7 @@ public:
     void SetElevation(double elevation) { SetLevelHeight(elevation); }
 
     void WriteFields(pugi::xml_node& node) const override;
-    bool ReadFields(const pugi::xml_node& node) override;
+    bool ReadFields(const ElementXml::Reader& node) override;
 
 private:
     double m_elevation = 0;
@@ -195,7 +197,7 @@ public:
     const IGraphicsElementShape* GetElementModelShape() const override;
 
     void WriteFields(pugi::xml_node& node) const override;
-    bool ReadFields(const pugi::xml_node& node) override;
+    bool ReadFields(const ElementXml::Reader& node) override;
 
 private:
     Vector3d m_origin;
@@ -221,7 +223,7 @@ public:
     void SetValueText(const std::wstring& value);
 
     void WriteFields(pugi::xml_node& node) const override;
-    bool ReadFields(const pugi::xml_node& node) override;
+    bool ReadFields(const ElementXml::Reader& node) override;
 
 private:
     int m_kind = 0;
@@ -247,7 +249,7 @@ public:
     std::vector<ElementId> GetReferencedIds() const override;
 
     void WriteFields(pugi::xml_node& node) const override;
-    bool ReadFields(const pugi::xml_node& node) override;
+    bool ReadFields(const ElementXml::Reader& node) override;
 
 private:
     std::map<std::wstring, std::wstring> m_values;
@@ -288,7 +290,7 @@ public:
     void SetFamilyFilePath(const std::wstring& path);
 
     void WriteFields(pugi::xml_node& node) const override;
-    bool ReadFields(const pugi::xml_node& node) override;
+    bool ReadFields(const ElementXml::Reader& node) override;
 
 private:
     std::wstring m_filePath;
@@ -306,7 +308,7 @@ public:
     void SetFamilyCategory(const UniIdentity& category);
 
     void WriteFields(pugi::xml_node& node) const override;
-    bool ReadFields(const pugi::xml_node& node) override;
+    bool ReadFields(const ElementXml::Reader& node) override;
 
 private:
     UniIdentity m_familyCategory;

@@ -51,6 +51,11 @@ void SetMainWindowWidgetAvailable(bool available);
 // Host services the add-in called, in order ("PropertyPalette::DisplayPanel", ...).
 std::vector<std::wstring> GetHostCalls();
 
+// Names of the transactions committed on a document, oldest first (undo does not remove them).
+// Kept once ResetHostState has run (so never by a host that does not test), until the document
+// is destroyed or the host state is reset again.
+const std::vector<std::wstring>& GetCommittedTransactionNames(const IDocument* pDocument);
+
 // Where the user is.
 void SetAnimationEnvironment(bool on);
 void SetEditMode(bool on);

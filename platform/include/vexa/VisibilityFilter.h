@@ -32,7 +32,7 @@ public:
     std::wstring DescribeMissingReference(const ElementId& id) const override;
 
     void WriteFields(pugi::xml_node& node) const override;
-    bool ReadFields(const pugi::xml_node& node) override;
+    bool ReadFields(const ElementXml::Reader& node) override;
 
 protected:
     IElementVisibilityFilter(const std::wstring& uniqueName, bool enabled);

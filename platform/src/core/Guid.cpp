@@ -87,6 +87,11 @@ Guid FromName(const std::wstring& name) {
 
 }  // namespace GuidUtils
 
+const std::wstring& UniIdentity::EmptyName() {
+    static const std::wstring* s_empty = new std::wstring();
+    return *s_empty;
+}
+
 UniIdentity UniIdentity::CreateBuiltIn(const std::wstring& name) { return UniIdentity(GuidUtils::FromName(name), name); }
 
 std::wstring UniIdentity::GetGuidString() const { return GuidUtils::ToString(m_guid, true, false); }

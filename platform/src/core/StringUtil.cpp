@@ -70,9 +70,8 @@ bool TryDecodeUtf8(const std::string& utf8, std::wstring& text, size_t* pBadOffs
     return Decode(utf8, true, text, pBadOffset);
 }
 
-std::string ToString(const std::wstring& text) {
-    std::string out;
-    out.reserve(text.size());
+void AppendUtf8(std::string& out, const std::wstring& text) {
+    out.reserve(out.size() + text.size());
     for (wchar_t wc : text) {
         const uint32_t cp = static_cast<uint32_t>(wc);
         if (cp < 0x80) {
@@ -91,6 +90,11 @@ std::string ToString(const std::wstring& text) {
             out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
         }
     }
+}
+
+std::string ToString(const std::wstring& text) {
+    std::string out;
+    AppendUtf8(out, text);
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "vexa/Category.h"
 
+#include <unordered_map>
+
 namespace vexa {
 namespace BuiltInCategoryUniIdentities {
 
@@ -96,10 +98,26 @@ const std::vector<UniIdentity>& GetAll() {
     return *s_all;
 }
 
+namespace {
+
+struct GuidHash {
+    size_t operator()(const Guid& guid) const {
+        uint64_t h = 1469598103934665603ull;
+        for (uint8_t b : guid.bytes) h = (h ^ b) * 1099511628211ull;
+        return static_cast<size_t>(h);
+    }
+};
+
+}  // namespace
+
 UniIdentity FindByGuid(const Guid& guid) {
-    for (const UniIdentity& id : GetAll())
-        if (id.GetGuid() == guid) return id;
-    return UniIdentity::InvalidUid;
+    static const auto* s_byGuid = [] {
+        auto* pByGuid = new std::unordered_map<Guid, UniIdentity, GuidHash>();
+        for (const UniIdentity& id : GetAll()) pByGuid->emplace(id.GetGuid(), id);
+        return pByGuid;
+    }();
+    auto it = s_byGuid->find(guid);
+    return it == s_byGuid->end() ? UniIdentity::InvalidUid : it->second;
 }
 
 }  // namespace BuiltInCategoryUniIdentities

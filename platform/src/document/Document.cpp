@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "DocumentState.h"
 #include "DocumentStore.h"
 #include "vexa/Document.h"
 #include "vexa/Services.h"
@@ -14,6 +15,75 @@ IDrawingLayoutManager* IDrawingLayoutManager::Get(IDocument* pDocument, std::wst
     IDrawingLayoutManager* pManager = pDocument->GetDrawingLayoutManager();
     if (!pManager && pMessage) *pMessage = L"the document has no drawing layouts";
     return pManager;
+}
+
+namespace {
+
+class NodePool {
+public:
+    explicit NodePool(size_t size) : m_size(size) {}
+
+    void* Take() {
+        if (!m_pFree) Grow();
+        void* p = m_pFree;
+        m_pFree = *static_cast<void**>(p);
+        ++m_live;
+        return p;
+    }
+    void Give(void* p) {
+        *static_cast<void**>(p) = m_pFree;
+        m_pFree = p;
+        if (--m_live > 0) return;
+        for (char* pPiece : m_pieces) ::operator delete(pPiece);
+        m_pieces.clear();
+        m_pFree = nullptr;
+        m_nextPiece = kFirstPiece;
+    }
+
+private:
+    static constexpr size_t kFirstPiece = 64;
+    static constexpr size_t kLargestPiece = 16384;
+
+    void Grow() {
+        char* pPiece = static_cast<char*>(::operator new(m_size * m_nextPiece));
+        m_pieces.push_back(pPiece);
+        // The first block of the piece is taken first, so blocks taken in turn are neighbours.
+        for (size_t i = m_nextPiece; i-- > 0;) {
+            void* p = pPiece + i * m_size;
+            *static_cast<void**>(p) = m_pFree;
+            m_pFree = p;
+        }
+        m_nextPiece = std::min(m_nextPiece * 2, kLargestPiece);
+    }
+
+    size_t m_size;
+    void* m_pFree = nullptr;
+    size_t m_live = 0;
+    size_t m_nextPiece = kFirstPiece;
+    std::vector<char*> m_pieces;
+};
+
+constexpr size_t kPooledSizes = 8;
+
+// One pool per 16 bytes of block size; the document model runs on one thread.
+NodePool* PoolFor(size_t size) {
+    static NodePool* s_pools[kPooledSizes] = {};
+    const size_t slot = (size + 15) / 16;
+    if (slot >= kPooledSizes) return nullptr;
+    if (!s_pools[slot]) s_pools[slot] = new NodePool(slot * 16);
+    return s_pools[slot];
+}
+
+}  // namespace
+
+void* ElementNodePool::Take(size_t size) {
+    NodePool* pPool = PoolFor(size);
+    return pPool ? pPool->Take() : ::operator new(size);
+}
+
+void ElementNodePool::Give(void* p, size_t size) {
+    if (NodePool* pPool = PoolFor(size)) pPool->Give(p);
+    else ::operator delete(p);
 }
 
 namespace {
@@ -48,11 +118,24 @@ std::vector<const ElementIndex::Ordered*> ElementIndex::FindKinds(
     return kinds;
 }
 
+namespace {
+// Ids mostly come in order (an open adds them so): then the new one goes last at no search.
+void InsertById(ElementIndex::Ordered& elements, const ElementId& id, IElement* pElement) {
+    if (elements.empty() || elements.rbegin()->first < id)
+        elements.emplace_hint(elements.end(), id, pElement);
+    else
+        elements[id] = pElement;
+}
+}  // namespace
+
 void ElementIndex::Insert(IElement* pElement) {
     const ElementId id = pElement->GetElementId();
-    m_all[id] = pElement;
-    m_byKind[pElement->GetKindName()][id] = pElement;
-    m_byCategory[pElement->GetCategoryUid()][id] = pElement;
+    InsertById(m_all, id, pElement);
+    const wchar_t* kind = pElement->GetKindName();
+    auto ofKind = m_byKind.find(kind);
+    if (ofKind == m_byKind.end()) ofKind = m_byKind.emplace(kind, Ordered()).first;
+    InsertById(ofKind->second, id, pElement);
+    InsertById(m_byCategory[pElement->GetCategoryUid()], id, pElement);
 }
 
 namespace {
@@ -117,6 +200,12 @@ IDocument::~IDocument() {
     m_redo.clear();
     m_index.Clear();
     m_elements.clear();
+    DocumentState& state = DocumentState::Instance();
+    if (!state.committedNames.empty()) state.committedNames.erase(this);
+}
+
+const std::vector<std::wstring>& IDocument::GetCommittedTransactionNames() const {
+    return DocumentState::Instance().CommittedNamesOf(this);
 }
 
 void IDocument::SetModified(bool modified) { m_savedChangeCount = modified ? m_changeCount - 1 : m_changeCount; }
@@ -134,11 +223,14 @@ IDocumentService* IDocument::SetService(const std::string& key, OwnerPtr<IDocume
 
 IElement* IDocument::InsertLoaded(OwnerPtr<IElement> opElement) {
     IElement* p = opElement.get();
+    auto placed = m_elements.try_emplace(p->m_id);
+    if (!placed.second) return nullptr;
+    placed.first->second = std::move(opElement);
     p->m_pDocument = this;
     if (p->m_id.AsInt64() >= m_nextId) m_nextId = p->m_id.AsInt64() + 1;
-    m_elements[p->m_id] = std::move(opElement);
     m_index.Insert(p);
-    m_references.stale.insert(p->m_id);
+    // What a document reads is gone over whole at the first question (see RefreshReferences).
+    if (!m_references.whole) m_references.stale.insert(p->m_id);
     return p;
 }
 
@@ -258,6 +350,13 @@ std::vector<ElementId> IDocument::GetReferringIds(const ElementId& id) const {
 
 void IDocument::RefreshReferences() const {
     References& r = m_references;
+    if (r.whole) {
+        r.of.clear();
+        r.to.clear();
+        r.stale.clear();
+        for (const auto& e : m_index.GetAll()) r.stale.insert(r.stale.end(), e.first);
+        r.whole = false;
+    }
     for (const ElementId& id : r.stale) {
         auto old = r.of.find(id);
         if (old != r.of.end()) {
@@ -439,7 +538,8 @@ bool IUserTransaction::Commit() {
     m_started = false;
     m_pDocument->m_pOpenTransaction = nullptr;
     m_pDocument->EndRecording(true, m_name);
-    m_pDocument->m_committed.push_back(m_name);
+    DocumentState& state = DocumentState::Instance();
+    if (state.keepCommittedNames) state.committedNames[m_pDocument].push_back(m_name);
     DocumentStore::PostRecoveryCopy(*m_pDocument);
     return true;
 }

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <pugixml.hpp>
-#include <sstream>
 #include <thread>
 
 #include <stdexcept>
@@ -172,23 +172,94 @@ private:
 
 }  // namespace
 
-std::string DocumentStore::WriteModelData(const IDocument& document) {
+namespace {
+
+struct StringWriter : pugi::xml_writer {
+    std::string text;
+    void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+};
+
+struct FileWriter : pugi::xml_writer {
+    FILE* pFile = nullptr;
+    bool failed = false;
+    void write(const void* data, size_t size) override {
+        if (!failed && std::fwrite(data, 1, size, pFile) != size) failed = true;
+    }
+};
+
+// Element factories by the kind's UTF-8 key, as a document names them.
+class KindFactories {
+public:
+    ElementKindRegistry::Factory Find(const char* kind) {
+        for (const auto& e : m_found)
+            if (e.first == kind) return e.second;
+        m_found.emplace_back(kind, ElementKindRegistry::Find(pugi::as_wide(kind)));
+        return m_found.back().second;
+    }
+
+private:
+    std::vector<std::pair<std::string, ElementKindRegistry::Factory>> m_found;
+};
+
+// The UTF-8 keys of the kinds, by the kind's own text.
+class KindKeys {
+public:
+    const std::string& Find(const wchar_t* kind) {
+        for (const auto& e : m_found)
+            if (e.first == kind) return e.second;
+        m_found.emplace_back(kind, pugi::as_utf8(kind));
+        return m_found.back().second;
+    }
+
+private:
+    std::vector<std::pair<const wchar_t*, std::string>> m_found;
+};
+
+// The node or the first sibling after it that is an "Element".
+pugi::xml_node NextElement(pugi::xml_node node) {
+    static const char kElement[] = "Element";
+    for (; node; node = node.next_sibling()) {
+        if (node.type() == pugi::node_element && std::strcmp(node.name(), kElement) == 0) break;
+    }
+    return node;
+}
+
+}  // namespace
+
+void DocumentStore::WriteModelData(const IDocument& document, pugi::xml_writer& writer) {
     pugi::xml_document xml;
     pugi::xml_node root = xml.append_child("ModelData");
     root.append_attribute("format").set_value(1);
     root.append_attribute("family").set_value(document.IsFamilyDocument() ? "true" : "false");
+    KindKeys kinds;
     for (const auto& e : document.GetElementIndex().GetAll()) {
         const IElement* p = e.second;
         pugi::xml_node node = root.append_child("Element");
-        ElementXml::WriteText(node, "kind", p->GetKindName());
+        const std::string& kind = kinds.Find(p->GetKindName());
+        node.append_attribute("kind").set_value(kind.c_str(), kind.size());
         ElementXml::WriteId(node, "id", p->GetElementId());
         ElementXml::WriteText(node, "name", p->GetName());
         ElementXml::WriteIdentity(node, "category", p->GetCategoryUid());
         p->WriteFields(node);
     }
-    std::ostringstream out;
-    xml.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    return out.str();
+    xml.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
+}
+
+std::string DocumentStore::WriteModelData(const IDocument& document) {
+    StringWriter writer;
+    WriteModelData(document, writer);
+    return std::move(writer.text);
+}
+
+bool DocumentStore::WriteModelFile(const IDocument& document, const std::wstring& dataFolder) {
+    if (!FileUtility::CreateDirectories(dataFolder)) return false;
+    FileWriter writer;
+    writer.pFile = std::fopen(StringUtil::ToString(FilePath::Combine(dataFolder, kModelFile)).c_str(), "wb");
+    if (!writer.pFile) return false;
+    std::setvbuf(writer.pFile, nullptr, _IOFBF, 1 << 20);
+    WriteModelData(document, writer);
+    const bool closed = std::fclose(writer.pFile) == 0;
+    return closed && !writer.failed;
 }
 
 bool DocumentStore::ReadModelData(IDocument& document, const std::wstring& xmlPath, int& errorCode) {
@@ -202,27 +273,38 @@ bool DocumentStore::ReadModelData(IDocument& document, const std::wstring& xmlPa
         errorCode = DocumentOpen_FileDamaged;
         return false;
     }
-    document.m_isFamilyDocument = std::string(root.attribute("family").value()) == "true";
+    document.m_isFamilyDocument = std::strcmp(root.attribute("family").value(), "true") == 0;
     document.m_loading = true;
-    for (pugi::xml_node node : root.children("Element")) {
-        OwnerPtr<IElement> opElement = ElementKindRegistry::Create(pugi::as_wide(node.attribute("kind").value()));
-        if (!opElement) {
+    document.m_references.whole = true;
+    // An element takes a few hundred bytes of text: room for most without a walk over the tree.
+    document.m_elements.reserve(document.m_elements.size() + static_cast<size_t>(FileInfo(xmlPath).Size() / 256));
+    KindFactories kinds;
+    // Each node goes once its element is made, so the tree and the elements are not both whole.
+    for (pugi::xml_node node = NextElement(root.first_child()); node;) {
+        const ElementXml::Reader reader(node);
+        const char* kind = reader.Find("kind");
+        const ElementKindRegistry::Factory factory = kinds.Find(kind ? kind : "");
+        if (!factory) {
             errorCode = DocumentOpen_UnknownObject;
             return false;
         }
+        OwnerPtr<IElement> opElement = factory();
         ElementId id;
         std::wstring name;
-        UniIdentity category = opElement->GetCategoryUid();
-        if (!node.attribute("id") || !ElementXml::ReadId(node, "id", id) || !id.IsValid() ||
-            document.GetElement(id) || !ElementXml::ReadText(node, "name", name) ||
-            !ElementXml::ReadIdentity(node, "category", category) || !opElement->ReadFields(node)) {
+        if (!ElementXml::ReadId(reader, "id", id) || !id.IsValid() || !ElementXml::ReadText(reader, "name", name) ||
+            !ElementXml::ReadIdentity(reader, "category", opElement->m_category) || !opElement->ReadFields(reader)) {
             errorCode = DocumentOpen_BadObjectData;
             return false;
         }
         opElement->m_id = id;
-        opElement->m_name = name;
-        opElement->m_category = category;
-        document.InsertLoaded(std::move(opElement));
+        opElement->m_name = std::move(name);
+        if (!document.InsertLoaded(std::move(opElement))) {
+            errorCode = DocumentOpen_BadObjectData;
+            return false;
+        }
+        const pugi::xml_node next = NextElement(node.next_sibling());
+        root.remove_child(node);
+        node = next;
     }
     document.m_loading = false;
     // Files written before a required kind existed get its element after their own.
@@ -386,7 +468,7 @@ bool IDocument::SaveToPath(const std::wstring& path, bool bind, int& errorCode, 
     const std::wstring dataFolder = FilePath::Combine(folder, DocumentStore::kDataFolder);
     const std::wstring modelFile = FilePath::Combine(dataFolder, DocumentStore::kModelFile);
     errno = 0;
-    if (!FileUtility::CreateDirectories(dataFolder) || !FileUtility::WriteFile(modelFile, GetModelDataXml()))
+    if (!DocumentStore::WriteModelFile(*this, dataFolder))
         return FailSave(DocumentSave_WriteFailed, SystemReason(errno) + L": " + modelFile, errorCode, cause);
     IDocumentManager::Get()->RunSaveHandlers(this, folder);
 
@@ -704,6 +786,12 @@ void SetTransactionErrorProcessor(IDocument* pDocument, OwnerPtr<ITransactionErr
 DocumentState& DocumentState::Instance() {
     static DocumentState* s_state = new DocumentState();
     return *s_state;
+}
+
+const std::vector<std::wstring>& DocumentState::CommittedNamesOf(const IDocument* pDocument) const {
+    static const std::vector<std::wstring>* s_none = new std::vector<std::wstring>();
+    auto it = committedNames.find(pDocument);
+    return it == committedNames.end() ? *s_none : it->second;
 }
 
 }  // namespace vexa

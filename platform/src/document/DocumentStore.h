@@ -7,6 +7,10 @@
 
 #include "vexa/DocumentManager.h"
 
+namespace pugi {
+class xml_writer;
+}
+
 namespace vexa {
 
 class DocumentStore {
@@ -14,7 +18,10 @@ public:
     static constexpr const wchar_t* kDataFolder = L"Data";
     static constexpr const wchar_t* kModelFile = L"model.xml";
 
+    static void WriteModelData(const IDocument& document, pugi::xml_writer& writer);
     static std::string WriteModelData(const IDocument& document);
+    // Writes the model data into the data folder (made when missing).
+    static bool WriteModelFile(const IDocument& document, const std::wstring& dataFolder);
     // Reads the elements into an empty document; false with a DocumentOpenErrorCode.
     static bool ReadModelData(IDocument& document, const std::wstring& xmlPath, int& errorCode);
 

@@ -190,7 +190,7 @@ void IGenericElement::SetGraphics(OwnerPtr<IGraphicsElementShape> opShape) {
 }
 
 void IGenericElement::WriteFields(pugi::xml_node& node) const { m_graphics.Write(node); }
-bool IGenericElement::ReadFields(const pugi::xml_node& node) { return m_graphics.Read(node); }
+bool IGenericElement::ReadFields(const ElementXml::Reader& node) { return m_graphics.Read(node.Node()); }
 
 ILinkDocumentElement* ILinkElementProxy::GetLinkDocumentElement() const {
     IDocument* pDocument = GetDocument();
@@ -214,8 +214,8 @@ void ILinkElementProxy::WriteFields(pugi::xml_node& node) const {
     m_graphics.Write(node);
 }
 
-bool ILinkElementProxy::ReadFields(const pugi::xml_node& node) {
-    return ReadId(node, "linkDocument", m_linkDocumentElementId) && m_graphics.Read(node);
+bool ILinkElementProxy::ReadFields(const ElementXml::Reader& node) {
+    return ReadId(node, "linkDocument", m_linkDocumentElementId) && m_graphics.Read(node.Node());
 }
 
 void ILinkDocumentElement::SetLinkedFilePath(const std::wstring& path) {
@@ -239,14 +239,14 @@ void ILinkDocumentElement::WriteFields(pugi::xml_node& node) const {
     m_graphics.Write(node);
 }
 
-bool ILinkDocumentElement::ReadFields(const pugi::xml_node& node) {
+bool ILinkDocumentElement::ReadFields(const ElementXml::Reader& node) {
     m_memberIds.clear();
-    for (pugi::xml_node child : node.children("Member")) {
+    for (pugi::xml_node child : node.Node().children("Member")) {
         ElementId id;
         if (!ReadId(child, "id", id)) return false;
         m_memberIds.push_back(id);
     }
-    return ReadText(node, "linkedFile", m_filePath) && m_graphics.Read(node);
+    return ReadText(node, "linkedFile", m_filePath) && m_graphics.Read(node.Node());
 }
 
 }  // namespace vexa

@@ -50,9 +50,9 @@ void GraphicsSettingsElement::WriteFields(pugi::xml_node& node) const {
     }
 }
 
-bool GraphicsSettingsElement::ReadFields(const pugi::xml_node& node) {
+bool GraphicsSettingsElement::ReadFields(const ElementXml::Reader& node) {
     m_styles.clear();
-    for (pugi::xml_node child : node.children("Style")) {
+    for (pugi::xml_node child : node.Node().children("Style")) {
         UniIdentity category;
         std::wstring name;
         ElementId style;

@@ -1,4 +1,6 @@
+#include <cstring>
 #include <pugixml.hpp>
+#include <unordered_set>
 
 #include "vexa/Document.h"
 #include "vexa/GraphicsNodes.h"
@@ -39,7 +41,13 @@ bool ReadHiddenElements(const pugi::xml_node& node, std::set<ElementId>& ids) {
 
 }  // namespace
 
-void IModelView::SetViewType(const std::wstring& type) { SetField(m_viewType, type); }
+const std::wstring* IModelView::SharedViewType(const std::wstring& type) {
+    static auto* s_types = new std::unordered_set<std::wstring>();
+    static const std::wstring* s_none = &*s_types->insert(std::wstring()).first;
+    return type.empty() ? s_none : &*s_types->insert(type).first;
+}
+
+void IModelView::SetViewType(const std::wstring& type) { SetField(m_pViewType, SharedViewType(type)); }
 void IModelView::SetViewKind(int kind) { SetField(m_viewKind, kind); }
 void IModelView::SetOrigin(const Vector3d& origin) { SetField(m_origin, origin); }
 void IModelView::SetViewDirection(const Vector3d& direction) { SetField(m_viewDirection, direction); }
@@ -95,7 +103,7 @@ std::vector<IModelView*> IModelView::GetAllModelViews(const IDocument* pDocument
 }
 
 void IModelView::WriteFields(pugi::xml_node& node) const {
-    WriteText(node, "viewType", m_viewType);
+    WriteText(node, "viewType", *m_pViewType);
     WriteInt(node, "viewKind", m_viewKind);
     WriteVector(node, "origin", m_origin);
     WriteVector(node, "viewDirection", m_viewDirection);
@@ -128,8 +136,18 @@ void IModelView::WriteFields(pugi::xml_node& node) const {
     }
 }
 
-bool IModelView::ReadFields(const pugi::xml_node& node) {
-    return ReadText(node, "viewType", m_viewType) && ReadInt(node, "viewKind", m_viewKind) &&
+bool IModelView::ReadFields(const ElementXml::Reader& node) {
+    if (const char* text = node.Find("viewType")) {
+        // Views in a row mostly have the same type.
+        thread_local std::string s_lastText;
+        thread_local const std::wstring* s_pLast = nullptr;
+        if (!s_pLast || std::strcmp(s_lastText.c_str(), text) != 0) {
+            s_pLast = SharedViewType(pugi::as_wide(text));
+            s_lastText = text;
+        }
+        m_pViewType = s_pLast;
+    }
+    return ReadInt(node, "viewKind", m_viewKind) &&
            ReadVector(node, "origin", m_origin) && ReadVector(node, "viewDirection", m_viewDirection) &&
            ReadVector(node, "upDirection", m_upDirection) && ReadBox(node, "viewBox", m_viewBox) &&
            ReadBool(node, "viewBoxEnabled", m_viewBoxEnabled) && ReadId(node, "workLevel", m_workLevelId) &&
@@ -142,12 +160,12 @@ bool IModelView::ReadFields(const pugi::xml_node& node) {
            ReadDouble(node, "rangeTop", m_viewRange.top) && ReadDouble(node, "rangeCutPlane", m_viewRange.cutPlane) &&
            ReadDouble(node, "rangeBottom", m_viewRange.bottom) &&
            ReadDouble(node, "rangeViewDepth", m_viewRange.viewDepth) &&
-           ReadId(node, "reservedElement", m_reservedElementId) && ReadHiddenElements(node, m_invisibleElementIds);
+           ReadId(node, "reservedElement", m_reservedElementId) && ReadHiddenElements(node.Node(), m_invisibleElementIds);
 }
 
 void IDrawingViewport::SetModelViewId(const ElementId& id) { SetField(m_modelViewId, id); }
 void IDrawingViewport::WriteFields(pugi::xml_node& node) const { WriteId(node, "modelView", m_modelViewId); }
-bool IDrawingViewport::ReadFields(const pugi::xml_node& node) { return ReadId(node, "modelView", m_modelViewId); }
+bool IDrawingViewport::ReadFields(const ElementXml::Reader& node) { return ReadId(node, "modelView", m_modelViewId); }
 
 std::vector<IDrawingViewport*> IDrawingLayout::GetViewports() const {
     std::vector<IDrawingViewport*> viewports;
@@ -177,9 +195,9 @@ void IDrawingLayout::WriteFields(pugi::xml_node& node) const {
     }
 }
 
-bool IDrawingLayout::ReadFields(const pugi::xml_node& node) {
+bool IDrawingLayout::ReadFields(const ElementXml::Reader& node) {
     m_viewportIds.clear();
-    for (pugi::xml_node child : node.children("Viewport")) {
+    for (pugi::xml_node child : node.Node().children("Viewport")) {
         ElementId id;
         if (!ReadId(child, "id", id)) return false;
         m_viewportIds.push_back(id);
@@ -189,7 +207,7 @@ bool IDrawingLayout::ReadFields(const pugi::xml_node& node) {
 
 void Level_Deprecated::SetLevelHeight(double elevation) { SetField(m_elevation, elevation); }
 void Level_Deprecated::WriteFields(pugi::xml_node& node) const { WriteDouble(node, "elevation", m_elevation); }
-bool Level_Deprecated::ReadFields(const pugi::xml_node& node) { return ReadDouble(node, "elevation", m_elevation); }
+bool Level_Deprecated::ReadFields(const ElementXml::Reader& node) { return ReadDouble(node, "elevation", m_elevation); }
 
 void IReferencePlane::SetOrigin(const Vector3d& origin) { SetField(m_origin, origin); }
 void IReferencePlane::SetNormal(const Vector3d& normal) { SetField(m_normal, normal); }
@@ -224,7 +242,7 @@ void IReferencePlane::WriteFields(pugi::xml_node& node) const {
     WriteVector(node, "direction", m_direction);
 }
 
-bool IReferencePlane::ReadFields(const pugi::xml_node& node) {
+bool IReferencePlane::ReadFields(const ElementXml::Reader& node) {
     return ReadVector(node, "origin", m_origin) && ReadVector(node, "normal", m_normal) &&
            ReadVector(node, "direction", m_direction);
 }
@@ -237,7 +255,7 @@ void FamilyParameterDefinition::WriteFields(pugi::xml_node& node) const {
     WriteText(node, "value", m_value);
 }
 
-bool FamilyParameterDefinition::ReadFields(const pugi::xml_node& node) {
+bool FamilyParameterDefinition::ReadFields(const ElementXml::Reader& node) {
     return ReadInt(node, "parameterKind", m_kind) && ReadText(node, "value", m_value);
 }
 
@@ -272,10 +290,10 @@ void FamilyType::WriteFields(pugi::xml_node& node) const {
     }
 }
 
-bool FamilyType::ReadFields(const pugi::xml_node& node) {
+bool FamilyType::ReadFields(const ElementXml::Reader& node) {
     m_values.clear();
     if (!ReadId(node, "family", m_familyId)) return false;
-    for (pugi::xml_node child : node.children("Value")) {
+    for (pugi::xml_node child : node.Node().children("Value")) {
         std::wstring name;
         std::wstring value;
         if (!ReadText(child, "parameter", name) || !ReadText(child, "value", value) || name.empty()) return false;
@@ -295,7 +313,7 @@ FamilyConfigElement* FamilyConfigElement::GetFamilyConfigElementByNameDeprecated
 std::wstring FamilyConfigElement::GetFamilyFilePath(const IDocument*) const { return m_filePath; }
 void FamilyConfigElement::SetFamilyFilePath(const std::wstring& path) { SetField(m_filePath, path); }
 void FamilyConfigElement::WriteFields(pugi::xml_node& node) const { WriteText(node, "file", m_filePath); }
-bool FamilyConfigElement::ReadFields(const pugi::xml_node& node) { return ReadText(node, "file", m_filePath); }
+bool FamilyConfigElement::ReadFields(const ElementXml::Reader& node) { return ReadText(node, "file", m_filePath); }
 
 void FamilyDocumentSettings::SetFamilyCategory(const UniIdentity& category) {
     SetField(m_familyCategory, category);
@@ -303,7 +321,7 @@ void FamilyDocumentSettings::SetFamilyCategory(const UniIdentity& category) {
 void FamilyDocumentSettings::WriteFields(pugi::xml_node& node) const {
     WriteIdentity(node, "familyCategory", m_familyCategory);
 }
-bool FamilyDocumentSettings::ReadFields(const pugi::xml_node& node) {
+bool FamilyDocumentSettings::ReadFields(const ElementXml::Reader& node) {
     return ReadIdentity(node, "familyCategory", m_familyCategory);
 }
 

@@ -28,7 +28,7 @@ void IElementVisibilityFilter::WriteFields(pugi::xml_node& node) const {
     WriteBool(node, "enabled", m_enabled);
 }
 
-bool IElementVisibilityFilter::ReadFields(const pugi::xml_node& node) {
+bool IElementVisibilityFilter::ReadFields(const ElementXml::Reader& node) {
     return ReadId(node, "ownerView", m_ownerViewId) && ReadBool(node, "enabled", m_enabled);
 }
 

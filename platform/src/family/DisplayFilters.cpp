@@ -41,10 +41,10 @@ void VexaFamDocumentDisplayFilter::WriteFields(pugi::xml_node& node) const {
     }
 }
 
-bool VexaFamDocumentDisplayFilter::ReadFields(const pugi::xml_node& node) {
+bool VexaFamDocumentDisplayFilter::ReadFields(const ElementXml::Reader& node) {
     if (!IElementVisibilityFilter::ReadFields(node)) return false;
     m_categories.clear();
-    for (pugi::xml_node child : node.children("Category")) {
+    for (pugi::xml_node child : node.Node().children("Category")) {
         UniIdentity category;
         if (!ElementXml::ReadIdentity(child, "id", category) || !category.IsValid()) return false;
         m_categories.insert(category);

@@ -40,6 +40,7 @@ void ResetHostState() {
     ServicesState::Instance().addinsFolder = folder;
     ClearNotedHostCalls();
     DocumentState::Instance() = DocumentState();
+    DocumentState::Instance().keepCommittedNames = true;
     tfam::FamilyState::Instance() = tfam::FamilyState();
     TrackingState::Instance() = TrackingState();
     DialogState::Instance() = DialogState();
@@ -65,6 +66,10 @@ void ResetHostState() {
     ZmStyleSheetHelper::Instance()->SetCurrentStyle(QStringLiteral("light"));
     ISnapSettings::GetGlobalSnapSettings()->RestoreDefaults();
     ITemporaryDimensionManager::Get()->ClearRecords();
+}
+
+const std::vector<std::wstring>& GetCommittedTransactionNames(const IDocument* pDocument) {
+    return DocumentState::Instance().CommittedNamesOf(pDocument);
 }
 
 void SetAddinManagerAvailable(bool available) { ServicesState::Instance().addinManagerAvailable = available; }

@@ -1,0 +1,82 @@
+// A family holding an element of every kind the host stores, each with its fields away from
+// their defaults, among them doubles that need all 17 digits.
+#pragma once
+
+#include "common/FamilyFixtures.h"
+#include "fam/DisplayFilters.h"
+#include "tfam/FamilyManager.h"
+#include "vexa/Curve3d.h"
+#include "vexa/GraphicsElements.h"
+#include "vexa/GraphicsNodes.h"
+#include "vexa/GraphicsSettingsElement.h"
+
+namespace fixtures {
+
+inline vexa::OwnerPtr<vexa::IGraphicsElementShape> EveryGraphicsPiece() {
+    using namespace vexa;
+    OwnerPtr<IGraphicsElementShape> opShape = IGraphicsElementShape::Create();
+    opShape->AddChild(IGraphicsLine::Create(Vector3d(0, 0, 0), Vector3d(0.1, 0.2, 0.30000000000000004)));
+    OwnerPtr<ILine3d> opLine = ILine3d::Create(Vector3d(1, 2, 3), Vector3d(4, 5, 6));
+    opShape->AddChild(IGraphicsCurve3d::Create(opLine.get()));
+    opShape->AddChild(IGraphicsBRepEdge::Create(opLine.get()));
+    opShape->AddChild(NewOwnerPtr<IGraphicsArc>(Vector3d(0, 0, 0), Vector3d(0, 0, 1), Vector3d(1, 0, 0), 2.0943951023931957));
+    opShape->AddChild(IGraphicsBRepFace::CreatePlanar(Vector3d(0, 0, 0), Vector3d(1, 0, 0), Vector3d(0, 1, 0)));
+    opShape->AddChild(
+        IGraphicsBRepFace::CreateCylindrical(Vector3d(0, 0, 0), Vector3d(0, 0, 1), Vector3d(1, 0, 0), 0.7071067811865476, 12.5));
+    OwnerPtr<IGraphicsText> opText = IGraphicsText::Create(Vector3d(-1, -2, -3), L"文字 <&> \"x\"", 2.5);
+    opText->SetGraphicsStyleId(ElementId(2));
+    opShape->AddChild(std::move(opText));
+    OwnerPtr<IGraphicsNodeGroup> opGroup = IGraphicsNodeGroup::Create();
+    opGroup->AddChild(IGraphicsLine::Create(Vector3d(1e-300, 0, 0), Vector3d(1e300, 0, 0)));
+    opShape->AddChild(std::move(opGroup));
+    return opShape;
+}
+
+inline vexa::IDocument* CreateEveryKindFamily(const std::wstring& name) {
+    using namespace vexa;
+    SampleFamily f = CreateSampleFamily(name);
+    IDocument* pDocument = f.pDocument;
+    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(pDocument, L"every kind");
+    auto* pView = static_cast<IModelView*>(pDocument->GetElement(f.view3d));
+    pView->SetViewBox(Box3d(Vector3d(-0.1, 1e-17, 2), Vector3d(1.0 / 3, 1e300, 3)));
+    pView->SetViewBoxEnabled(true);
+    pView->SetCamera({true, Vector3d(1.5, -2.25, 7), 0.1, 1000, -0.30000000000000004, 0.3, -0.2, 0.2});
+    pView->SetOrigin(Vector3d(0.1, 0.2, 0.3));
+    pView->SetWorkLevelId(f.level);
+    pView->SetElementVisibleByElementId(f.plane, false);
+    pView->SetReservedElementId(f.type);
+    pView->AddElementVisibilityFilter(NewOwnerPtr<fam::VexaFamModelViewDisplayFilterWithinRange>());
+    auto* pPlan = static_cast<IModelView*>(pDocument->GetElement(f.plan));
+    pPlan->SetLevelId(f.level);
+    pPlan->SetViewRange({2300, 1200, 0, -0.1});
+    static_cast<Level_Deprecated*>(pDocument->GetElement(f.level))->SetLevelHeight(4.9406564584124654e-324);
+    auto* pPlane = static_cast<IReferencePlane*>(pDocument->GetElement(f.plane));
+    pPlane->SetOrigin(Vector3d(123456789.12345679, -0.0, 1.7976931348623157e308));
+    pPlane->SetNormal(Vector3d(0.57735026918962584, 0.57735026918962584, 0.57735026918962584));
+
+    auto* pLayout = Add<IDrawingLayout>(pDocument, L"A1");
+    auto* pViewport = Add<IDrawingViewport>(pDocument, L"视口");
+    pViewport->SetModelViewId(f.plan);
+    pLayout->AddViewport(pViewport->GetElementId());
+    Add<FamilyConfigElement>(pDocument, L"椅子")->SetFamilyFilePath(L"/families/椅子.fmx");
+    Add<IGenericElement>(pDocument, L"graphics")->SetGraphics(EveryGraphicsPiece());
+    auto* pLink = Add<ILinkDocumentElement>(pDocument, L"link");
+    pLink->SetLinkedFilePath(L"/links/楼.fmx");
+    pLink->AddMemberElementId(f.level);
+    pLink->SetGraphics(EveryGraphicsPiece());
+    auto* pProxy = Add<ILinkElementProxy>(pDocument, L"proxy");
+    pProxy->SetLinkDocumentElementId(pLink->GetElementId());
+    pProxy->SetGraphics(EveryGraphicsPiece());
+    auto* pStyle = Add<IGraphicsStyle>(pDocument, L"style");
+    Add<GraphicsSettingsElement>(pDocument, L"settings")
+        ->SetStyleId(BuiltInCategoryUniIdentities::BICU_WALL, L"剖面", pStyle->GetElementId());
+    OwnerPtr<fam::VexaFamDocumentDisplayFilter> opFilter = NewOwnerPtr<fam::VexaFamDocumentDisplayFilter>();
+    opFilter->AddCategory(BuiltInCategoryUniIdentities::BICU_DOOR);
+    opFilter->AddCategory(UniIdentity(GuidUtils::FromName(L"a category of no name"), L""));
+    pDocument->GetElementVisibilityFilterManager()->AddElementVisibilityFilter(std::move(opFilter));
+    tfam::FamFamilyManager::GetFamilyManagerFW(pDocument);
+    op->Commit();
+    return pDocument;
+}
+
+}  // namespace fixtures
