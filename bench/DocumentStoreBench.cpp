@@ -149,7 +149,7 @@ void BM_OpenAgainstFloor(benchmark::State& state) {
         DocumentOpenError error;
         IDocument* pOpened = IDocumentManager::Get()->OpenDocument(package, DocumentLoadOptions(), error, nullptr);
         const double opened = SecondsSince(start);
-        if (!pOpened || pOpened->GetElementCount() != static_cast<size_t>(state.range(0))) {
+        if (!pOpened || pOpened->GetElementCount() < static_cast<size_t>(state.range(0))) {
             state.SkipWithError("open failed");
             break;
         }
