@@ -144,6 +144,8 @@ namespace StringUtil {
 std::wstring ToWString(const std::string& utf8);
 // The strict form: answers false at the first invalid sequence, with its byte offset in pBadOffset.
 bool TryDecodeUtf8(const std::string& utf8, std::wstring& text, size_t* pBadOffset);
+// The same over a byte range, reusing the storage of `text`, which is unspecified on false.
+bool TryDecodeUtf8(const char* data, size_t size, std::wstring& text);
 std::string ToString(const std::wstring& text);
 // The UTF-8 of the text, after what `out` holds.
 void AppendUtf8(std::string& out, const std::wstring& text);

@@ -15,9 +15,9 @@ namespace {
 
 // The length of the well-formed sequence at `i` with its code point; 0 when it is not one, with
 // the bytes it took before it went wrong in `bad` (at least 1).
-size_t DecodeOne(const std::string& utf8, size_t i, uint32_t& cp, size_t& bad) {
+size_t DecodeOne(const char* data, size_t size, size_t i, uint32_t& cp, size_t& bad) {
     bad = 1;
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    const unsigned char c = static_cast<unsigned char>(data[i]);
     if (c < 0x80) {
         cp = c;
         return 1;
@@ -29,8 +29,8 @@ size_t DecodeOne(const std::string& utf8, size_t i, uint32_t& cp, size_t& bad) {
     else if (c >= 0xF0 && c <= 0xF4) { cp = c & 0x07; extra = 3; least = 0x10000; }
     else return 0;
     for (size_t k = 1; k <= extra; ++k) {
-        if (i + k >= utf8.size()) return 0;
-        const unsigned char next = static_cast<unsigned char>(utf8[i + k]);
+        if (i + k >= size) return 0;
+        const unsigned char next = static_cast<unsigned char>(data[i + k]);
         if ((next >> 6) != 0x2) return 0;
         cp = (cp << 6) | (next & 0x3F);
         bad = k + 1;
@@ -39,22 +39,23 @@ size_t DecodeOne(const std::string& utf8, size_t i, uint32_t& cp, size_t& bad) {
     return extra + 1;
 }
 
-// A bad sequence becomes U+FFFD, or, when strict, stops the decoding (text left as it was).
-bool Decode(const std::string& utf8, bool strict, std::wstring& text, size_t* pBadOffset) {
-    std::wstring out;
-    out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
+// Decodes into `out`, reusing its storage. A bad sequence becomes U+FFFD, or, when strict, stops
+// the decoding with `out` unspecified.
+bool Decode(const char* data, size_t size, bool strict, std::wstring& out, size_t* pBadOffset) {
+    out.resize(size);
+    size_t n = 0;
+    for (size_t i = 0; i < size;) {
         uint32_t cp = 0;
         size_t bad = 1;
-        const size_t length = DecodeOne(utf8, i, cp, bad);
+        const size_t length = DecodeOne(data, size, i, cp, bad);
         if (!length && strict) {
             if (pBadOffset) *pBadOffset = i;
             return false;
         }
-        out.push_back(length ? static_cast<wchar_t>(cp) : L'\xFFFD');
+        out[n++] = length ? static_cast<wchar_t>(cp) : L'\xFFFD';
         i += length ? length : bad;
     }
-    text.swap(out);
+    out.resize(n);
     return true;
 }
 
@@ -62,12 +63,19 @@ bool Decode(const std::string& utf8, bool strict, std::wstring& text, size_t* pB
 
 std::wstring ToWString(const std::string& utf8) {
     std::wstring out;
-    Decode(utf8, false, out, nullptr);
+    Decode(utf8.data(), utf8.size(), false, out, nullptr);
     return out;
 }
 
 bool TryDecodeUtf8(const std::string& utf8, std::wstring& text, size_t* pBadOffset) {
-    return Decode(utf8, true, text, pBadOffset);
+    std::wstring out;
+    if (!Decode(utf8.data(), utf8.size(), true, out, pBadOffset)) return false;
+    text.swap(out);
+    return true;
+}
+
+bool TryDecodeUtf8(const char* data, size_t size, std::wstring& text) {
+    return Decode(data, size, true, text, nullptr);
 }
 
 void AppendUtf8(std::string& out, const std::wstring& text) {

@@ -159,41 +159,7 @@ std::string& Scratch() {
 
 // Well-formed UTF-8 is decoded here; anything else as pugixml decodes it.
 void DecodeUtf8(const char* text, std::wstring& out) {
-    const size_t length = std::strlen(text);
-    out.resize(length);
-    size_t n = 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
-        uint32_t c = *p;
-        int extra = 0;
-        if (c >= 0xF0 && c < 0xF5) {
-            c &= 0x07;
-            extra = 3;
-        } else if (c >= 0xE0 && c < 0xF0) {
-            c &= 0x0F;
-            extra = 2;
-        } else if (c >= 0xC2 && c < 0xE0) {
-            c &= 0x1F;
-            extra = 1;
-        } else if (c >= 0x80) {
-            out = pugi::as_wide(text);
-            return;
-        }
-        ++p;
-        for (int k = 0; k < extra; ++k, ++p) {
-            if ((*p & 0xC0) != 0x80) {
-                out = pugi::as_wide(text);
-                return;
-            }
-            c = (c << 6) | (*p & 0x3F);
-        }
-        const bool overlong = (extra == 2 && c < 0x800) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF));
-        if (overlong || (c >= 0xD800 && c <= 0xDFFF)) {
-            out = pugi::as_wide(text);
-            return;
-        }
-        out[n++] = static_cast<wchar_t>(c);
-    }
-    out.resize(n);
+    if (!StringUtil::TryDecodeUtf8(text, std::strlen(text), out)) out = pugi::as_wide(text);
 }
 
 void SetValue(pugi::xml_node& node, const char* name, const std::string& text) {
