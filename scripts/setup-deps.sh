@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs; skips those already there.
 set -euo pipefail
 packages=(g++ cmake make pkg-config qtbase5-dev libqt5test5 libpugixml-dev libzip-dev
-          libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-wqy-microhei)
+          libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-wqy-microhei
+          libslvs1-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
