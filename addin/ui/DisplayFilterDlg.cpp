@@ -69,7 +69,8 @@ void DisplayFilterDlg::SetupUi() {
     if (objectName().isEmpty()) setObjectName(QStringLiteral("DisplayFilterDlg"));
     resize(325, 549);
     QFont font;
-    font.setFamily(QStringLiteral("微软雅黑"));
+    // Made at run time: Qt's font cache keeps the family after the library is unloaded.
+    font.setFamily(QString::fromStdWString(L"微软雅黑"));
     setFont(font);
     gridLayout = new QGridLayout(this);
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
