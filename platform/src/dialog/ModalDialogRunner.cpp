@@ -88,7 +88,8 @@ std::wstring FillTreeRow(QWidget* pRoot, const std::wstring& entry, const std::w
         ClickRow(pView, index, false);
         return L"";
     }
-    if (!(index.flags() & Qt::ItemIsUserCheckable)) return L"the row \"" + entry + L"\" has no check box";
+    if (!(index.flags() & Qt::ItemIsUserCheckable) || !index.data(Qt::CheckStateRole).isValid())
+        return L"the row \"" + entry + L"\" has no check box";
     const Qt::CheckState wanted = value == L"true" ? Qt::Checked : Qt::Unchecked;
     // A partly checked box takes two clicks to come out unchecked.
     for (int click = 0; click < 3; ++click) {

@@ -77,7 +77,7 @@ bool PrintDocks(const JournalRecord&, JournalContext& context) {
 }
 
 std::wstring CheckMark(const QModelIndex& index) {
-    if (!(index.flags() & Qt::ItemIsUserCheckable)) return L"";
+    if (!(index.flags() & Qt::ItemIsUserCheckable) || !index.data(Qt::CheckStateRole).isValid()) return L"";
     switch (index.data(Qt::CheckStateRole).toInt()) {
         case Qt::Checked: return L"[x] ";
         case Qt::PartiallyChecked: return L"[-] ";
