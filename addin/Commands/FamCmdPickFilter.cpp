@@ -2,6 +2,7 @@
 
 #include "AddinCommon.h"
 #include "DisplayAndPickFilterInitalizer.h"
+#include "ui/FilterPanelUtils.h"
 #include "ui/PickFilterDlg.h"
 
 namespace tfam {
@@ -28,12 +29,7 @@ OwnerPtr<IAction> CmdPickFilter::ExecuteCommand(const CommandParameters&) {
     }
     IDock* pDock = pPickFilterWidget->GetOwnerDock();
     UI_WARN_AND_RETURN_UNLESS(pDock, nullptr, L"pDock文档为空");
-    if (pDock->IsHidden()) {
-        pDock->Show();
-        pDock->Raise();
-    } else {
-        pDock->Hide();
-    }
+    carvel::TogglePanelDock(pDock);
     return nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include "DisplayFilterDialogEventHandlers.h"
 #include "FamDocumentDisplayFilterUtils.h"
 #include "FamModelViewDisplayFilterUtils.h"
+#include "FilterPanelUtils.h"
 #include "UiText.h"
 #include "fam/DisplayFilters.h"
 #include "vexa/Category.h"
@@ -33,14 +34,6 @@ QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
 
 std::wstring KeyOf(const QTreeWidgetItem* pRoot, const QTreeWidgetItem* pItem) {
     return pRoot->text(0).toStdWString() + pItem->text(0).toStdWString();
-}
-
-IDockManager* DockManager() {
-    IUiManager* pUiManager = IUiManager::Get();
-    UI_WARN_AND_RETURN_UNLESS(pUiManager, nullptr, L"pUiManager为空");
-    IDockManager* pDockManager = pUiManager->GetDockManager();
-    UI_WARN_AND_RETURN_UNLESS(pDockManager, nullptr, L"pDockManager为空");
-    return pDockManager;
 }
 
 }  // namespace
@@ -119,7 +112,7 @@ IWidget* DisplayFilterDlg::Create(IUiDocument* pUiDoc, OwnerPtrOfInitializer opI
     UI_WARN_AND_RETURN_UNLESS(pUiDoc, nullptr, L"pUiDoc为空");
     IDocument* pDoc = pUiDoc->GetDbDocument();
     UI_WARN_AND_RETURN_UNLESS(pDoc, nullptr, L"pDoc为空");
-    IDockManager* pDockManager = DockManager();
+    IDockManager* pDockManager = carvel::GetPanelDockManager();
     if (!pDockManager) return nullptr;
 
     OwnerPtr<IDock> opDock = pDockManager->CreateDock(kDockId, CARVEL_TR(L"显示过滤"));
@@ -137,7 +130,7 @@ IWidget* DisplayFilterDlg::Get() {
 }
 
 IDock* DisplayFilterDlg::GetOwnerDock() {
-    IDockManager* pDockManager = DockManager();
+    IDockManager* pDockManager = carvel::GetPanelDockManager();
     return pDockManager ? pDockManager->GetDock(kDockId) : nullptr;
 }
 
@@ -151,12 +144,7 @@ void DisplayFilterDlg::DisplayPanel(IUiDocument* pUiDoc) {
     UI_WARN_AND_RETURN_VOID_UNLESS(dynamic_cast<DisplayFilterDlg*>(pDisplayFilterWidget), L"pDisplayFilterDlg文档为空");
     IDock* pDock = GetOwnerDock();
     UI_WARN_AND_RETURN_VOID_UNLESS(pDock, L"pDock文档为空");
-    if (pDock->IsHidden()) {
-        pDock->Show();
-        pDock->Raise();
-    } else {
-        pDock->Hide();
-    }
+    carvel::TogglePanelDock(pDock);
 }
 
 void DisplayFilterDlg::RefreshPanel(IUiDocument* pUiDoc) {
@@ -223,15 +211,9 @@ void DisplayFilterDlg::InitTree(IDocument* pDoc) {
     const std::vector<UniIdentity> categories = m_opInitializer ? m_opInitializer->GetCategories(pDoc) : std::vector<UniIdentity>();
     const ICategoryLibrary* pLibrary = ICategoryLibrary::Get(pDoc);
     for (const UniIdentity& uid : categories) {
-        const ICategory* pCategory = pLibrary ? pLibrary->GetCategory(uid) : nullptr;
-        if (!pCategory) {
-            UI_WARN(L"获取到的ICategory指针为空，不合法");
-            continue;
-        }
-        auto* pItem = new QTreeWidgetItem(pRoot);
-        pItem->setText(0, Q(CARVEL_TR(pCategory->GetName())));
-        pItem->setCheckState(0, Qt::Checked);
-        m_categoryByKey.emplace(KeyOf(pRoot, pItem), pCategory->GetUniIdentity());
+        // The key is the text the item was made with, so that a lookup from the item finds it.
+        if (QTreeWidgetItem* pItem = carvel::AddCategoryItem(pRoot, pLibrary, uid, Qt::Checked))
+            m_categoryByKey.emplace(KeyOf(pRoot, pItem), uid);
     }
     treeWidget->setSortingEnabled(sorting);
     treeWidget->expandAll();

@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "AddinCommon.h"
+#include "FilterPanelUtils.h"
 #include "PickFilterDialogEventHandlers.h"
 #include "UiText.h"
 #include "vexa/ActionModify.h"
@@ -24,16 +25,6 @@ const wchar_t* const kDockId = L"PickFilterDlg";
 // The family flag the last UpdateQTree saw, shared by every panel.
 bool s_isFamilyDocument = true;
 
-QString CategoryText(const ICategory& category) { return QString::fromStdWString(CARVEL_TR(category.GetName())); }
-
-IDockManager* DockManager() {
-    IUiManager* pUiManager = IUiManager::Get();
-    UI_WARN_AND_RETURN_UNLESS(pUiManager, nullptr, L"pUiManager为空");
-    IDockManager* pDockManager = pUiManager->GetDockManager();
-    UI_WARN_AND_RETURN_UNLESS(pDockManager, nullptr, L"pDockManager为空");
-    return pDockManager;
-}
-
 ElementCanBePickedByCategoryInModifyAction* PickStateByCategory() {
     IElementCanBePickedInModifyAction* pPickState = IElementCanBePickedInModifyAction::Get();
     UI_WARN_AND_RETURN_UNLESS(pPickState, nullptr, L"IElementCanBePickedInModifyAction为空");
@@ -44,7 +35,7 @@ ElementCanBePickedByCategoryInModifyAction* PickStateByCategory() {
 
 // The panel in the dock, or null with the warning of the missing link.
 PickFilterDlg* PanelInDock() {
-    IDockManager* pDockManager = DockManager();
+    IDockManager* pDockManager = carvel::GetPanelDockManager();
     if (!pDockManager) return nullptr;
     IDock* pDock = pDockManager->GetDock(kDockId);
     UI_WARN_AND_RETURN_UNLESS(pDock, nullptr, L"pDock为空");
@@ -107,7 +98,7 @@ void PickFilterDlg::keyPressEvent(QKeyEvent* event) {
 QTreeWidgetItem* PickFilterDlg::Root() const { return treeWidget->topLevelItem(0); }
 
 IDockablePickFilterWidget* PickFilterDlg::Create(IPickFilterWidgetInitializer& initializer) {
-    IDockManager* pDockManager = DockManager();
+    IDockManager* pDockManager = carvel::GetPanelDockManager();
     if (!pDockManager) return nullptr;
     IUiDocumentViewManager* pUiDocViewMgr = IUiDocumentViewManager::Get();
     UI_WARN_AND_RETURN_UNLESS(pUiDocViewMgr, nullptr, L"pUiDocViewMgr为空");
@@ -127,13 +118,13 @@ IDockablePickFilterWidget* PickFilterDlg::Create(IPickFilterWidgetInitializer& i
 }
 
 IDockablePickFilterWidget* PickFilterDlg::Get() {
-    IDockManager* pDockManager = DockManager();
+    IDockManager* pDockManager = carvel::GetPanelDockManager();
     IDock* pDock = pDockManager ? pDockManager->GetDock(kDockId) : nullptr;
     return pDock ? dynamic_cast<IDockablePickFilterWidget*>(pDock->GetWidget()) : nullptr;
 }
 
 IDock* PickFilterDlg::GetOwnerDock() {
-    IDockManager* pDockManager = DockManager();
+    IDockManager* pDockManager = carvel::GetPanelDockManager();
     return pDockManager ? pDockManager->GetDock(kDockId) : nullptr;
 }
 
@@ -153,16 +144,7 @@ void PickFilterDlg::InitQTree() {
     pRoot->setText(0, Tr(L"所有对象"));
     pRoot->setCheckState(0, Qt::Checked);
     const ICategoryLibrary* pLibrary = ICategoryLibrary::Get(m_pDoc);
-    for (const UniIdentity& uid : m_categories) {
-        const ICategory* pCategory = pLibrary ? pLibrary->GetCategory(uid) : nullptr;
-        if (!pCategory) {
-            UI_WARN(L"获取到的ICategory指针为空，不合法");
-            continue;
-        }
-        auto* pItem = new QTreeWidgetItem(pRoot);
-        pItem->setText(0, CategoryText(*pCategory));
-        pItem->setCheckState(0, Qt::Checked);
-    }
+    for (const UniIdentity& uid : m_categories) carvel::AddCategoryItem(pRoot, pLibrary, uid, Qt::Checked);
     treeWidget->setSortingEnabled(sorting);
     treeWidget->expandAll();
 }
@@ -217,7 +199,7 @@ UniIdentity PickFilterDlg::FindSelectedCategoryId(QTreeWidgetItem* pItem, int co
             UI_WARN(L"获取到的ICategory指针为空，不合法");
             continue;
         }
-        if (pItem && CategoryText(*pCategory) == pItem->text(column)) return uid;
+        if (pItem && carvel::CategoryItemText(*pCategory) == pItem->text(column)) return uid;
     }
     return UniIdentity::InvalidUid;
 }
@@ -246,23 +228,16 @@ void PickFilterDlg::RebuildItems() {
     bool anyChecked = false;
     bool anyUnchecked = false;
     for (const UniIdentity& uid : m_categories) {
-        const ICategory* pCategory = pLibrary ? pLibrary->GetCategory(uid) : nullptr;
-        if (!pCategory) {
-            UI_WARN(L"获取到的ICategory指针为空，不合法");
-            continue;
-        }
-        auto* pItem = new QTreeWidgetItem(pRoot);
-        pItem->setText(0, CategoryText(*pCategory));
         const bool pickable = unpickable.count(uid) == 0;
-        pItem->setCheckState(0, pickable ? Qt::Checked : Qt::Unchecked);
-        (pickable ? anyChecked : anyUnchecked) = true;
+        if (carvel::AddCategoryItem(pRoot, pLibrary, uid, pickable ? Qt::Checked : Qt::Unchecked))
+            (pickable ? anyChecked : anyUnchecked) = true;
     }
     if (pRoot->childCount() > 0) SetRootFromItems(pRoot, anyChecked, anyUnchecked);
     treeWidget->expandAll();
 }
 
 void PickFilterDlg::ForgetDocument(IUiDocument* pUiDoc) {
-    IDockManager* pDockManager = DockManager();
+    IDockManager* pDockManager = carvel::GetPanelDockManager();
     IDock* pDock = pDockManager ? pDockManager->GetDock(kDockId) : nullptr;
     auto* pPickDlg = pDock ? dynamic_cast<PickFilterDlg*>(pDock->GetWidget()) : nullptr;
     if (!pPickDlg || pPickDlg->m_pDoc != pUiDoc->GetDbDocument()) return;
