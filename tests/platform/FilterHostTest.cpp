@@ -25,6 +25,7 @@
 #include "vexa/Shell.h"
 #include "vexa/Testing.h"
 #include "vexa/Ui.h"
+#include "vexa/ZmModelViewUtil.h"
 
 using namespace vexa;
 namespace BICU = vexa::BuiltInCategoryUniIdentities;
@@ -402,4 +403,8 @@ TEST_F(FilterHostTest, TheJournalWorksAndPrintsDocksPanelsFiltersAndPickState) {
     EXPECT_EQ(printed.out.find("shown in " + view + ": ") != std::string::npos, true) << printed.out;
     EXPECT_EQ(printed.out.substr(printed.out.find("shown")).find(std::to_string(f.plane.AsInt64())), std::string::npos)
         << printed.out;
+    // Zooming to fit takes what the view shows.
+    for (const IGraphicsElementShape* pShape :
+         ZmModelViewUtil::GetVisibleGrepsInModelViewWithoutCroppedByViewPort(UiDocumentViewUtils::GetCurrentModelView()))
+        EXPECT_NE(pShape, f.pDocument->GetElement(f.plane)->GetElementModelShape());
 }

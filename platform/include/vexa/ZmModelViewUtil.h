@@ -74,8 +74,8 @@ public:
         no view. */
     static Coordinate3d GetWorkPlaneCoordinate(const IModelView* pModelView);
 
-    /*! The graphics of the elements the view shows, by element id: every element of its document
-        that draws something and that the view does not hide by element. The view box does not crop. */
+    /*! The graphics of the elements the view shows (IModelView::IsElementShown), by element id.
+        The view box does not crop. */
     static std::vector<const IGraphicsElementShape*> GetVisibleGrepsInModelViewWithoutCroppedByViewPort(
         const IModelView* pModelView);
 
