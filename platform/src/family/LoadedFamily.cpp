@@ -65,13 +65,13 @@ std::vector<const FamilyType*> OwnTypes(const IDocument& family) {
     return types;
 }
 
-struct FirstType {
+struct FileType {
     std::wstring name;
     std::map<std::wstring, std::wstring> values;
 };
 
-// Reads the file's first type without opening it as a document of the host.
-bool ReadFirstType(const std::wstring& path, FirstType& first, std::wstring& errorText) {
+// Reads the file's own types, by id, without opening it as a document of the host.
+bool ReadFileTypes(const std::wstring& path, std::vector<FileType>& types, std::wstring& errorText) {
     DocumentOpenError error;
     const DocumentLoadOptions options(false, true, true, true, false, true, 0xFFFF, std::wstring(), false);
     OwnerPtr<IDocument> opFamily = DocumentStore::Open(path, options, error, nullptr);
@@ -89,37 +89,46 @@ bool ReadFirstType(const std::wstring& path, FirstType& first, std::wstring& err
     } else if (OwnTypes(*opFamily).empty()) {
         errorText = L"族文件中没有族类型：" + path;
     } else {
-        const FamilyType* pType = OwnTypes(*opFamily).front();
-        first = {pType->GetName(), pType->GetParameterValues()};
+        types.clear();
+        for (const FamilyType* pType : OwnTypes(*opFamily)) types.push_back({pType->GetName(), pType->GetParameterValues()});
         ok = true;
     }
     DocumentStore::Release(*opFamily, true);
     return ok;
 }
 
-IFamily* AddFamily(IDocument* pDocument, const std::wstring& name, const std::wstring& path, const FirstType& first) {
+IFamily* AddFamily(IDocument* pDocument, const std::wstring& name, const std::wstring& path,
+                   const std::vector<FileType>& types) {
     FamilyConfigElement* pFamily = pDocument->AddElementOf(NewOwnerPtr<FamilyConfigElement>());
     if (!pFamily) return nullptr;
     pFamily->SetName(name);
     pFamily->SetFamilyFilePath(path);
-    return pFamily->AddFamilyType(first.name, first.values) ? pFamily : nullptr;
+    for (const FileType& type : types)
+        if (!pFamily->AddFamilyType(type.name, type.values)) return nullptr;
+    return pFamily;
 }
 
-bool UpdateFamily(IFamily* pFamily, const std::wstring& path, const FirstType& first, FamilyFoundStrategy strategy) {
-    FamilyType* pType = pFamily->GetFamilyTypeByName(first.name);
-    if (!pType) return pFamily->AddFamilyType(first.name, first.values) != nullptr;
-    if (strategy != FamilyFoundStrategy::OverwriteParameterValues) return true;
-    if (auto* pRecord = dynamic_cast<FamilyConfigElement*>(pFamily)) pRecord->SetFamilyFilePath(path);
-    pType->SetParameterValues(first.values);
-    return pType->GetParameterValues() == first.values;
+bool UpdateFamily(IFamily* pFamily, const std::wstring& path, const std::vector<FileType>& types,
+                  FamilyFoundStrategy strategy) {
+    if (strategy == FamilyFoundStrategy::OverwriteParameterValues)
+        if (auto* pRecord = dynamic_cast<FamilyConfigElement*>(pFamily)) pRecord->SetFamilyFilePath(path);
+    for (const FileType& type : types) {
+        FamilyType* pType = pFamily->GetFamilyTypeByName(type.name);
+        if (!pType) {
+            if (!pFamily->AddFamilyType(type.name, type.values)) return false;
+            continue;
+        }
+        if (strategy != FamilyFoundStrategy::OverwriteParameterValues) continue;
+        pType->SetParameterValues(type.values);
+        if (pType->GetParameterValues() != type.values) return false;
+    }
+    return true;
 }
 
-}  // namespace
-
-namespace FamilyUtils {
-
-IFamily* LoadFamilyWithFirstType(IDocument* pDocument, const std::wstring& path, std::wstring& errorText,
-                                 const IFamilyLoadOptions& options) {
+/*! Loads the file's types (all of them, or only the first) into the document inside its open
+    transaction; the options decide about a family loaded already. */
+IFamily* LoadTypes(IDocument* pDocument, const std::wstring& path, bool firstTypeOnly, std::wstring& errorText,
+                   const IFamilyLoadOptions& options) {
     errorText.clear();
     if (!pDocument) {
         errorText = L"没有要载入族的文档";
@@ -139,13 +148,14 @@ IFamily* LoadFamilyWithFirstType(IDocument* pDocument, const std::wstring& path,
         errorText = L"不能将族载入到它自身中";
         return nullptr;
     }
-    FirstType first;
-    if (!ReadFirstType(canonical, first, errorText)) return nullptr;
+    std::vector<FileType> types;
+    if (!ReadFileTypes(canonical, types, errorText)) return nullptr;
+    if (firstTypeOnly) types.resize(1);
 
     const std::wstring name = FilePath(canonical).GetFileNameWithoutExtension();
     IFamily* pExisting = IFamily::GetFamilyByName(pDocument, name);
     if (!pExisting) {
-        IFamily* pFamily = AddFamily(pDocument, name, canonical, first);
+        IFamily* pFamily = AddFamily(pDocument, name, canonical, types);
         if (!pFamily) errorText = L"文档拒绝了修改";
         return pFamily;
     }
@@ -154,11 +164,27 @@ IFamily* LoadFamilyWithFirstType(IDocument* pDocument, const std::wstring& path,
         errorText = L"族“" + name + L"”已存在，载入已取消";
         return nullptr;
     }
-    if (!UpdateFamily(pExisting, canonical, first, strategy)) {
+    if (!UpdateFamily(pExisting, canonical, types, strategy)) {
         errorText = L"文档拒绝了修改";
         return nullptr;
     }
     return pExisting;
+}
+
+}  // namespace
+
+namespace FamilyUtils {
+
+IFamily* LoadFamilyWithFirstType(IDocument* pDocument, const std::wstring& path, std::wstring& errorText,
+                                 const IFamilyLoadOptions& options) {
+    return LoadTypes(pDocument, path, true, errorText, options);
+}
+
+IFamily* LoadFamily(IDocument* pDocument, const LoadFamilyInfos& infos, std::wstring& errorText,
+                    const IFamilyLoadOptions& options, LoadFamilyResult* pResult) {
+    IFamily* pFamily = LoadTypes(pDocument, infos.filePath, false, errorText, options);
+    if (pResult) pResult->familyId = pFamily ? pFamily->GetElementId() : ElementId::InvalidID;
+    return pFamily;
 }
 
 }  // namespace FamilyUtils
