@@ -76,6 +76,8 @@ public:
     /*! A library loaded from its full path (a bare name is refused, so the system's search path
         never decides which file runs); null when it does not load, with the reason on stderr. */
     using ModuleHandle = void*;
+    // The folder the host loads add-ins and their libraries from, as a full path.
+    static std::wstring GetAddinsDirPath();
     static ModuleHandle LoadModule(const std::wstring& fullPath);
     // An exported symbol of a loaded library, or null.
     static void* GetModuleFunction(ModuleHandle module, const std::string& name);

@@ -173,6 +173,8 @@ std::wstring FileSystem::GetLocalAppDataDirPath(const std::wstring& subFolder) {
     return FilePath::Combine(GetLocalAppDataDirPath(), subFolder);
 }
 
+std::wstring FileSystem::GetAddinsDirPath() { return GetCanonicalPath(ServicesState::Instance().addinsFolder); }
+
 FileSystem::ModuleHandle FileSystem::LoadModule(const std::wstring& fullPath) {
     if (!IsAbsolutePath(fullPath)) {
         std::cerr << "[module] " << StringUtil::ToString(fullPath) << " not loaded: not a full path" << std::endl;
