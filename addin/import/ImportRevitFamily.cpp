@@ -10,6 +10,7 @@
 #include "tfam/FamilyManager.h"
 #include "tfam/FamilyTemplates.h"
 #include "tfam/FamilyUi.h"
+#include "tfam/Solver.h"
 #include "vexa/Category.h"
 #include "vexa/CommonDialog.h"
 #include "vexa/Document.h"
@@ -48,7 +49,7 @@ int RunPendingSection(ImportRevitFamily&, bool) { return 0; }
 int RunDimensionsSecondPass(ImportRevitFamily& context, bool hold) {
     if (!hold) return 0;
     Notify(L"solve", context);
-    return 0; /*XXX*/
+    return tfam::SolverHelper::SolveSketchOrDocument(context.GetDocument(), nullptr, nullptr, nullptr);
 }
 
 int RunAlignmentCheck(ImportRevitFamily&, bool) {
@@ -256,10 +257,10 @@ bool ImportRevitFamily::IsNestedCategoryAllowed(const std::wstring& revitCategor
 void ImportRevitFamily::RestoreCurrentType(IDocument* pDocument) {
     tfam::FamFamilyManager* pFamilyManager = tfam::FamFamilyManager::GetFamilyManagerFW(pDocument);
     if (!pFamilyManager) return;
-    std::map<std::wstring, ElementId> types; /*XXX*/
+    std::map<std::wstring, ElementId> types = pFamilyManager->GetFamilyTypeMapFW();
     if (types.size() < 2 || types.find(L" ") == types.end()) return;
     // Through the manager, so the family keeps its types and its current type in step.
-    /*XXX*/
+    if (!pFamilyManager->DeleteFamilyType(L" ")) return;
     types.erase(L" ");
-    /*XXX*/
+    if (!types.empty()) pFamilyManager->SetCurrentType(types.begin()->first);
 }
