@@ -5,6 +5,7 @@
 #include "import/helper/FormHelper.h"
 #include "import/helper/FormPlacementHelper.h"
 #include "import/helper/FoundationHelper.h"
+#include "tfam/FamilyManager.h"
 #include "vexa/Category.h"
 
 using namespace vexa;
@@ -303,4 +304,57 @@ TEST_F(ImportRevitTest, OneUndoStepHoldsTheImportAndItsNestedFamilies) {
     EXPECT_EQ(Families(), std::vector<std::wstring>{L"Bracket"});
     ASSERT_TRUE(m_pFamily->Undo());
     EXPECT_TRUE(Families().empty());
+}
+
+TEST_F(ImportRevitTest, RestoringTheCurrentTypeDropsTheBlankType) {
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> types;  // made in this order
+        std::wstring current;             // before
+        std::vector<std::wstring> after;  // by name
+        std::wstring currentAfter;
+    } cases[] = {
+        {"blank and A", {L" ", L"A"}, L" ", {L"A"}, L"A"},
+        {"blank, B and A", {L" ", L"B", L"A"}, L"B", {L"A", L"B"}, L"A"},
+        {"the blank type alone", {L" "}, L" ", {L" "}, L" "},
+        {"A and B without a blank", {L"A", L"B"}, L"B", {L"A", L"B"}, L"B"},
+    };
+    for (const Case& c : cases) {
+        IDocument* pDoc = IDocumentManager::Get()->CreateFamilyDocument(L"types", BuiltInCategoryUniIdentities::BICU_POINT_FAMILY);
+        tfam::FamFamilyManager* pManager = tfam::FamFamilyManager::GetFamilyManagerFW(pDoc);
+        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(pDoc, L"types");
+        for (const std::wstring& t : c.types) ASSERT_NE(pManager->AddNewType(t), nullptr) << c.name;
+        ASSERT_TRUE(pManager->SetCurrentType(c.current)) << c.name;
+        ImportRevitFamily context;
+        context.RestoreCurrentType(pDoc);
+        std::vector<std::wstring> names;
+        for (const auto& t : pManager->GetFamilyTypeMapFW()) names.push_back(t.first);
+        EXPECT_EQ(names, c.after) << c.name;
+        EXPECT_EQ(pManager->GetCurrentTypeName(), c.currentAfter) << c.name;
+        op->Commit();
+        IDocumentManager::Get()->CloseDocument(pDoc);
+    }
+}
+
+TEST_F(ImportRevitTest, AFailedConversionStillCommitsWhatItDid) {
+    tfam::FamFamilyManager* pManager = tfam::FamFamilyManager::GetFamilyManagerFW(m_pFamily);
+    {
+        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pFamily, L"types");
+        ASSERT_NE(pManager->AddNewType(L" "), nullptr);
+        ASSERT_TRUE(pManager->SetCurrentType(L" "));
+        op->Commit();
+    }
+    const size_t steps = m_pFamily->GetUndoStepNames().size();
+    // The nested family cannot be saved where its file must go, so the nested step fails.
+    ASSERT_TRUE(Import(RevitPackage()
+                           .Main(RevitFamilyXml(FamilyAttributes("Shelf.rfa", "True"), NestedFamilyDirs({kG1})))
+                           .Nested(kG1, "c.xml", NestedXml("Bracket.rfa", "OST_GenericModel"))
+                           .Raw("revit2TRAX/Family/" + std::string(kG1) + "/Bracket.fmx/held", "")));
+    EXPECT_EQ(CountWarning(L"pFamily为空"), 1);
+    ASSERT_EQ(m_pFamily->GetUndoStepNames().size(), steps + 1);
+    EXPECT_EQ(m_pFamily->GetUndoStepNames().back(), L"转换Revit族到TRAX");
+    EXPECT_FALSE(pManager->GetFamilyType(L" "));
+    EXPECT_EQ(pManager->GetCurrentTypeName(), L"默认");
+    ASSERT_TRUE(m_pFamily->Undo());
+    EXPECT_TRUE(pManager->GetFamilyType(L" "));
 }
