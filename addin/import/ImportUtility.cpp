@@ -9,13 +9,9 @@
 namespace vexa {
 namespace {
 
-// The direction of a line the importer made, when the id names one.
-bool LineDirection(const IDocument* pDocument, const ElementId& id, Vector3d& direction) {
-    (void)pDocument;
-    (void)id;
-    (void)direction;
-    return false;
-}
+// The direction of a 2D sketch line, when the id names one. The host has no sketch-line kind yet,
+// so no id does.
+bool LineDirection(const IDocument*, const ElementId&, Vector3d&) { return false; }
 
 bool PlaneNormal(const IDocument* pDocument, const ElementId& id, Vector3d& normal) {
     const auto* pPlane = dynamic_cast<const IReferencePlane*>(DocUtil::GetElement(pDocument, id));
