@@ -2,6 +2,8 @@
 #include <functional>
 
 #include "ImportRevitFixture.h"
+#include "common/PlayJournal.h"
+#include "vexa/JournalManager.h"
 #include "vexa/Tracking.h"
 
 using namespace vexa;
@@ -213,4 +215,28 @@ TEST_F(ImportRevitTest, RegisteredInTheTableOrderAndShownInDocuments) {
     for (const wchar_t* id : {L"zmImportRevit", L"zmExportRevitAutoTest"})
         EXPECT_FALSE(ICommandManager::Get()->GetCommand(id)->IsVisible()) << Narrow(id);
     EXPECT_TRUE(ICommandManager::Get()->GetCommand(L"zmImportRevit")->IsEnabled());
+}
+
+TEST_F(ImportRevitTest, AReplayedJournalImportsAndPrintsTheLog) {
+    const std::string nested = "6f1c3a52-0b7e-4d1a-9a37-1d2f4e5a6b71";
+    ASSERT_TRUE(RevitPackage()
+                    .Main(RevitFamilyXml(FamilyAttributes("Shelf.rfa"), fixtures::NestedFamilyDirs({nested})))
+                    .Nested(nested, "b.xml",
+                            RevitFamilyXml(FamilyAttributes("Bracket.rfa") + " builtInCategory=\"OST_GenericModel\""))
+                    .Write(Path(L"shelf.2fmx")));
+    const fixtures::Replay replay = fixtures::PlayJournal(
+        L"answer messagebox ok\ncommand zmImportRevit FilePath=shelf.2fmx\nprint log Revit转TRAX\nprint families\n",
+        m_folders->Root().Path());
+    EXPECT_EQ(replay.failedLine, 0) << replay.error;
+    EXPECT_EQ(replay.out, "log: 开始Revit到TRAX文件转换...\n"
+                          "log: 转换族: Shelf 开始\n"
+                          "log: [族]转换嵌套族\n"
+                          "log: [族]检查模型线参照平面对齐\n"
+                          "log: 共1个嵌套族，成功转换了1个\n"
+                          "log: [族]检查模型线参照平面对齐\n"
+                          "log: 转换族: Shelf 完成\n"
+                          "family: Bracket [默认]\n");
+    ASSERT_FALSE(IJournalManager::Get()->GetJournalLines().empty());
+    EXPECT_EQ(IJournalManager::Get()->GetJournalLines().back(), L"command zmImportRevit FilePath=shelf.2fmx");
+    EXPECT_TRUE(Leftovers().empty());
 }

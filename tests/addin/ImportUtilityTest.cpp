@@ -111,15 +111,15 @@ TEST_F(ImportUtilityTest, LogLinesKeepTheirOrderInTheChannelAndItsFile) {
 
 TEST_F(ImportUtilityTest, FormattedLinesTakeEachArgumentByItsType) {
     struct Case {
-        std::wstring format;
+        std::wstring formatted;
         std::wstring expected;
     } cases[] = {
-        {L"[族] 拉伸体 id:%ld转换失败", L"[族] 拉伸体 id:9007199254740993转换失败"},
-        {L"共%d个嵌套族，成功转换了%d个", L"共3个嵌套族，成功转换了1个"},
-        {L"%s: %d%%", L"板: 3%"},
+        {StringUtil::FormatWString(L"[族] 拉伸体 id:%ld转换失败", int64_t(9007199254740993)),
+         L"[族] 拉伸体 id:9007199254740993转换失败"},
+        {StringUtil::FormatWString(L"共%d个嵌套族，成功转换了%d个", 3, 1), L"共3个嵌套族，成功转换了1个"},
+        {StringUtil::FormatWString(L"%s: %d%%", std::wstring(L"板"), -3), L"板: -3%"},
+        {StringUtil::FormatWString(L"id %lld of %s", int64_t(-1), L"面"), L"id -1 of 面"},
+        {StringUtil::FormatWString(L"%d and %s", 7), L"7 and %s"},
     };
-    EXPECT_EQ(StringUtil::FormatWString(cases[0].format, int64_t(9007199254740993)), cases[0].expected);
-    EXPECT_EQ(StringUtil::FormatWString(cases[1].format, 3, 1), cases[1].expected);
-    EXPECT_EQ(StringUtil::FormatWString(cases[2].format, std::wstring(L"板"), 3), cases[2].expected);
-    EXPECT_EQ(StringUtil::FormatWString(L"%d and %s", 7), L"7 and %s");
+    for (const Case& c : cases) EXPECT_EQ(c.formatted, c.expected) << Text(c.expected);
 }
