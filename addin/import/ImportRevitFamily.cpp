@@ -232,6 +232,7 @@ void ImportRevitFamily::ConvertNestedFile(IDocument* pParentDocument, const std:
     std::wstring errorText;
     if (!FamilyUtils::LoadFamily(pParentDocument, infos, errorText, tfam::FamilyLoadOptionsWithUI(1), nullptr)) {
         UI_WARN(L"pFamily为空");
+        UI_WARN(L"嵌套族未能载入：" + file + L"，" + errorText);
         stop = true;
         return;
     }

@@ -200,7 +200,7 @@ TEST_F(ImportRevitTest, NestedFamiliesAreCountedLoadedAndClosed) {
          {},
          {L"[族]转换嵌套族"},
          L"",
-         L"pFamily为空"},
+         L"c.xml，族文件不存在："},
     };
     for (Case& c : cases) {
         ResetWithFamily();
