@@ -43,6 +43,7 @@ public:
 private:
     static constexpr size_t kFirstPiece = 64;
     static constexpr size_t kLargestPiece = 16384;
+    static constexpr size_t kLargestPieceBytes = 1 << 20;
 
     void Grow() {
         char* pPiece = static_cast<char*>(::operator new(m_size * m_nextPiece));
@@ -53,7 +54,7 @@ private:
             *static_cast<void**>(p) = m_pFree;
             m_pFree = p;
         }
-        m_nextPiece = std::min(m_nextPiece * 2, kLargestPiece);
+        m_nextPiece = std::min({m_nextPiece * 2, kLargestPiece, std::max(kFirstPiece, kLargestPieceBytes / m_size)});
     }
 
     size_t m_size;
@@ -63,7 +64,8 @@ private:
     std::vector<char*> m_pieces;
 };
 
-constexpr size_t kPooledSizes = 8;
+// Blocks up to 1 KiB: the nodes of the element maps and the elements themselves.
+constexpr size_t kPooledSizes = 65;
 
 // One pool per 16 bytes of block size; the document model runs on one thread.
 NodePool* PoolFor(size_t size) {
@@ -84,6 +86,70 @@ void* ElementNodePool::Take(size_t size) {
 void ElementNodePool::Give(void* p, size_t size) {
     if (NodePool* pPool = PoolFor(size)) pPool->Give(p);
     else ::operator delete(p);
+}
+
+ElementIndex::Ordered::const_iterator::const_iterator(const Ordered* pOwner, size_t at) : m_pOwner(pOwner), m_at(at) {
+    const std::vector<value_type>& entries = pOwner->m_entries;
+    while (m_at < entries.size() && !entries[m_at].second) ++m_at;
+    m_atEnd = m_at >= entries.size();
+    if (!m_atEnd) m_id = entries[m_at].first;
+}
+
+size_t ElementIndex::Ordered::const_iterator::Place() const {
+    const std::vector<value_type>& entries = m_pOwner->m_entries;
+    if (m_at >= entries.size() || entries[m_at].first != m_id) m_at = m_pOwner->LowerBound(m_id);
+    return m_at;
+}
+
+ElementIndex::Ordered::const_iterator& ElementIndex::Ordered::const_iterator::operator++() {
+    if (m_atEnd) return *this;
+    const std::vector<value_type>& entries = m_pOwner->m_entries;
+    size_t at = Place();
+    // Past the entry itself; when it went away, its place holds the next one already.
+    if (at < entries.size() && entries[at].first == m_id) ++at;
+    *this = const_iterator(m_pOwner, at);
+    return *this;
+}
+
+size_t ElementIndex::Ordered::LowerBound(const ElementId& id) const {
+    return static_cast<size_t>(
+        std::lower_bound(m_entries.begin(), m_entries.end(), id,
+                         [](const value_type& e, const ElementId& key) { return e.first < key; }) -
+        m_entries.begin());
+}
+
+IElement* ElementIndex::Ordered::Find(const ElementId& id) const {
+    const size_t at = LowerBound(id);
+    return at < m_entries.size() && m_entries[at].first == id ? m_entries[at].second : nullptr;
+}
+
+void ElementIndex::Ordered::Put(const ElementId& id, IElement* pElement) {
+    // Ids mostly come in order (an open adds them so): then the new one goes last at no search.
+    if (m_entries.empty() || m_entries.back().first < id) {
+        m_entries.emplace_back(id, pElement);
+        ++m_live;
+        return;
+    }
+    const size_t at = LowerBound(id);
+    if (m_entries[at].first != id) {
+        m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(at), value_type(id, pElement));
+        ++m_live;
+        return;
+    }
+    if (!m_entries[at].second) ++m_live;
+    m_entries[at].second = pElement;
+}
+
+void ElementIndex::Ordered::Remove(const ElementId& id) {
+    const size_t at = LowerBound(id);
+    if (at == m_entries.size() || m_entries[at].first != id || !m_entries[at].second) return;
+    m_entries[at].second = nullptr;
+    --m_live;
+    while (!m_entries.empty() && !m_entries.back().second) m_entries.pop_back();
+    const size_t gaps = m_entries.size() - m_live;
+    if (gaps <= m_live + 16) return;
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const value_type& e) { return !e.second; }),
+                    m_entries.end());
 }
 
 namespace {
@@ -114,58 +180,54 @@ std::vector<const ElementIndex::Ordered*> ElementIndex::FindKinds(
     const std::function<bool(const IElement&)>& test) const {
     std::vector<const Ordered*> kinds;
     for (const auto& k : m_byKind)
-        if (test(*k.second.begin()->second)) kinds.push_back(&k.second);
+        if (!k.second.empty() && test(*k.second.begin()->second)) kinds.push_back(&k.second);
     return kinds;
 }
 
-namespace {
-// Ids mostly come in order (an open adds them so): then the new one goes last at no search.
-void InsertById(ElementIndex::Ordered& elements, const ElementId& id, IElement* pElement) {
-    if (elements.empty() || elements.rbegin()->first < id)
-        elements.emplace_hint(elements.end(), id, pElement);
-    else
-        elements[id] = pElement;
+ElementIndex::Ordered& ElementIndex::KindOf(const wchar_t* kind) {
+    for (const RecentKind& r : m_recentKinds)
+        if (r.kind == kind && r.pBucket) return *r.pBucket;
+    auto it = m_byKind.find(kind);
+    if (it == m_byKind.end()) it = m_byKind.emplace(kind, Ordered()).first;
+    m_recentKinds[m_nextRecentKind++ % kRecent] = {kind, &it->second};
+    return it->second;
 }
-}  // namespace
+
+ElementIndex::Ordered& ElementIndex::CategoryOf(const UniIdentity& category) {
+    for (const RecentCategory& r : m_recentCategories)
+        if (r.pBucket && r.category == category.GetGuid()) return *r.pBucket;
+    Ordered& bucket = m_byCategory[category];
+    m_recentCategories[m_nextRecentCategory++ % kRecent] = {category.GetGuid(), &bucket};
+    return bucket;
+}
 
 void ElementIndex::Insert(IElement* pElement) {
     const ElementId id = pElement->GetElementId();
-    InsertById(m_all, id, pElement);
-    const wchar_t* kind = pElement->GetKindName();
-    auto ofKind = m_byKind.find(kind);
-    if (ofKind == m_byKind.end()) ofKind = m_byKind.emplace(kind, Ordered()).first;
-    InsertById(ofKind->second, id, pElement);
-    InsertById(m_byCategory[pElement->GetCategoryUid()], id, pElement);
+    m_all.Put(id, pElement);
+    KindOf(pElement->GetKindName()).Put(id, pElement);
+    CategoryOf(pElement->GetCategoryUid()).Put(id, pElement);
 }
-
-namespace {
-template <class Map, class Key>
-void EraseFrom(Map& buckets, const Key& key, const ElementId& id) {
-    auto it = buckets.find(key);
-    if (it == buckets.end()) return;
-    it->second.erase(id);
-    if (it->second.empty()) buckets.erase(it);
-}
-}  // namespace
 
 void ElementIndex::Erase(const IElement* pElement) {
     const ElementId id = pElement->GetElementId();
-    m_all.erase(id);
-    EraseFrom(m_byKind, std::wstring(pElement->GetKindName()), id);
-    EraseFrom(m_byCategory, pElement->GetCategoryUid(), id);
+    m_all.Remove(id);
+    KindOf(pElement->GetKindName()).Remove(id);
+    CategoryOf(pElement->GetCategoryUid()).Remove(id);
 }
 
 void ElementIndex::MoveCategory(IElement* pElement, const UniIdentity& from) {
     const ElementId id = pElement->GetElementId();
-    if (from == pElement->GetCategoryUid() || !m_all.count(id)) return;
-    EraseFrom(m_byCategory, from, id);
-    m_byCategory[pElement->GetCategoryUid()][id] = pElement;
+    if (from == pElement->GetCategoryUid() || m_all.Find(id) != pElement) return;
+    CategoryOf(from).Remove(id);
+    CategoryOf(pElement->GetCategoryUid()).Put(id, pElement);
 }
 
 void ElementIndex::Clear() {
-    m_all.clear();
+    m_all = Ordered();
     m_byKind.clear();
     m_byCategory.clear();
+    for (RecentKind& r : m_recentKinds) r = RecentKind();
+    for (RecentCategory& r : m_recentCategories) r = RecentCategory();
 }
 
 void IElementUpdateService::UpdateElements(const std::vector<ElementId>& ids) {
@@ -282,7 +344,9 @@ IElement* IDocument::GetElementForModify(const ElementId& id) {
     return p;
 }
 
-bool IDocument::DeleteElement(const ElementId& id) {
+bool IDocument::DeleteElement(const ElementId& which) {
+    // A copy: the caller's may live in the index this changes.
+    const ElementId id = which;
     auto it = m_elements.find(id);
     if (it == m_elements.end() || !BeforeElementChange(id)) return false;
     EraseElement(id);

@@ -192,7 +192,7 @@ class KindFactories {
 public:
     ElementKindRegistry::Factory Find(const char* kind) {
         for (const auto& e : m_found)
-            if (e.first == kind) return e.second;
+            if (e.first[0] == kind[0] && std::strcmp(e.first.c_str(), kind) == 0) return e.second;
         m_found.emplace_back(kind, ElementKindRegistry::Find(pugi::as_wide(kind)));
         return m_found.back().second;
     }
@@ -277,7 +277,9 @@ bool DocumentStore::ReadModelData(IDocument& document, const std::wstring& xmlPa
     document.m_loading = true;
     document.m_references.whole = true;
     // An element takes a few hundred bytes of text: room for most without a walk over the tree.
-    document.m_elements.reserve(document.m_elements.size() + static_cast<size_t>(FileInfo(xmlPath).Size() / 256));
+    const size_t expected = static_cast<size_t>(FileInfo(xmlPath).Size() / 256);
+    document.m_elements.reserve(document.m_elements.size() + expected);
+    document.m_index.Reserve(expected);
     KindFactories kinds;
     // Each node goes once its element is made, so the tree and the elements are not both whole.
     for (pugi::xml_node node = NextElement(root.first_child()); node;) {
