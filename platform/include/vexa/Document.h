@@ -151,11 +151,12 @@ public:
         const_iterator end() const { return const_iterator(this, m_entries.size()); }
         size_t size() const { return m_live; }
         bool empty() const { return m_live == 0; }
-        // The element of the id, or null.
+        // The element of the id, or null; at once where the ids run without holes.
         IElement* Find(const ElementId& id) const;
 
     private:
         friend class ElementIndex;
+        friend class IDocument;
         // Where the id is or would go.
         size_t LowerBound(const ElementId& id) const;
         void Put(const ElementId& id, IElement* pElement);
@@ -267,7 +268,7 @@ public:
         changes, or the element is a model view the document cannot lose (its last one, or one a
         drawing layout shows). */
     bool DeleteElement(const ElementId& id, std::wstring& reason);
-    size_t GetElementCount() const { return m_elements.size(); }
+    size_t GetElementCount() const { return m_index.GetAll().size(); }
     // All elements, by id.
     std::vector<IElement*> GetAllElements() const;
     std::vector<ElementId> GetElementIds() const;
@@ -420,9 +421,7 @@ private:
 
     std::wstring m_name;
     bool m_isFamilyDocument = false;
-    std::unordered_map<ElementId, OwnerPtr<IElement>, std::hash<ElementId>, std::equal_to<ElementId>,
-                       ElementNodeAllocator<std::pair<const ElementId, OwnerPtr<IElement>>>>
-        m_elements;
+    // Owns the elements: each one in its list of all is the document's.
     ElementIndex m_index;
     // Who refers to whom, brought up to date for the elements changed since the last question.
     struct References {

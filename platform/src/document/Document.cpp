@@ -119,6 +119,12 @@ size_t ElementIndex::Ordered::LowerBound(const ElementId& id) const {
 }
 
 IElement* ElementIndex::Ordered::Find(const ElementId& id) const {
+    if (m_entries.empty() || m_entries.back().first < id) return nullptr;
+    // Ids given out in turn sit at their distance from the first one.
+    const int64_t guess = id.AsInt64() - m_entries.front().first.AsInt64();
+    if (guess >= 0 && static_cast<uint64_t>(guess) < m_entries.size() &&
+        m_entries[static_cast<size_t>(guess)].first == id)
+        return m_entries[static_cast<size_t>(guess)].second;
     const size_t at = LowerBound(id);
     return at < m_entries.size() && m_entries[at].first == id ? m_entries[at].second : nullptr;
 }
@@ -260,8 +266,10 @@ IDocument::~IDocument() {
     m_pRecording.reset();
     m_undo.clear();
     m_redo.clear();
+    // The elements go after the index, in id order: for an opened family, the order they were made in.
+    std::vector<ElementIndex::Ordered::value_type> owned = std::move(m_index.m_all.m_entries);
     m_index.Clear();
-    m_elements.clear();
+    for (const auto& e : owned) delete e.second;
     DocumentState& state = DocumentState::Instance();
     if (!state.committedNames.empty()) state.committedNames.erase(this);
 }
@@ -285,9 +293,8 @@ IDocumentService* IDocument::SetService(const std::string& key, OwnerPtr<IDocume
 
 IElement* IDocument::InsertLoaded(OwnerPtr<IElement> opElement) {
     IElement* p = opElement.get();
-    auto placed = m_elements.try_emplace(p->m_id);
-    if (!placed.second) return nullptr;
-    placed.first->second = std::move(opElement);
+    if (m_index.m_all.Find(p->m_id)) return nullptr;
+    opElement.ReleaseOwnership();
     p->m_pDocument = this;
     if (p->m_id.AsInt64() >= m_nextId) m_nextId = p->m_id.AsInt64() + 1;
     m_index.Insert(p);
@@ -333,10 +340,7 @@ void IDocument::CompleteSetUp(bool addRequiredKinds) {
     m_settingUp = false;
 }
 
-IElement* IDocument::GetElement(const ElementId& id) const {
-    auto it = m_elements.find(id);
-    return it == m_elements.end() ? nullptr : it->second.get();
-}
+IElement* IDocument::GetElement(const ElementId& id) const { return m_index.m_all.Find(id); }
 
 IElement* IDocument::GetElementForModify(const ElementId& id) {
     IElement* p = GetElement(id);
@@ -347,17 +351,16 @@ IElement* IDocument::GetElementForModify(const ElementId& id) {
 bool IDocument::DeleteElement(const ElementId& which) {
     // A copy: the caller's may live in the index this changes.
     const ElementId id = which;
-    auto it = m_elements.find(id);
-    if (it == m_elements.end() || !BeforeElementChange(id)) return false;
+    if (!GetElement(id) || !BeforeElementChange(id)) return false;
     EraseElement(id);
     return true;
 }
 
-void IDocument::EraseElement(const ElementId& id) {
-    auto it = m_elements.find(id);
-    if (it == m_elements.end()) return;
-    m_index.Erase(it->second.get());
-    m_elements.erase(it);
+void IDocument::EraseElement(const ElementId& which) {
+    const ElementId id = which;
+    OwnerPtr<IElement> opElement(GetElement(id));
+    if (!opElement) return;
+    m_index.Erase(opElement.get());
     m_references.stale.insert(id);
 }
 
@@ -453,9 +456,9 @@ bool IDocument::BeforeElementChange(const ElementId& id) {
         return true;
     }
     if (m_pRecording->index.count(id)) return true;
-    auto it = m_elements.find(id);
+    const IElement* pElement = GetElement(id);
     m_pRecording->index[id] = m_pRecording->changes.size();
-    m_pRecording->changes.push_back({id, it == m_elements.end() ? nullptr : it->second->Clone()});
+    m_pRecording->changes.push_back({id, pElement ? pElement->Clone() : nullptr});
     return true;
 }
 
@@ -467,14 +470,14 @@ void IDocument::NoteUnrecordedChange() {
 
 // Puts the snapshot's state in place and keeps the state it replaced, so the same call undoes it.
 void IDocument::SwapSnapshot(Change& change) {
-    auto it = m_elements.find(change.id);
-    OwnerPtr<IElement> current = it == m_elements.end() ? nullptr : it->second->Clone();
+    IElement* pElement = GetElement(change.id);
+    OwnerPtr<IElement> current = pElement ? pElement->Clone() : nullptr;
     if (!change.snapshot) {
-        if (it != m_elements.end()) EraseElement(change.id);
-    } else if (it != m_elements.end()) {
-        const UniIdentity category = it->second->GetCategoryUid();
-        it->second->RestoreFrom(*change.snapshot);
-        m_index.MoveCategory(it->second.get(), category);
+        if (pElement) EraseElement(change.id);
+    } else if (pElement) {
+        const UniIdentity category = pElement->GetCategoryUid();
+        pElement->RestoreFrom(*change.snapshot);
+        m_index.MoveCategory(pElement, category);
         m_references.stale.insert(change.id);
     } else {
         change.snapshot->m_id = change.id;

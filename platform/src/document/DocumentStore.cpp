@@ -278,7 +278,6 @@ bool DocumentStore::ReadModelData(IDocument& document, const std::wstring& xmlPa
     document.m_references.whole = true;
     // An element takes a few hundred bytes of text: room for most without a walk over the tree.
     const size_t expected = static_cast<size_t>(FileInfo(xmlPath).Size() / 256);
-    document.m_elements.reserve(document.m_elements.size() + expected);
     document.m_index.Reserve(expected);
     KindFactories kinds;
     // Each node goes once its element is made, so the tree and the elements are not both whole.
