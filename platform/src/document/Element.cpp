@@ -131,17 +131,17 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 /*! A plain decimal ("-12.375"), of at most 15 digits with at most 22 after the point, followed
     by white space or the end: its digits and the power of ten are both exact doubles, so one
     division rounds as from_chars does. False, `p` as it was, for anything else. */
-bool ParsePlainDecimal(const char*& p, const char* end, double& value) {
+bool ParsePlainDecimal(const char*& p, double& value) {
     static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const char* q = p;
-    const bool negative = q < end && *q == '-';
+    const bool negative = *q == '-';
     if (negative) ++q;
-    if (q == end || *q == '.') return false;
+    if (*q == '.') return false;
     uint64_t digits = 0;
     int count = 0;
     int fraction = -1;
-    for (; q < end; ++q) {
+    for (;; ++q) {
         if (*q >= '0' && *q <= '9') {
             digits = digits * 10 + static_cast<uint64_t>(*q - '0');
             ++count;
@@ -152,7 +152,7 @@ bool ParsePlainDecimal(const char*& p, const char* end, double& value) {
             break;
         }
     }
-    if (count == 0 || count > 15 || fraction == 0 || fraction > 22 || (q < end && !IsSpace(*q))) return false;
+    if (count == 0 || count > 15 || fraction == 0 || fraction > 22 || (*q && !IsSpace(*q))) return false;
     double v = static_cast<double>(digits);
     if (fraction > 0) v /= kPowers[fraction];
     value = negative ? -v : v;
@@ -163,18 +163,19 @@ bool ParsePlainDecimal(const char*& p, const char* end, double& value) {
 // Numbers separated by spaces, nothing else; a sign "+" is allowed as "-" is.
 bool ParseDoubles(const char* text, double* out, int count) {
     const char* p = text;
-    const char* end = text + std::strlen(text);
+    const char* end = nullptr;  // found once from_chars needs it
     for (int i = 0; i < count; ++i) {
-        while (p < end && IsSpace(*p)) ++p;
-        if (p < end && *p == '+') ++p;
-        if (ParsePlainDecimal(p, end, out[i])) continue;
+        while (IsSpace(*p)) ++p;
+        if (*p == '+') ++p;
+        if (ParsePlainDecimal(p, out[i])) continue;
+        if (!end) end = p + std::strlen(p);
         const std::from_chars_result r = std::from_chars(p, end, out[i]);
         // "nan" and "inf" read as numbers but are no coordinates.
         if (r.ec != std::errc() || r.ptr == p || !std::isfinite(out[i])) return false;
         p = r.ptr;
     }
-    while (p < end && *p == ' ') ++p;
-    return p == end;
+    while (*p == ' ') ++p;
+    return *p == '\0';
 }
 
 // An integer with optional white space around it.
