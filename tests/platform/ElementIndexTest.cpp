@@ -68,6 +68,17 @@ void ExpectIndexMatchesScan(const IDocument& document, int64_t lastId, const std
     };
     const ElementIndex& index = document.GetElementIndex();
     EXPECT_EQ(values(index.GetAll()), all) << step;
+    // Looking an id up answers what a walk finds, gaps and ids past the ends included.
+    std::map<int64_t, IElement*> walked;
+    for (const auto& e : index.GetAll()) walked[e.first.AsInt64()] = e.second;
+    for (int64_t i = -1; i <= lastId + 1; ++i) {
+        const auto it = walked.find(i);
+        IElement* pWalked = it == walked.end() ? nullptr : it->second;
+        const auto found = index.GetAll().find(ElementId(i));
+        EXPECT_EQ(index.GetAll().Find(ElementId(i)), pWalked) << step << ": id " << i;
+        EXPECT_EQ(index.GetAll().count(ElementId(i)), pWalked ? 1u : 0u) << step << ": id " << i;
+        EXPECT_EQ(found == index.GetAll().end() ? nullptr : found->second, pWalked) << step << ": id " << i;
+    }
     EXPECT_EQ(document.GetAllElements(), all) << step;
     EXPECT_EQ(document.GetElementsOf<IElement>(), all) << step;
     for (const auto& k : byKind) {

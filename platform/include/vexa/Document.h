@@ -153,12 +153,17 @@ public:
         bool empty() const { return m_live == 0; }
         // The element of the id, or null; at once where the ids run without holes.
         IElement* Find(const ElementId& id) const;
+        // As a map answers them.
+        const_iterator find(const ElementId& id) const;
+        size_t count(const ElementId& id) const { return Find(id) ? 1 : 0; }
 
     private:
         friend class ElementIndex;
         friend class IDocument;
         // Where the id is or would go.
         size_t LowerBound(const ElementId& id) const;
+        // Where the id is, or the end.
+        size_t PlaceOf(const ElementId& id) const;
         void Put(const ElementId& id, IElement* pElement);
         void Remove(const ElementId& id);
         void Reserve(size_t count) { m_entries.reserve(count); }

@@ -118,15 +118,25 @@ size_t ElementIndex::Ordered::LowerBound(const ElementId& id) const {
         m_entries.begin());
 }
 
-IElement* ElementIndex::Ordered::Find(const ElementId& id) const {
-    if (m_entries.empty() || m_entries.back().first < id) return nullptr;
+size_t ElementIndex::Ordered::PlaceOf(const ElementId& id) const {
+    if (m_entries.empty() || m_entries.back().first < id) return m_entries.size();
     // Ids given out in turn sit at their distance from the first one.
     const int64_t guess = id.AsInt64() - m_entries.front().first.AsInt64();
     if (guess >= 0 && static_cast<uint64_t>(guess) < m_entries.size() &&
         m_entries[static_cast<size_t>(guess)].first == id)
-        return m_entries[static_cast<size_t>(guess)].second;
+        return static_cast<size_t>(guess);
     const size_t at = LowerBound(id);
-    return at < m_entries.size() && m_entries[at].first == id ? m_entries[at].second : nullptr;
+    return at < m_entries.size() && m_entries[at].first == id ? at : m_entries.size();
+}
+
+IElement* ElementIndex::Ordered::Find(const ElementId& id) const {
+    const size_t at = PlaceOf(id);
+    return at < m_entries.size() ? m_entries[at].second : nullptr;
+}
+
+ElementIndex::Ordered::const_iterator ElementIndex::Ordered::find(const ElementId& id) const {
+    const size_t at = PlaceOf(id);
+    return at < m_entries.size() && m_entries[at].second ? const_iterator(this, at) : end();
 }
 
 void ElementIndex::Ordered::Put(const ElementId& id, IElement* pElement) {
