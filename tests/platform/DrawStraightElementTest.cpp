@@ -19,9 +19,11 @@ protected:
             opGroup->AddChild(IGraphicsLine::Create(start, end * 2));
             return opGroup;
         });
-        pAction->SetOnLineFinishedCallback([this](IUiView*, const Vector3d& start, const Vector3d& end) {
-            m_log.push_back("finished " + Fmt(start) + Fmt(end));
-        });
+        pAction->SetOnLineFinishedCallback(
+            [this](IUiView*, const Vector3d& start, const Vector3d& end, const ISnap*, const ISnap*) {
+                m_log.push_back("finished " + Fmt(start) + Fmt(end));
+                return ElementId(static_cast<int64_t>(m_log.size()));
+            });
         Actions()->StartAction(std::move(opAction));
         return pAction;
     }

@@ -24,7 +24,7 @@
 //   command    Command, Action*, PickFilter, PickTarget, Pick*Action,       ryx and below
 //              ViewInput; listens to the UI's tool requests
 //   familyui   tfam/FamilyUi, tfam/RyxActionDrawStraightElement,            command and below
-//              the explorer
+//              tfam/RyxDrawActions (curve tools), the explorer
 //   journal    Journal, JournalManager (fills the command recorder),        familyui and below
 //              the player and its records
 //   testing    Testing (resets every area's state)                          everything
@@ -105,6 +105,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/ViewInput.h", "command"},
     {"tfam/FamilyUi.h", "familyui"},
     {"tfam/RyxActionDrawStraightElement.h", "familyui"},
+    {"tfam/RyxDrawActions.h", "familyui"},
     {"vexa/Journal.h", "journal"},
     {"vexa/JournalManager.h", "journal"},
     {"vexa/Testing.h", "testing"},

@@ -29,8 +29,18 @@ void ActionDrawStraightElement::OnChildActionFinished(IUiView* pView) {
     const Vector3d end = m_picked;
     CleanupTempGraphicsShape();
     m_finishedLines.emplace_back(m_start, end);
-    if (m_onLineFinished) m_onLineFinished(pView, m_start, end);
+    m_createdIds.push_back(m_onLineFinished ? m_onLineFinished(pView, m_start, end, nullptr, nullptr)
+                                            : ElementId::InvalidID);
     UpdateView();
+    if (m_drawLineMode == DLM_Single) {
+        MarkFinishStatus(AFS_Finished);
+        return;
+    }
+    if (m_drawLineMode == DLM_Chain) {
+        m_start = end;
+        StartPickEndPoint();
+        return;
+    }
     StartPickStartPoint();
 }
 

@@ -12,6 +12,7 @@
 #include "../ui/UiState.h"
 #include "ryx/Ryx.h"
 #include "tfam/FamilyUi.h"
+#include "tfam/RyxDrawActions.h"
 #include "vexa/Command.h"
 #include "vexa/Dock.h"
 #include "vexa/Document.h"
@@ -62,6 +63,7 @@ void ResetHostState() {
     ryx::HotkeyManager::get()->setHotKeyPromptMessage(L"");
     ryx::ToolDefinitionManager::get()->reset();
     tfam::RyxExplorer::reset();
+    tfam::AddDynamicPannelUtil::ClearRecordedSetups();
     HostDockManager().Reset();
     ZmStyleSheetHelper::Instance()->SetCurrentStyle(QStringLiteral("light"));
     ISnapSettings::GetGlobalSnapSettings()->RestoreDefaults();
