@@ -178,6 +178,35 @@ private:
     OwnerPtr<RyxIActionDrawEllipseArcBehavior> m_opBehavior;
 };
 
+// The frame of the tools that ask a behaviour for their cursor and prompts and hand it their input.
+template <class Behavior>
+class BehaviorTool : public RyxActionBase {
+public:
+    explicit BehaviorTool(OwnerPtr<Behavior> opBehavior) : m_opBehavior(std::move(opBehavior)) {}
+
+    bool OnActionInputEvent(vexa::IActionInputEventArgs* pArgs) override {
+        return m_opBehavior->OnActionInputEvent(pArgs);
+    }
+
+protected:
+    bool OnToolStarted(IUiView* pView) override {
+        m_opBehavior->OnInitAction(pView);
+        int cursorType = GetCursorType();
+        m_opBehavior->DefineCursorType(cursorType);
+        SetCursorType(cursorType);
+        return true;
+    }
+    // The behaviour may leave the prompt of a step as it was.
+    void AskPrompt(int step) {
+        std::wstring prompt = GetPromptMessage();
+        m_opBehavior->DefinePromptMsg(prompt, step);
+        SetPromptMessage(prompt);
+    }
+    void OnToolEnded() override { m_opBehavior->OnActionFinished(); }
+
+    OwnerPtr<Behavior> m_opBehavior;
+};
+
 // ---- Centre-start-end arcs
 
 // The shorter arc about c from s to the ray towards e, in the work plane; clockwise when the turn
@@ -194,34 +223,21 @@ OwnerPtr<vexa::IGraphicsArc> CentreEndArcPreview(const Coordinate3d& plane, cons
                                                  sweep);
 }
 
-class CentreEndArcTool : public RyxActionBase {
+class CentreEndArcTool : public BehaviorTool<RyxIActionDrawArcByCenterEndPtBehavior> {
 public:
-    explicit CentreEndArcTool(OwnerPtr<RyxIActionDrawArcByCenterEndPtBehavior> opBehavior)
-        : m_opBehavior(std::move(opBehavior)) {}
+    using BehaviorTool::BehaviorTool;
 
-    bool OnActionInputEvent(vexa::IActionInputEventArgs* pArgs) override {
-        return m_opBehavior->OnActionInputEvent(pArgs);
-    }
     bool OnPropertyPanelEvent(vexa::IActionInputEventArgs* pArgs) override {
         return m_opBehavior->OnPropertyPanelEvent(pArgs);
     }
 
 protected:
     int GetPointCount() const override { return 3; }
-    bool OnToolStarted(IUiView* pView) override {
-        m_opBehavior->OnInitAction(pView);
-        int cursorType = GetCursorType();
-        m_opBehavior->DefineCursorType(cursorType);
-        SetCursorType(cursorType);
-        return true;
-    }
     void OnStepEntered(IUiView* pView, int step) override {
         if (step == 1) m_opBehavior->OnEnterGettingCenterPointState(pView);
         if (step == 2) m_opBehavior->OnEnterGettingStartPointState(pView);
         if (step == 3) m_opBehavior->OnEnterGettingEndPointState(pView);
-        std::wstring prompt = GetPromptMessage();
-        m_opBehavior->DefinePromptMsg(prompt, step);
-        SetPromptMessage(prompt);
+        AskPrompt(step);
     }
     OwnerPtr<IGraphicsElementShape> BuildPreview(IUiView* pView, const std::vector<Vector3d>& points) override {
         m_opBehavior->OnCursorMoved(pView, std::vector<Vector3d>(points.begin(), points.end() - 1), points.back());
@@ -237,10 +253,6 @@ protected:
         m_opBehavior->OnPointPicked(pView, points);
         m_opBehavior->OnArcFinished(pView, points[0], points[1], points[2]);
     }
-    void OnToolEnded() override { m_opBehavior->OnActionFinished(); }
-
-private:
-    OwnerPtr<RyxIActionDrawArcByCenterEndPtBehavior> m_opBehavior;
 };
 
 // ---- Rectangles
@@ -256,29 +268,16 @@ std::vector<Vector3d> RectOutline(const Coordinate3d& plane, const Vector3d& fir
     return {world(a.X(), a.Y()), world(b.X(), a.Y()), world(b.X(), b.Y()), world(a.X(), b.Y())};
 }
 
-class RectTool : public RyxActionBase {
+class RectTool : public BehaviorTool<RyxIActionDrawRectBehavior> {
 public:
-    explicit RectTool(OwnerPtr<RyxIActionDrawRectBehavior> opBehavior) : m_opBehavior(std::move(opBehavior)) {}
-
-    bool OnActionInputEvent(vexa::IActionInputEventArgs* pArgs) override {
-        return m_opBehavior->OnActionInputEvent(pArgs);
-    }
+    using BehaviorTool::BehaviorTool;
 
 protected:
     int GetPointCount() const override { return 2; }
-    bool OnToolStarted(IUiView* pView) override {
-        m_opBehavior->OnInitAction(pView);
-        int cursorType = GetCursorType();
-        m_opBehavior->DefineCursorType(cursorType);
-        SetCursorType(cursorType);
-        return true;
-    }
     void OnStepEntered(IUiView* pView, int step) override {
         if (step == 1) m_opBehavior->OnEnterGettingFirstPointState(pView);
         if (step == 2) m_opBehavior->OnEnterGettingSecondPointState(pView);
-        std::wstring prompt = GetPromptMessage();
-        m_opBehavior->DefinePromptMsg(prompt, step);
-        SetPromptMessage(prompt);
+        AskPrompt(step);
     }
     OwnerPtr<IGraphicsElementShape> BuildPreview(IUiView* pView, const std::vector<Vector3d>& points) override {
         m_opBehavior->OnCursorMoved(pView, points[0], points[1]);
@@ -295,10 +294,6 @@ protected:
     void OnCurveFinished(IUiView* pView, const std::vector<Vector3d>& points) override {
         m_opBehavior->OnRectFinished(pView, points[0], points[1], nullptr, nullptr);
     }
-    void OnToolEnded() override { m_opBehavior->OnActionFinished(); }
-
-private:
-    OwnerPtr<RyxIActionDrawRectBehavior> m_opBehavior;
 };
 
 }  // namespace
