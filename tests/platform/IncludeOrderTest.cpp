@@ -11,11 +11,15 @@
 //   zip        Zip                                                          services and below
 //   document   the store: Document, DocumentManager, Element, Category,     zip and below
 //              ModelElements, GraphicsElements, GraphicsSettingsElement,
-//              VisibilityFilter, UndoRedo, ZmModelViewUtil
+//              VisibilityFilter, UndoRedo, ZmModelViewUtil, ReferenceElements,
+//              Snap, EditMode
 //   family     the modelling library: tfam/Family, FamilyManager,           document and below
 //              FamilyTemplates, AngleUtility, fam/DisplayFilters,
 //              FamilyUtils
-//   tracking   Tracking (clock, usage logs, tracked events)                 family and below
+//   constraint tfam/Constraint (constraint records and their utilities)      family and below
+//   sketch     tfam/Sketch (sketch planes, sketches, sketch curves, the     constraint and below
+//              current sketch)
+//   tracking   Tracking (clock, usage logs, tracked events)                 sketch and below
 //   dialog     CommonDialog (message boxes, file dialogs),                  tracking and below
 //              ModalDialogRunner, their queued answers
 //   ui         Ui, Canvas, SnapSettings, TemporaryDimension                 dialog and below
@@ -29,7 +33,7 @@
 //              the player and its records
 //   testing    Testing (resets every area's state)                          everything
 //
-// The modelling areas still to come (constraint, sketch, form) go between family and tracking.
+// The modelling area still to come (form) goes between sketch and tracking.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,9 +47,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kChain = {"core",   "geometry", "services", "zip",     "document", "family",
-                                         "tracking", "dialog", "ui",       "shell",   "ryx",      "command",
-                                         "familyui", "journal", "testing"};
+const std::vector<std::string> kChain = {"core",     "geometry", "services", "zip",    "document", "family",
+                                         "constraint", "sketch", "tracking", "dialog", "ui",       "shell",
+                                         "ryx",      "command",  "familyui", "journal", "testing"};
 
 // Headers of include/, by area; a header not listed here fails the check until it is placed.
 const std::map<std::string, std::string> kHeaderAreas = {
@@ -75,12 +79,15 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/VisibilityFilter.h", "document"},
     {"vexa/UndoRedo.h", "document"},
     {"vexa/ZmModelViewUtil.h", "document"},
+    {"vexa/ReferenceElements.h", "document"},
+    {"vexa/Snap.h", "document"},
     {"vexa/FamilyUtils.h", "family"},
     {"tfam/Family.h", "family"},
     {"tfam/FamilyManager.h", "family"},
     {"tfam/FamilyTemplates.h", "family"},
     {"tfam/AngleUtility.h", "family"},
     {"fam/DisplayFilters.h", "family"},
+    {"tfam/Constraint.h", "constraint"},
     {"vexa/Tracking.h", "tracking"},
     {"vexa/CommonDialog.h", "dialog"},
     {"vexa/ModalDialogRunner.h", "dialog"},
