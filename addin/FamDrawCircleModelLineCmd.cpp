@@ -6,6 +6,7 @@
 #include "vexa/Curve2d.h"
 #include "vexa/Document.h"
 #include "vexa/ModelElements.h"
+#include "vexa/ReferenceElements.h"
 #include "vexa/Ui.h"
 
 namespace vexa {

@@ -5,6 +5,7 @@
 #include "vexa/Document.h"
 #include "vexa/GeometryAlgorithms.h"
 #include "vexa/ModelElements.h"
+#include "vexa/ReferenceElements.h"
 #include "vexa/Plane.h"
 #include "vexa/Ui.h"
 

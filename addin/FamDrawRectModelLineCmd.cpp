@@ -7,6 +7,7 @@
 #include "vexa/Document.h"
 #include "vexa/GraphicsNodeReference.h"
 #include "vexa/ModelElements.h"
+#include "vexa/ReferenceElements.h"
 #include "vexa/Ui.h"
 
 namespace vexa {
@@ -48,16 +49,16 @@ bool FamDrawRectModelLineCmd::OnRectFinish(IUiView* pView, const Vector3d& first
 
         const GraphicsNodeId curveNode = ModelLine::GetGraphicsNodeId();
         if (k >= 1)
-            tfam::ConstraintUtility::AddCoincidentConstraintOutOfSketch(pDoc, coordinates, lineIds[k - 1], EnDimRefType::End,
-                                                                        curveNode, lineIds[k], EnDimRefType::Start, curveNode);
+            tfam::ConstraintUtility::AddCoincidentConstraintOutOfSketch(pDoc, coordinates, lineIds[k - 1], tfam::EDRT_EndPoint,
+                                                                        curveNode, lineIds[k], tfam::EDRT_StartPoint, curveNode);
         if (k == 3)
-            tfam::ConstraintUtility::AddCoincidentConstraintOutOfSketch(pDoc, coordinates, lineIds[3], EnDimRefType::End,
-                                                                        curveNode, lineIds[0], EnDimRefType::Start, curveNode);
+            tfam::ConstraintUtility::AddCoincidentConstraintOutOfSketch(pDoc, coordinates, lineIds[3], tfam::EDRT_EndPoint,
+                                                                        curveNode, lineIds[0], tfam::EDRT_StartPoint, curveNode);
         if (k == 0 && pFirstSnap)
-            AddSnapConstraintUtility::AddSnapConstraintOutOfSketch(pDoc, lineIds[0], EnDimRefType::Start, pFirstSnap,
+            tfam::AddSnapConstraintUtility::AddSnapConstraintOutOfSketch(pDoc, lineIds[0], tfam::EDRT_StartPoint, pFirstSnap,
                                                                    coordinates);
         if (k == 2 && pSecondSnap)
-            AddSnapConstraintUtility::AddSnapConstraintOutOfSketch(pDoc, lineIds[2], EnDimRefType::Start, pSecondSnap,
+            tfam::AddSnapConstraintUtility::AddSnapConstraintOutOfSketch(pDoc, lineIds[2], tfam::EDRT_StartPoint, pSecondSnap,
                                                                    coordinates);
     }
 
@@ -65,12 +66,12 @@ bool FamDrawRectModelLineCmd::OnRectFinish(IUiView* pView, const Vector3d& first
         return IGraphicsNodeReference::Create(lineIds[k], ModelLine::GetGraphicsNodeId(), 0);
     };
     struct Pair {
-        EnConstraintType type;
+        int type;
         int first;
         int second;
     };
-    for (const Pair& pair : {Pair{EnConstraintType::Parallel, 0, 2}, Pair{EnConstraintType::Parallel, 1, 3},
-                             Pair{EnConstraintType::Perpendicular, 2, 3}})
+    for (const Pair& pair : {Pair{tfam::ECT_Parallel, 0, 2}, Pair{tfam::ECT_Parallel, 1, 3},
+                             Pair{tfam::ECT_Perpendicular, 2, 3}})
         tfam::ConstraintUtility::AddGeometryConstraint(pDoc, pair.type, curveOf(pair.first).get(),
                                                        curveOf(pair.second).get(), ElementId::InvalidID,
                                                        ElementId::InvalidID, coordinates);

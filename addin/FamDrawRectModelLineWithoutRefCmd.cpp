@@ -4,6 +4,7 @@
 #include "vexa/Curve3d.h"
 #include "vexa/Document.h"
 #include "vexa/ModelElements.h"
+#include "vexa/ReferenceElements.h"
 #include "vexa/Ui.h"
 
 namespace vexa {

@@ -8,6 +8,7 @@
 #include "vexa/Curve2d.h"
 #include "vexa/Document.h"
 #include "vexa/ModelElements.h"
+#include "vexa/ReferenceElements.h"
 #include "vexa/Ui.h"
 #include "vexa/ZmModelViewUtil.h"
 
@@ -53,10 +54,10 @@ ElementId FamDrawStraightModelLineCmd::OnLineFinished(IUiView* pView, const Vect
     UI_WARN_AND_RETURN_UNLESS(modelLineId.IsValid(), ElementId::InvalidID, L"modelLineId无效");
 
     if (pStartSnap)
-        AddSnapConstraintUtility::AddSnapConstraintOutOfSketch(pDoc, modelLineId, EnDimRefType::Start, pStartSnap,
+        tfam::AddSnapConstraintUtility::AddSnapConstraintOutOfSketch(pDoc, modelLineId, tfam::EDRT_StartPoint, pStartSnap,
                                                                ZmModelViewUtil::GetWorkPlaneCoordinate(pModelView));
     if (pEndSnap)
-        AddSnapConstraintUtility::AddSnapConstraintOutOfSketch(pDoc, modelLineId, EnDimRefType::End, pEndSnap,
+        tfam::AddSnapConstraintUtility::AddSnapConstraintOutOfSketch(pDoc, modelLineId, tfam::EDRT_EndPoint, pEndSnap,
                                                                ZmModelViewUtil::GetWorkPlaneCoordinate(pModelView));
     opTransaction->Commit();
     return modelLineId;

@@ -1,11 +1,15 @@
 #include "ModelLineCommandUtils.h"
 
+#include <typeinfo>
+
 #include "AddinCommon.h"
 #include "vexa/Curve2d.h"
 #include "vexa/Curve3d.h"
 #include "vexa/Document.h"
 #include "vexa/Element.h"
 #include "vexa/ModelElements.h"
+#include "vexa/ReferenceElements.h"
+#include "vexa/Snap.h"
 #include "vexa/Ui.h"
 #include "vexa/ZmModelViewUtil.h"
 
@@ -19,7 +23,7 @@ ElementId ModelLineCommandUtils::GetDrawingPlaneId(const IModelView* pModelView)
 }
 
 OwnerPtr<SnapEndPointPriorityTypesPreprocessor> ModelLineCommandUtils::CreateSnapPreprocessor() {
-    return NewOwnerPtr<SnapEndPointPriorityTypesPreprocessor>(std::vector<uint64_t>{IModelLine::GetTypeHashCode()});
+    return NewOwnerPtr<SnapEndPointPriorityTypesPreprocessor>(std::vector<uint64_t>{typeid(IModelLine).hash_code()});
 }
 
 ElementId ModelLineCommandUtils::GetElementId(const IModelLine* pModelLine) {

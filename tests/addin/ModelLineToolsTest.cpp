@@ -232,8 +232,9 @@ TEST_F(ModelLineToolsTest, ReExecutionForgetsTheToolBuiltBefore) {
         EXPECT_NE(pSecond, nullptr);
         EXPECT_EQ(pSecond, DrawingTool());
         // A reset forgets it.
-        if (auto* pArc = dynamic_cast<FamCmdCreateArcByCenterEndPtElement*>(pCommand)) EXPECT_TRUE(pArc->ResetCommand());
-        if (auto* pRect = dynamic_cast<FamCmdCreateRectElement*>(pCommand)) EXPECT_TRUE(pRect->ResetCommand());
+        auto* pArc = dynamic_cast<FamCmdCreateArcByCenterEndPtElement*>(pCommand);
+        auto* pRect = dynamic_cast<FamCmdCreateRectElement*>(pCommand);
+        EXPECT_TRUE(pArc ? pArc->ResetCommand() : pRect->ResetCommand());
         EXPECT_EQ(builtTool(), nullptr);
         IActionManager::Get()->PopAllActions();
     }

@@ -11,6 +11,7 @@
 #include "vexa/Any.h"
 #include "vexa/Curve3d.h"
 #include "vexa/GraphicsNodes.h"
+#include "vexa/Snap.h"
 
 namespace vexa {
 
@@ -27,6 +28,10 @@ public:
     // The point being picked, counted from 1; 0 before the tool starts and once it ended.
     int GetStep() const { return m_step; }
     const std::vector<Vector3d>& GetPickedPoints() const { return m_points; }
+    // Ranks the snap candidates of every point picked; null for none.
+    void SetSnapCandidatesPreprocessor(OwnerPtr<ISnapCandidatesPreprocessor> opPreprocessor) {
+        m_opPreprocessor = std::move(opPreprocessor);
+    }
     // The work plane's coordinates of the view, or the world's without one.
     static Coordinate3d GetViewWorkPlane(IUiView* pView);
 
@@ -43,6 +48,10 @@ protected:
     virtual void OnPointAccepted(IUiView*, const std::vector<Vector3d>&) {}
     virtual void OnCurveFinished(IUiView* pView, const std::vector<Vector3d>& points) = 0;
     virtual void OnToolEnded() {}
+    // While OnCurveFinished runs: what the point of that index snapped to; null for nothing.
+    const ISnap* GetPointSnap(size_t index) const {
+        return index < m_snaps.size() ? m_snaps[index].get() : nullptr;
+    }
 
 private:
     void StartStep(IUiView* pView, int step);
@@ -51,7 +60,10 @@ private:
 
     int m_step = 0;
     std::vector<Vector3d> m_points;
+    std::vector<OwnerPtr<ISnap>> m_snaps;
+    OwnerPtr<ISnapCandidatesPreprocessor> m_opPreprocessor;
     Vector3d m_picked;
+    OwnerPtr<ISnap> m_opPickedSnap;
     bool m_isCancelled = false;
 };
 
@@ -169,9 +181,17 @@ public:
     explicit RyxActionDrawEllipseArcInput(vexa::OwnerPtr<RyxIActionDrawEllipseArcBehavior> opBehavior)
         : m_opBehavior(std::move(opBehavior)) {}
     vexa::OwnerPtr<RyxIActionDrawEllipseArcBehavior> TakeBehavior() { return std::move(m_opBehavior); }
+    // Handed on to the tool built from the input.
+    void SetSnapCandidatesPreprocessor(vexa::OwnerPtr<vexa::ISnapCandidatesPreprocessor> opPreprocessor) {
+        m_opPreprocessor = std::move(opPreprocessor);
+    }
+    vexa::OwnerPtr<vexa::ISnapCandidatesPreprocessor> TakeSnapCandidatesPreprocessor() {
+        return std::move(m_opPreprocessor);
+    }
 
 private:
     vexa::OwnerPtr<RyxIActionDrawEllipseArcBehavior> m_opBehavior;
+    vexa::OwnerPtr<vexa::ISnapCandidatesPreprocessor> m_opPreprocessor;
 };
 
 class RyxActionDrawEllipseArcCreator {

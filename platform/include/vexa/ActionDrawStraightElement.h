@@ -7,10 +7,9 @@
 
 #include "vexa/ActionBase.h"
 #include "vexa/GraphicsNodes.h"
+#include "vexa/Snap.h"
 
 namespace vexa {
-
-class ISnap;
 
 enum DrawLineStatus : int { DLS_None = 0, DLS_GettingStartPoint = 1, DLS_GettingEndPoint = 2 };
 // After a finished line: 0 the next line waits for its own start, 1 the next line starts at the
@@ -38,6 +37,10 @@ public:
     void SetOnLineFinishedCallback(OnLineFinishedCallback callback) { m_onLineFinished = std::move(callback); }
     void SetDefinePromptMsgCallback(DefinePromptMsgCallback callback) { m_definePrompt = std::move(callback); }
     void SetDrawLineMode(int mode) { m_drawLineMode = mode; }
+    // Ranks the snap candidates of every point picked; null for none.
+    void SetSnapCandidatesPreprocessor(OwnerPtr<ISnapCandidatesPreprocessor> opPreprocessor) {
+        m_opPreprocessor = std::move(opPreprocessor);
+    }
     int GetDrawLineMode() const { return m_drawLineMode; }
 
     DrawLineStatus GetDrawLineStatus() const { return m_status; }
@@ -59,6 +62,9 @@ private:
     OnLineFinishedCallback m_onLineFinished;
     DefinePromptMsgCallback m_definePrompt;
     int m_drawLineMode = DLM_Separate;
+    OwnerPtr<ISnapCandidatesPreprocessor> m_opPreprocessor;
+    OwnerPtr<ISnap> m_opStartSnap;
+    OwnerPtr<ISnap> m_opPickedSnap;
     DrawLineStatus m_status = DLS_None;
     Vector3d m_start;
     Vector3d m_picked;

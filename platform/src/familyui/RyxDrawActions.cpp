@@ -42,6 +42,7 @@ void ActionZmDrawCurveGallery::OnChildActionFinished(IUiView* pView) {
             return;
         }
         m_points.clear();
+        m_snaps.clear();
         CleanupTempGraphicsShape();
         UpdateView();
         StartStep(pView, 1);
@@ -55,6 +56,7 @@ void ActionZmDrawCurveGallery::OnChildActionFinished(IUiView* pView) {
         StartStep(pView, m_step);
         return;
     }
+    m_snaps.push_back(std::move(m_opPickedSnap));
     if (static_cast<int>(points.size()) < GetPointCount()) {
         OnPointAccepted(pView, points);
         m_points = std::move(points);
@@ -64,6 +66,7 @@ void ActionZmDrawCurveGallery::OnChildActionFinished(IUiView* pView) {
     m_points.clear();
     CleanupTempGraphicsShape();
     OnCurveFinished(pView, points);
+    m_snaps.clear();
     UpdateView();
     if (GetFinishStatus() == AFS_Running) StartStep(pView, 1);
 }
@@ -72,12 +75,17 @@ void ActionZmDrawCurveGallery::StartStep(IUiView* pView, int step) {
     m_step = step;
     OnStepEntered(pView, step);
     auto onMove = [this](IUiView* pMoveView, const Vector3d& point, const Vector3d&) { ShowPreview(pMoveView, point); };
-    StartChildAction(IPickPointAction::Create({&m_picked, &m_isCancelled, nullptr}, onMove));
+    m_opPickedSnap.Reset();
+    OwnerPtr<IPickPointAction> opPick =
+        IPickPointAction::Create({&m_picked, &m_isCancelled, nullptr, &m_opPickedSnap}, onMove);
+    opPick->SetSnapCandidatesPreprocessor(m_opPreprocessor.get());
+    StartChildAction(std::move(opPick));
 }
 
 void ActionZmDrawCurveGallery::EndTool() {
     m_step = 0;
     m_points.clear();
+    m_snaps.clear();
     CleanupTempGraphicsShape();
     MarkFinishStatus(AFS_Finished);
     OnToolEnded();
@@ -106,7 +114,7 @@ bool ActionDrawArcBy3PtsElement::ArePointsUsable(IUiView*, const std::vector<Vec
 }
 
 void ActionDrawArcBy3PtsElement::OnCurveFinished(IUiView* pView, const std::vector<Vector3d>& points) {
-    m_createdIds.push_back(m_onArcFinished ? m_onArcFinished(pView, points[0], points[1], points[2], nullptr, nullptr)
+    m_createdIds.push_back(m_onArcFinished ? m_onArcFinished(pView, points[0], points[1], points[2], GetPointSnap(0), GetPointSnap(1))
                                            : ElementId::InvalidID);
 }
 
@@ -292,7 +300,7 @@ protected:
         return ShapeOfNodes(std::move(nodes));
     }
     void OnCurveFinished(IUiView* pView, const std::vector<Vector3d>& points) override {
-        m_opBehavior->OnRectFinished(pView, points[0], points[1], nullptr, nullptr);
+        m_opBehavior->OnRectFinished(pView, points[0], points[1], GetPointSnap(0), GetPointSnap(1));
     }
 };
 
@@ -344,7 +352,9 @@ vexa::OwnerPtr<vexa::ActionBase> RyxActionDrawEllipseArcCreator::Create(OwnerPtr
     if (!opInput) return nullptr;
     OwnerPtr<RyxIActionDrawEllipseArcBehavior> opBehavior = opInput->TakeBehavior();
     if (!opBehavior) return nullptr;
-    return vexa::NewOwnerPtr<EllipseArcTool>(std::move(opBehavior));
+    OwnerPtr<EllipseArcTool> opTool = vexa::NewOwnerPtr<EllipseArcTool>(std::move(opBehavior));
+    opTool->SetSnapCandidatesPreprocessor(opInput->TakeSnapCandidatesPreprocessor());
+    return OwnerPtr<vexa::ActionBase>(std::move(opTool));
 }
 
 vexa::OwnerPtr<vexa::ActionBase> RyxActionDrawArcModelLineByCenterEndPtCreator::Create(
