@@ -22,7 +22,7 @@
 //   tracking   Tracking (clock, usage logs, tracked events)                 sketch and below
 //   dialog     CommonDialog (message boxes, file dialogs),                  tracking and below
 //              ModalDialogRunner, their queued answers
-//   ui         Ui, Canvas, SnapSettings, TemporaryDimension                 dialog and below
+//   ui         Ui, Canvas, SnapSettings, Snapper, TemporaryDimension        dialog and below
 //   shell      Shell, Dock, TitleBar                                        ui and below
 //   ryx        ryx/Ryx (the new UI's main window, toolbars, canvas)         shell and below
 //   command    Command, Action*, PickFilter, PickTarget, Pick*Action,       ryx and below
@@ -95,6 +95,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/Canvas.h", "ui"},
     {"vexa/SnapSettings.h", "ui"},
     {"vexa/TemporaryDimension.h", "ui"},
+    {"vexa/Snapper.h", "ui"},
     {"vexa/Shell.h", "shell"},
     {"vexa/Dock.h", "shell"},
     {"vexa/TitleBar.h", "shell"},
