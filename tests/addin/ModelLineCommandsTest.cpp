@@ -17,11 +17,13 @@
 #include "NewFamilyFixture.h"
 #include "common/PointText.h"
 #include "tfam/Constraint.h"
+#include "tfam/FamilyUi.h"
 #include "vexa/ActionManager.h"
 #include "vexa/Document.h"
 #include "vexa/ReferenceElements.h"
 #include "vexa/Services.h"
 #include "vexa/Snap.h"
+#include "vexa/SnapSettings.h"
 #include "vexa/Ui.h"
 #include "vexa/ViewInput.h"
 #include "vexa/ZmModelViewUtil.h"
@@ -31,15 +33,23 @@ using fixtures::Fmt;
 
 namespace {
 
-// A new door family in its plan view (work plane: the level at 0).
+// A new door family in the plan of its level (work plane: the level at 0).
 class ModelLineCommandsTest : public NewFamilyTest {
 protected:
     void SetUp() override {
         NewFamilyTest::SetUp();
         ASSERT_TRUE(NewFamilyFrom(TemplatePath(L"门")));
         m_pDoc = CurrentDocument();
-        m_pView = UiDocumentViewUtils::GetCurrentUiView();
-        ASSERT_TRUE(m_pDoc && m_pView);
+        ASSERT_NE(m_pDoc, nullptr);
+        // The template opens in its 3D view; draw in the plan of its level.
+        for (IModelView* pModelView : m_pDoc->GetElementsOf<IModelView>())
+            if (pModelView->GetBasicInformation()->GetName() == L"参照标高")
+                m_pView = tfam::UiDocUtils::CreateUiView(IUiDocumentViewManager::Get()->GetCurrentUiDocument(),
+                                                         pModelView->GetElementId(), L"", nullptr);
+        ASSERT_NE(m_pView, nullptr);
+        IUiDocumentViewManager::Get()->ActivateUiView(m_pView);
+        // Clicks land where they are given; the snapping test switches it on.
+        ISnapSettings::GetGlobalSnapSettings()->SetSnapDisabled(true);
         DebugMessageMgr::GetDebugMessageMgr()->Clear();
     }
 
@@ -166,7 +176,7 @@ TEST_F(ModelLineCommandsTest, PointsOffTheWorkPlaneAreTakenOntoIt) {
     EXPECT_EQ(Near(opLine->GetEndPoint(), {100, 50, 0}), "");
 
     // The circle's radius is measured in the plane: 3-4-5 there, whatever the height.
-    Draw(L"famDrawCircleModelLineCmd", {{10, 10, 0}, {40, 50, 900}});
+    Draw(L"famDrawCircleModelLineCmd", {{2010, 2010, 0}, {2040, 2050, 900}});
     ASSERT_EQ(Lines().size(), 2u);
     const IArc2d* pCircle = dynamic_cast<const IArc2d*>(Lines()[1]->GetCurve().GetCurve2d());
     ASSERT_NE(pCircle, nullptr);
@@ -174,13 +184,13 @@ TEST_F(ModelLineCommandsTest, PointsOffTheWorkPlaneAreTakenOntoIt) {
     EXPECT_DOUBLE_EQ(pCircle->GetRadius(), 50);
 
     // The free three-point arc passes through the world points themselves.
-    Draw(L"famDrawArcBy3PtsModelLineWithoutReferenceCmd", {{0, 0, 0}, {0, 200, 0}, {0, 100, 100}});
+    Draw(L"famDrawArcBy3PtsModelLineWithoutReferenceCmd", {{-3000, 0, 0}, {-3000, 200, 0}, {-3000, 100, 100}});
     ASSERT_EQ(Lines().size(), 3u);
     const IArc3d* pArc = dynamic_cast<const IArc3d*>(Lines()[2]->GetCurve().GetFreeCurve3d());
     ASSERT_NE(pArc, nullptr);
-    EXPECT_EQ(Near(pArc->GetStartPoint(), {0, 0, 0}), "");
-    EXPECT_EQ(Near(pArc->GetEndPoint(), {0, 200, 0}), "");
-    EXPECT_EQ(Near(pArc->GetMiddlePoint(), {0, 100, 100}), "");
+    EXPECT_EQ(Near(pArc->GetStartPoint(), {-3000, 0, 0}), "");
+    EXPECT_EQ(Near(pArc->GetEndPoint(), {-3000, 200, 0}), "");
+    EXPECT_EQ(Near(pArc->GetMiddlePoint(), {-3000, 100, 100}), "");
 }
 
 TEST_F(ModelLineCommandsTest, AnObliqueEllipseIsProjectedOntoTheWorkPlane) {
@@ -422,7 +432,7 @@ TEST_F(ModelLineCommandsTest, ARectangleIsFourLinesHeldTogether) {
 
 TEST_F(ModelLineCommandsTest, ReopeningKeepsLinesConstraintsAndNodeIds) {
     Draw(L"famDrawRectModelLineCmd", {{0, 0, 0}, {300, 200, 0}});
-    Draw(L"famDrawArcByByCenterEndPtModelLineCmd", {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}});
+    Draw(L"famDrawArcByByCenterEndPtModelLineCmd", {{2000, 2000, 0}, {2100, 2000, 0}, {2000, 2100, 0}});
     ASSERT_EQ(Lines().size(), 5u);
     auto describe = [this] {
         std::vector<std::string> text;
@@ -451,4 +461,47 @@ TEST_F(ModelLineCommandsTest, ReopeningKeepsLinesConstraintsAndNodeIds) {
     m_pDoc = CurrentDocument();
     ASSERT_NE(m_pDoc, nullptr);
     EXPECT_EQ(describe(), drawn);
+}
+
+TEST_F(ModelLineCommandsTest, ClickedEndsSnapAndTheLineIsTiedToWhatTheyHit) {
+    const ElementId left = PlaneNamed(L"左"), right = PlaneNamed(L"右");
+    ASSERT_TRUE(left.IsValid() && right.IsValid());
+    ISnapSettings::GetGlobalSnapSettings()->SetSnapDisabled(false);
+    // Each line's constraints as "type: end -> what", a line "L<n>" or a plane's name.
+    auto describe = [this](const ElementId& lineId) {
+        std::vector<std::string> text;
+        for (const tfam::FamConstraint* pConstraint : Constraints()) {
+            const auto references = pConstraint->GetReferenceObjects();
+            if (references.empty() || references[0]->GetElementId() != lineId) continue;
+            std::string what;
+            for (size_t i = 1; i < references.size(); ++i) {
+                const IElement* pTarget = m_pDoc->GetElement(references[i]->GetElementId());
+                what += (i > 1 ? "+" : "") +
+                        (pTarget->QueryObject<IModelLine>() ? "line." + std::to_string(references[i]->GetGraphicsNodeReferenceType())
+                                                            : StringUtil::ToString(pTarget->GetBasicInformation()->GetName()));
+            }
+            text.push_back(std::to_string(pConstraint->GetConstraintType()) + ": " +
+                           std::to_string(references[0]->GetGraphicsNodeReferenceType()) + " -> " + what);
+        }
+        return text;
+    };
+    ASSERT_TRUE(Run(L"famDrawStraightModelLineCmd"));
+    Click({-449, 700, 0});  // by the plane 左 alone
+    Click({449.5, 700, 0});   // by the plane 右 alone
+    Click({2000, 2000, 0});  // the next line goes on from there, its end free
+    IActionManager::Get()->PopAllActions();
+    ASSERT_EQ(Lines().size(), 2u);
+    EXPECT_EQ(Near(Lines()[0]->GetCurve3d()->GetStartPoint(), {-450, 700, 0}), "");
+    EXPECT_EQ(Near(Lines()[0]->GetCurve3d()->GetEndPoint(), {450, 700, 0}), "");
+    EXPECT_EQ(describe(Lines()[0]->GetElementId()), std::vector<std::string>({"20: 1 -> 左", "20: 2 -> 右"}));
+    EXPECT_EQ(describe(Lines()[1]->GetElementId()), std::vector<std::string>({"20: 1 -> 右"}));
+
+    // Near both the end of a model line and the plane 右, the model line's end comes first.
+    ASSERT_TRUE(Run(L"famDrawStraightModelLineCmd"));
+    Click({450, 701, 0});
+    Click({1000, -1500, 0});
+    IActionManager::Get()->PopAllActions();
+    ASSERT_EQ(Lines().size(), 3u);
+    EXPECT_EQ(describe(Lines()[2]->GetElementId()), std::vector<std::string>({"12: 1 -> line.2"}));
+    EXPECT_EQ(m_pDoc->GetCommittedTransactionNames().size(), 3u);
 }
