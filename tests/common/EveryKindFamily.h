@@ -5,6 +5,7 @@
 #include "common/FamilyFixtures.h"
 #include "fam/DisplayFilters.h"
 #include "tfam/Constraint.h"
+#include "tfam/Sketch.h"
 #include "tfam/FamilyManager.h"
 #include "vexa/Curve3d.h"
 #include "vexa/GraphicsElements.h"
@@ -99,6 +100,15 @@ inline vexa::IDocument* CreateEveryKindFamily(const std::wstring& name) {
         IGraphicsNodeReference::Create(pReference->GetElementId(), ReferenceLine::GetGraphicsNodeId(), GNRT_Node);
     tfam::ConstraintUtility::AddGeometryConstraint(pDocument, tfam::ECT_Alignment, opCurve.get(), opPlane.get(),
                                                    ElementId(), ElementId(), pPlane->GetPlaneCoordinate3d());
+    auto* pSketchPlane = tfam::FamSketchPlane::Create(
+        pDocument, Coordinate3d(Vector3d(0, 0, 1.0 / 3), Vector3d(1, 0, 0), Vector3d(0, 1, 0)), f.level);
+    auto* pSketch = tfam::FamSketch::Create(pDocument, pSketchPlane->GetElementId());
+    const ElementId sketch = pSketch->GetElementId();
+    const ElementId sketchPlane = pSketchPlane->GetElementId();
+    tfam::Fam2DSketchLine::Create(pDocument, sketch, sketchPlane, Vector3d(0, 0, 0), Vector3d(0.1, 0, 0), 0);
+    tfam::Fam2DSketchLine::CreateAsAxis(pDocument, sketch, sketchPlane, Vector3d(0, -1, 0), Vector3d(0, 1, 0));
+    tfam::Fam2DSketchArc::Create(pDocument, sketch, sketchPlane, Vector3d(0.05, 0, 0), Vector3d(0.1, 0, 0),
+                                 Vector3d(0, 0, 0), true, 0);
     op->Commit();
     return pDocument;
 }

@@ -11,6 +11,7 @@
 #include "common/HostFolderTest.h"
 #include "fam/DisplayFilters.h"
 #include "tfam/FamilyManager.h"
+#include "tfam/Sketch.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/GraphicsElements.h"
 #include "vexa/GraphicsSettingsElement.h"
@@ -109,6 +110,19 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
      }},
     // Constraints are made only by their utilities, from elements that exist.
     {L"FamConstraint", [](IElement*) {}},
+    {L"FamSketchPlane", [](IElement* p) {
+         auto* pPlane = static_cast<tfam::FamSketchPlane*>(p);
+         pPlane->SetPlane(Coordinate3d(Vector3d(0, 0, 2100.5), Vector3d(0, 1, 0), Vector3d(-1, 0, 0)));
+         pPlane->SetOwnerFormId(kSelf);
+     }},
+    {L"FamSketch", [](IElement* p) {
+         auto* pSketch = static_cast<tfam::FamSketch*>(p);
+         pSketch->SetOwnerFormId(kSelf);
+         pSketch->SetSwitchedOn(false);
+     }},
+    // Sketch curves are made only on a sketch that exists.
+    {L"Fam2DSketchLine", [](IElement*) {}},
+    {L"Fam2DSketchArc", [](IElement*) {}},
 };
 
 // Fills the element and changes what every element has: its name and category.
