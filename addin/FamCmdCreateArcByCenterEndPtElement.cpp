@@ -35,7 +35,8 @@ OwnerPtr<IAction> FamCmdCreateArcByCenterEndPtElement::ExecuteCommand(const Comm
     return OwnerPtr<IAction>(std::move(opAction));
 }
 
-OwnerPtr<FamDrawArcByCenterEndPtElementBehavior> FamCmdCreateArcByCenterEndPtElement::CreateBehaviorForCurrentDocument() {
+OwnerPtr<FamDrawArcByCenterEndPtElementBehavior>
+FamCmdCreateArcByCenterEndPtElement::CreateBehaviorForCurrentDocument() {
     IDocument* pDoc = UiDocumentViewUtils::GetCurrentDocument();
     UI_WARN_AND_RETURN_UNLESS(pDoc, nullptr, L"pDoc为空");
     OwnerPtr<FamDrawArcByCenterEndPtElementBehavior> opBehavior =

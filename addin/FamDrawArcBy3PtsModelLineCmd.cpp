@@ -7,7 +7,8 @@
 
 namespace vexa {
 
-FamDrawArcBy3PtsModelLineCmd::FamDrawArcBy3PtsModelLineCmd() : VexaCommandBase(L"famDrawArcBy3PtsModelLineCmd", false) {}
+FamDrawArcBy3PtsModelLineCmd::FamDrawArcBy3PtsModelLineCmd()
+    : VexaCommandBase(L"famDrawArcBy3PtsModelLineCmd", false) {}
 
 bool FamDrawArcBy3PtsModelLineCmd::IsEnabled() const { return CmdAvailibilityUtils::IsInFamilyEnvironment(); }
 
@@ -23,8 +24,8 @@ OwnerPtr<IAction> FamDrawArcBy3PtsModelLineCmd::ExecuteCommand(const CommandPara
     return OwnerPtr<IAction>(std::move(opAction));
 }
 
-ElementId FamDrawArcBy3PtsModelLineCmd::OnArcFinished(IUiView* pView, const Vector3d& p1, const Vector3d& p2, const Vector3d& p3,
-                               const ISnap*, const ISnap*) {
+ElementId FamDrawArcBy3PtsModelLineCmd::OnArcFinished(IUiView* pView, const Vector3d& p1, const Vector3d& p2,
+                                                      const Vector3d& p3, const ISnap*, const ISnap*) {
     return ModelLineCommandUtils::CreateArcBy3Points(pView, p1, p2, p3, true);
 }
 

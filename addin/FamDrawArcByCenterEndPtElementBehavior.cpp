@@ -4,8 +4,8 @@
 
 namespace vexa {
 bool FamDrawArcByCenterEndPtElementBehavior::DefineInputDialog(std::wstring& title,
-                                                                std::vector<tfam::RyxInputDialogItem>& items,
-                                                                std::wstring& pageId) {
+                                                               std::vector<tfam::RyxInputDialogItem>& items,
+                                                               std::wstring& pageId) {
     return m_defineInputDialog ? m_defineInputDialog(title, items, pageId) : false;
 }
 

@@ -28,13 +28,14 @@ bool FamDrawArcByCenterEndPtModelLineWithoutRefCmd::OnArcFinish(IUiView* pView, 
     Vector3d toMiddle = (start + end) * 0.5 - centre;
     // A zero direction would put NaN into the arc, and an end opposite the start leaves either half
     // possible: refuse both before.
-    bool determined = radius >= Constants::LENGTH_EPS && toStart.Normalize() && toEnd.Normalize() &&
-                      toMiddle.Normalize();
+    bool determined =
+        radius >= Constants::LENGTH_EPS && toStart.Normalize() && toEnd.Normalize() && toMiddle.Normalize();
     determined = determined && !(toStart.Dot(toEnd) < 0 && toStart.Cross(toEnd).Length() < Constants::ANGLE_EPS);
     UI_WARN_AND_RETURN_UNLESS(determined, false, L"圆弧的三点无法确定圆弧");
     const Vector3d endOnCircle = centre + toEnd * radius;
     const Vector3d pointOnArc = centre + toMiddle * radius;
-    IModelLine* pModelLine = IModelLine::Create(pDoc, OwnerPtr<ICurve3d>(IArc3d::Create(start, endOnCircle, pointOnArc)), 0);
+    IModelLine* pModelLine =
+        IModelLine::Create(pDoc, OwnerPtr<ICurve3d>(IArc3d::Create(start, endOnCircle, pointOnArc)), 0);
     UI_WARN_AND_RETURN_UNLESS(pModelLine, false, L"创建ModelLine失败");
     opTransaction->Commit();
     return true;

@@ -5,8 +5,8 @@
 #include "vexa/Document.h"
 #include "vexa/GeometryAlgorithms.h"
 #include "vexa/ModelElements.h"
-#include "vexa/ReferenceElements.h"
 #include "vexa/Plane.h"
+#include "vexa/ReferenceElements.h"
 #include "vexa/Ui.h"
 
 namespace vexa {
@@ -25,7 +25,8 @@ ElementId FamDrawEllipseArcModelLineBehavior::OnDrawEllipseArcFinished(IUiView* 
 
     const Coordinate3d coordinates = UiPlatformUtils::GetPlaneCoordinate3d(pDoc, planeId);
     const Intervald open(Constants::MATH_NEGINFINITY, Constants::MATH_INFINITY);
-    OwnerPtr<IPlane> opPlane = IPlane::Create(coordinates.GetOrigin(), coordinates.GetX(), coordinates.GetY(), open, open);
+    OwnerPtr<IPlane> opPlane =
+        IPlane::Create(coordinates.GetOrigin(), coordinates.GetX(), coordinates.GetY(), open, open);
     OwnerPtr<ICurve2d> opProjected = AlgorithmProject::Project(opArc.get(), opPlane.get());
     IModelLine* pModelLine = IModelLine::Create(pDoc, planeId, std::move(opProjected), 0);
     UI_WARN_AND_RETURN_UNLESS(pModelLine, ElementId::InvalidID, L"创建ModelLine失败");

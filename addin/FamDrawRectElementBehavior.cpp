@@ -57,7 +57,8 @@ bool FamDrawRectElementBehavior::OnActionFinished() {
 }
 
 bool FamDrawRectElementBehavior::GetPreviewShape(IUiView* pView, const Vector3d& firstCorner,
-                                                 const Vector3d& secondCorner, OwnerPtr<IGraphicsElementShape>& opShape) {
+                                                 const Vector3d& secondCorner,
+                                                 OwnerPtr<IGraphicsElementShape>& opShape) {
     if (m_getPreview) m_getPreview(pView, firstCorner, secondCorner, opShape);
     return true;
 }

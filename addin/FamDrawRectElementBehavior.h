@@ -17,12 +17,12 @@ public:
     using InputEventHandler = std::function<bool(IActionInputEventArgs* pArgs)>;
     using CursorMovedHandler = std::function<bool(IUiView* pView, const Vector3d& firstCorner, const Vector3d& cursor)>;
     using ViewHandler = std::function<bool(IUiView* pView)>;
-    using RectFinishedHandler = std::function<bool(IUiView* pView, const Vector3d& firstCorner,
-                                                   const Vector3d& secondCorner, const ISnap* pFirstSnap,
-                                                   const ISnap* pSecondSnap)>;
+    using RectFinishedHandler =
+        std::function<bool(IUiView* pView, const Vector3d& firstCorner, const Vector3d& secondCorner,
+                           const ISnap* pFirstSnap, const ISnap* pSecondSnap)>;
     using NoArgumentHandler = std::function<bool()>;
-    using PreviewHandler = std::function<bool(IUiView* pView, const Vector3d& firstCorner,
-                                              const Vector3d& secondCorner, OwnerPtr<IGraphicsElementShape>& opShape)>;
+    using PreviewHandler = std::function<bool(IUiView* pView, const Vector3d& firstCorner, const Vector3d& secondCorner,
+                                              OwnerPtr<IGraphicsElementShape>& opShape)>;
 
     explicit FamDrawRectElementBehavior(IDocument* pDocument) : m_pDocument(pDocument) {}
     ~FamDrawRectElementBehavior() override = default;

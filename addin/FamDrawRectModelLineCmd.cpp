@@ -49,17 +49,19 @@ bool FamDrawRectModelLineCmd::OnRectFinish(IUiView* pView, const Vector3d& first
 
         const GraphicsNodeId curveNode = ModelLine::GetGraphicsNodeId();
         if (k >= 1)
-            tfam::ConstraintUtility::AddCoincidentConstraintOutOfSketch(pDoc, coordinates, lineIds[k - 1], tfam::EDRT_EndPoint,
-                                                                        curveNode, lineIds[k], tfam::EDRT_StartPoint, curveNode);
+            tfam::ConstraintUtility::AddCoincidentConstraintOutOfSketch(pDoc, coordinates, lineIds[k - 1],
+                                                                        tfam::EDRT_EndPoint, curveNode, lineIds[k],
+                                                                        tfam::EDRT_StartPoint, curveNode);
         if (k == 3)
-            tfam::ConstraintUtility::AddCoincidentConstraintOutOfSketch(pDoc, coordinates, lineIds[3], tfam::EDRT_EndPoint,
-                                                                        curveNode, lineIds[0], tfam::EDRT_StartPoint, curveNode);
+            tfam::ConstraintUtility::AddCoincidentConstraintOutOfSketch(pDoc, coordinates, lineIds[3],
+                                                                        tfam::EDRT_EndPoint, curveNode, lineIds[0],
+                                                                        tfam::EDRT_StartPoint, curveNode);
         if (k == 0 && pFirstSnap)
-            tfam::AddSnapConstraintUtility::AddSnapConstraintOutOfSketch(pDoc, lineIds[0], tfam::EDRT_StartPoint, pFirstSnap,
-                                                                   coordinates);
+            tfam::AddSnapConstraintUtility::AddSnapConstraintOutOfSketch(pDoc, lineIds[0], tfam::EDRT_StartPoint,
+                                                                         pFirstSnap, coordinates);
         if (k == 2 && pSecondSnap)
-            tfam::AddSnapConstraintUtility::AddSnapConstraintOutOfSketch(pDoc, lineIds[2], tfam::EDRT_StartPoint, pSecondSnap,
-                                                                   coordinates);
+            tfam::AddSnapConstraintUtility::AddSnapConstraintOutOfSketch(pDoc, lineIds[2], tfam::EDRT_StartPoint,
+                                                                         pSecondSnap, coordinates);
     }
 
     auto curveOf = [&lineIds](int k) {
@@ -70,8 +72,8 @@ bool FamDrawRectModelLineCmd::OnRectFinish(IUiView* pView, const Vector3d& first
         int first;
         int second;
     };
-    for (const Pair& pair : {Pair{tfam::ECT_Parallel, 0, 2}, Pair{tfam::ECT_Parallel, 1, 3},
-                             Pair{tfam::ECT_Perpendicular, 2, 3}})
+    for (const Pair& pair :
+         {Pair{tfam::ECT_Parallel, 0, 2}, Pair{tfam::ECT_Parallel, 1, 3}, Pair{tfam::ECT_Perpendicular, 2, 3}})
         tfam::ConstraintUtility::AddGeometryConstraint(pDoc, pair.type, curveOf(pair.first).get(),
                                                        curveOf(pair.second).get(), ElementId::InvalidID,
                                                        ElementId::InvalidID, coordinates);

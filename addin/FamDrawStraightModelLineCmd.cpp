@@ -14,8 +14,7 @@
 
 namespace vexa {
 
-FamDrawStraightModelLineCmd::FamDrawStraightModelLineCmd()
-    : VexaCommandBase(L"famDrawStraightModelLineCmd", false) {}
+FamDrawStraightModelLineCmd::FamDrawStraightModelLineCmd() : VexaCommandBase(L"famDrawStraightModelLineCmd", false) {}
 
 bool FamDrawStraightModelLineCmd::IsEnabled() const { return CmdAvailibilityUtils::IsInFamilyEnvironment(); }
 
@@ -25,10 +24,9 @@ OwnerPtr<IAction> FamDrawStraightModelLineCmd::ExecuteCommand(const CommandParam
     OwnerPtr<tfam::RyxActionDrawStraightElement> opAction = NewOwnerPtr<tfam::RyxActionDrawStraightElement>();
     opAction->SetCommandId(GetCommandId());
     opAction->SetDrawLineMode(DLM_Chain);
-    opAction->SetOnLineFinishedCallback([this](IUiView* pView, const Vector3d& start, const Vector3d& end,
-                                               const ISnap* pStartSnap, const ISnap* pEndSnap) {
-        return OnLineFinished(pView, start, end, pStartSnap, pEndSnap);
-    });
+    opAction->SetOnLineFinishedCallback(
+        [this](IUiView* pView, const Vector3d& start, const Vector3d& end, const ISnap* pStartSnap,
+               const ISnap* pEndSnap) { return OnLineFinished(pView, start, end, pStartSnap, pEndSnap); });
     opAction->SetSnapCandidatesPreprocessor(ModelLineCommandUtils::CreateSnapPreprocessor());
     tfam::AddDynamicPannelUtil::RyxSetupModelLineCreationContext(opAction.get(), ModelLineCommandUtils::kModifyPageId);
     return OwnerPtr<IAction>(std::move(opAction));
@@ -54,11 +52,11 @@ ElementId FamDrawStraightModelLineCmd::OnLineFinished(IUiView* pView, const Vect
     UI_WARN_AND_RETURN_UNLESS(modelLineId.IsValid(), ElementId::InvalidID, L"modelLineId无效");
 
     if (pStartSnap)
-        tfam::AddSnapConstraintUtility::AddSnapConstraintOutOfSketch(pDoc, modelLineId, tfam::EDRT_StartPoint, pStartSnap,
-                                                               ZmModelViewUtil::GetWorkPlaneCoordinate(pModelView));
+        tfam::AddSnapConstraintUtility::AddSnapConstraintOutOfSketch(
+            pDoc, modelLineId, tfam::EDRT_StartPoint, pStartSnap, ZmModelViewUtil::GetWorkPlaneCoordinate(pModelView));
     if (pEndSnap)
-        tfam::AddSnapConstraintUtility::AddSnapConstraintOutOfSketch(pDoc, modelLineId, tfam::EDRT_EndPoint, pEndSnap,
-                                                               ZmModelViewUtil::GetWorkPlaneCoordinate(pModelView));
+        tfam::AddSnapConstraintUtility::AddSnapConstraintOutOfSketch(
+            pDoc, modelLineId, tfam::EDRT_EndPoint, pEndSnap, ZmModelViewUtil::GetWorkPlaneCoordinate(pModelView));
     opTransaction->Commit();
     return modelLineId;
 }

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <functional>
 
+#include "FamDrawArcBy3PtsModelLineCmd.h"
 #include "FamDrawArcByCenterEndPtModelLineCmd.h"
 #include "FamDrawArcByCenterEndPtModelLineWithoutRefCmd.h"
-#include "FamDrawArcBy3PtsModelLineCmd.h"
 #include "FamDrawCircleModelLineCmd.h"
 #include "FamDrawEllipseArcModelLineBehavior.h"
 #include "FamDrawRectModelLineCmd.h"
@@ -107,14 +107,23 @@ TEST_F(ModelLineCommandsTest, EachCurveIsOneNamedUndoStep) {
     const Case cases[] = {
         {L"famDrawStraightModelLineCmd", {{0, 0, 0}, {100, 0, 0}}, L"绘制直线模型线", 1, 0},
         {L"famDrawArcBy3PtsModelLineCmd", {{-100, 0, 0}, {100, 0, 0}, {0, 100, 0}}, L"绘制三点圆弧模型线", 1, 0},
-        {L"famDrawArcBy3PtsModelLineWithoutReferenceCmd", {{-100, 0, 0}, {100, 0, 0}, {0, 100, 0}},
-         L"绘制三点圆弧模型线", 1, 0},
+        {L"famDrawArcBy3PtsModelLineWithoutReferenceCmd",
+         {{-100, 0, 0}, {100, 0, 0}, {0, 100, 0}},
+         L"绘制三点圆弧模型线",
+         1,
+         0},
         {L"famDrawCircleModelLineCmd", {{0, 0, 0}, {50, 0, 0}}, L"绘制圆模型线", 1, 0},
         {L"famDrawEllipseArcModelLineCmd", {{-100, 0, 0}, {100, 0, 0}, {0, 40, 0}}, L"绘制椭圆弧模型线", 1, 0},
-        {L"famDrawArcByByCenterEndPtModelLineCmd", {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}},
-         L"绘制圆心-起点-终点圆弧模型线", 1, 0},
-        {L"famDrawArcByByCenterEndPtModelLineWithoutReferenceCmd", {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}},
-         L"绘制圆心-起点-终点圆弧模型线", 1, 0},
+        {L"famDrawArcByByCenterEndPtModelLineCmd",
+         {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}},
+         L"绘制圆心-起点-终点圆弧模型线",
+         1,
+         0},
+        {L"famDrawArcByByCenterEndPtModelLineWithoutReferenceCmd",
+         {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}},
+         L"绘制圆心-起点-终点圆弧模型线",
+         1,
+         0},
         {L"famDrawRectModelLineCmd", {{0, 0, 0}, {300, 200, 0}}, L"绘制矩形模型线", 4, 7},
         {L"famDrawRectModelLineWithoutReferenceCmd", {{0, 0, 0}, {300, 200, 0}}, L"绘制矩形模型线", 4, 0},
     };
@@ -227,9 +236,9 @@ TEST_F(ModelLineCommandsTest, SnappedEndsOfALineAreTiedWithTheirEndCodes) {
         const size_t before = Constraints().size();
         const size_t steps = Steps();
         OwnerPtr<ISnap> opStart = SnapOnPlane(left), opEnd = SnapOnPlane(right);
-        const ElementId id = pCommand->OnLineFinished(m_pView, {-450, 0, 0}, {450, 0, 0},
-                                                      c.startSnapped ? opStart.get() : nullptr,
-                                                      c.endSnapped ? opEnd.get() : nullptr);
+        const ElementId id =
+            pCommand->OnLineFinished(m_pView, {-450, 0, 0}, {450, 0, 0}, c.startSnapped ? opStart.get() : nullptr,
+                                     c.endSnapped ? opEnd.get() : nullptr);
         ASSERT_TRUE(id.IsValid()) << c.name;
         EXPECT_EQ(Lines().back()->GetElementId(), id) << c.name;
         EXPECT_EQ(Steps(), steps + 1) << c.name;
@@ -272,48 +281,92 @@ TEST_F(ModelLineCommandsTest, AFailedCurveCommitsNothingAndSaysWhy) {
         std::vector<std::wstring> warnings;
     };
     const Case cases[] = {
-        {"line without a view", [&] { pLine->OnLineFinished(nullptr, {0, 0, 0}, {1, 0, 0}, nullptr, nullptr); },
+        {"line without a view",
+         [&] {
+             pLine->OnLineFinished(nullptr, {0, 0, 0}, {1, 0, 0}, nullptr, nullptr);
+         },
          {L"pCurrentView为空"}},
         {"line while a transaction is open",
-         [&] { whileBusy([&] { pLine->OnLineFinished(pView, {0, 0, 0}, {100, 0, 0}, nullptr, nullptr); }); },
+         [&] { whileBusy([&] {
+                   pLine->OnLineFinished(pView, {0, 0, 0}, {100, 0, 0}, nullptr, nullptr);
+               }); },
          {L"事务创建不成功"}},
-        {"line upright on the plane", [&] { pLine->OnLineFinished(pView, {0, 0, 0}, {0, 0, 100}, nullptr, nullptr); },
+        {"line upright on the plane",
+         [&] {
+             pLine->OnLineFinished(pView, {0, 0, 0}, {0, 0, 100}, nullptr, nullptr);
+         },
          {noCurve, L"创建ModelLine失败"}},
         {"arc without a view",
-         [&] { pArc->OnArcFinished(nullptr, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, nullptr, nullptr); }, {L"pCurrentView为空"}},
+         [&] {
+             pArc->OnArcFinished(nullptr, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, nullptr, nullptr);
+         },
+         {L"pCurrentView为空"}},
         // No model line: rolled back without a word of the command's.
         {"arc of collinear points",
-         [&] { pArc->OnArcFinished(pView, {0, 0, 0}, {100, 0, 0}, {50, 0, 0}, nullptr, nullptr); }, {noCurve}},
-        {"circle of no radius", [&] { pCircle->OnCircleFinished(pView, {0, 0, 0}, {0, 0, 80}); }, {noCurve}},
+         [&] {
+             pArc->OnArcFinished(pView, {0, 0, 0}, {100, 0, 0}, {50, 0, 0}, nullptr, nullptr);
+         },
+         {noCurve}},
+        {"circle of no radius",
+         [&] {
+             pCircle->OnCircleFinished(pView, {0, 0, 0}, {0, 0, 80});
+         },
+         {noCurve}},
         {"circle while a transaction is open",
-         [&] { whileBusy([&] { pCircle->OnCircleFinished(pView, {0, 0, 0}, {10, 0, 0}); }); }, {L"事务创建不成功"}},
+         [&] { whileBusy([&] {
+                   pCircle->OnCircleFinished(pView, {0, 0, 0}, {10, 0, 0});
+               }); },
+         {L"事务创建不成功"}},
         // Seen edge-on from above, the ellipse projects to no curve: released unmade.
         {"ellipse upright on the plane",
          [&] {
-             ellipse.OnDrawEllipseArcFinished(
-                 pView, IEllipse3d::Create({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 10, 5, Constants::MATH_PI,
-                                           Constants::MATH_2PI, true));
+             ellipse.OnDrawEllipseArcFinished(pView, IEllipse3d::Create({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 10, 5,
+                                                                        Constants::MATH_PI, Constants::MATH_2PI, true));
          },
          {noCurve, L"创建ModelLine失败"}},
-        {"ellipse without a curve", [&] { ellipse.OnDrawEllipseArcFinished(pView, nullptr); }, {L"opGeomEllipseArc为空"}},
+        {"ellipse without a curve",
+         [&] { ellipse.OnDrawEllipseArcFinished(pView, nullptr); },
+         {L"opGeomEllipseArc为空"}},
         {"ellipse without a view", [&] { ellipse.OnDrawEllipseArcFinished(nullptr, nullptr); }, {L"pCurrentView为空"}},
         {"centre arc ending on the start's ray",
-         [&] { pCentreArc->OnArcFinish(pView, {0, 0, 0}, {100, 0, 0}, {300, 0, 0}); },
+         [&] {
+             pCentreArc->OnArcFinish(pView, {0, 0, 0}, {100, 0, 0}, {300, 0, 0});
+         },
          {noCurve, L"创建ModelLine失败"}},
-        {"free arc ending on its centre", [&] { pFreeArc->OnArcFinish(pView, {0, 0, 0}, {100, 0, 0}, {0, 0, 0}); },
+        {"free arc ending on its centre",
+         [&] {
+             pFreeArc->OnArcFinish(pView, {0, 0, 0}, {100, 0, 0}, {0, 0, 0});
+         },
          {L"圆弧的三点无法确定圆弧"}},
         {"free arc ending opposite its start",
-         [&] { pFreeArc->OnArcFinish(pView, {0, 0, 0}, {100, 0, 0}, {-100, 0, 0}); }, {L"圆弧的三点无法确定圆弧"}},
+         [&] {
+             pFreeArc->OnArcFinish(pView, {0, 0, 0}, {100, 0, 0}, {-100, 0, 0});
+         },
+         {L"圆弧的三点无法确定圆弧"}},
         {"free arc ending farther opposite its start",
-         [&] { pFreeArc->OnArcFinish(pView, {0, 0, 0}, {100, 0, 0}, {-300, 0, 0}); }, {L"圆弧的三点无法确定圆弧"}},
-        {"free arc without a view", [&] { pFreeArc->OnArcFinish(nullptr, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}); },
+         [&] {
+             pFreeArc->OnArcFinish(pView, {0, 0, 0}, {100, 0, 0}, {-300, 0, 0});
+         },
+         {L"圆弧的三点无法确定圆弧"}},
+        {"free arc without a view",
+         [&] {
+             pFreeArc->OnArcFinish(nullptr, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+         },
          {L"pCurrentView为空"}},
         {"rectangle without width",
-         [&] { pRect->OnRectFinish(pView, {0, 0, 0}, {0, 300, 0}, nullptr, nullptr); }, {L"获取矩形的四个角点失败"}},
+         [&] {
+             pRect->OnRectFinish(pView, {0, 0, 0}, {0, 300, 0}, nullptr, nullptr);
+         },
+         {L"获取矩形的四个角点失败"}},
         {"free rectangle without height",
-         [&] { pFreeRect->OnRectFinish(pView, {0, 0, 0}, {300, 0, 50}, nullptr, nullptr); }, {L"获取矩形的四个角点失败"}},
+         [&] {
+             pFreeRect->OnRectFinish(pView, {0, 0, 0}, {300, 0, 50}, nullptr, nullptr);
+         },
+         {L"获取矩形的四个角点失败"}},
         {"rectangle while a transaction is open",
-         [&] { whileBusy([&] { pRect->OnRectFinish(pView, {0, 0, 0}, {300, 200, 0}, nullptr, nullptr); }); },
+         [&] { whileBusy([&] {
+                   pRect->OnRectFinish(pView, {0, 0, 0}, {300, 200, 0}, nullptr, nullptr);
+               }); },
          {L"事务创建不成功"}},
     };
     const std::string before = m_pDoc->GetModelDataXml();
@@ -411,8 +464,7 @@ TEST_F(ModelLineCommandsTest, ARectangleIsFourLinesHeldTogether) {
         made.push_back(text);
     }
     EXPECT_EQ(made, std::vector<std::string>({"20: 1.1 plane.0", "12: 1.2 2.1", "12: 2.2 3.1", "20: 3.1 plane.0",
-                                              "12: 3.2 4.1", "12: 4.2 1.1", "5: 1.0 3.0", "5: 2.0 4.0",
-                                              "8: 3.0 4.0"}));
+                                              "12: 3.2 4.1", "12: 4.2 1.1", "5: 1.0 3.0", "5: 2.0 4.0", "8: 3.0 4.0"}));
     const std::vector<tfam::FamConstraint*> constraints = Constraints();
     EXPECT_EQ(constraints[0]->GetReferenceObjects()[1]->GetElementId(), left);
     EXPECT_EQ(constraints[3]->GetReferenceObjects()[1]->GetElementId(), right);
@@ -476,9 +528,10 @@ TEST_F(ModelLineCommandsTest, ClickedEndsSnapAndTheLineIsTiedToWhatTheyHit) {
             std::string what;
             for (size_t i = 1; i < references.size(); ++i) {
                 const IElement* pTarget = m_pDoc->GetElement(references[i]->GetElementId());
-                what += (i > 1 ? "+" : "") +
-                        (pTarget->QueryObject<IModelLine>() ? "line." + std::to_string(references[i]->GetGraphicsNodeReferenceType())
-                                                            : StringUtil::ToString(pTarget->GetBasicInformation()->GetName()));
+                what +=
+                    (i > 1 ? "+" : "") + (pTarget->QueryObject<IModelLine>()
+                                              ? "line." + std::to_string(references[i]->GetGraphicsNodeReferenceType())
+                                              : StringUtil::ToString(pTarget->GetBasicInformation()->GetName()));
             }
             text.push_back(std::to_string(pConstraint->GetConstraintType()) + ": " +
                            std::to_string(references[0]->GetGraphicsNodeReferenceType()) + " -> " + what);
@@ -486,8 +539,8 @@ TEST_F(ModelLineCommandsTest, ClickedEndsSnapAndTheLineIsTiedToWhatTheyHit) {
         return text;
     };
     ASSERT_TRUE(Run(L"famDrawStraightModelLineCmd"));
-    Click({-449, 700, 0});  // by the plane 左 alone
-    Click({449.5, 700, 0});   // by the plane 右 alone
+    Click({-449, 700, 0});   // by the plane 左 alone
+    Click({449.5, 700, 0});  // by the plane 右 alone
     Click({2000, 2000, 0});  // the next line goes on from there, its end free
     IActionManager::Get()->PopAllActions();
     ASSERT_EQ(Lines().size(), 2u);
@@ -504,4 +557,16 @@ TEST_F(ModelLineCommandsTest, ClickedEndsSnapAndTheLineIsTiedToWhatTheyHit) {
     ASSERT_EQ(Lines().size(), 3u);
     EXPECT_EQ(describe(Lines()[2]->GetElementId()), std::vector<std::string>({"12: 1 -> line.2"}));
     EXPECT_EQ(m_pDoc->GetCommittedTransactionNames().size(), 3u);
+
+    // A rectangle's picked corners are the starts of its first and third lines.
+    ASSERT_TRUE(Run(L"famDrawRectModelLineCmd"));
+    Click({-449, 1500, 0});
+    Click({449, 2500, 0});
+    IActionManager::Get()->PopAllActions();
+    ASSERT_EQ(Lines().size(), 7u);
+    EXPECT_EQ(Near(Lines()[3]->GetCurve3d()->GetStartPoint(), {-450, 1500, 0}), "");
+    EXPECT_EQ(describe(Lines()[3]->GetElementId()),
+              std::vector<std::string>({"20: 1 -> 左", "12: 2 -> line.1", "5: 0 -> line.0"}));
+    EXPECT_EQ(describe(Lines()[5]->GetElementId()),
+              std::vector<std::string>({"20: 1 -> 右", "12: 2 -> line.1", "8: 0 -> line.0"}));
 }

@@ -81,26 +81,26 @@ TEST_F(ModelLineToolsTest, EachCommandBuildsItsToolAndSetsUpItsContext) {
         ASSERT_NE(pTool, nullptr) << name;
         EXPECT_EQ(pTool->GetCommandId(), c.id) << name;
         switch (c.tool) {
-        case Straight: {
-            auto* pLine = dynamic_cast<tfam::RyxActionDrawStraightElement*>(pTool);
-            ASSERT_NE(pLine, nullptr) << name;
-            EXPECT_EQ(pLine->GetDrawLineMode(), DLM_Chain) << name;
-            break;
-        }
-        case Arc3:
-        case ClassicArc3: {
-            auto* pArc = dynamic_cast<ActionDrawArcBy3PtsElement*>(pTool);
-            ASSERT_NE(pArc, nullptr) << name;
-            EXPECT_EQ(dynamic_cast<tfam::RyxActionDrawArcBy3PtsElement*>(pTool) != nullptr, c.tool == Arc3) << name;
-            EXPECT_EQ(pArc->GetDrawArcMode(), DAM_StartEndOnArc) << name;
-            break;
-        }
-        case Circle:
-            EXPECT_NE(dynamic_cast<tfam::RyxActionDrawCircleElementBase*>(pTool), nullptr) << name;
-            break;
-        case Creator:
-            EXPECT_NE(dynamic_cast<tfam::RyxActionBase*>(pTool), nullptr) << name;
-            break;
+            case Straight: {
+                auto* pLine = dynamic_cast<tfam::RyxActionDrawStraightElement*>(pTool);
+                ASSERT_NE(pLine, nullptr) << name;
+                EXPECT_EQ(pLine->GetDrawLineMode(), DLM_Chain) << name;
+                break;
+            }
+            case Arc3:
+            case ClassicArc3: {
+                auto* pArc = dynamic_cast<ActionDrawArcBy3PtsElement*>(pTool);
+                ASSERT_NE(pArc, nullptr) << name;
+                EXPECT_EQ(dynamic_cast<tfam::RyxActionDrawArcBy3PtsElement*>(pTool) != nullptr, c.tool == Arc3) << name;
+                EXPECT_EQ(pArc->GetDrawArcMode(), DAM_StartEndOnArc) << name;
+                break;
+            }
+            case Circle:
+                EXPECT_NE(dynamic_cast<tfam::RyxActionDrawCircleElementBase*>(pTool), nullptr) << name;
+                break;
+            case Creator:
+                EXPECT_NE(dynamic_cast<tfam::RyxActionBase*>(pTool), nullptr) << name;
+                break;
         }
         const std::vector<tfam::AddDynamicPannelUtil::Setup>& setups = tfam::AddDynamicPannelUtil::GetRecordedSetups();
         ASSERT_EQ(static_cast<int>(setups.size()), c.setups) << name;
@@ -220,7 +220,8 @@ TEST_F(ModelLineToolsTest, ReExecutionForgetsTheToolBuiltBefore) {
     for (const wchar_t* id : {L"famDrawArcByByCenterEndPtModelLineCmd", L"famDrawRectModelLineWithoutReferenceCmd"}) {
         ICommand* pCommand = ICommandManager::Get()->GetCommand(id);
         auto builtTool = [pCommand]() -> IAction* {
-            if (auto* pArc = dynamic_cast<FamCmdCreateArcByCenterEndPtElement*>(pCommand)) return pArc->GetDrawArcAction();
+            if (auto* pArc = dynamic_cast<FamCmdCreateArcByCenterEndPtElement*>(pCommand))
+                return pArc->GetDrawArcAction();
             if (auto* pRect = dynamic_cast<FamCmdCreateRectElement*>(pCommand)) return pRect->GetDrawRectAction();
             return nullptr;
         };

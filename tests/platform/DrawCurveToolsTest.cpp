@@ -75,7 +75,8 @@ private:
 
 class RecordingRectBehavior : public tfam::RyxIActionDrawRectBehavior {
 public:
-    RecordingRectBehavior(std::vector<std::string>* pLog, bool drawsPreview) : m_pLog(pLog), m_drawsPreview(drawsPreview) {}
+    RecordingRectBehavior(std::vector<std::string>* pLog, bool drawsPreview)
+        : m_pLog(pLog), m_drawsPreview(drawsPreview) {}
     bool DefineInputDialog(std::wstring&, std::vector<tfam::RyxInputDialogItem>&, std::wstring&) override {
         return false;
     }
@@ -135,16 +136,16 @@ private:
 
 TEST_F(DrawCurveToolsTest, ThreePointArcsReportStartEndAndPointOnArc) {
     for (bool newUi : {false, true}) {
-        OwnerPtr<ActionDrawArcBy3PtsElement> opTool = newUi ? OwnerPtr<ActionDrawArcBy3PtsElement>(
-                                                                  NewOwnerPtr<tfam::RyxActionDrawArcBy3PtsElement>())
-                                                            : NewOwnerPtr<ActionDrawArcBy3PtsElement>();
+        OwnerPtr<ActionDrawArcBy3PtsElement> opTool =
+            newUi ? OwnerPtr<ActionDrawArcBy3PtsElement>(NewOwnerPtr<tfam::RyxActionDrawArcBy3PtsElement>())
+                  : NewOwnerPtr<ActionDrawArcBy3PtsElement>();
         ActionDrawArcBy3PtsElement* pTool = opTool.get();
         std::vector<std::string> calls;
-        pTool->SetOnArcFinishedCallback([&calls](IUiView*, const Vector3d& p1, const Vector3d& p2, const Vector3d& p3,
-                                                 const ISnap*, const ISnap*) {
-            calls.push_back(Fmt(p1) + Fmt(p2) + Fmt(p3));
-            return ElementId(calls.size());
-        });
+        pTool->SetOnArcFinishedCallback(
+            [&calls](IUiView*, const Vector3d& p1, const Vector3d& p2, const Vector3d& p3, const ISnap*, const ISnap*) {
+                calls.push_back(Fmt(p1) + Fmt(p2) + Fmt(p3));
+                return ElementId(calls.size());
+            });
         Actions()->StartAction(std::move(opTool));
         EXPECT_EQ(Prompt(), "请输入圆弧起点") << newUi;
         Click(-10, 0, 0);
@@ -208,7 +209,8 @@ TEST_F(DrawCurveToolsTest, HalfEllipsesFromAnAxisAndAPoint) {
         EXPECT_LT(Vector3dUtils::SqrDistance(opArc->GetStartPoint(), c.a), 1e-12) << c.name;
         EXPECT_LT(Vector3dUtils::SqrDistance(opArc->GetEndPoint(), c.b), 1e-12) << c.name;
         EXPECT_LT(Vector3dUtils::SqrDistance(opArc->GetCenter(), c.centre), 1e-12) << c.name;
-        EXPECT_LT(Vector3dUtils::SqrDistance(opArc->GetPointAtAngle(opArc->GetAngleAt(0.5)), c.middle), 1e-12) << c.name;
+        EXPECT_LT(Vector3dUtils::SqrDistance(opArc->GetPointAtAngle(opArc->GetAngleAt(0.5)), c.middle), 1e-12)
+            << c.name;
         EXPECT_DOUBLE_EQ(opArc->GetMajorRadius(), c.major) << c.name;
         EXPECT_DOUBLE_EQ(opArc->GetMinorRadius(), c.minor) << c.name;
     }
@@ -216,10 +218,11 @@ TEST_F(DrawCurveToolsTest, HalfEllipsesFromAnAxisAndAPoint) {
 
 TEST_F(DrawCurveToolsTest, EllipseToolPreviewsAndHandsTheArcToItsBehaviour) {
     EXPECT_FALSE(tfam::RyxActionDrawEllipseArcCreator::Create(nullptr));
-    EXPECT_FALSE(tfam::RyxActionDrawEllipseArcCreator::Create(NewOwnerPtr<tfam::RyxActionDrawEllipseArcInput>(nullptr)));
+    EXPECT_FALSE(
+        tfam::RyxActionDrawEllipseArcCreator::Create(NewOwnerPtr<tfam::RyxActionDrawEllipseArcInput>(nullptr)));
 
-    Actions()->StartAction(tfam::RyxActionDrawEllipseArcCreator::Create(NewOwnerPtr<tfam::RyxActionDrawEllipseArcInput>(
-        NewOwnerPtr<RecordingEllipseBehavior>(&m_log, false))));
+    Actions()->StartAction(tfam::RyxActionDrawEllipseArcCreator::Create(
+        NewOwnerPtr<tfam::RyxActionDrawEllipseArcInput>(NewOwnerPtr<RecordingEllipseBehavior>(&m_log, false))));
     EXPECT_EQ(Actions()->GetActionCount(), 0u);  // the behaviour refused to start
     EXPECT_EQ(Log(), "init, ended");
 
@@ -271,16 +274,17 @@ TEST_F(DrawCurveToolsTest, CentreEndArcToolCallsItsBehaviourStepByStep) {
     EXPECT_TRUE(pRyx->OnActionInputEvent(&args));
     Click(0, 10, 0);
     Key(KeyCode::Escape);
-    EXPECT_EQ(Log(), "init, cursor, centre state, prompt 1, picked 1, start state, prompt 2, picked 2, end state, "
-                     "prompt 3, input EditOffsetId, picked 3, finished (0 0 0)(10 0 0)(0 10 0), centre state, "
-                     "prompt 1, ended");
+    EXPECT_EQ(Log(),
+              "init, cursor, centre state, prompt 1, picked 1, start state, prompt 2, picked 2, end state, "
+              "prompt 3, input EditOffsetId, picked 3, finished (0 0 0)(10 0 0)(0 10 0), centre state, "
+              "prompt 1, ended");
 }
 
 TEST_F(DrawCurveToolsTest, RectangleToolDrawsItsOutlineUnlessTheBehaviourDrawsOne) {
     for (bool behaviourDraws : {false, true}) {
         m_log.clear();
-        OwnerPtr<ActionBase> opTool = tfam::RyxActionDrawRectCreator::Create(NewOwnerPtr<tfam::RyxActionDrawRectInput>(
-            NewOwnerPtr<RecordingRectBehavior>(&m_log, behaviourDraws)));
+        OwnerPtr<ActionBase> opTool = tfam::RyxActionDrawRectCreator::Create(
+            NewOwnerPtr<tfam::RyxActionDrawRectInput>(NewOwnerPtr<RecordingRectBehavior>(&m_log, behaviourDraws)));
         EXPECT_EQ(opTool->GetCursorType(), 0);
         ActionBase* pTool = opTool.get();
         Actions()->StartAction(std::move(opTool));

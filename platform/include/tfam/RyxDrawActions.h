@@ -49,9 +49,7 @@ protected:
     virtual void OnCurveFinished(IUiView* pView, const std::vector<Vector3d>& points) = 0;
     virtual void OnToolEnded() {}
     // While OnCurveFinished runs: what the point of that index snapped to; null for nothing.
-    const ISnap* GetPointSnap(size_t index) const {
-        return index < m_snaps.size() ? m_snaps[index].get() : nullptr;
-    }
+    const ISnap* GetPointSnap(size_t index) const { return index < m_snaps.size() ? m_snaps[index].get() : nullptr; }
 
 private:
     void StartStep(IUiView* pView, int step);
@@ -71,9 +69,8 @@ private:
 enum DrawArcBy3PointsMode : int { DAM_StartEndOnArc = 1 };
 
 // The element made of a finished arc (points in the order picked), or the invalid id.
-using OnArcFinishedCallback =
-    std::function<ElementId(IUiView* pView, const Vector3d& p1, const Vector3d& p2, const Vector3d& p3,
-                            const ISnap* pSnap1, const ISnap* pSnap2)>;
+using OnArcFinishedCallback = std::function<ElementId(IUiView* pView, const Vector3d& p1, const Vector3d& p2,
+                                                      const Vector3d& p3, const ISnap* pSnap1, const ISnap* pSnap2)>;
 
 /*! The classic three-point arc: start, end, then a point on the arc; the preview is the chord,
     then the arc through the cursor. */
@@ -126,8 +123,8 @@ using RyxActionDrawCurveGallery = vexa::ActionZmDrawCurveGallery;
 class RyxActionDrawArcBy3PtsElement : public vexa::ActionDrawArcBy3PtsElement {};
 
 // The element made of a finished circle, or the invalid id.
-using OnCircleFinishedCallback =
-    std::function<vexa::ElementId(vexa::IUiView* pView, const vexa::Vector3d& centre, const vexa::Vector3d& pointOnCircle)>;
+using OnCircleFinishedCallback = std::function<vexa::ElementId(vexa::IUiView* pView, const vexa::Vector3d& centre,
+                                                               const vexa::Vector3d& pointOnCircle)>;
 
 /*! A full circle: its centre, then a point on it; the radius is measured in the view's work plane. */
 class RyxActionDrawCircleElementBase : public RyxActionDrawCurveGallery {
@@ -209,7 +206,8 @@ public:
 class RyxIActionDrawArcByCenterEndPtBehavior {
 public:
     virtual ~RyxIActionDrawArcByCenterEndPtBehavior() = default;
-    virtual bool DefineInputDialog(std::wstring& title, std::vector<RyxInputDialogItem>& items, std::wstring& pageId) = 0;
+    virtual bool DefineInputDialog(std::wstring& title, std::vector<RyxInputDialogItem>& items,
+                                   std::wstring& pageId) = 0;
     virtual bool OnActionInputEvent(vexa::IActionInputEventArgs* pArgs) = 0;
     virtual bool OnPropertyPanelEvent(vexa::IActionInputEventArgs* pArgs) = 0;
     virtual bool DefinePromptMsg(std::wstring& prompt, int step) = 0;
@@ -248,9 +246,11 @@ public:
 class RyxIActionDrawRectBehavior {
 public:
     virtual ~RyxIActionDrawRectBehavior() = default;
-    virtual bool DefineInputDialog(std::wstring& title, std::vector<RyxInputDialogItem>& items, std::wstring& pageId) = 0;
+    virtual bool DefineInputDialog(std::wstring& title, std::vector<RyxInputDialogItem>& items,
+                                   std::wstring& pageId) = 0;
     virtual bool OnActionInputEvent(vexa::IActionInputEventArgs* pArgs) = 0;
-    virtual bool OnCursorMoved(vexa::IUiView* pView, const vexa::Vector3d& firstCorner, const vexa::Vector3d& cursor) = 0;
+    virtual bool OnCursorMoved(vexa::IUiView* pView, const vexa::Vector3d& firstCorner,
+                               const vexa::Vector3d& cursor) = 0;
     virtual bool DefinePromptMsg(std::wstring& prompt, int step) = 0;
     virtual bool DefineCursorType(int& cursorType) = 0;
     virtual bool OnInitAction(vexa::IUiView* pView) = 0;

@@ -104,7 +104,7 @@ void ActionDrawArcBy3PtsElement::OnStepEntered(IUiView*, int step) {
 }
 
 OwnerPtr<IGraphicsElementShape> ActionDrawArcBy3PtsElement::BuildPreview(IUiView*,
-                                                                        const std::vector<Vector3d>& points) {
+                                                                         const std::vector<Vector3d>& points) {
     if (points.size() == 2) return ShapeOf(GCurveCreator::CreateGLine(points[0], points[1]));
     return ShapeOf(GCurveCreator::CreateGArcBy3Points(points[0], points[2], points[1]));
 }
@@ -114,8 +114,9 @@ bool ActionDrawArcBy3PtsElement::ArePointsUsable(IUiView*, const std::vector<Vec
 }
 
 void ActionDrawArcBy3PtsElement::OnCurveFinished(IUiView* pView, const std::vector<Vector3d>& points) {
-    m_createdIds.push_back(m_onArcFinished ? m_onArcFinished(pView, points[0], points[1], points[2], GetPointSnap(0), GetPointSnap(1))
-                                           : ElementId::InvalidID);
+    m_createdIds.push_back(
+        m_onArcFinished ? m_onArcFinished(pView, points[0], points[1], points[2], GetPointSnap(0), GetPointSnap(1))
+                        : ElementId::InvalidID);
 }
 
 }  // namespace vexa
@@ -133,8 +134,7 @@ using vexa::Vector3d;
 namespace {
 
 OwnerPtr<IGraphicsElementShape> ShapeOfNodes(std::vector<OwnerPtr<vexa::IGraphicsNode>> nodes) {
-    OwnerPtr<IGraphicsElementShape> opShape =
-        IGraphicsElementShape::Create(vexa::GraphicsRenderLayer::TransientObject);
+    OwnerPtr<IGraphicsElementShape> opShape = IGraphicsElementShape::Create(vexa::GraphicsRenderLayer::TransientObject);
     for (OwnerPtr<vexa::IGraphicsNode>& opNode : nodes)
         if (opNode) opShape->AddChild(std::move(opNode));
     if (opShape->GetChildren().empty()) return nullptr;
@@ -150,7 +150,8 @@ std::vector<AddDynamicPannelUtil::Setup>& Setups() {
 
 class EllipseArcTool : public RyxActionBase {
 public:
-    explicit EllipseArcTool(OwnerPtr<RyxIActionDrawEllipseArcBehavior> opBehavior) : m_opBehavior(std::move(opBehavior)) {}
+    explicit EllipseArcTool(OwnerPtr<RyxIActionDrawEllipseArcBehavior> opBehavior)
+        : m_opBehavior(std::move(opBehavior)) {}
 
     bool OnActionInputEvent(vexa::IActionInputEventArgs* pArgs) override { return pArgs != nullptr; }
 
@@ -251,7 +252,8 @@ protected:
         m_opBehavior->OnCursorMoved(pView, std::vector<Vector3d>(points.begin(), points.end() - 1), points.back());
         std::vector<OwnerPtr<vexa::IGraphicsNode>> nodes;
         nodes.push_back(vexa::GCurveCreator::CreateGLine(points[0], points.back()));
-        if (points.size() == 3) nodes.push_back(CentreEndArcPreview(GetViewWorkPlane(pView), points[0], points[1], points[2]));
+        if (points.size() == 3)
+            nodes.push_back(CentreEndArcPreview(GetViewWorkPlane(pView), points[0], points[1], points[2]));
         return ShapeOfNodes(std::move(nodes));
     }
     void OnPointAccepted(IUiView* pView, const std::vector<Vector3d>& points) override {
@@ -264,17 +266,6 @@ protected:
 };
 
 // ---- Rectangles
-
-// The corners of the rectangle with these opposite corners, its sides along the work plane's
-// axes, starting at the first corner; empty without width or height.
-std::vector<Vector3d> RectOutline(const Coordinate3d& plane, const Vector3d& first, const Vector3d& second) {
-    const Vector2d a = plane.GetLocalPointXY(first);
-    const Vector2d b = plane.GetLocalPointXY(second);
-    if (std::fabs(a.X() - b.X()) < vexa::Constants::LENGTH_EPS || std::fabs(a.Y() - b.Y()) < vexa::Constants::LENGTH_EPS)
-        return {};
-    auto world = [&plane](double x, double y) { return plane.GetWorldPoint(Vector3d(x, y, 0)); };
-    return {world(a.X(), a.Y()), world(b.X(), a.Y()), world(b.X(), b.Y()), world(a.X(), b.Y())};
-}
 
 class RectTool : public BehaviorTool<RyxIActionDrawRectBehavior> {
 public:
@@ -293,7 +284,8 @@ protected:
         if (m_opBehavior->GetPreviewShape(pView, points[0], points[1], opShape) && opShape &&
             !opShape->GetChildren().empty())
             return opShape;
-        const std::vector<Vector3d> corners = RectOutline(GetViewWorkPlane(pView), points[0], points[1]);
+        std::vector<Vector3d> corners;
+        vexa::UiPlatformUtils::GetRectCorners(pView ? pView->GetModelView() : nullptr, points[0], points[1], corners);
         std::vector<OwnerPtr<vexa::IGraphicsNode>> nodes;
         for (size_t k = 0; k < corners.size(); ++k)
             nodes.push_back(vexa::GCurveCreator::CreateGLine(corners[k], corners[(k + 1) % corners.size()]));
@@ -314,8 +306,7 @@ vexa::OwnerPtr<IGraphicsElementShape> RyxActionDrawCircleElementBase::BuildPrevi
     IUiView* pView, const std::vector<Vector3d>& points) {
     const Coordinate3d plane = GetViewWorkPlane(pView);
     const double radius = (plane.GetLocalPointXY(points[1]) - plane.GetLocalPointXY(points[0])).Length();
-    OwnerPtr<IGraphicsElementShape> opShape =
-        IGraphicsElementShape::Create(vexa::GraphicsRenderLayer::TransientObject);
+    OwnerPtr<IGraphicsElementShape> opShape = IGraphicsElementShape::Create(vexa::GraphicsRenderLayer::TransientObject);
     OwnerPtr<vexa::IGraphicsArc> opCircle =
         vexa::GCurveCreator::CreateGCircle(plane.ProjectOntoXYPlane(points[0]), plane.GetZ(), radius);
     if (!opCircle) return nullptr;
@@ -348,7 +339,8 @@ vexa::OwnerPtr<vexa::IEllipse3d> RyxActionDrawEllipseArcCreator::MakeHalfEllipse
                                     2 * vexa::Constants::MATH_PI, true);
 }
 
-vexa::OwnerPtr<vexa::ActionBase> RyxActionDrawEllipseArcCreator::Create(OwnerPtr<RyxActionDrawEllipseArcInput> opInput) {
+vexa::OwnerPtr<vexa::ActionBase> RyxActionDrawEllipseArcCreator::Create(
+    OwnerPtr<RyxActionDrawEllipseArcInput> opInput) {
     if (!opInput) return nullptr;
     OwnerPtr<RyxIActionDrawEllipseArcBehavior> opBehavior = opInput->TakeBehavior();
     if (!opBehavior) return nullptr;
