@@ -5,6 +5,7 @@
 #include "ActionFixture.h"
 #include "tfam/RyxDrawActions.h"
 #include "vexa/Journal.h"
+#include "vexa/ReferenceElements.h"
 #include "vexa/Services.h"
 
 using namespace vexa;
@@ -321,4 +322,65 @@ TEST_F(DrawCurveToolsTest, CreationContextSetUpsAreRecordedUntilTheHostIsReset) 
     EXPECT_EQ(setups[1].pAction, opTool.get());
     Testing::ResetHostState();
     EXPECT_TRUE(tfam::AddDynamicPannelUtil::GetRecordedSetups().empty());
+}
+
+namespace {
+
+// Counts the picks it ranked candidates for.
+class CountingPreprocessor : public ISnapCandidatesPreprocessor {
+public:
+    explicit CountingPreprocessor(int* pCount) : m_pCount(pCount) {}
+    void Process(std::vector<SnapCandidate>&) const override { ++*m_pCount; }
+
+private:
+    int* m_pCount;
+};
+
+std::string SnapText(const ISnap* pSnap) { return pSnap ? std::to_string(pSnap->GetSnapType()) : "none"; }
+
+}  // namespace
+
+TEST_F(DrawCurveToolsTest, ToolsHandOnWhatTheirPointsSnappedTo) {
+    {
+        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_view.pDocument, L"plane");
+        OwnerPtr<IReferencePlane> opPlane = NewOwnerPtr<IReferencePlane>();
+        opPlane->SetNormal(Vector3d(1, 0, 0));
+        opPlane->SetDirection(Vector3d(0, 1, 0));
+        m_view.pDocument->AddElementOf(std::move(opPlane));
+        op->Commit();
+    }
+    int ranked = 0;
+    // A chain of lines: the second starts where the first ended, unsnapped, and ends on the plane.
+    auto opLine = NewOwnerPtr<ActionDrawStraightElement>();
+    opLine->SetDrawLineMode(DLM_Chain);
+    opLine->SetSnapCandidatesPreprocessor(NewOwnerPtr<CountingPreprocessor>(&ranked));
+    opLine->SetOnLineFinishedCallback(
+        [this](IUiView*, const Vector3d& start, const Vector3d& end, const ISnap* pStart, const ISnap* pEnd) {
+            m_log.push_back(Fmt(start) + SnapText(pStart) + Fmt(end) + SnapText(pEnd));
+            return ElementId::InvalidID;
+        });
+    Actions()->StartAction(std::move(opLine));
+    Click(10, 100, 0);
+    Click(300, 100, 0);
+    Click(10, 300, 0);
+    Actions()->PopAllActions();
+    EXPECT_EQ(Log(), "(0 100 0)2(300 100 0)none, (300 100 0)none(0 300 0)2");
+    EXPECT_EQ(ranked, 3);
+
+    // The arc hands on the snaps of its start and end.
+    m_log.clear();
+    ranked = 0;
+    auto opArc = NewOwnerPtr<tfam::RyxActionDrawArcBy3PtsElement>();
+    opArc->SetSnapCandidatesPreprocessor(NewOwnerPtr<CountingPreprocessor>(&ranked));
+    opArc->SetOnArcFinishedCallback([this](IUiView*, const Vector3d& p1, const Vector3d& p2, const Vector3d&,
+                                           const ISnap* pSnap1, const ISnap* pSnap2) {
+        m_log.push_back(Fmt(p1) + SnapText(pSnap1) + Fmt(p2) + SnapText(pSnap2));
+        return ElementId::InvalidID;
+    });
+    Actions()->StartAction(std::move(opArc));
+    Click(300, 0, 0);
+    Click(5, 0, 0);
+    Click(150, 150, 0);
+    EXPECT_EQ(Log(), "(300 0 0)none(0 0 0)2");
+    EXPECT_EQ(ranked, 3);
 }
