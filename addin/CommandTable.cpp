@@ -2,6 +2,15 @@
 #include "Actions/ShowAllViewAction.h"
 #include "Actions/ViewManipulationActions.h"
 #include "CommandRegistration.h"
+#include "FamDrawArcBy3PtsModelLineCmd.h"
+#include "FamDrawArcBy3PtsModelLineWithoutRefCmd.h"
+#include "FamDrawArcByCenterEndPtModelLineCmd.h"
+#include "FamDrawArcByCenterEndPtModelLineWithoutRefCmd.h"
+#include "FamDrawCircleModelLineCmd.h"
+#include "FamDrawEllipseArcModelLineCmd.h"
+#include "FamDrawRectModelLineCmd.h"
+#include "FamDrawRectModelLineWithoutRefCmd.h"
+#include "FamDrawStraightModelLineCmd.h"
 #include "Commands/CmdCloseDocument.h"
 #include "Commands/CmdCreate3DPerspectiveView.h"
 #include "Commands/CmdCreate3DView.h"
@@ -42,6 +51,15 @@ void Append(std::vector<LoadTimeStep>& steps, std::vector<LoadTimeStep> more) {
 
 std::vector<LoadTimeStep> BuildSteps() {
     std::vector<LoadTimeStep> steps;
+    steps.push_back(CARVEL_COMMAND_ROW(1, vexa::FamDrawArcBy3PtsModelLineCmd));
+    steps.push_back(CARVEL_COMMAND_ROW(2, vexa::FamDrawArcBy3PtsModelLineWithoutRefCmd));
+    steps.push_back(CARVEL_COMMAND_ROW(3, vexa::FamDrawArcByCenterEndPtModelLineCmd));
+    steps.push_back(CARVEL_COMMAND_ROW(4, vexa::FamDrawArcByCenterEndPtModelLineWithoutRefCmd));
+    steps.push_back(CARVEL_COMMAND_ROW(5, vexa::FamDrawCircleModelLineCmd));
+    steps.push_back(CARVEL_COMMAND_ROW(6, vexa::FamDrawEllipseArcModelLineCmd));
+    steps.push_back(CARVEL_COMMAND_ROW(7, vexa::FamDrawRectModelLineCmd));
+    steps.push_back(CARVEL_COMMAND_ROW(8, vexa::FamDrawRectModelLineWithoutRefCmd));
+    steps.push_back(CARVEL_COMMAND_ROW(9, vexa::FamDrawStraightModelLineCmd));
     Append(steps, ClassicMirrorTextSteps());
     Append(steps, PreviewDebugModeSteps());
     steps.push_back(CARVEL_COMMAND_ROW(12, vexa::CmdViewManager));

@@ -37,7 +37,8 @@ FamModelViewDisplayFilterUtils* FamModelViewDisplayFilterUtils::Get() {
     return &s_utils;
 }
 
-std::vector<std::wstring> FamModelViewDisplayFilterUtils::GetModelViewSupportedFilterRules(IModelView* pModelView) const {
+std::vector<std::wstring> FamModelViewDisplayFilterUtils::GetModelViewSupportedFilterRules(
+    IModelView* pModelView) const {
     UI_WARN_AND_RETURN_UNLESS(pModelView, {}, L"pModelViwe为空");
     std::vector<std::wstring> rules;
     if (IsModelViewRangeFilterRuleSupported(pModelView)) rules.push_back(kRangeRule);
@@ -96,7 +97,8 @@ bool FamModelViewDisplayFilterUtils::ActiveModelViewFilter(IModelView* pModelVie
     return true;
 }
 
-std::vector<IModelView*> FamModelViewDisplayFilterUtils::GetModelViewWithMultipleFilterRules(IUiDocument* pUIDoc) const {
+std::vector<IModelView*> FamModelViewDisplayFilterUtils::GetModelViewWithMultipleFilterRules(
+    IUiDocument* pUIDoc) const {
     UI_WARN_AND_RETURN_UNLESS(pUIDoc, {}, L"pUIDoc为空");
     std::vector<IModelView*> views;
     for (IUiView* pUiView : pUIDoc->GetAllUiViews()) {
@@ -110,7 +112,8 @@ std::vector<IModelView*> FamModelViewDisplayFilterUtils::GetModelViewWithMultipl
     return views;
 }
 
-bool FamModelViewDisplayFilterUtils::IsSameRuleGroup(const std::wstring& viewTypeA, const std::wstring& viewTypeB) const {
+bool FamModelViewDisplayFilterUtils::IsSameRuleGroup(const std::wstring& viewTypeA,
+                                                     const std::wstring& viewTypeB) const {
     const std::set<std::wstring>& group = MultipleRuleViewTypes();
     return (group.count(viewTypeA) != 0) == (group.count(viewTypeB) != 0);
 }

@@ -21,7 +21,8 @@ public:
     std::vector<std::wstring> GetModelViewSupportedFilterRules(vexa::IModelView* pModelView) const;
     std::wstring GetModelViewDefaultFilterRule(vexa::IModelView* pModelView) const;
     // A new rule for the one name known, empty for any other.
-    vexa::OwnerPtr<vexa::IElementVisibilityFilter> CreateModelViewFilterRule(const std::wstring& ruleInternalName) const;
+    vexa::OwnerPtr<vexa::IElementVisibilityFilter> CreateModelViewFilterRule(
+        const std::wstring& ruleInternalName) const;
     // The name of the view's enabled rule, empty when none is.
     std::wstring GetModelViewCurrentActivedFilter(vexa::IModelView* pModelView) const;
     /*! Activates the view's rule of that name and, when asked, deactivates its other rules (a

@@ -19,9 +19,11 @@ protected:
             opGroup->AddChild(IGraphicsLine::Create(start, end * 2));
             return opGroup;
         });
-        pAction->SetOnLineFinishedCallback([this](IUiView*, const Vector3d& start, const Vector3d& end) {
-            m_log.push_back("finished " + Fmt(start) + Fmt(end));
-        });
+        pAction->SetOnLineFinishedCallback(
+            [this](IUiView*, const Vector3d& start, const Vector3d& end, const ISnap*, const ISnap*) {
+                m_log.push_back("finished " + Fmt(start) + Fmt(end));
+                return ElementId(static_cast<int64_t>(m_log.size()));
+            });
         Actions()->StartAction(std::move(opAction));
         return pAction;
     }
@@ -89,4 +91,36 @@ TEST_F(DrawStraightElementTest, WithoutCallbacksItShowsTheBareLine) {
     EXPECT_EQ(Preview(), "(0 0 0)-(0 7 0)");
     Move(0, 0.01, 0);  // too short to model
     EXPECT_EQ(Preview(), "");
+}
+
+TEST_F(DrawStraightElementTest, TheDrawLineModeSaysWhatFollowsAFinishedLine) {
+    struct Case {
+        int mode;
+        const char* lines;  // after clicks at (0 0 0), (5 0 0), (5 5 0)
+        bool running;
+        DrawLineStatus status;
+    };
+    const Case cases[] = {
+        {DLM_Separate, "finished (0 0 0)(5 0 0)", true, DLS_GettingEndPoint},
+        {DLM_Chain, "finished (0 0 0)(5 0 0), finished (5 0 0)(5 5 0)", true, DLS_GettingEndPoint},
+        {DLM_Single, "finished (0 0 0)(5 0 0)", false, DLS_GettingEndPoint},
+    };
+    for (const Case& c : cases) {
+        m_log.clear();
+        ActionDrawStraightElement* pAction = Start();
+        pAction->SetOnLineUpdateCallback(nullptr);
+        pAction->SetDrawLineMode(c.mode);
+        Click(0, 0, 0);
+        Click(5, 0, 0);
+        const bool runningAfterOne = Actions()->IsRunning(pAction);
+        if (runningAfterOne) Click(5, 5, 0);
+        EXPECT_EQ(Log(), c.lines) << c.mode;
+        EXPECT_EQ(runningAfterOne, c.running) << c.mode;
+        if (!runningAfterOne) continue;
+        EXPECT_EQ(pAction->GetDrawLineStatus(), c.status) << c.mode;
+        // Each finished line keeps what the callback answered for it.
+        EXPECT_EQ(pAction->GetCreatedElementIds().size(), pAction->GetFinishedLines().size()) << c.mode;
+        EXPECT_EQ(pAction->GetCreatedElementIds().front(), ElementId(1)) << c.mode;
+        Actions()->PopAllActions();
+    }
 }

@@ -16,7 +16,7 @@
 //   family     the modelling library: tfam/Family, FamilyManager,           document and below
 //              FamilyTemplates, Formula, AngleUtility,
 //              fam/DisplayFilters, FamilyUtils
-//   constraint tfam/Constraint (constraint records and their utilities),  family and below
+//   constraint tfam/Constraint (constraint records and their utilities),    family and below
 //              tfam/Solver, tfam/Dimension (dimensions, the solver on its
 //              library, the adapters of the reference kinds)
 //   sketch     tfam/Sketch (sketch planes, sketches, sketch curves, the     constraint and below
@@ -30,7 +30,7 @@
 //   command    Command, Action*, PickFilter, PickTarget, Pick*Action,       ryx and below
 //              ViewInput; listens to the UI's tool requests
 //   familyui   tfam/FamilyUi, tfam/RyxActionDrawStraightElement,            command and below
-//              the explorer
+//              tfam/RyxDrawActions (curve tools), the explorer
 //   journal    Journal, JournalManager (fills the command recorder),        familyui and below
 //              the player and its records
 //   testing    Testing (resets every area's state)                          everything
@@ -49,9 +49,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kChain = {"core",     "geometry", "services", "zip",    "document", "family",
-                                         "constraint", "sketch", "tracking", "dialog", "ui",       "shell",
-                                         "ryx",      "command",  "familyui", "journal", "testing"};
+const std::vector<std::string> kChain = {"core",       "geometry", "services", "zip",    "document", "family",
+                                         "constraint", "sketch",   "tracking", "dialog", "ui",       "shell",
+                                         "ryx",        "command",  "familyui", "journal", "testing"};
 
 // Headers of include/, by area; a header not listed here fails the check until it is placed.
 const std::map<std::string, std::string> kHeaderAreas = {
@@ -121,6 +121,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/ViewInput.h", "command"},
     {"tfam/FamilyUi.h", "familyui"},
     {"tfam/RyxActionDrawStraightElement.h", "familyui"},
+    {"tfam/RyxDrawActions.h", "familyui"},
     {"vexa/Journal.h", "journal"},
     {"vexa/JournalManager.h", "journal"},
     {"vexa/Testing.h", "testing"},

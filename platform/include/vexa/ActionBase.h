@@ -57,12 +57,16 @@ public:
 
     int GetCursorType() const { return m_cursorType; }
     void SetCursorType(int cursorType) { m_cursorType = cursorType; }
+    // The element the tool is to work on from the start; invalid for none.
+    void SetPreSetElementId(const ElementId& id) { m_preSetElementId = id; }
+    const ElementId& GetPreSetElementId() const { return m_preSetElementId; }
 
 private:
     std::wstring m_promptMessage;
     std::wstring m_commandId;
     int m_finishStatus = AFS_Running;
     int m_cursorType = 0;
+    ElementId m_preSetElementId;
 };
 
 }  // namespace vexa

@@ -13,6 +13,7 @@ void ActionDrawStraightElement::OnChildActionFinished(IUiView* pView) {
             return;
         }
         m_start = m_picked;
+        m_opStartSnap = std::move(m_opPickedSnap);
         StartPickEndPoint();
         return;
     }
@@ -29,20 +30,41 @@ void ActionDrawStraightElement::OnChildActionFinished(IUiView* pView) {
     const Vector3d end = m_picked;
     CleanupTempGraphicsShape();
     m_finishedLines.emplace_back(m_start, end);
-    if (m_onLineFinished) m_onLineFinished(pView, m_start, end);
+    m_createdIds.push_back(m_onLineFinished
+                               ? m_onLineFinished(pView, m_start, end, m_opStartSnap.get(), m_opPickedSnap.get())
+                               : ElementId::InvalidID);
     UpdateView();
+    if (m_drawLineMode == DLM_Single) {
+        MarkFinishStatus(AFS_Finished);
+        return;
+    }
+    if (m_drawLineMode == DLM_Chain) {
+        // The next line starts where this one ended, snapped as it was.
+        m_start = end;
+        m_opStartSnap = std::move(m_opPickedSnap);
+        StartPickEndPoint();
+        return;
+    }
     StartPickStartPoint();
 }
 
 void ActionDrawStraightElement::StartPickStartPoint() {
     SetStatus(DLS_GettingStartPoint);
-    StartChildAction(IPickPointAction::Create({&m_picked, &m_isCancelled, nullptr}));
+    m_opStartSnap.Reset();
+    m_opPickedSnap.Reset();
+    OwnerPtr<IPickPointAction> opPick = IPickPointAction::Create({&m_picked, &m_isCancelled, nullptr, &m_opPickedSnap});
+    opPick->SetSnapCandidatesPreprocessor(m_opPreprocessor.get());
+    StartChildAction(std::move(opPick));
 }
 
 void ActionDrawStraightElement::StartPickEndPoint() {
     SetStatus(DLS_GettingEndPoint);
     auto onMove = [this](IUiView* pView, const Vector3d& point, const Vector3d&) { UpdatePreview(pView, point); };
-    StartChildAction(IPickPointAction::Create({&m_picked, &m_isCancelled, nullptr}, onMove));
+    m_opPickedSnap.Reset();
+    OwnerPtr<IPickPointAction> opPick =
+        IPickPointAction::Create({&m_picked, &m_isCancelled, nullptr, &m_opPickedSnap}, onMove);
+    opPick->SetSnapCandidatesPreprocessor(m_opPreprocessor.get());
+    StartChildAction(std::move(opPick));
 }
 
 void ActionDrawStraightElement::SetStatus(DrawLineStatus status) {

@@ -6,6 +6,7 @@
 
 #include "Format.h"
 #include "vexa/ActionManager.h"
+#include "vexa/Curve3d.h"
 #include "vexa/Document.h"
 #include "vexa/GraphicsNodeReference.h"
 #include "vexa/Journal.h"
@@ -191,7 +192,16 @@ bool PrintPreview(const JournalRecord&, JournalContext& context) {
         }
         for (const IGraphicsCurve3d* pCurve : pShape->CollectNodesOf<IGraphicsCurve3d>()) {
             const ICurve3d* pGeometry = pCurve->GetCurve();
-            if (!pGeometry || !pGeometry->QueryObject<ILine3d>()) continue;
+            if (!pGeometry) continue;
+            if (const IEllipse3d* pEllipse = pGeometry->QueryObject<IEllipse3d>()) {
+                context.Print(L"ellipse " + FormatPoint(pEllipse->GetStartPoint()) + L" " +
+                              FormatPoint(pEllipse->GetEndPoint()) + L" centre " + FormatPoint(pEllipse->GetCenter()) +
+                              L" radii " + FormatNumber(pEllipse->GetMajorRadius()) + L" " +
+                              FormatNumber(pEllipse->GetMinorRadius()));
+                ++printed;
+                continue;
+            }
+            if (!pGeometry->QueryObject<ILine3d>()) continue;
             context.Print(L"line " + FormatPoint(pGeometry->GetStartPoint()) + L" " +
                           FormatPoint(pGeometry->GetEndPoint()));
             ++printed;

@@ -12,6 +12,7 @@
 #include "../ui/UiState.h"
 #include "ryx/Ryx.h"
 #include "tfam/FamilyUi.h"
+#include "tfam/RyxDrawActions.h"
 #include "tfam/Sketch.h"
 #include "vexa/Command.h"
 #include "vexa/Dock.h"
@@ -64,6 +65,7 @@ void ResetHostState() {
     ryx::HotkeyManager::get()->setHotKeyPromptMessage(L"");
     ryx::ToolDefinitionManager::get()->reset();
     tfam::RyxExplorer::reset();
+    tfam::AddDynamicPannelUtil::ClearRecordedSetups();
     HostDockManager().Reset();
     ZmStyleSheetHelper::Instance()->SetCurrentStyle(QStringLiteral("light"));
     ISnapSettings::GetGlobalSnapSettings()->RestoreDefaults();
