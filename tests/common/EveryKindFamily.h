@@ -5,6 +5,7 @@
 #include "common/FamilyFixtures.h"
 #include "fam/DisplayFilters.h"
 #include "tfam/Constraint.h"
+#include "tfam/Dimension.h"
 #include "tfam/Sketch.h"
 #include "tfam/FamilyManager.h"
 #include "vexa/Curve3d.h"
@@ -110,6 +111,25 @@ inline vexa::IDocument* CreateEveryKindFamily(const std::wstring& name) {
         IGraphicsNodeReference::Create(pReference->GetElementId(), ReferenceLine::GetGraphicsNodeId(), GNRT_Node);
     tfam::ConstraintUtility::AddGeometryConstraint(pDocument, tfam::ECT_Alignment, opCurve.get(), opPlane.get(),
                                                    ElementId(), ElementId(), pPlane->GetPlaneCoordinate3d());
+    auto* pWidth = Add<FamilyParameterDefinition>(pDocument, L"宽度");
+    pWidth->SetParameterKind(FamilyParameterKind_Length);
+    pWidth->SetValueText(L"0.5");
+    const tfam::DimensionReference planeRef{f.plane, {}, GNRT_Node};
+    const tfam::DimensionReference lineRef{pReference->GetElementId(), {ElementCurve::StartNodeId}, GNRT_StartPoint};
+    tfam::FamMultiDistanceDimension* pDimension =
+        tfam::FamMultiDistanceDimension::CreateOnReferences(pDocument, {planeRef, lineRef, planeRef}, pWidth->GetElementId());
+    pDimension->SetToEQConstraint(true);
+    pDimension->SetPosition(Vector3d(1, 2.5, -3));
+    pDimension->GetSegments()[0]->SetIsLocked(true);
+    auto* pAngle = tfam::FamAngleConstraint::Create(pDocument, ElementId(), ElementId(),
+                                                    Coordinate3d(Vector3d(1, 0, 0), Vector3d(0, 1, 0), Vector3d(0, 0, 1)));
+    pAngle->AddReference({pReference->GetElementId(), {ElementCurve::CurveNodeId}, GNRT_Node});
+    pAngle->AddReference(planeRef);
+    pAngle->SetPlaneNormalSign(1);
+    tfam::FamRadiusConstraint::Create(pDocument, Vector3d(0, 1, 0), 1.0 / 3, pOnPlane->GetElementId(), ElementId(),
+                                      ElementId(), Coordinate3d());
+    tfam::FamDiameterConstraint::Create(pDocument, Vector3d(0, 2, 0), 2.0 / 3, pOnPlane->GetElementId(), ElementId(),
+                                        ElementId(), Coordinate3d());
     auto* pSketchPlane = tfam::FamSketchPlane::Create(
         pDocument, Coordinate3d(Vector3d(0, 0, 1.0 / 3), Vector3d(1, 0, 0), Vector3d(0, 1, 0)), f.level);
     auto* pSketch = tfam::FamSketch::Create(pDocument, pSketchPlane->GetElementId());

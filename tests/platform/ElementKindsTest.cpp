@@ -10,6 +10,7 @@
 #include "common/FamilyFixtures.h"
 #include "common/HostFolderTest.h"
 #include "fam/DisplayFilters.h"
+#include "tfam/Dimension.h"
 #include "tfam/FamilyManager.h"
 #include "tfam/Sketch.h"
 #include "vexa/DocumentManager.h"
@@ -123,6 +124,21 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
      }},
     // Constraints are made only by their utilities, from elements that exist.
     {L"FamConstraint", [](IElement*) {}},
+    // Dimensions: references and placement; labels and locks need elements that exist.
+    {L"FamDistanceConstraint", [](IElement* p) {
+         auto* pDimension = static_cast<tfam::FamDistanceConstraint*>(p);
+         pDimension->AddReference({kSelf, {GraphicsNodeId(2)}, GNRT_StartPoint});
+         pDimension->SetPosition(Vector3d(1, 2, 3));
+     }},
+    {L"FamMultiDistanceDimension", [](IElement* p) {
+         auto* pDimension = static_cast<tfam::FamMultiDistanceDimension*>(p);
+         pDimension->AddReference({kSelf, {}, GNRT_Node});
+         pDimension->AddConstraintObj(kSelf);
+         pDimension->SetToEQConstraint(true);
+     }},
+    {L"FamAngleConstraint", [](IElement* p) { static_cast<tfam::FamAngleConstraint*>(p)->SetPlaneNormalSign(-1); }},
+    {L"FamRadiusConstraint", [](IElement* p) { static_cast<tfam::FamRadiusConstraint*>(p)->SetPosition(Vector3d(0, 1, 0)); }},
+    {L"FamDiameterConstraint", [](IElement* p) { static_cast<tfam::FamDiameterConstraint*>(p)->SetPosition(Vector3d(0, 2, 0)); }},
     {L"FamSketchPlane", [](IElement* p) {
          auto* pPlane = static_cast<tfam::FamSketchPlane*>(p);
          pPlane->SetPlane(Coordinate3d(Vector3d(0, 0, 2100.5), Vector3d(0, 1, 0), Vector3d(-1, 0, 0)));
