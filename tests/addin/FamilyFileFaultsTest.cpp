@@ -33,6 +33,9 @@ protected:
     // Opens the family in a child process, renames its level in one committed transaction and
     // kills the child, as a crash would.
     void CrashAfterRenaming(const std::wstring& path, const ElementId& level) {
+        // The store's writer thread must be idle: a fork while it holds an allocator's lock
+        // leaves that lock held for ever in the child.
+        IDocumentManager::Get()->CloseAll();
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
