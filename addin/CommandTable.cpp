@@ -17,6 +17,8 @@
 #include "Commands/CmdSnapSet.h"
 #include "Commands/CmdTemporaryShowHideElement.h"
 #include "Commands/CmdUndo.h"
+#include "Commands/DisplayFilterCmd.h"
+#include "Commands/FamCmdPickFilter.h"
 #include "Commands/NewFileCmd.h"
 #include "Commands/NewFileUseTemplateCmd.h"
 #include "Commands/OpenFileByTemporaryCopyCmd.h"
@@ -60,6 +62,8 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(55, vexa::CmdResetTemporaryHiddenElements));
     steps.push_back(CARVEL_COMMAND_ROW(59, CmdUndo));
     steps.push_back(CARVEL_COMMAND_ROW(60, CmdRedo));
+    steps.push_back(CARVEL_COMMAND_ROW(67, vexa::DisplayFilterCmd));
+    steps.push_back(CARVEL_COMMAND_ROW(69, tfam::CmdPickFilter));
     Append(steps, CreateByCodeDebugModeSteps());
     steps.push_back(CARVEL_COMMAND_ROW(71, vexa::NewFileCmd));
     steps.push_back(CARVEL_COMMAND_ROW(72, vexa::NewFileUseTemplateCmd));

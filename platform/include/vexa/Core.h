@@ -34,23 +34,44 @@ struct ElementIdHash {
     size_t operator()(const ElementId& id) const { return std::hash<int64_t>()(id.AsInt64()); }
 };
 
-/*! Sole owner of a heap object. Owned host types have virtual destructors, so an owner pointer
-    converts to one of a base type without losing the right deleter. */
+/*! How an owner pointer destroys its object: with delete, through the pointer's own type. */
 template <class T>
-class OwnerPtr {
+struct OwnerDelete {
+    OwnerDelete() = default;
+    template <class U, class = std::enable_if_t<std::is_convertible<U*, T*>::value>>
+    OwnerDelete(const OwnerDelete<U>&) {}
+    void operator()(T* p) const { delete p; }
+};
+
+/*! A deleter for an object whose base has no virtual destructor: it deletes the concrete type. */
+template <class Concrete>
+struct OwnerDeleteAs {
+    OwnerDeleteAs() = default;
+    OwnerDeleteAs(const OwnerDelete<Concrete>&) {}
+    template <class T>
+    void operator()(T* p) const { delete static_cast<Concrete*>(p); }
+};
+
+/*! Sole owner of a heap object. Owned host types have virtual destructors, so an owner pointer
+    converts to one of a base type without losing the right deleter; a type without one names its
+    deleter (OwnerDeleteAs). The deleter is an empty base, so the pointer stays one word. */
+template <class T, class Deleter = OwnerDelete<T>>
+class OwnerPtr : private Deleter {
 public:
     OwnerPtr() = default;
     OwnerPtr(std::nullptr_t) {}
     explicit OwnerPtr(T* p) : m_p(p) {}
-    template <class U, class = std::enable_if_t<std::is_convertible<U*, T*>::value>>
-    OwnerPtr(OwnerPtr<U>&& o) : m_p(o.ReleaseOwnership()) {}
-    OwnerPtr(OwnerPtr&& o) noexcept : m_p(o.ReleaseOwnership()) {}
+    template <class U, class E,
+              class = std::enable_if_t<std::is_convertible<U*, T*>::value && std::is_constructible<Deleter, const E&>::value>>
+    OwnerPtr(OwnerPtr<U, E>&& o) : Deleter(o.GetDeleter()), m_p(o.ReleaseOwnership()) {}
+    OwnerPtr(OwnerPtr&& o) noexcept : Deleter(o.GetDeleter()), m_p(o.ReleaseOwnership()) {}
     OwnerPtr& operator=(OwnerPtr&& o) noexcept {
         if (this != &o) Reset(o.ReleaseOwnership());
         return *this;
     }
-    template <class U, class = std::enable_if_t<std::is_convertible<U*, T*>::value>>
-    OwnerPtr& operator=(OwnerPtr<U>&& o) {
+    template <class U, class E,
+              class = std::enable_if_t<std::is_convertible<U*, T*>::value && std::is_constructible<Deleter, const E&>::value>>
+    OwnerPtr& operator=(OwnerPtr<U, E>&& o) {
         Reset(o.ReleaseOwnership());
         return *this;
     }
@@ -63,6 +84,7 @@ public:
     T& operator*() const { return *m_p; }
     explicit operator bool() const { return m_p != nullptr; }
     bool IsValid() const { return m_p != nullptr; }
+    const Deleter& GetDeleter() const { return *this; }
 
     T* ReleaseOwnership() {
         T* p = m_p;
@@ -72,7 +94,7 @@ public:
     void Reset(T* p = nullptr) {
         T* old = m_p;
         m_p = p;
-        delete old;
+        if (old) static_cast<const Deleter&>(*this)(old);
     }
 
 private:

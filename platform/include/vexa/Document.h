@@ -135,7 +135,8 @@ public:
 
 /*! A document. Every change of its elements goes through an open user transaction, which keeps
     the first state of each element it touches; commit makes that one undo step. A change made
-    while no transaction is open is applied but cannot be undone, and it clears undo and redo. */
+    while no transaction is open is applied but cannot be undone, and it clears undo and redo,
+    unless it changes display state only (IElement::IsDisplayState), which leaves both. */
 class IDocument {
 public:
     explicit IDocument(const std::wstring& name, bool isFamilyDocument = false);
@@ -328,9 +329,11 @@ private:
     void RefreshReferences() const;
     void NoteCategoryChange(IElement* pElement, const UniIdentity& from) { m_index.MoveCategory(pElement, from); }
     void SwapSnapshot(Change& change);
-    void NoteUnrecordedChange();
+    void NoteUnrecordedChange(bool displayState);
     void BeginRecording();
-    void EndRecording(bool commit, const std::wstring& name);
+    // An alternate commit makes no undo step (see IUserTransaction::CommitAlternate).
+    void EndRecording(bool commit, const std::wstring& name, bool alternate = false);
+    bool IsDisplayStateOnly(const std::vector<Change>& changes) const;
     // Null, the element dropped, when the document has one of that id already.
     IElement* InsertLoaded(OwnerPtr<IElement> opElement);
     // False with the code and the cause (the system's reason and the path).
@@ -405,7 +408,8 @@ public:
     bool Commit();
     bool CommitEx() { return Commit(); }
     /*! Keeps the changes but makes no undo step of them: like changes made outside a
-        transaction, they clear undo and redo. For set-up work the user should not undo. */
+        transaction, they clear undo and redo, unless they change display state only. For set-up
+        work the user should not undo. */
     bool CommitAlternate();
     bool Rollback();
     bool IsStarted() const { return m_started; }
@@ -419,6 +423,7 @@ public:
 private:
     friend class IDocument;
     IUserTransaction(IDocument* pDocument, const std::wstring& name);
+    bool Finish(bool alternate);
     void Detach();
     IDocument* m_pDocument;
     std::wstring m_name;

@@ -1,9 +1,24 @@
 // The modal-dialog half of the user-interaction seam.
 #pragma once
 
+#include <string>
+
 class QDialog;
+class QWidget;
 
 namespace vexa {
+
+/*! Fills in the entries of a dialog or panel as the user would, each by the object name of its
+    widget: a line edit takes the text; a check box true or false; a combo box the text of one of
+    its entries; a button "click"; a row of a tree (a QTreeWidget or a model-based QTreeView),
+    NAME[PATH] or its cell NAME[PATH,COL], where PATH is the column-0 texts from the top down
+    joined by "/", takes true or false (clicks on its check box until it shows that state) or
+    "click". */
+class WidgetEntries {
+public:
+    // Why the entry could not be filled in; empty when it was.
+    static std::wstring Fill(QWidget* pRoot, const std::wstring& name, const std::wstring& value);
+};
 
 class ModalDialogRunner {
 public:

@@ -2,11 +2,15 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QItemSelectionModel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QTreeView>
 
 #include "DialogState.h"
+#include "vexa/Core.h"
 #include "vexa/CommonDialog.h"
 
 namespace vexa {
@@ -14,9 +18,94 @@ namespace {
 
 QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
 
-// Fills in one entry as the user would; answers why it could not, empty when it did.
-std::wstring FillEntry(QDialog* pDialog, const std::wstring& name, const std::wstring& value) {
-    QWidget* pWidget = pDialog->findChild<QWidget*>(Q(name));
+std::wstring FillComboBox(QComboBox* pBox, const std::wstring& name, const std::wstring& value) {
+    const int index = pBox->findText(Q(value), Qt::MatchExactly);
+    if (index < 0) return L"the combo box \"" + name + L"\" has no entry \"" + value + L"\"";
+    // A choice, as the user makes it: the index changes (when it does), then the activation.
+    pBox->setCurrentIndex(index);
+    emit pBox->activated(index);
+    return L"";
+}
+
+std::wstring ClickButton(QWidget* pRoot, QAbstractButton* pButton, const std::wstring& name, const std::wstring& value) {
+    if (value != L"click") return L"\"" + value + L"\" is no value for the button \"" + name + L"\" (click)";
+    if (!pButton->isVisibleTo(pRoot)) return L"its button \"" + name + L"\" is hidden";
+    pButton->click();
+    return L"";
+}
+
+// The row of the path (column-0 texts from the top down), in a column; invalid when there is none.
+QModelIndex FindRow(const QAbstractItemModel& model, const std::vector<std::wstring>& path, int column) {
+    QModelIndex parent;
+    for (const std::wstring& text : path) {
+        QModelIndex found;
+        for (int row = 0; row < model.rowCount(parent) && !found.isValid(); ++row) {
+            const QModelIndex candidate = model.index(row, 0, parent);
+            if (candidate.data(Qt::DisplayRole).toString() == Q(text)) found = candidate;
+        }
+        if (!found.isValid()) return QModelIndex();
+        parent = found;
+    }
+    return parent.isValid() ? parent.sibling(parent.row(), column) : QModelIndex();
+}
+
+// A click on the row as the view delivers it: pressed and selected, the check box toggled the
+// way the item delegate toggles it (when asked), then clicked.
+void ClickRow(QAbstractItemView* pView, const QModelIndex& index, bool onCheckBox) {
+    if (QItemSelectionModel* pSelection = pView->selectionModel())
+        pSelection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    emit pView->pressed(index);
+    if (onCheckBox) {
+        const auto state = static_cast<Qt::CheckState>(index.data(Qt::CheckStateRole).toInt());
+        Qt::CheckState next = state == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+        if (index.flags() & Qt::ItemIsUserTristate) next = static_cast<Qt::CheckState>((state + 1) % 3);
+        pView->model()->setData(index, next, Qt::CheckStateRole);
+    }
+    emit pView->clicked(index);
+}
+
+std::wstring FillTreeRow(QWidget* pRoot, const std::wstring& entry, const std::wstring& value) {
+    const size_t open = entry.find(L'[');
+    const std::wstring name = entry.substr(0, open);
+    std::wstring inside = entry.substr(open + 1, entry.size() - open - 2);
+    int column = 0;
+    const size_t comma = inside.rfind(L',');
+    if (comma != std::wstring::npos) {
+        if (!StringUtil::TryParseInt(inside.substr(comma + 1), column) || column < 0)
+            return L"\"" + entry + L"\" names no column (NAME[PATH,COL], COL a number from 0)";
+        inside = inside.substr(0, comma);
+    }
+    auto* pView = pRoot->findChild<QTreeView*>(Q(name));
+    if (!pView) return L"it has no tree \"" + name + L"\"";
+    if (!pView->isEnabled()) return L"its tree \"" + name + L"\" is disabled";
+    if (value != L"true" && value != L"false" && value != L"click")
+        return L"\"" + value + L"\" is no value for the tree row \"" + entry + L"\" (true, false or click)";
+    const QAbstractItemModel* pModel = pView->model();
+    const QModelIndex index = pModel ? FindRow(*pModel, StringUtil::SplitString(inside, L"/", true), column) : QModelIndex();
+    if (!index.isValid()) return L"the tree \"" + name + L"\" has no row \"" + inside + L"\"";
+    if (!(index.flags() & Qt::ItemIsEnabled)) return L"the row \"" + entry + L"\" is disabled";
+    if (value == L"click") {
+        ClickRow(pView, index, false);
+        return L"";
+    }
+    if (!(index.flags() & Qt::ItemIsUserCheckable) || !index.data(Qt::CheckStateRole).isValid())
+        return L"the row \"" + entry + L"\" has no check box";
+    const Qt::CheckState wanted = value == L"true" ? Qt::Checked : Qt::Unchecked;
+    // A partly checked box takes two clicks to come out unchecked.
+    for (int click = 0; click < 3; ++click) {
+        if (static_cast<Qt::CheckState>(index.data(Qt::CheckStateRole).toInt()) == wanted) return L"";
+        ClickRow(pView, index, true);
+    }
+    return L"the row \"" + entry + L"\" does not come out " + value;
+}
+
+}  // namespace
+
+std::wstring WidgetEntries::Fill(QWidget* pRoot, const std::wstring& name, const std::wstring& value) {
+    if (!pRoot) return L"it has no entries";
+    if (name.size() > 2 && name.back() == L']' && name.find(L'[') != std::wstring::npos && name.find(L'[') > 0)
+        return FillTreeRow(pRoot, name, value);
+    QWidget* pWidget = pRoot->findChild<QWidget*>(Q(name));
     if (!pWidget) return L"it has no entry \"" + name + L"\" to fill in";
     if (!pWidget->isEnabled()) return L"its entry \"" + name + L"\" is disabled";
     if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget)) {
@@ -30,8 +119,12 @@ std::wstring FillEntry(QDialog* pDialog, const std::wstring& name, const std::ws
         if (pBox->isChecked() != (value == L"true")) pBox->click();
         return L"";
     }
-    return L"its entry \"" + name + L"\" is neither a line edit nor a check box";
+    if (auto* pBox = qobject_cast<QComboBox*>(pWidget)) return FillComboBox(pBox, name, value);
+    if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget)) return ClickButton(pRoot, pButton, name, value);
+    return L"its entry \"" + name + L"\" is neither a line edit, a check box, a combo box nor a button";
 }
+
+namespace {
 
 // Why the user could not click the button; empty when they could.
 std::wstring Unreachable(QDialog* pDialog, QAbstractButton* pButton) {
@@ -90,7 +183,7 @@ int ModalDialogRunner::Exec(QDialog* pDialog) {
         ++record.answersUsed;
         bool played = true;
         for (const auto& entry : answer.entries) {
-            const std::wstring refused = FillEntry(pDialog, entry.first, entry.second);
+            const std::wstring refused = WidgetEntries::Fill(pDialog, entry.first, entry.second);
             if (refused.empty()) continue;
             NoteUnansweredQuestion(L"dialog " + record.dialog + L": " + refused);
             played = false;

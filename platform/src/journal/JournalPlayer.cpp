@@ -14,6 +14,8 @@ namespace {
 struct Registry {
     std::map<std::wstring, JournalRecordHandler> records;
     std::map<std::wstring, JournalPrinter> printers;
+    // "print WHAT NAME": printers of one named thing.
+    std::map<std::wstring, JournalPrinter> namedPrinters;
 };
 
 bool& ReplayFlag() {
@@ -166,6 +168,15 @@ bool PrintRecord(const JournalRecord& record, JournalContext& context) {
         context.error = L"print needs what to print";
         return false;
     }
+    auto& named = GetRegistry().namedPrinters;
+    auto namedIt = named.find(record.args[0]);
+    if (namedIt != named.end()) {
+        if (record.args.size() != 2) {
+            context.error = L"print " + record.args[0] + L" takes one name";
+            return false;
+        }
+        return namedIt->second(record, context);
+    }
     auto& printers = GetRegistry().printers;
     auto it = printers.find(record.args[0]);
     if (it == printers.end()) {
@@ -268,6 +279,10 @@ void JournalContext::Print(const std::wstring& text) const {
 
 void JournalPlayer::RegisterRecord(const std::wstring& keyword, JournalRecordHandler handler) {
     GetRegistry().records[keyword] = std::move(handler);
+}
+
+void JournalPlayer::RegisterNamedPrinter(const std::wstring& what, JournalPrinter printer) {
+    GetRegistry().namedPrinters[what] = std::move(printer);
 }
 
 void JournalPlayer::RegisterPrinter(const std::wstring& what, JournalPrinter printer) {
