@@ -27,8 +27,10 @@ std::wstring View3DType(const IDocument* pDocument) {
     return pDocument && pDocument->IsFamilyDocument() ? ModelViewTypes::Family3D : ModelViewTypes::View3D;
 }
 
+// Strictly between pi/6 and 5pi/6; an angle at either bound, up to rounding, is not steep.
 bool IsSteep(double angle) {
-    return angle > Constants::MATH_PI_6 && angle < Constants::MATH_PI - Constants::MATH_PI_6;
+    return angle > Constants::MATH_PI_6 + Constants::ANGLE_EPS &&
+           angle < Constants::MATH_PI - Constants::MATH_PI_6 - Constants::ANGLE_EPS;
 }
 
 // The normal of the current sketch's plane; false outside a sketch.
