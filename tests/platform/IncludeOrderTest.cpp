@@ -14,9 +14,11 @@
 //              VisibilityFilter, UndoRedo, ZmModelViewUtil, ReferenceElements,
 //              Snap, EditMode
 //   family     the modelling library: tfam/Family, FamilyManager,           document and below
-//              FamilyTemplates, AngleUtility, fam/DisplayFilters,
-//              FamilyUtils
-//   constraint tfam/Constraint (constraint records and their utilities)      family and below
+//              FamilyTemplates, Formula, AngleUtility,
+//              fam/DisplayFilters, FamilyUtils
+//   constraint tfam/Constraint (constraint records and their utilities),  family and below
+//              tfam/Solver, tfam/Dimension (dimensions, the solver on its
+//              library, the adapters of the reference kinds)
 //   sketch     tfam/Sketch (sketch planes, sketches, sketch curves, the     constraint and below
 //              current sketch)
 //   tracking   Tracking (clock, usage logs, tracked events)                 sketch and below
@@ -74,6 +76,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/Category.h", "document"},
     {"vexa/ModelElements.h", "document"},
     {"vexa/Regenerator.h", "document"},
+    {"vexa/Parameters.h", "document"},
     {"vexa/GraphicsElements.h", "document"},
     {"vexa/GraphicsSettingsElement.h", "document"},
     {"vexa/VisibilityFilter.h", "document"},
@@ -87,6 +90,9 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"tfam/FamilyManager.h", "family"},
     {"tfam/FamilyTemplates.h", "family"},
     {"tfam/AngleUtility.h", "family"},
+    {"tfam/Formula.h", "family"},
+    {"tfam/Solver.h", "constraint"},
+    {"tfam/Dimension.h", "constraint"},
     {"fam/DisplayFilters.h", "family"},
     {"tfam/Constraint.h", "constraint"},
     {"tfam/Sketch.h", "sketch"},

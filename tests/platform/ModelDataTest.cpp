@@ -245,9 +245,9 @@ TEST_F(ModelDataTest, AFamilyOfTheEarlierWriterOpensWithTheValuesItHolds) {
     EXPECT_EQ(code, DocumentOpen_NoError);
     const std::vector<std::wstring> registered = ElementKindRegistry::GetKinds();
     std::set<std::wstring> known(registered.begin(), registered.end());
-    // Kinds that came after the earlier writer.
-    for (const wchar_t* kind : {L"FamConstraint", L"ModelLine", L"ReferenceLine", L"WorkPlane", L"FamSketchPlane",
-                                L"FamSketch", L"Fam2DSketchLine", L"Fam2DSketchArc"})
+    // Kinds newer than the file.
+    for (const wchar_t* kind : {L"InstanceType", L"FamConstraint", L"ModelLine", L"ReferenceLine", L"WorkPlane",
+                                L"FamSketchPlane", L"FamSketch", L"Fam2DSketchLine", L"Fam2DSketchArc"})
         known.erase(kind);
     EXPECT_EQ(KindsOf(pDocument), known);
 

@@ -146,6 +146,8 @@ public:
 
     const std::wstring& GetName() const { return m_name; }
     void SetName(const std::wstring& name) { m_name = name; }
+    // Tells the documents of this run apart, also after one closed: never used twice.
+    int64_t GetRuntimeId() const { return m_runtimeId; }
 
     // Family documents.
     bool IsFamilyDocument() const { return m_isFamilyDocument; }
@@ -286,6 +288,8 @@ public:
     bool Save(bool& isWritten, DocumentSaveResult& result);
     // Saves under a path, which becomes the document's file and name.
     bool SaveAs(const std::wstring& path, bool& isWritten, DocumentSaveResult& result);
+    // The same; the option value is the host's and changes nothing here.
+    bool SaveAs(const std::wstring& path, int option, DocumentSaveResult& result);
     bool SaveTo(const std::wstring& path, bool& isWritten, int& errorCode);
     /*! A copy the host restores from after an abnormal exit, written after each committed
         transaction while the document differs from its file. */
@@ -340,6 +344,7 @@ private:
     bool SaveToPath(const std::wstring& path, bool bind, int& errorCode, std::wstring& cause);
 
     std::wstring m_name;
+    int64_t m_runtimeId;
     bool m_isFamilyDocument = false;
     std::unordered_map<ElementId, OwnerPtr<IElement>, std::hash<ElementId>, std::equal_to<ElementId>,
                        ElementNodeAllocator<std::pair<const ElementId, OwnerPtr<IElement>>>>
@@ -407,6 +412,7 @@ public:
     // Answers false when it was not open or its errors made it roll back.
     bool Commit();
     bool CommitEx() { return Commit(); }
+    bool FinishCommit() { return CommitEx(); }
     /*! Keeps the changes but makes no undo step of them: like changes made outside a
         transaction, they clear undo and redo, unless they change display state only. For set-up
         work the user should not undo. */

@@ -186,6 +186,9 @@ const std::vector<CategoryRow>& CategoryRows() {
         {&BICU_GRAPHICS_STYLE, L"图形样式", false},
         {&BICU_GRAPHICS_SETTINGS, L"图形设置", false},
         {&BICU_VISIBILITY_FILTER, L"显示过滤器", false},
+        {&BICU_WORK_PLANE, L"工作平面", false},
+        {&BICU_SKETCH_PLANE, L"草图平面", false},
+        {&BICU_SKETCH, L"草图", false},
     };
     return *s_rows;
 }

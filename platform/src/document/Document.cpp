@@ -175,8 +175,15 @@ void IElementUpdateService::UpdateElements(const std::vector<ElementId>& ids) {
         for (const ElementId& id : ids) m_pDocument->GetRegenerator()->RegenerateElement(id);
 }
 
+namespace {
+int64_t NextRuntimeId() {
+    static int64_t s_next = 0;
+    return ++s_next;
+}
+}  // namespace
+
 IDocument::IDocument(const std::wstring& name, bool isFamilyDocument)
-    : m_name(name), m_isFamilyDocument(isFamilyDocument) {
+    : m_name(name), m_runtimeId(NextRuntimeId()), m_isFamilyDocument(isFamilyDocument) {
     m_updateService.m_pDocument = this;
     m_regenerator.m_pDocument = this;
     m_layoutManager.m_pDocument = this;
