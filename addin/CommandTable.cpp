@@ -23,6 +23,7 @@
 #include "Commands/CmdReBuild3DPerspectiveView.h"
 #include "Commands/CmdRedo.h"
 #include "Commands/CmdRemoveSelectedModelViewFamily.h"
+#include "Commands/CmdSetupWorkPlane.h"
 #include "Commands/CmdSnapSet.h"
 #include "Commands/CmdTemporaryShowHideElement.h"
 #include "Commands/CmdUndo.h"
@@ -76,6 +77,8 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(44, CmdNotImplemented));
     steps.push_back(CARVEL_COMMAND_ROW(46, vexa::CmdPropertyPalette));
     steps.push_back(CARVEL_COMMAND_ROW(47, vexa::CmdRemoveSelectedModelViewFamily));
+    steps.push_back(CARVEL_COMMAND_ROW(50, vexa::CmdSetupWorkPlane));
+    steps.push_back(CARVEL_COMMAND_ROW(51, vexa::CmdSetupWorkPlaneByPick));
     steps.push_back(CARVEL_COMMAND_ROW(52, vexa::CmdSnapSet));
     steps.push_back(CARVEL_COMMAND_ROW(53, vexa::CmdTemporaryHideSelectedElements));
     steps.push_back(CARVEL_COMMAND_ROW(54, vexa::CmdTemporaryHideOtherElements));

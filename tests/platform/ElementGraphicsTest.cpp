@@ -143,11 +143,11 @@ TEST_F(ElementGraphicsTest, AViewShowsWhatItDoesNotHideAndUndoBringsItBack) {
             ids.push_back(pShape->GetElementId());
         return ids;
     };
-    // The sample's reference plane draws its trace.
-    EXPECT_EQ(shown(m_family.plan), std::vector<ElementId>({m_family.plane, line}));
+    // The sample's level and reference plane draw their traces.
+    EXPECT_EQ(shown(m_family.plan), std::vector<ElementId>({m_family.level, m_family.plane, line}));
     EXPECT_EQ(Fmt(static_cast<const IGraphicsLine*>(View(m_family.plan)->GetGraphicsElementShape(m_family.plane)->GetChildren()[0])->GetEndPoint()),
               "(0 1000 0)");
-    EXPECT_EQ(View(m_family.plan)->GetGraphicsElementShape(m_family.level), nullptr);
+    EXPECT_NE(View(m_family.plan)->GetGraphicsElementShape(m_family.level), nullptr);
 
     {
         OwnerPtr<IUserTransaction> op = IUserTransaction::Create(pDoc, L"hide");
@@ -155,8 +155,8 @@ TEST_F(ElementGraphicsTest, AViewShowsWhatItDoesNotHideAndUndoBringsItBack) {
         EXPECT_FALSE(View(m_family.plan)->SetElementVisibleByElementId(ElementId(), false));
         op->Commit();
     }
-    EXPECT_EQ(shown(m_family.plan), std::vector<ElementId>({m_family.plane}));
-    EXPECT_EQ(shown(m_family.front), std::vector<ElementId>({m_family.plane, line})) << "other views are not touched";
+    EXPECT_EQ(shown(m_family.plan), std::vector<ElementId>({m_family.level, m_family.plane}));
+    EXPECT_EQ(shown(m_family.front), std::vector<ElementId>({m_family.level, m_family.plane, line})) << "other views are not touched";
     // Showing what is shown changes nothing, so it makes no undo step.
     const size_t steps = pDoc->GetUndoStepNames().size();
     {
@@ -166,7 +166,7 @@ TEST_F(ElementGraphicsTest, AViewShowsWhatItDoesNotHideAndUndoBringsItBack) {
     }
     EXPECT_EQ(pDoc->GetUndoStepNames().size(), steps);
     ASSERT_TRUE(pDoc->Undo());
-    EXPECT_EQ(shown(m_family.plan), std::vector<ElementId>({m_family.plane, line}));
+    EXPECT_EQ(shown(m_family.plan), std::vector<ElementId>({m_family.level, m_family.plane, line}));
     ASSERT_TRUE(pDoc->Redo());
     EXPECT_EQ(View(m_family.plan)->GetInvisibleElementsSetByElementId(), std::set<ElementId>({line}));
 }

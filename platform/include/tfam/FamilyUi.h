@@ -11,6 +11,9 @@ class QWidget;
 
 namespace tfam {
 
+// The new UI's main-window widget; null when the host shows no main window.
+QWidget* GetMainWindow();
+
 class UiDocUtils {
 public:
     // The UI view of the model view in the UI document (an open one, else a new one); null when

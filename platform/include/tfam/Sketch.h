@@ -14,6 +14,18 @@ namespace vexa {
 class IDocument;
 }
 
+namespace vexa {
+
+class MoveUtils {
+public:
+    /*! Moves a reference plane or a sketch plane (whose sketches move with it, their curves being
+        kept in its coordinates) by the vector, in the open transaction. False, with the reason in
+        the error text when one is given, for another element or a refused change. */
+    static bool MoveElement(IElement* pElement, const Vector3d& vector, std::wstring* pErrorText);
+};
+
+}  // namespace vexa
+
 namespace tfam {
 
 /*! The plane of a sketch: its coordinates, the plane element it was set up on (may be none) and

@@ -192,6 +192,15 @@ std::vector<IElement*> GetElementsByCategoryExceptFamilyAndType(const IDocument*
                                                                 bool includeDrawingLayouts);
 }  // namespace DocUtil
 
+class IGraphicsNode;
+class IGraphicsNodeReference;
+
+namespace GNodeReferenceUtil {
+// The piece of the element's graphics the reference names (the whole graphics for no node);
+// null when the element is missing, draws nothing, is hidden or has no such piece.
+const IGraphicsNode* GetModelGNode(const IDocument* pDocument, const IGraphicsNodeReference& reference);
+}  // namespace GNodeReferenceUtil
+
 namespace DocValidationUtils {
 /*! False, with the reasons in the message (one a line), when the document's state is doubtful: a
     transaction is still open, a family document lacks its settings, or an element refers to one

@@ -14,6 +14,8 @@ class IElement;
 
 struct FamEditModeTypes {
     static constexpr const wchar_t* SketchModeType = L"SketchModeType";
+    // The host's in-place editing of a family inside another document.
+    static constexpr const wchar_t* InplaceEditModeType = L"InplaceEditModeType";
 };
 
 /*! What a mode lets the editing tools do besides its element test; the modes made here have none. */

@@ -25,6 +25,20 @@ class Reader;
 }
 
 /*! What every element has: its id, its document, its name and its category. */
+/*! What the host keeps of an element besides its fields: whether it is shown. A hidden element
+    is neither drawn nor picked, and stays hidden when saved. */
+class IElementStatus {
+public:
+    virtual ~IElementStatus() = default;
+    bool IsVisible() const { return m_visible; }
+    // In the open transaction; false when the document refuses the change.
+    bool SetIsVisible(bool visible);
+
+private:
+    friend class DocumentStore;
+    bool m_visible = true;
+};
+
 class IElementBasicInformation {
 public:
     virtual ~IElementBasicInformation() = default;
@@ -55,7 +69,7 @@ private:
     references to other elements as ElementIds (listed by GetReferencedIds), and changes its fields
     only through SetField or ModifyFields. Elements are copyable values: the transactions keep
     copies, not change logs. */
-class IElement : public IObject, public WeakReferenceable, public IElementBasicInformation {
+class IElement : public IObject, public WeakReferenceable, public IElementBasicInformation, public IElementStatus {
 public:
     ~IElement() override = default;
 
@@ -63,6 +77,9 @@ public:
     // pools of one size each rather than one heap block apiece.
     static void* operator new(size_t size);
     static void operator delete(void* p, size_t size);
+
+    IElementStatus* GetStatus() { return this; }
+    const IElementStatus* GetStatus() const { return this; }
 
     IElementBasicInformation* GetBasicInformation() { return this; }
     const IElementBasicInformation* GetBasicInformation() const { return this; }
@@ -101,6 +118,7 @@ public:
 
 protected:
     friend class IElementBasicInformation;
+    friend class IElementStatus;
     explicit IElement(const UniIdentity& category) : IElementBasicInformation(category) {}
     IElement(const IElement&) = default;
     IElement& operator=(const IElement&) = default;

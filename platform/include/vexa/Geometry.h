@@ -13,6 +13,7 @@ constexpr double LENGTH_EPS = 1e-6;
 constexpr double ANGLE_EPS = 1e-9;
 constexpr double MATH_PI = 3.14159265358979323846;
 constexpr double MATH_2PI = 2 * MATH_PI;
+constexpr double MATH_PI_6 = MATH_PI / 6;
 // Squared lengths below this are too small to model.
 constexpr double MIN_MODEL_SIZE = 1e-2;
 // The bounds of an open extent, as view boxes open on a side use them.
@@ -138,6 +139,13 @@ inline bool IsPerpendicular(const Vector3d& a, const Vector3d& b, double eps = C
     const double lb = b.Length();
     if (la < Constants::DOUBLE_EPS || lb < Constants::DOUBLE_EPS) return false;
     return std::abs(a.Dot(b)) / (la * lb) <= eps;
+}
+// The angle between two directions, from 0 to pi; 0 when either is zero.
+inline double GetAngle(const Vector3d& a, const Vector3d& b) {
+    const double la = a.Length();
+    const double lb = b.Length();
+    if (la < Constants::DOUBLE_EPS || lb < Constants::DOUBLE_EPS) return 0;
+    return std::atan2(a.Cross(b).Length(), a.Dot(b));
 }
 }  // namespace Vector3dUtils
 

@@ -76,6 +76,12 @@ public:
     // reference was made from ids alone.
     const IGraphicsNode* GetUntransformedIntersectGraphicsNode() const { return m_pNode.get(); }
     void SetIntersectGraphicsNode(OwnerPtr<IGraphicsNode> opNode);
+    /*! The same node placed in the world, with the placement written into the transform when one
+        is given; elements draw in world coordinates here, so the placement is the world system. */
+    const IGraphicsNode* GetIntersectGraphicsNode(Coordinate3d* pTransform = nullptr) const {
+        if (pTransform) *pTransform = Coordinate3d();
+        return m_pNode.get();
+    }
 
     OwnerPtr<IGraphicsNodeReference> Clone() const;
     // Copies the other reference into this one.

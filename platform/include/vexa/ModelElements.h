@@ -17,6 +17,8 @@
 
 namespace vexa {
 
+class IGraphicsNodeReference;
+class IGraphicsPlane;
 class IPlane;
 
 /*! An element that is a plane other elements lie on: curves keep their points in its
@@ -204,12 +206,18 @@ public:
     void SetElevation(double elevation) { SetLevelHeight(elevation); }
     // The horizontal plane at its elevation.
     Coordinate3d GetPlaneCoordinate3d() const override;
+    OwnerPtr<IGraphicsPlane> GetGraphicsPlane() const;
+
+    // Its trace, a line along X at its elevation, 2000 long, under this id.
+    static constexpr GraphicsNodeId TraceNodeId{1};
+    const IGraphicsElementShape* GetElementModelShape() const override;
 
     void WriteFields(pugi::xml_node& node) const override;
     bool ReadFields(const ElementXml::Reader& node) override;
 
 private:
     double m_elevation = 0;
+    mutable std::shared_ptr<const IGraphicsElementShape> m_pShape;
 };
 
 // What a reference plane is for: drawn by the user (0), made by a tool from a picked face (1), and
@@ -234,6 +242,14 @@ public:
     bool SetReferencePlaneType(int type);
     // The unbounded plane: U the direction, V the normal × the direction.
     OwnerPtr<IPlane> GetPlane() const;
+
+    /*! A plane of that type made in the open transaction from a picked reference: from a level the
+        horizontal plane at its height, from a planar face the face's plane; null for anything else
+        or a refused change. The option is kept for the callers; 0 is the only one. */
+    static IReferencePlane* CreateByGraphicsNodeReference(IDocument* pDocument, const IGraphicsNodeReference& reference,
+                                                          int type, int option);
+    // The reference it was made from; null for a plane drawn otherwise.
+    OwnerPtr<IGraphicsNodeReference> GetSourceReference() const;
     Coordinate3d GetPlaneCoordinate3d() const override;
 
     // Its trace, a line along the direction through the origin, 2000 long, and the trace's two end
@@ -251,6 +267,8 @@ private:
     Vector3d m_normal{0, 0, 1};
     Vector3d m_direction{1, 0, 0};
     int m_referencePlaneType = RPT_Normal;
+    ElementId m_sourceElementId;
+    GraphicsNodeIdPath m_sourceNodeIds;
     // Built on demand; copies share it, a changed plane builds its own.
     mutable std::shared_ptr<const IGraphicsElementShape> m_pShape;
 };

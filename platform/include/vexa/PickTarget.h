@@ -20,6 +20,9 @@ public:
         if (enable) m_disabled.erase(nodeKind);
         else m_disabled.insert(nodeKind);
     }
+    // The kinds a filter switches on after DisableAll, the general set-up.
+    void EnableFace() { Enable(GNK_Face); }
+    void EnableCurve() { Enable(GNK_Curve); }
     bool IsEnabled(int nodeKind) const { return m_disabled.count(nodeKind) == 0; }
 
 private:

@@ -40,4 +40,27 @@ private:
     Intervald m_vRange;
 };
 
+/*! A plane as graphics hand it out: an origin and two in-plane directions, unbounded. */
+class IGraphicsPlane : public IObject {
+public:
+    // Null for a zero direction or directions that are parallel.
+    static OwnerPtr<IGraphicsPlane> CreateByDirections(const Vector3d& origin, const Vector3d& directionU,
+                                                       const Vector3d& directionV);
+
+    IGraphicsPlane(const Vector3d& origin, const Vector3d& u, const Vector3d& v) : m_origin(origin), m_u(u), m_v(v) {}
+
+    const Vector3d& GetOrigin() const { return m_origin; }
+    const Vector3d& GetDirectionU() const { return m_u; }
+    const Vector3d& GetDirectionV() const { return m_v; }
+    Vector3d GetNormal() const { return m_u.Cross(m_v); }
+    Coordinate3d GetCoordinate() const { return Coordinate3d(m_origin, m_u, m_v); }
+    // The unbounded plane.
+    OwnerPtr<IPlane> GetPlane() const;
+
+private:
+    Vector3d m_origin;
+    Vector3d m_u;
+    Vector3d m_v;
+};
+
 }  // namespace vexa

@@ -169,6 +169,11 @@ public:
     OwnerPtr<ICurve3d> GetCurve3d() const { return m_curve.GetCurve3d(GetDocument()); }
     static GraphicsNodeId GetGraphicsNodeId() { return ElementCurve::CurveNodeId; }
 
+    // A straight line also carries two planar faces through it, in its plane and across it, each
+    // 1000 wide, under these ids.
+    static constexpr GraphicsNodeId InPlaneFaceNodeId{5};
+    static constexpr GraphicsNodeId AcrossFaceNodeId{6};
+
     // The plane it is locked to while locked; invalid otherwise.
     ElementId GetLockedPlaneId() const { return m_isLocked ? m_lockedPlaneId : ElementId(); }
     bool LockToPlane(const ElementId& planeId);
@@ -188,6 +193,9 @@ private:
     ElementCurve m_curve;
     ElementId m_lockedPlaneId;
     int m_projectReferenceType = RLPT_None;
+    // The curve's shape with the faces, and the plane normal they were built for.
+    mutable std::shared_ptr<const IGraphicsElementShape> m_pShape;
+    mutable Vector3d m_shapeNormal;
 };
 
 class ReferencePlaneUtils {

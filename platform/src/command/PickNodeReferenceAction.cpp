@@ -66,7 +66,8 @@ void PickNodeReferenceAction::ActionCancelled() {
 bool PickNodeReferenceAction::Accepts(const IGraphicsNodeReference& reference) {
     if (!reference.IsValid()) return false;
     IDocument* pDoc = GetDoc();
-    if (!pDoc || !pDoc->GetElement(reference.GetElementId())) return false;
+    const IElement* pElement = pDoc ? pDoc->GetElement(reference.GetElementId()) : nullptr;
+    if (!pElement || !pElement->GetStatus()->IsVisible()) return false;
     if (!m_opTarget->IsEnabled(reference.GetGraphicsNodeKind())) return false;
     if (!m_opFilter) return true;
     return m_opFilter->AllowElement(reference.GetElementId()) && m_opFilter->AllowGraphicsNode(reference);

@@ -7,6 +7,8 @@
 #include <QItemSelectionModel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QTreeView>
 
 #include "DialogState.h"
@@ -101,6 +103,26 @@ std::wstring FillTreeRow(QWidget* pRoot, const std::wstring& entry, const std::w
 
 }  // namespace
 
+namespace {
+
+// A radio button takes true only: a click turns it on, as the user turns it on.
+std::wstring FillRadioButton(QRadioButton* pButton, const std::wstring& name, const std::wstring& value) {
+    if (value != L"true") return L"\"" + value + L"\" is no value for the radio button \"" + name + L"\" (true)";
+    if (!pButton->isChecked()) pButton->click();
+    return L"";
+}
+
+// The row of that text opened as by a double click: made current, then activated.
+std::wstring OpenListRow(QListWidget* pList, const std::wstring& name, const std::wstring& value) {
+    const QList<QListWidgetItem*> found = pList->findItems(Q(value), Qt::MatchExactly);
+    if (found.isEmpty()) return L"the list \"" + name + L"\" has no row \"" + value + L"\"";
+    pList->setCurrentItem(found.front());
+    emit pList->itemDoubleClicked(found.front());
+    return L"";
+}
+
+}  // namespace
+
 std::wstring WidgetEntries::Fill(QWidget* pRoot, const std::wstring& name, const std::wstring& value) {
     if (!pRoot) return L"it has no entries";
     if (name.size() > 2 && name.back() == L']' && name.find(L'[') != std::wstring::npos && name.find(L'[') > 0)
@@ -120,8 +142,10 @@ std::wstring WidgetEntries::Fill(QWidget* pRoot, const std::wstring& name, const
         return L"";
     }
     if (auto* pBox = qobject_cast<QComboBox*>(pWidget)) return FillComboBox(pBox, name, value);
+    if (auto* pRadio = qobject_cast<QRadioButton*>(pWidget)) return FillRadioButton(pRadio, name, value);
+    if (auto* pList = qobject_cast<QListWidget*>(pWidget)) return OpenListRow(pList, name, value);
     if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget)) return ClickButton(pRoot, pButton, name, value);
-    return L"its entry \"" + name + L"\" is neither a line edit, a check box, a combo box nor a button";
+    return L"its entry \"" + name + L"\" is neither a line edit, a check box, a combo box, a radio button, a list nor a button";
 }
 
 namespace {
@@ -190,7 +214,8 @@ int ModalDialogRunner::Exec(QDialog* pDialog) {
             break;
         }
         record.answer = answer.button;
-        if (played && !Press(pDialog, answer.button)) {
+        // An entry that closed the dialog (a list row opened) leaves the button unpressed.
+        if (played && !closed && !Press(pDialog, answer.button)) {
             NoteUnansweredQuestion(L"dialog " + record.dialog + L" has no button \"" + answer.button + L"\" to press");
             played = false;
         }

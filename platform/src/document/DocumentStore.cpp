@@ -22,6 +22,7 @@
 #include "../services/HostCalls.h"
 #include "DocumentState.h"
 #include "vexa/FileSystem.h"
+#include "vexa/GraphicsNodeReference.h"
 #include "vexa/Services.h"
 #include "vexa/Zip.h"
 
@@ -285,6 +286,7 @@ void DocumentStore::WriteModelData(const IDocument& document, pugi::xml_writer& 
         ElementXml::WriteId(node, "id", p->GetElementId());
         ElementXml::WriteText(node, "name", p->GetName());
         ElementXml::WriteIdentity(node, "category", p->GetCategoryUid());
+        if (!p->GetStatus()->IsVisible()) ElementXml::WriteBool(node, "hidden", true);
         p->WriteFields(node);
     }
     xml.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
@@ -342,6 +344,12 @@ bool DocumentStore::ReadModelData(IDocument& document, const std::wstring& xmlPa
             errorCode = DocumentOpen_BadObjectData;
             return false;
         }
+        bool hidden = false;
+        if (!ElementXml::ReadBool(reader, "hidden", hidden)) {
+            errorCode = DocumentOpen_BadObjectData;
+            return false;
+        }
+        opElement->m_visible = !hidden;
         opElement->m_id = id;
         opElement->m_name = std::move(name);
         if (!document.InsertLoaded(std::move(opElement))) {
@@ -815,6 +823,23 @@ std::vector<ElementId> GetElementIdsByCategory(const IDocument* pDocument, const
 IElement* GetElement(const IDocument* pDocument, const ElementId& id) {
     return pDocument ? pDocument->GetElement(id) : nullptr;
 }
+
+}  // namespace DocUtil
+
+namespace GNodeReferenceUtil {
+
+const IGraphicsNode* GetModelGNode(const IDocument* pDocument, const IGraphicsNodeReference& reference) {
+    const IElement* pElement = pDocument ? pDocument->GetElement(reference.GetElementId()) : nullptr;
+    if (!pElement || !pElement->GetStatus()->IsVisible()) return nullptr;
+    const IGraphicsElementShape* pShape = pElement->GetElementModelShape();
+    if (!pShape) return nullptr;
+    if (reference.GetGraphicsNodeIdPath().empty()) return pShape;
+    return reference.FindGraphicsNode(*pShape);
+}
+
+}  // namespace GNodeReferenceUtil
+
+namespace DocUtil {
 
 std::vector<IElement*> GetElementsByName(const IDocument* pDocument, const std::wstring& name) {
     std::vector<IElement*> found;

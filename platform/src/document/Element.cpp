@@ -32,6 +32,11 @@ bool IElementBasicInformation::SetCategoryUid(const UniIdentity& category) {
     return true;
 }
 
+bool IElementStatus::SetIsVisible(bool visible) {
+    if (m_visible == visible) return true;
+    return static_cast<IElement*>(this)->SetField(m_visible, visible);
+}
+
 bool IElement::PrepareForModify() {
     IDocument* pDocument = GetDocument();
     return !pDocument || pDocument->BeforeElementChange(GetElementId());

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "vexa/Document.h"
+#include "vexa/GraphicsNodeReference.h"
 #include "vexa/GraphicsNodes.h"
 #include "vexa/ModelElements.h"
 #include "vexa/Plane.h"
@@ -111,6 +112,7 @@ const IGraphicsElementShape* IModelView::GetGraphicsElementShape(const ElementId
 bool IModelView::IsElementShown(const IElement* pElement) const {
     IDocument* pDocument = GetDocument();
     if (!pDocument || !pElement || !pElement->GetElementModelShape()) return false;
+    if (!pElement->GetStatus()->IsVisible()) return false;
     if (!IsElementVisibleByElementId(pElement->GetElementId())) return false;
     return pDocument->GetElementVisibilityFilterManager()->IsElementVisible(pElement, this);
 }
@@ -251,6 +253,25 @@ void Level_Deprecated::SetLevelHeight(double elevation) { SetField(m_elevation, 
 Coordinate3d Level_Deprecated::GetPlaneCoordinate3d() const {
     return Coordinate3d(Vector3d(0, 0, m_elevation), Vector3d::UnitX(), Vector3d::UnitY());
 }
+OwnerPtr<IGraphicsPlane> Level_Deprecated::GetGraphicsPlane() const {
+    return IGraphicsPlane::CreateByDirections(Vector3d(0, 0, m_elevation), Vector3d::UnitX(), Vector3d::UnitY());
+}
+
+const IGraphicsElementShape* Level_Deprecated::GetElementModelShape() const {
+    const Vector3d start(-1000, 0, m_elevation);
+    const Vector3d end(1000, 0, m_elevation);
+    const IGraphicsNode* pTrace = m_pShape ? m_pShape->FindNodeById(TraceNodeId) : nullptr;
+    const IGraphicsLine* pLine = pTrace ? pTrace->QueryObject<IGraphicsLine>() : nullptr;
+    if (pLine && m_pShape->GetElementId() == GetElementId() && pLine->GetStartPoint() == start) return m_pShape.get();
+    std::shared_ptr<IGraphicsElementShape> pShape(IGraphicsElementShape::Create().ReleaseOwnership());
+    pShape->SetElementId(GetElementId());
+    OwnerPtr<IGraphicsLine> opLine = IGraphicsLine::Create(start, end);
+    opLine->SetGraphicsNodeId(TraceNodeId);
+    pShape->AddChild(std::move(opLine));
+    m_pShape = pShape;
+    return m_pShape.get();
+}
+
 void Level_Deprecated::WriteFields(pugi::xml_node& node) const { WriteDouble(node, "elevation", m_elevation); }
 bool Level_Deprecated::ReadFields(const ElementXml::Reader& node) { return ReadDouble(node, "elevation", m_elevation); }
 
@@ -302,17 +323,54 @@ const IGraphicsElementShape* IReferencePlane::GetElementModelShape() const {
     return m_pShape.get();
 }
 
+IReferencePlane* IReferencePlane::CreateByGraphicsNodeReference(IDocument* pDocument,
+                                                                const IGraphicsNodeReference& reference, int type,
+                                                                int /*option*/) {
+    const IElement* pSource = pDocument ? pDocument->GetElement(reference.GetElementId()) : nullptr;
+    if (!pSource || type < RPT_Normal || type > RPT_Internal) return nullptr;
+    Vector3d origin, normal, direction;
+    if (const auto* pLevel = pSource->QueryObject<Level_Deprecated>()) {
+        origin = Vector3d(0, 0, pLevel->GetLevelHeight());
+        normal = Vector3d::UnitZ();
+        direction = Vector3d::UnitX();
+    } else {
+        const IGraphicsNode* pNode = reference.GetUntransformedIntersectGraphicsNode();
+        const IGraphicsElementShape* pShape = pSource->GetElementModelShape();
+        if (!pNode && pShape) pNode = reference.FindGraphicsNode(*pShape);
+        const auto* pFace = pNode ? pNode->QueryObject<IGraphicsBRepFace>() : nullptr;
+        if (!pFace || !pFace->IsPlanar()) return nullptr;
+        origin = pFace->GetOrigin();
+        direction = pFace->GetFirstDirection().Normalized();
+        normal = pFace->GetNormal(Vector2d(0, 0));
+    }
+    auto opPlane = NewOwnerPtr<IReferencePlane>();
+    opPlane->m_origin = origin;
+    opPlane->m_normal = normal;
+    opPlane->m_direction = direction;
+    opPlane->m_referencePlaneType = type;
+    opPlane->m_sourceElementId = reference.GetElementId();
+    opPlane->m_sourceNodeIds = reference.GetGraphicsNodeIdPath();
+    return pDocument->AddElementOf(std::move(opPlane));
+}
+
+OwnerPtr<IGraphicsNodeReference> IReferencePlane::GetSourceReference() const {
+    if (!m_sourceElementId.IsValid()) return nullptr;
+    return IGraphicsNodeReference::Create(m_sourceElementId, m_sourceNodeIds);
+}
+
 void IReferencePlane::WriteFields(pugi::xml_node& node) const {
     WriteVector(node, "origin", m_origin);
     WriteVector(node, "normal", m_normal);
     WriteVector(node, "direction", m_direction);
+    if (m_sourceElementId.IsValid()) WriteId(node, "sourceElement", m_sourceElementId);
     // Written only when set, so the planes of older files keep their text.
     if (m_referencePlaneType != RPT_Normal) WriteInt(node, "referencePlaneType", m_referencePlaneType);
 }
 
 bool IReferencePlane::ReadFields(const ElementXml::Reader& node) {
     if (!ReadVector(node, "origin", m_origin) || !ReadVector(node, "normal", m_normal) ||
-        !ReadVector(node, "direction", m_direction) || !ReadInt(node, "referencePlaneType", m_referencePlaneType))
+        !ReadVector(node, "direction", m_direction) || !ReadInt(node, "referencePlaneType", m_referencePlaneType) ||
+        !ReadId(node, "sourceElement", m_sourceElementId))
         return false;
     return m_referencePlaneType >= RPT_Normal && m_referencePlaneType <= RPT_Internal;
 }

@@ -377,7 +377,36 @@ bool ReferenceLine::UnlockFromPlane() {
 bool ReferenceLine::SetProjectReferenceType(int type) { return SetField(m_projectReferenceType, type); }
 
 const IGraphicsElementShape* ReferenceLine::GetElementModelShape() const {
-    return m_curve.GetShape(GetDocument(), GetElementId());
+    const IGraphicsElementShape* pCurveShape = m_curve.GetShape(GetDocument(), GetElementId());
+    const ILine2d* pLine = m_curve.GetCurve2d() ? m_curve.GetCurve2d()->QueryObject<ILine2d>() : nullptr;
+    Coordinate3d cs;
+    if (!pCurveShape || !pLine || !m_curve.GetPlaneCoordinate(GetDocument(), cs)) return pCurveShape;
+    const IGraphicsNode* pCurveNode = pCurveShape->FindNodeById(ElementCurve::CurveNodeId);
+    const IGraphicsLine* pGLine = pCurveNode ? pCurveNode->QueryObject<IGraphicsLine>() : nullptr;
+    if (!pGLine) return pCurveShape;
+    const IGraphicsNode* pKept = m_pShape ? m_pShape->FindNodeById(ElementCurve::CurveNodeId) : nullptr;
+    const IGraphicsLine* pKeptLine = pKept ? pKept->QueryObject<IGraphicsLine>() : nullptr;
+    if (pKeptLine && m_pShape->GetElementId() == GetElementId() && pKeptLine->GetStartPoint() == pGLine->GetStartPoint() &&
+        pKeptLine->GetEndPoint() == pGLine->GetEndPoint() && m_shapeNormal == cs.GetZ())
+        return m_pShape.get();
+    std::shared_ptr<IGraphicsElementShape> pShape(IGraphicsElementShape::Create().ReleaseOwnership());
+    pShape->SetElementId(GetElementId());
+    for (const IGraphicsNode* pChild : pCurveShape->GetChildren()) pShape->AddChild(pChild->Clone());
+    const Vector3d along = pGLine->GetEndPoint() - pGLine->GetStartPoint();
+    const Vector3d normal = cs.GetZ();
+    const Vector3d inPlane = normal.Cross(along).Normalized();
+    auto addFace = [&](const GraphicsNodeId& id, const Vector3d& side) {
+        OwnerPtr<IGraphicsBRepFace> opFace = IGraphicsBRepFace::CreatePlanar(pGLine->GetStartPoint() - side * 500.0,
+                                                                             along, side * 1000.0);
+        if (!opFace) return;
+        opFace->SetGraphicsNodeId(id);
+        pShape->AddChild(std::move(opFace));
+    };
+    addFace(InPlaneFaceNodeId, inPlane);
+    addFace(AcrossFaceNodeId, normal);
+    m_pShape = pShape;
+    m_shapeNormal = cs.GetZ();
+    return m_pShape.get();
 }
 
 std::vector<ElementId> ReferenceLine::GetReferencedIds() const {

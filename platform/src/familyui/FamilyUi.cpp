@@ -22,6 +22,11 @@ void RyxModelViewVisibilityFilterEventHandler::On(vexa::IUiViewEventArgs* pArgs)
 
 int RyxModelViewVisibilityFilterEventHandler::GetLiveCount() { return LiveCount(); }
 
+QWidget* GetMainWindow() {
+    vexa::IMainWindow* pWindow = vexa::IMainWindow::GetMainWindow();
+    return pWindow ? pWindow->GetQWidget() : nullptr;
+}
+
 vexa::IUiView* UiDocUtils::CreateUiView(vexa::IUiDocument* pUiDocument, const vexa::ElementId& modelViewId,
                                         const std::wstring& tag, QWidget*) {
     vexa::IUiDocumentViewManager* pManager = vexa::IUiDocumentViewManager::Get();

@@ -3,6 +3,19 @@
 #include <cmath>
 
 namespace vexa {
+
+OwnerPtr<IGraphicsPlane> IGraphicsPlane::CreateByDirections(const Vector3d& origin, const Vector3d& directionU,
+                                                            const Vector3d& directionV) {
+    const Vector3d u = directionU.Normalized();
+    const Vector3d normal = u.Cross(directionV).Normalized();
+    if (u.IsZero() || normal.IsZero() || !origin.IsFinite()) return nullptr;
+    return NewOwnerPtr<IGraphicsPlane>(origin, u, normal.Cross(u));
+}
+
+OwnerPtr<IPlane> IGraphicsPlane::GetPlane() const {
+    const Intervald open(Constants::MATH_NEGINFINITY, Constants::MATH_INFINITY);
+    return IPlane::Create(m_origin, m_u, m_v, open, open);
+}
 namespace {
 
 // Bounds may be infinite, never NaN, and the range holds something.

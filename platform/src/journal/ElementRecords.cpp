@@ -6,6 +6,7 @@
 #include "vexa/Journal.h"
 #include "vexa/ReferenceElements.h"
 #include "vexa/Ui.h"
+#include "vexa/ZmModelViewUtil.h"
 
 namespace vexa {
 namespace {
@@ -103,14 +104,37 @@ bool PrintElements(const JournalRecord&, JournalContext& context) {
         const IElement& element = *entry.second;
         if (element.QueryObject<IModelView>()) continue;
         const std::wstring geometry = Geometry(element);
+        const std::wstring hidden = element.GetStatus()->IsVisible() ? L"" : L" (hidden)";
         context.Print(L"element " + FormatId(entry.first) + L" " + element.GetKindName() + L" \"" + element.GetName() +
-                      L"\"" + (geometry.empty() ? L"" : L": " + geometry));
+                      L"\"" + hidden + (geometry.empty() ? L"" : L": " + geometry));
     }
     return true;
 }
 
+// "print work-plane": the current view's work plane.
+bool PrintWorkPlane(const JournalRecord&, JournalContext& context) {
+    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
+    IUiView* pView = pManager ? pManager->GetCurrentUiView() : nullptr;
+    IModelView* pModelView = pView ? pView->GetModelView() : nullptr;
+    if (!pModelView) {
+        context.error = L"no current view";
+        return false;
+    }
+    const std::wstring name = ZmModelViewUtil::GetWorkPlaneName(pModelView);
+    const ElementId planeId = ZmModelViewUtil::GetReferencePlaneIdOfWorkPlane(pModelView);
+    const ElementId levelId = ZmModelViewUtil::GetWorkLevelId(pModelView);
+    context.Print(L"work plane of " + pModelView->GetName() + L": \"" + name + L"\" reference plane " +
+                  (planeId.IsValid() ? FormatId(planeId) : L"none") + L" " +
+                  FormatPlane(ZmModelViewUtil::GetWorkPlaneCoordinate(pModelView)) + L" work level " +
+                  (levelId.IsValid() ? FormatId(levelId) : L"none"));
+    return true;
+}
+
 struct Registrar {
-    Registrar() { JournalPlayer::RegisterPrinter(L"elements", PrintElements); }
+    Registrar() {
+        JournalPlayer::RegisterPrinter(L"elements", PrintElements);
+        JournalPlayer::RegisterPrinter(L"work-plane", PrintWorkPlane);
+    }
 };
 const Registrar s_registrar;
 

@@ -7,6 +7,32 @@
 #include "vexa/Document.h"
 #include "vexa/Services.h"
 
+namespace vexa {
+
+bool MoveUtils::MoveElement(IElement* pElement, const Vector3d& vector, std::wstring* pErrorText) {
+    auto fail = [pErrorText](const std::wstring& text) {
+        if (pErrorText) *pErrorText = text;
+        return false;
+    };
+    if (!pElement) return fail(L"没有要移动的元素");
+    if (!vector.IsFinite()) return fail(L"移动的向量无效");
+    if (auto* pPlane = pElement->QueryObject<IReferencePlane>()) {
+        if (vector.IsZero()) return true;
+        const Vector3d origin = pPlane->GetOrigin() + vector;
+        pPlane->SetOrigin(origin);
+        return pPlane->GetOrigin() == origin || fail(L"文档拒绝修改");
+    }
+    if (auto* pSketchPlane = pElement->QueryObject<tfam::FamSketchPlane>()) {
+        if (vector.IsZero()) return true;
+        const Coordinate3d& from = pSketchPlane->GetPlane();
+        const Coordinate3d to(from.GetOrigin() + vector, from.GetX(), from.GetY());
+        return pSketchPlane->SetPlane(to) || fail(L"文档拒绝修改");
+    }
+    return fail(L"只能移动参照平面和草图平面");
+}
+
+}  // namespace vexa
+
 namespace tfam {
 
 using namespace vexa;
