@@ -14,6 +14,7 @@
 #include "vexa/ModelElements.h"
 #include "vexa/PickNodeReferenceAction.h"
 #include "vexa/Plane.h"
+#include "vexa/ReferenceElements.h"
 #include "vexa/Regenerator.h"
 #include "vexa/Shell.h"
 #include "vexa/Ui.h"
@@ -39,11 +40,6 @@ bool CurrentSketchNormal(const IDocument* pDocument, Vector3d& normal) {
     if (!pCurrent || !pCurrent->GetCurSketch() || !pCurrent->GetCurSketchPlane()) return false;
     normal = pCurrent->GetCurSketchPlane()->GetPlane().GetZ();
     return true;
-}
-
-OwnerPtr<IPlane> UnboundedPlane(const Vector3d& origin, const Vector3d& u, const Vector3d& v) {
-    const Intervald open(Constants::MATH_NEGINFINITY, Constants::MATH_INFINITY);
-    return IPlane::Create(origin, u, v, open, open);
 }
 
 }  // namespace
@@ -262,7 +258,7 @@ void ActionSetupWorkPlane::setWorkPlaneToModelView(IModelView* pModelView, const
     OwnerPtr<IUserTransaction> opTransaction = IUserTransaction::Create(pDocument, CARVEL_TR(L"修改工作平面"), true);
     UI_WARN_AND_RETURN_VOID_UNLESS(opTransaction, L"事务创建不成功");
     const AssignWorkPln& candidate = m_candidates[static_cast<size_t>(index)];
-    pModelView->SetWorkPlane(UnboundedPlane(cs.GetOrigin(), cs.GetX(), cs.GetY()));
+    pModelView->SetWorkPlane(ReferencePlaneUtils::CreateUnboundedPlane(cs));
     ZmModelViewUtil::SetWorkPlaneName(pModelView, candidate.name);
     if (candidate.pLevel) ZmModelViewUtil::SetWorkLevelId(pModelView, candidate.pLevel->GetElementId());
     tfam::FamCurrentSketch* pCurrent = tfam::FamCurrentSketch::Get(pDocument);
@@ -359,8 +355,7 @@ void ActionSetupWorkPlaneByPick::setElevationToModelView(IUiView* pView, Level_D
     IModelView* pModelView = pView->GetModelView();
     UI_WARN_AND_RETURN_VOID_UNLESS(pModelView, L"modelView为空");
     auto write = [&](IModelView* pTarget) {
-        pTarget->SetWorkPlane(UnboundedPlane(opGraphicsPlane->GetOrigin(), opGraphicsPlane->GetDirectionU(),
-                                             opGraphicsPlane->GetDirectionV()));
+        pTarget->SetWorkPlane(ReferencePlaneUtils::CreateUnboundedPlane(opGraphicsPlane->GetCoordinate()));
         ZmModelViewUtil::SetWorkPlaneName(pTarget, pLevel->GetName());
     };
     if (pModelView->GetViewType() == ModelViewTypes::View3D) {
