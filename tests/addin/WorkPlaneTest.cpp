@@ -105,6 +105,31 @@ protected:
         OwnerPtr<ICurve3d> opCurve = pLine ? pLine->GetCurve3d() : nullptr;
         return opCurve ? opCurve->GetStartPoint() : Vector3d(1e9, 1e9, 1e9);
     }
+    // A model line drawn by two clicks of the straight-line command in the current view: its ends,
+    // empty when none was made.
+    std::vector<Vector3d> DrawByCommand(const Vector3d& a, const Vector3d& b) {
+        auto at = [](const Vector3d& p) {
+            return std::to_wstring(p.X()) + L" " + std::to_wstring(p.Y()) + L" " + std::to_wstring(p.Z());
+        };
+        const size_t before = m_pDoc->GetAllElements().size();
+        const fixtures::Replay replay = Play(L"command famDrawStraightModelLineCmd\npoint " + at(a) + L"\npoint " +
+                                             at(b) + L"\nkey Escape\nkey Escape\n");
+        EXPECT_EQ(replay.failedLine, 0) << replay.error;
+        const std::vector<IElement*> all = m_pDoc->GetAllElements();
+        for (size_t i = before; i < all.size(); ++i) {
+            const auto* pLine = all[i]->QueryObject<IModelLine>();
+            OwnerPtr<ICurve3d> opCurve = pLine ? pLine->GetCurve3d() : nullptr;
+            if (opCurve) return {opCurve->GetStartPoint(), opCurve->GetEndPoint()};
+        }
+        return {};
+    }
+    // Both ends of a line drawn through the command lie on the plane of that origin and normal.
+    void ExpectDrawnOn(const Vector3d& origin, const Vector3d& normal, const std::string& name) {
+        const std::vector<Vector3d> ends = DrawByCommand({1234, 2345, 0}, {3456, 2345, 0});
+        ASSERT_EQ(ends.size(), 2u) << name;
+        for (const Vector3d& p : ends) EXPECT_NEAR((p - origin).Dot(normal), 0, 1e-6) << name;
+        EXPECT_GT((ends[1] - ends[0]).Length(), 1) << name;
+    }
 };
 
 TEST_F(WorkPlaneTest, CandidatesByTypeAndTheLastSameNamedOnePreselected) {
@@ -115,18 +140,48 @@ TEST_F(WorkPlaneTest, CandidatesByTypeAndTheLastSameNamedOnePreselected) {
     AddPlane(L"T3", {0, 0, 400}, {0, 0, 1}, {1, 0, 0}, RPT_Internal);
     AddPlane(L"同", {0, 0, 500}, {0, 0, 1}, {1, 0, 0});
     IReferencePlane* pLast = AddPlane(L"同", {0, 0, 600}, {0, 0, 1}, {1, 0, 0});
+    AddPlane(L"竖", {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    AddPlane(L"斜", {0, 0, 0}, Vector3d(1, 1e-3, 0).Normalized(), {0, 0, 1});
+    AddLevel(L"标高 2", 3000);
+    auto sketchOf = [this](const Vector3d& x, const Vector3d& y) {
+        tfam::FamSketchPlane* pPlane = tfam::FamSketchPlane::Create(m_pDoc, Coordinate3d(Vector3d(), x, y));
+        return tfam::FamSketch::Create(m_pDoc, pPlane->GetElementId())->GetElementId();
+    };
+    const ElementId flat = sketchOf({1, 0, 0}, {0, 1, 0});
+    const ElementId upright = sketchOf({0, 1, 0}, {0, 0, 1});
     ZmModelViewUtil::SetWorkPlaneName(m_pPlan, L"参考面: 同");
     op->Commit();
     struct Case {
+        const char* where;
+        ElementId sketch;  // the sketch being edited, invalid for none
         const wchar_t* label;
         bool listed;
     };
-    const Case cases[] = {{L"标高: 标高 1", true}, {L"参考面: T0", true}, {L"参考面: T1", false},
-                          {L"参考面: T2", true},   {L"参考面: T3", false}};
+    const Case cases[] = {
+        {"no sketch", {}, L"标高: 标高 1", true},     {"no sketch", {}, L"标高: 标高 2", true},
+        {"no sketch", {}, L"参考面: T0", true},       {"no sketch", {}, L"参考面: T1", false},
+        {"no sketch", {}, L"参考面: T2", true},       {"no sketch", {}, L"参考面: T3", false},
+        {"no sketch", {}, L"参考面: 竖", true},       {"no sketch", {}, L"参考面: 斜", true},
+        {"flat sketch", flat, L"标高: 标高 2", true}, {"flat sketch", flat, L"参考面: T0", true},
+        {"flat sketch", flat, L"参考面: 竖", false},  {"flat sketch", flat, L"参考面: T1", false},
+        {"upright sketch", upright, L"标高: 标高 1", false}, {"upright sketch", upright, L"参考面: T2", false},
+        {"upright sketch", upright, L"参考面: 竖", true},    {"upright sketch", upright, L"参考面: 斜", false},
+    };
     for (const Case& c : cases) {
-        const fixtures::Replay replay = Play(std::wstring(L"answer dialog QSetupWorkPlaneDlg \"cbWorkPlaneNames=") +
-                                             c.label + L"\" cancelButton\ncommand zmSetupWorkPlaneCmd\n");
-        EXPECT_EQ(replay.failedLine == 0, c.listed) << S(c.label) << ": " << replay.error;
+        const std::string name = std::string(c.where) + ", " + S(c.label);
+        const ModalDialogAnswer answer{L"QSetupWorkPlaneDlg", {{L"cbWorkPlaneNames", c.label}}, L"cancelButton"};
+        if (!c.sketch.IsValid()) {
+            const fixtures::Replay replay = Play(std::wstring(L"answer dialog QSetupWorkPlaneDlg \"cbWorkPlaneNames=") +
+                                                 c.label + L"\" cancelButton\ncommand zmSetupWorkPlaneCmd\n");
+            EXPECT_EQ(replay.failedLine == 0, c.listed) << name << ": " << replay.error;
+        } else {
+            // Inside a sketch the by-name command is off: the tool runs on its own.
+            ASSERT_TRUE(tfam::FamCurrentSketch::EnterSketchEditMode(m_pDoc, c.sketch)) << name;
+            Testing::QueueDialogAnswer(answer);
+            Actions()->StartAction(NewOwnerPtr<cmds::ActionSetupWorkPlane>());
+            EXPECT_EQ(Testing::GetDialogErrors().empty(), c.listed) << name;
+            tfam::FamCurrentSketch::LeaveSketchEditMode(m_pDoc);
+        }
         Testing::ClearDialogErrors();
         Testing::ClearPendingAnswers();
     }
@@ -135,6 +190,7 @@ TEST_F(WorkPlaneTest, CandidatesByTypeAndTheLastSameNamedOnePreselected) {
     ASSERT_EQ(replay.failedLine, 0) << replay.error;
     EXPECT_EQ(ZmModelViewUtil::GetReferencePlaneIdOfWorkPlane(m_pPlan), pLast->GetElementId());
     EXPECT_EQ(DrawOnWorkPlane(m_pPlan).Z(), 600);
+    ExpectDrawnOn({0, 0, 600}, {0, 0, 1}, "the plane 同");
 }
 
 TEST_F(WorkPlaneTest, AnglesDecideTheViewAndTheGoToViewDialogChoosesAmongSeveral) {
@@ -216,6 +272,7 @@ TEST_F(WorkPlaneTest, ALevelByNameMakesOneHiddenPlanePerChoiceThenSetsTheWorkLev
     const std::vector<std::wstring> tail(Committed().end() - 3, Committed().end());
     EXPECT_EQ(tail, (std::vector<std::wstring>{L"修改工作平面", L"修改工作平面", L"修改视图关联标高"}));
     EXPECT_EQ(DrawOnWorkPlane(m_pPlan).Z(), 3000);
+    ExpectDrawnOn({0, 0, 3000}, {0, 0, 1}, "the level 标高 2");
 }
 
 TEST_F(WorkPlaneTest, ALevelPickedOutsideAFamilyMakesNoPlaneAndKeepsTheWorkLevel) {
@@ -270,6 +327,33 @@ TEST_F(WorkPlaneTest, TheSketchPlaneMovesOnlyWhenParallel) {
         EXPECT_TRUE(Testing::GetDialogErrors().empty()) << c.name;
         tfam::FamCurrentSketch::LeaveSketchEditMode(m_pDoc);
     }
+}
+
+TEST_F(WorkPlaneTest, ASketchWithoutItsPlaneDropsTheWorkPlaneWrite) {
+    // In a project the level path makes no helper plane: the work plane is written only where the
+    // sketch plane is checked.
+    MakeProjectDocument();
+    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pDoc, L"sketch");
+    AddLevel(L"标高 2", 3000);
+    // A sketch on no sketch plane, as a damaged file may hold.
+    const ElementId sketch = m_pDoc->AddElementOf(NewOwnerPtr<tfam::FamSketch>())->GetElementId();
+    op->Commit();
+    ASSERT_TRUE(tfam::FamCurrentSketch::EnterSketchEditMode(m_pDoc, sketch));
+    const std::wstring name = ZmModelViewUtil::GetWorkPlaneName(m_pPlan);
+    const size_t steps = Committed().size();
+    const size_t elements = m_pDoc->GetAllElements().size();
+    const int warned = CountWarning(L"pSketchPlane为空");
+    Testing::QueueDialogAnswer({L"QSetupWorkPlaneDlg", {{L"cbWorkPlaneNames", L"标高: 标高 2"}}, L"okButton"});
+    Actions()->StartAction(NewOwnerPtr<cmds::ActionSetupWorkPlane>());
+    EXPECT_TRUE(Testing::GetDialogErrors().empty());
+    EXPECT_EQ(CountWarning(L"pSketchPlane为空"), warned + 1);
+    // Only the work-level step that follows stays.
+    const std::vector<std::wstring> tail(Committed().begin() + static_cast<std::ptrdiff_t>(steps), Committed().end());
+    EXPECT_EQ(tail, std::vector<std::wstring>{L"修改视图关联标高"});
+    // No work-plane element was written, nor the name.
+    EXPECT_EQ(m_pDoc->GetAllElements().size(), elements);
+    EXPECT_EQ(ZmModelViewUtil::GetWorkPlaneName(m_pPlan), name);
+    tfam::FamCurrentSketch::LeaveSketchEditMode(m_pDoc);
 }
 
 TEST_F(WorkPlaneTest, CommandsAreEnabledByEditMode) {
