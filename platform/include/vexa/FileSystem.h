@@ -114,6 +114,9 @@ public:
         explicit LogWriter(const std::wstring& channel) : m_channel(channel) {}
         const std::wstring& GetChannel() const { return m_channel; }
         void JournalDumpLine(const std::wstring& line);
+        /*! One line of a kind (the host's numbering of what is logged) on the channel; the kind and
+            the flag pick no other channel and change nothing written. */
+        void WriteLine(int type, const std::wstring& text, bool flag);
 
     private:
         std::wstring m_channel;

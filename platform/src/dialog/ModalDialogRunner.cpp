@@ -1,10 +1,14 @@
 #include "vexa/ModalDialogRunner.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLayout>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QTableWidget>
 
 #include "DialogState.h"
 #include "vexa/CommonDialog.h"
@@ -14,8 +18,61 @@ namespace {
 
 QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
 
+// Picks the entry of that text, as a choice from the drop-down would.
+std::wstring ChooseInComboBox(QComboBox* pBox, const std::wstring& name, const std::wstring& value) {
+    const int index = pBox->findText(Q(value), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) return L"its list \"" + name + L"\" offers no \"" + value + L"\"";
+    pBox->setCurrentIndex(index);
+    return L"";
+}
+
+/*! Edits a cell through the editor its delegate gives the user: a drop-down picks the entry of
+    that text, a line edit takes the text; the delegate then writes the cell. */
+std::wstring EditTableCell(QTableWidget* pTable, const std::wstring& name, int row, int column, const std::wstring& value) {
+    const std::wstring cell = name + L"[" + std::to_wstring(row) + L"," + std::to_wstring(column) + L"]";
+    if (!pTable->isEnabled()) return L"its table \"" + name + L"\" is disabled";
+    if (row < 0 || row >= pTable->rowCount() || column < 0 || column >= pTable->columnCount())
+        return L"it has no cell " + cell;
+    const QTableWidgetItem* pItem = pTable->item(row, column);
+    if (!pItem || !(pItem->flags() & Qt::ItemIsEnabled) || !(pItem->flags() & Qt::ItemIsEditable))
+        return L"its cell " + cell + L" cannot be edited";
+    const QModelIndex index = pTable->model()->index(row, column);
+    QAbstractItemDelegate* pDelegate = pTable->itemDelegateForColumn(column);
+    if (!pDelegate) pDelegate = pTable->itemDelegateForRow(row);
+    if (!pDelegate) pDelegate = pTable->itemDelegate();
+    QStyleOptionViewItem option;
+    option.rect = pTable->visualRect(index);
+    QWidget* pEditor = pDelegate->createEditor(pTable->viewport(), option, index);
+    if (!pEditor) return L"its cell " + cell + L" gives no editor";
+    pDelegate->setEditorData(pEditor, index);
+    std::wstring refused;
+    if (auto* pBox = qobject_cast<QComboBox*>(pEditor))
+        refused = ChooseInComboBox(pBox, cell, value);
+    else if (auto* pEdit = qobject_cast<QLineEdit*>(pEditor))
+        pEdit->setText(Q(value));
+    else
+        refused = L"its cell " + cell + L" is edited neither by a line edit nor by a drop-down";
+    if (refused.empty()) pDelegate->setModelData(pEditor, pTable->model(), index);
+    delete pEditor;
+    return refused;
+}
+
 // Fills in one entry as the user would; answers why it could not, empty when it did.
 std::wstring FillEntry(QDialog* pDialog, const std::wstring& name, const std::wstring& value) {
+    // "table[ROW,COL]": a cell of a table, counted from 0.
+    static const QRegularExpression s_cell(QStringLiteral("^(.+)\\[(\\d+),(\\d+)\\]$"));
+    const QRegularExpressionMatch cell = s_cell.match(Q(name));
+    if (cell.hasMatch()) {
+        const std::wstring tableName = cell.captured(1).toStdWString();
+        auto* pTable = pDialog->findChild<QTableWidget*>(cell.captured(1));
+        if (!pTable) return L"it has no table \"" + tableName + L"\"";
+        bool rowOk = false;
+        bool columnOk = false;
+        const int row = cell.captured(2).toInt(&rowOk);
+        const int column = cell.captured(3).toInt(&columnOk);
+        if (!rowOk || !columnOk) return L"it has no cell " + name;
+        return EditTableCell(pTable, tableName, row, column, value);
+    }
     QWidget* pWidget = pDialog->findChild<QWidget*>(Q(name));
     if (!pWidget) return L"it has no entry \"" + name + L"\" to fill in";
     if (!pWidget->isEnabled()) return L"its entry \"" + name + L"\" is disabled";
@@ -30,7 +87,8 @@ std::wstring FillEntry(QDialog* pDialog, const std::wstring& name, const std::ws
         if (pBox->isChecked() != (value == L"true")) pBox->click();
         return L"";
     }
-    return L"its entry \"" + name + L"\" is neither a line edit nor a check box";
+    if (auto* pBox = qobject_cast<QComboBox*>(pWidget)) return ChooseInComboBox(pBox, name, value);
+    return L"its entry \"" + name + L"\" is neither a line edit, a check box nor a combo box";
 }
 
 // Why the user could not click the button; empty when they could.

@@ -299,6 +299,8 @@ void LogManager::WriteLine(const std::wstring& channel, const std::wstring& line
 
 void LogManager::LogWriter::JournalDumpLine(const std::wstring& line) { LogManager::Get()->WriteLine(m_channel, line); }
 
+void LogManager::LogWriter::WriteLine(int, const std::wstring& text, bool) { LogManager::Get()->WriteLine(m_channel, text); }
+
 LogManager::LogWriter* LogManager::CreateOrGetForWrite(const std::wstring& folderName, const std::wstring& fileName,
                                                        bool) {
     std::wstring channel = FilePath::Combine(folderName, fileName);
