@@ -244,7 +244,10 @@ TEST_F(ModelDataTest, AFamilyOfTheEarlierWriterOpensWithTheValuesItHolds) {
     ASSERT_NE(pDocument, nullptr);
     EXPECT_EQ(code, DocumentOpen_NoError);
     const std::vector<std::wstring> registered = ElementKindRegistry::GetKinds();
-    EXPECT_EQ(KindsOf(pDocument), std::set<std::wstring>(registered.begin(), registered.end()));
+    std::set<std::wstring> known(registered.begin(), registered.end());
+    // Kinds newer than the file.
+    known.erase(L"InstanceType");
+    EXPECT_EQ(KindsOf(pDocument), known);
 
     const std::string xml = pDocument->GetModelDataXml();
     EXPECT_NE(xml, earlier);

@@ -34,6 +34,38 @@ FamilyType* IFamily::GetFamilyTypeByName(const std::wstring& name) const {
     return nullptr;
 }
 
+InstanceType* IFamily::GetInstanceTypeByName(const std::wstring& name) const {
+    for (InstanceType* p : GetInstanceTypeElements())
+        if (p->GetName() == name) return p;
+    return nullptr;
+}
+
+InstanceType* IFamily::FindInstanceTypeByName(const std::wstring& name) const {
+    const FamilyType* pType = GetFamilyTypeByName(name);
+    if (!pType) return nullptr;
+    for (InstanceType* p : GetInstanceTypeElements())
+        if (p->GetFamilyTypeId() == pType->GetElementId()) return p;
+    return nullptr;
+}
+
+std::vector<InstanceType*> IFamily::GetInstanceTypeElements() const {
+    std::vector<InstanceType*> found;
+    const IDocument* pDocument = GetDocument();
+    if (!pDocument) return found;
+    for (InstanceType* p : pDocument->GetElementsOf<InstanceType>())
+        if (p->GetFamilyId() == GetElementId()) found.push_back(p);
+    return found;
+}
+
+std::vector<FamilyParameterDefinition*> IFamily::GetParameterDefinitions() const {
+    std::vector<FamilyParameterDefinition*> found;
+    const IDocument* pDocument = GetDocument();
+    if (!pDocument) return found;
+    for (FamilyParameterDefinition* p : pDocument->GetElementsOf<FamilyParameterDefinition>())
+        if (p->GetFamilyId() == GetElementId()) found.push_back(p);
+    return found;
+}
+
 FamilyType* IFamily::AddFamilyType(const std::wstring& name, const std::map<std::wstring, std::wstring>& values) {
     IDocument* pDocument = GetDocument();
     if (!pDocument) return nullptr;
@@ -42,6 +74,11 @@ FamilyType* IFamily::AddFamilyType(const std::wstring& name, const std::map<std:
     pType->SetName(name);
     pType->SetParameterValues(values);
     pType->SetFamilyId(GetElementId());
+    InstanceType* pInstanceType = pDocument->AddElementOf(NewOwnerPtr<InstanceType>());
+    if (!pInstanceType) return nullptr;
+    pInstanceType->SetName(name);
+    pInstanceType->SetFamilyId(GetElementId());
+    pInstanceType->SetFamilyTypeId(pType->GetElementId());
     return pType;
 }
 
@@ -52,6 +89,11 @@ bool IFamily::DeleteFamilyType(const std::wstring& name) {
         DBG_WARN(L"族“" + GetName() + L"”只有一个类型“" + name + L"”，不能删除族的最后一个类型", L"vexa", L"2026-12-26");
         return false;
     }
+    std::vector<ElementId> instanceTypes;
+    for (const InstanceType* p : GetInstanceTypeElements())
+        if (p->GetFamilyTypeId() == pType->GetElementId()) instanceTypes.push_back(p->GetElementId());
+    for (const ElementId& id : instanceTypes)
+        if (!GetDocument()->DeleteElement(id)) return false;
     return GetDocument()->DeleteElement(pType->GetElementId());
 }
 
@@ -65,9 +107,22 @@ std::vector<const FamilyType*> OwnTypes(const IDocument& family) {
     return types;
 }
 
+// A definition of the file's own, as the loading document copies it.
+struct DefinitionCopy {
+    std::wstring name;
+    int kind = 0;
+    std::wstring value;
+    UniIdentity uid;
+    bool instance = false;
+    bool visible = true;
+    std::wstring formula;
+    bool byFormula = false;
+};
+
 struct FirstType {
     std::wstring name;
     std::map<std::wstring, std::wstring> values;
+    std::vector<DefinitionCopy> definitions;
 };
 
 // Reads the file's first type without opening it as a document of the host.
@@ -90,11 +145,39 @@ bool ReadFirstType(const std::wstring& path, FirstType& first, std::wstring& err
         errorText = L"族文件中没有族类型：" + path;
     } else {
         const FamilyType* pType = OwnTypes(*opFamily).front();
-        first = {pType->GetName(), pType->GetParameterValues()};
+        first = {pType->GetName(), pType->GetParameterValues(), {}};
+        for (const FamilyParameterDefinition* p : opFamily->GetElementsOf<FamilyParameterDefinition>())
+            if (!p->GetFamilyId().IsValid())
+                first.definitions.push_back({p->GetName(), p->GetParameterKind(), p->GetValueText(), p->GetParameterUid(),
+                                             p->IsInstance(), p->IsUserVisible(), p->GetFormula(),
+                                             p->GetIsDeterminedByFormulaFlag()});
         ok = true;
     }
     DocumentStore::Release(*opFamily, true);
     return ok;
+}
+
+/*! Copies the file's definitions the family lacks. Their uids follow from the family's name and
+    the file's uid, so they are unique in the document and the same at each load. */
+bool AddDefinitions(IDocument* pDocument, IFamily* pFamily, const FirstType& first) {
+    const std::vector<FamilyParameterDefinition*> existing = pFamily->GetParameterDefinitions();
+    for (const DefinitionCopy& d : first.definitions) {
+        if (std::any_of(existing.begin(), existing.end(), [&](const FamilyParameterDefinition* p) { return p->GetName() == d.name; }))
+            continue;
+        FamilyParameterDefinition* p = pDocument->AddElementOf(NewOwnerPtr<FamilyParameterDefinition>());
+        if (!p) return false;
+        p->SetName(d.name);
+        p->SetParameterKind(d.kind);
+        p->SetValueText(d.value);
+        p->SetParameterUid(UniIdentity(
+            GuidUtils::FromName(L"LoadedFamilyParameter:" + pFamily->GetName() + L"/" + d.uid.GetGuidString()), d.name));
+        p->SetIsInstance(d.instance);
+        p->SetIsUserVisible(d.visible);
+        p->SetFamilyId(pFamily->GetElementId());
+        p->StoreFormula(d.formula);
+        p->SetIsDeterminedByFormula(d.byFormula);
+    }
+    return true;
 }
 
 IFamily* AddFamily(IDocument* pDocument, const std::wstring& name, const std::wstring& path, const FirstType& first) {
@@ -102,10 +185,12 @@ IFamily* AddFamily(IDocument* pDocument, const std::wstring& name, const std::ws
     if (!pFamily) return nullptr;
     pFamily->SetName(name);
     pFamily->SetFamilyFilePath(path);
+    if (!AddDefinitions(pDocument, pFamily, first)) return nullptr;
     return pFamily->AddFamilyType(first.name, first.values) ? pFamily : nullptr;
 }
 
 bool UpdateFamily(IFamily* pFamily, const std::wstring& path, const FirstType& first, FamilyFoundStrategy strategy) {
+    if (!AddDefinitions(pFamily->GetDocument(), pFamily, first)) return false;
     FamilyType* pType = pFamily->GetFamilyTypeByName(first.name);
     if (!pType) return pFamily->AddFamilyType(first.name, first.values) != nullptr;
     if (strategy != FamilyFoundStrategy::OverwriteParameterValues) return true;

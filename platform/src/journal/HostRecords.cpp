@@ -113,7 +113,8 @@ bool PrintFamily(const JournalRecord&, JournalContext& context) {
     const UniIdentity category = BuiltInCategoryUniIdentities::FindByGuid(pDocument->GetFamilyCategory().GetGuid());
     context.Print(L"family: " + pDocument->GetName() + L" [" + (category.IsValid() ? category.GetName() : L"?") + L"]");
     for (const FamilyParameterDefinition* pParameter : pDocument->GetElementsOf<FamilyParameterDefinition>())
-        context.Print(L"parameter: " + pParameter->GetName() + L" = " + pParameter->GetValueText());
+        if (!pParameter->GetFamilyId().IsValid())
+            context.Print(L"parameter: " + pParameter->GetName() + L" = " + pParameter->GetValueText());
     return true;
 }
 
