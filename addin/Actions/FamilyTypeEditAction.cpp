@@ -1,6 +1,7 @@
 #include "Actions/FamilyTypeEditAction.h"
 
 #include "AddinCommon.h"
+#include "tfam/Solver.h"
 #include "ui/FamilyTypeEditDlg.h"
 #include "vexa/CommonDialog.h"
 #include "vexa/Document.h"
@@ -29,6 +30,16 @@ void WriteLogLine(const std::wstring& text) {
 Family* FindFamily(IDocument* pDoc, const std::wstring& name) {
     IFamily* pFamily = IFamily::GetFamilyByName(pDoc, name);
     return pFamily ? pFamily->QueryObject<Family>() : nullptr;
+}
+
+/*! Solves the document's constraints after an accepted edit; a failure is shown to the user,
+    who would otherwise see the edit vanish without a word. */
+bool SolveAfterEdit(IDocument* pDoc) {
+    const int code = tfam::SolverHelper::SolveSketchOrDocument(pDoc, nullptr, nullptr, nullptr);
+    if (code == tfam::SolveResult_Success) return true;
+    UiCommonDialog::ShowMessageBox(CARVEL_TR(L"几何约束判断"), tfam::SolverHelper::GetSolveResultString(code),
+                                   MessageBoxButtons::Notice);
+    return false;
 }
 
 FamilyType* FindFamilyType(const Family* pFamily, const std::wstring& name) {

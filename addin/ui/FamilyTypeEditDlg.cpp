@@ -29,7 +29,7 @@ constexpr double kValueTolerance = 0.001;
 // Editable and enabled, not selectable.
 constexpr Qt::ItemFlags kEditableValueFlags = Qt::ItemIsEditable | Qt::ItemIsEnabled;
 
-bool IsAngle(const vexa::ParameterDefinition& definition) { return definition.GetUnitTypeId() == GetUnitUid_Angle(); }
+bool IsAngle(const vexa::ParameterDefinition& definition) { return definition.GetUnitTypeId() == vexa::GetUnitUid_Angle(); }
 
 double ToDegrees(double radians) { return radians * 180.0 / vexa::Constants::MATH_PI; }
 
@@ -80,8 +80,9 @@ void FamilyTypeEditDlg::InitData(vexa::Family* pFamily, vexa::FamilyType* pFamil
 
 void FamilyTypeEditDlg::InitTypeComboBox() {
     QComboBox* pBox = m_opUi->typecomboBox;
-    pBox->clear();
+    // Filling the list is no switch of type: nothing is saved.
     const bool wasBlocked = pBox->blockSignals(true);
+    pBox->clear();
     QStringList names;
     int current = 0;
     for (vexa::FamilyType* pType : m_pFamily->GetFamilyTypes()) {
@@ -97,9 +98,8 @@ void FamilyTypeEditDlg::InitTypeComboBox() {
 
 vexa::InstanceType* FamilyTypeEditDlg::FindInstanceType() const {
     if (!m_pFamily || !m_pFamilyType) return nullptr;
-    vexa::IInstanceType* pFound = m_pFamily->GetInstanceTypeByName(m_pFamilyType->GetName());
-    if (!pFound) pFound = m_pFamily->FindInstanceTypeByName(m_pFamilyType->GetName());
-    return pFound ? pFound->QueryObject<vexa::InstanceType>() : nullptr;
+    vexa::InstanceType* pFound = m_pFamily->GetInstanceTypeByName(m_pFamilyType->GetName());
+    return pFound ? pFound : m_pFamily->FindInstanceTypeByName(m_pFamilyType->GetName());
 }
 
 void FamilyTypeEditDlg::InitParamTable() {
@@ -109,10 +109,11 @@ void FamilyTypeEditDlg::InitParamTable() {
     QTableWidget* pTable = m_opUi->tableWidget;
     const bool wasBlocked = pTable->blockSignals(true);
     pTable->clearContents();
+    std::vector<vexa::OwnerPtr<vexa::IParameter>> parameters;
+    if (m_pFamilyType) parameters = m_pFamilyType->GetFamilyParametersDeprecated();
     std::vector<const vexa::IParameter*> visible;
-    if (m_pFamilyType)
-        for (const auto& opParam : m_pFamilyType->GetFamilyParametersDeprecated())
-            if (opParam && opParam->IsUserVisible()) visible.push_back(opParam.get());
+    for (const auto& opParam : parameters)
+        if (opParam && opParam->IsUserVisible()) visible.push_back(opParam.get());
     pTable->setRowCount(static_cast<int>(visible.size()));
     vexa::InstanceType* pInstanceType = FindInstanceType();
     for (size_t row = 0; row < visible.size(); ++row) SetTableItem(visible[row], pInstanceType, static_cast<int>(row));
@@ -139,9 +140,9 @@ void FamilyTypeEditDlg::SetTableItem(const vexa::IParameter* pParam, vexa::Insta
     UI_WARN_AND_RETURN_VOID_UNLESS(pElementParameters, L"pElementParameters指针为空");
     const tfam::FamParameterDefinition* pLinked = nullptr;
     if (pElementParameters->GetParameterBindings()) {
-        for (const vexa::IParameterBinding* pBinding : pElementParameters->GetParameterBindings()->GetAllBindings()) {
-            if (!pBinding || pBinding->GetTargetParameterDefinitionId() != pParam->GetParameterDefinitionId()) continue;
-            const vexa::Guid sourceUid = pLibrary->GetParameterDefinitionUidById(pBinding->GetSourceParameterDefinitionId());
+        for (const vexa::IParameterBinding& binding : pElementParameters->GetParameterBindings()->GetAllBindings()) {
+            if (binding.GetTargetParameterDefinitionId() != pParam->GetParameterDefinitionId()) continue;
+            const vexa::UniIdentity sourceUid = pLibrary->GetParameterDefinitionUidById(binding.GetSourceParameterDefinitionId());
             pLinked = pFamilyManager->GetParameterDefinition(sourceUid);
         }
     }
@@ -178,7 +179,7 @@ void FamilyTypeEditDlg::SetTableItem(const vexa::IParameter* pParam, vexa::Insta
     pTable->setItem(row, ColumnName, pNameItem);
     pTable->setItem(row, ColumnValue, pValueItem);
     pTable->setItem(row, ColumnExpression, pExpressionItem);
-    pTable->setItem(row, ColumnLink, opLinkItem.release());
+    pTable->setItem(row, ColumnLink, opLinkItem.ReleaseOwnership());
     auto* pHeader = new QTableWidgetItem(QString::number(row + 1));
     pHeader->setData(kAccessibleDescriptionRole, QString::fromStdWString(definition.GetName()));
     pTable->setVerticalHeaderItem(row, pHeader);
@@ -238,7 +239,7 @@ const tfam::FamParameterDefinition* FamilyTypeEditDlg::GetMainFamilyParameterDef
 QString FamilyTypeEditDlg::ParamValueToString(const vexa::ParameterDefinition& definition, const vexa::IParameter* pParam) const {
     UI_WARN_AND_RETURN_UNLESS(pParam, QString(), L"param is null.");
     if (!m_pFamilyType) return QString(QLatin1String(""));
-    switch (definition.GetStorageType()) {
+    switch (static_cast<int>(definition.GetStorageType())) {
     case kStorageInteger:
         return QString::number(pParam->GetValueAsInt());
     case kStorageDouble: {
@@ -258,7 +259,7 @@ bool FamilyTypeEditDlg::ConvertStringToParamValue(int storageType, const QString
     bool parsed = true;
     switch (storageType) {
     case kStorageInteger: {
-        const int value = text.trimmed().toInt(&parsed, 10);
+        const qlonglong value = text.trimmed().toLongLong(&parsed, 10);
         if (!parsed) break;
         if (value == pParam->GetValueAsInt()) return false;
         pParam->SetValueAsInt(value);
@@ -301,9 +302,8 @@ void FamilyTypeEditDlg::SaveParamValues() {
     if (!pBindings) return;
     pBindings->UpdateBindings();
     UI_WARN_AND_RETURN_VOID_UNLESS(tfam::FamFamilyManager::GetFamilyManagerFW(pMainDoc), L"pFamilyManager为空");
-    for (const vexa::IParameterBinding* pBinding : pBindings->GetAllBindings()) {
-        if (!pBinding) continue;
-        vexa::OwnerPtr<vexa::IParameter> opBound = pElementParameters->GetParameterById(pBinding->GetTargetParameterDefinitionId());
+    for (const vexa::IParameterBinding& binding : pBindings->GetAllBindings()) {
+        vexa::OwnerPtr<vexa::IParameter> opBound = pElementParameters->GetParameterById(binding.GetTargetParameterDefinitionId());
         if (opBound) m_pFamilyType->SetFamilyParameter(pMainDoc, opBound.get());
     }
 }
@@ -359,7 +359,7 @@ void FamilyTypeEditDlg::SaveSingleParam(int row, vexa::InstanceType* pInstanceTy
         if (pBindings && pBindings->GetBinding(targetId)) pBindings->DeleteBinding(targetId);
         if (!tfam::FamFamilyManager::GetFamilyManagerFW(pMainDoc)) UI_WARN(L"pFamilyManager为空");
         vexa::OwnerPtr<vexa::IParameter> opUnlinked = opInstanceParam->Clone();
-        opUnlinked->SetParameterProcessType(static_cast<vexa::ParameterProcessType>(3));
+        opUnlinked->SetParameterProcessType(vexa::ParameterProcessType::Unlinked);
         m_pFamilyType->SetFamilyParameter(pMainDoc, opUnlinked.get());
     }
     StringToParamValue(definition, pValueItem->text());
@@ -379,7 +379,7 @@ bool FamilyTypeEditDlg::StringToParamValue(const vexa::ParameterDefinition& defi
         opParam = opEntry->Clone();
         break;
     }
-    if (!ConvertStringToParamValue(definition.GetStorageType(), text, opParam.get(), definition)) return true;
+    if (!ConvertStringToParamValue(static_cast<int>(definition.GetStorageType()), text, opParam.get(), definition)) return true;
     m_pFamilyType->SetFamilyParameter(pMainDoc, opParam.get());
     if (!opParam->IsTypeParameter()) return true;
     // The same lookup as the table's, so that a renamed type's instance type gets the value too.

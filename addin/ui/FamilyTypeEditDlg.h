@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vexa/Core.h"
+#include "vexa/Guid.h"
 
 class QTableWidgetItem;
 
@@ -17,6 +18,7 @@ class FamilyTypeEditDlg;
 
 namespace vexa {
 class FamilyConfigElement;
+class FamilyParameterDefinition;
 class FamilyType;
 class IParameter;
 class InstanceType;
@@ -25,7 +27,7 @@ using Family = FamilyConfigElement;
 }  // namespace vexa
 
 namespace tfam {
-class FamParameterDefinition;
+using FamParameterDefinition = vexa::FamilyParameterDefinition;
 }
 
 /*! Shows one type of a family loaded into the main document and writes the edits straight into
