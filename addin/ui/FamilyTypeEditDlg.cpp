@@ -133,15 +133,16 @@ void FamilyTypeEditDlg::SetTableItem(const vexa::IParameter* pParam, vexa::Insta
     opCopy->SetDocument(pDoc);
     const QString valueText = ParamValueToString(definition, opCopy.get());
 
-    // The last binding of this parameter names the linked main-family parameter.
-    tfam::FamFamilyManager* pFamilyManager = tfam::FamFamilyManager::GetFamilyManagerFW(pDoc);
-    UI_WARN_AND_RETURN_VOID_UNLESS(pFamilyManager, L"where is the family manager?");
+    // The last binding of this parameter names the linked main-family parameter. Only a binding
+    // needs the family manager: a document without one (a project) still shows its rows.
     vexa::IElementParameters* pElementParameters = pInstanceType->GetElementParameters();
     UI_WARN_AND_RETURN_VOID_UNLESS(pElementParameters, L"pElementParameters指针为空");
     const tfam::FamParameterDefinition* pLinked = nullptr;
     if (pElementParameters->GetParameterBindings()) {
         for (const vexa::IParameterBinding& binding : pElementParameters->GetParameterBindings()->GetAllBindings()) {
             if (binding.GetTargetParameterDefinitionId() != pParam->GetParameterDefinitionId()) continue;
+            tfam::FamFamilyManager* pFamilyManager = tfam::FamFamilyManager::GetFamilyManagerFW(pDoc);
+            UI_WARN_AND_RETURN_VOID_UNLESS(pFamilyManager, L"where is the family manager?");
             const vexa::UniIdentity sourceUid = pLibrary->GetParameterDefinitionUidById(binding.GetSourceParameterDefinitionId());
             pLinked = pFamilyManager->GetParameterDefinition(sourceUid);
         }

@@ -32,7 +32,8 @@ void FamilyTypeEditDlg::setupUi(QDialog* pDialog) {
     label->setText(carvel::Tr(L"请选择族类型:"));
     typecomboBox = Place<QComboBox>(pDialog, "typecomboBox", {20, 40, 451, 22});
     tableWidget = Place<QTableWidget>(pDialog, "tableWidget", {20, 80, 451, 192});
-    buttonBox = Place<QDialogButtonBox>(pDialog, "buttonBox", {300, 280, 156, 23});
+    // Wide enough for both buttons at the least width the style gives them; the right edge stays.
+    buttonBox = Place<QDialogButtonBox>(pDialog, "buttonBox", {290, 280, 166, 23});
     buttonBox->setOrientation(Qt::Horizontal);
     buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     // Object names by which a journal presses them.

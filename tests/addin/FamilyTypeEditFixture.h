@@ -1,4 +1,5 @@
-// A family document with parameters of its own and a loaded family "桌子" with two types, for the
+// A family document with parameters of its own (lengths "宽度" 600 and "深度" 400, the angle
+// "开启角" 30°, the text "说明") and a loaded family "桌子" with two types, for the
 // family-type command and its dialog.
 #pragma once
 
@@ -15,8 +16,8 @@ protected:
         ASSERT_TRUE(OpenPath(Path(L"host.fmx")));
         m_pHost = CurrentDocument();
         vexa::OwnerPtr<vexa::IUserTransaction> op = vexa::IUserTransaction::Create(m_pHost, L"prepare");
-        MainParameter(L"宽度", vexa::FamilyParameterKind_Length, L"1200");
-        MainParameter(L"深度", vexa::FamilyParameterKind_Length, L"600");
+        // The sample family has its "宽度" of 600 already.
+        MainParameter(L"深度", vexa::FamilyParameterKind_Length, L"400");
         MainParameter(L"开启角", vexa::FamilyParameterKind_Angle, L"30");
         MainParameter(L"说明", vexa::FamilyParameterKind_Text, L"主体");
         m_pFamily = fixtures::Add<vexa::Family>(m_pHost, L"桌子");
