@@ -4,11 +4,15 @@
 
 #include "common/FamilyFixtures.h"
 #include "fam/DisplayFilters.h"
+#include "tfam/Constraint.h"
+#include "tfam/Dimension.h"
 #include "tfam/FamilyManager.h"
 #include "vexa/Curve3d.h"
 #include "vexa/GraphicsElements.h"
 #include "vexa/GraphicsNodes.h"
 #include "vexa/GraphicsSettingsElement.h"
+#include "vexa/ReferenceElements.h"
+#include "vexa/ZmModelViewUtil.h"
 
 namespace fixtures {
 
@@ -85,6 +89,46 @@ inline vexa::IDocument* CreateEveryKindFamily(const std::wstring& name) {
     opFilter->AddCategory(UniIdentity(GuidUtils::FromName(L"a category of no name"), L""));
     pDocument->GetElementVisibilityFilterManager()->AddElementVisibilityFilter(std::move(opFilter));
     tfam::FamFamilyManager::GetFamilyManagerFW(pDocument);
+
+    auto* pOnPlane = IModelLine::Create(pDocument, f.plane,
+                                        IArc2d::Create(Vector2d(0.1, -0.2), 1.0 / 3, 0.7853981633974483, 4, false), 0);
+    auto* pFree = IModelLine::Create(
+        pDocument,
+        IEllipse3d::Create(Vector3d(1, 2, 3), Vector3d(0, 0, 1), Vector3d(1, 1, 0), 2.5, 0.1, 0, 1.5707963267948966, true),
+        0);
+    auto* pReference = ReferenceLine::Create(pDocument, f.plane, ILine2d::Create(Vector2d(0, 0), Vector2d(1e-3, 7)));
+    pReference->LockToPlane(f.level);
+    pReference->SetProjectReferenceType(RLPT_Reference);
+    ZmModelViewUtil::SetReferencePlaneIdOfWorkPlane(pPlan, f.plane);
+    pView->SetWorkPlane(IPlane::Create(Vector3d(0, 0, 0.1), Vector3d(1, 1, 0), Vector3d(0, 0, 1),
+                                       Intervald(-1, 1), Intervald(-1, 1)));
+    tfam::ConstraintUtility::AddCoincidentConstraintOutOfSketch(
+        pDocument, Coordinate3d(), pOnPlane->GetElementId(), tfam::EDRT_EndPoint, IModelLine::GetGraphicsNodeId(),
+        pFree->GetElementId(), tfam::EDRT_StartPoint, IModelLine::GetGraphicsNodeId());
+    OwnerPtr<IGraphicsNodeReference> opPlane = IGraphicsNodeReference::Create(f.plane);
+    OwnerPtr<IGraphicsNodeReference> opCurve =
+        IGraphicsNodeReference::Create(pReference->GetElementId(), ReferenceLine::GetGraphicsNodeId(), GNRT_Node);
+    tfam::ConstraintUtility::AddGeometryConstraint(pDocument, tfam::ECT_Alignment, opCurve.get(), opPlane.get(),
+                                                   ElementId(), ElementId(), pPlane->GetPlaneCoordinate3d());
+    auto* pWidth = Add<FamilyParameterDefinition>(pDocument, L"宽度");
+    pWidth->SetParameterKind(FamilyParameterKind_Length);
+    pWidth->SetValueText(L"0.5");
+    const tfam::DimensionReference planeRef{f.plane, {}, GNRT_Node};
+    const tfam::DimensionReference lineRef{pReference->GetElementId(), {ElementCurve::StartNodeId}, GNRT_StartPoint};
+    tfam::FamMultiDistanceDimension* pDimension =
+        tfam::FamMultiDistanceDimension::CreateOnReferences(pDocument, {planeRef, lineRef, planeRef}, pWidth->GetElementId());
+    pDimension->SetToEQConstraint(true);
+    pDimension->SetPosition(Vector3d(1, 2.5, -3));
+    pDimension->GetSegments()[0]->SetIsLocked(true);
+    auto* pAngle = tfam::FamAngleConstraint::Create(pDocument, ElementId(), ElementId(),
+                                                    Coordinate3d(Vector3d(1, 0, 0), Vector3d(0, 1, 0), Vector3d(0, 0, 1)));
+    pAngle->AddReference({pReference->GetElementId(), {ElementCurve::CurveNodeId}, GNRT_Node});
+    pAngle->AddReference(planeRef);
+    pAngle->SetPlaneNormalSign(1);
+    tfam::FamRadiusConstraint::Create(pDocument, Vector3d(0, 1, 0), 1.0 / 3, pOnPlane->GetElementId(), ElementId(),
+                                      ElementId(), Coordinate3d());
+    tfam::FamDiameterConstraint::Create(pDocument, Vector3d(0, 2, 0), 2.0 / 3, pOnPlane->GetElementId(), ElementId(),
+                                        ElementId(), Coordinate3d());
     op->Commit();
     return pDocument;
 }

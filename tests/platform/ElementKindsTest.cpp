@@ -10,10 +10,12 @@
 #include "common/FamilyFixtures.h"
 #include "common/HostFolderTest.h"
 #include "fam/DisplayFilters.h"
+#include "tfam/Dimension.h"
 #include "tfam/FamilyManager.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/GraphicsElements.h"
 #include "vexa/GraphicsSettingsElement.h"
+#include "vexa/ReferenceElements.h"
 
 using namespace vexa;
 using fixtures::Add;
@@ -105,6 +107,37 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
      }},
     {L"FamModelViewDisplayFilterWithinRange", [](IElement*) {}},
     {L"FamilyManager", [](IElement* p) { static_cast<tfam::FamFamilyManager*>(p)->SetScale(2.5); }},
+    {L"ModelLine", [](IElement* p) {
+         static_cast<IModelLine*>(p)->SetCurve(ElementCurve(kSelf, IArc2d::Create(Vector2d(1, 2), 2.5, 0.25, 3, true)));
+     }},
+    {L"ReferenceLine", [](IElement* p) {
+         auto* pLine = static_cast<ReferenceLine*>(p);
+         pLine->SetCurve(ElementCurve(kSelf, ILine2d::Create(Vector2d(0, 0), Vector2d(0.1, 0.7))));
+         pLine->SetProjectReferenceType(RLPT_Reference);
+     }},
+    {L"WorkPlane", [](IElement* p) {
+         auto* pPlane = static_cast<WorkPlane*>(p);
+         pPlane->SetCoordinate(Coordinate3d(Vector3d(1, 2, 3), Vector3d(0, 1, 0), Vector3d(0, 0, 1)));
+         pPlane->SetReferencePlaneId(kSelf);
+         pPlane->SetWorkPlaneName(L"参照平面 : 左");
+     }},
+    // Constraints are made only by their utilities, from elements that exist.
+    {L"FamConstraint", [](IElement*) {}},
+    // Dimensions: references and placement; labels and locks need elements that exist.
+    {L"FamDistanceConstraint", [](IElement* p) {
+         auto* pDimension = static_cast<tfam::FamDistanceConstraint*>(p);
+         pDimension->AddReference({kSelf, {GraphicsNodeId(2)}, GNRT_StartPoint});
+         pDimension->SetPosition(Vector3d(1, 2, 3));
+     }},
+    {L"FamMultiDistanceDimension", [](IElement* p) {
+         auto* pDimension = static_cast<tfam::FamMultiDistanceDimension*>(p);
+         pDimension->AddReference({kSelf, {}, GNRT_Node});
+         pDimension->AddConstraintObj(kSelf);
+         pDimension->SetToEQConstraint(true);
+     }},
+    {L"FamAngleConstraint", [](IElement* p) { static_cast<tfam::FamAngleConstraint*>(p)->SetPlaneNormalSign(-1); }},
+    {L"FamRadiusConstraint", [](IElement* p) { static_cast<tfam::FamRadiusConstraint*>(p)->SetPosition(Vector3d(0, 1, 0)); }},
+    {L"FamDiameterConstraint", [](IElement* p) { static_cast<tfam::FamDiameterConstraint*>(p)->SetPosition(Vector3d(0, 2, 0)); }},
 };
 
 // Fills the element and changes what every element has: its name and category.

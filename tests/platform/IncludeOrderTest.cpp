@@ -11,13 +11,16 @@
 //   zip        Zip                                                          services and below
 //   document   the store: Document, DocumentManager, Element, Category,     zip and below
 //              ModelElements, GraphicsElements, GraphicsSettingsElement,
-//              VisibilityFilter, UndoRedo, ZmModelViewUtil
+//              VisibilityFilter, UndoRedo, ZmModelViewUtil, ReferenceElements,
+//              Snap, EditMode
 //   family     the modelling library: tfam/Family, FamilyManager,           document and below
 //              FamilyTemplates, Formula, AngleUtility,
 //              fam/DisplayFilters, FamilyUtils
-//   constraint tfam/Solver, tfam/Dimension (dimensions, the solver on its    family and below
-//              library, the adapters of the reference kinds)
-//   tracking   Tracking (clock, usage logs, tracked events)                 constraint and below
+//   constraint tfam/Constraint (constraint records and their utilities),    family and below
+//              tfam/Dimension, tfam/Solver (the solver on its library)
+//   sketch     tfam/Sketch (sketch planes, sketches, sketch curves, the     constraint and below
+//              current sketch)
+//   tracking   Tracking (clock, usage logs, tracked events)                 sketch and below
 //   dialog     CommonDialog (message boxes, file dialogs),                  tracking and below
 //              ModalDialogRunner, their queued answers
 //   ui         Ui, Canvas, SnapSettings, TemporaryDimension                 dialog and below
@@ -31,7 +34,7 @@
 //              the player and its records
 //   testing    Testing (resets every area's state)                          everything
 //
-// The modelling areas still to come (sketch, form) go between constraint and tracking.
+// The modelling area still to come (form) goes between sketch and tracking.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,9 +48,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kChain = {"core",   "geometry", "services", "zip",     "document", "family",
-                                         "constraint", "tracking", "dialog", "ui",       "shell",   "ryx",      "command",
-                                         "familyui", "journal", "testing"};
+const std::vector<std::string> kChain = {"core",     "geometry", "services", "zip",    "document", "family",
+                                         "constraint", "sketch", "tracking", "dialog", "ui",       "shell",
+                                         "ryx",      "command",  "familyui", "journal", "testing"};
 
 // Headers of include/, by area; a header not listed here fails the check until it is placed.
 const std::map<std::string, std::string> kHeaderAreas = {
@@ -78,6 +81,8 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/VisibilityFilter.h", "document"},
     {"vexa/UndoRedo.h", "document"},
     {"vexa/ZmModelViewUtil.h", "document"},
+    {"vexa/ReferenceElements.h", "document"},
+    {"vexa/Snap.h", "document"},
     {"vexa/FamilyUtils.h", "family"},
     {"tfam/Family.h", "family"},
     {"tfam/FamilyManager.h", "family"},
@@ -87,6 +92,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"tfam/Solver.h", "constraint"},
     {"tfam/Dimension.h", "constraint"},
     {"fam/DisplayFilters.h", "family"},
+    {"tfam/Constraint.h", "constraint"},
     {"vexa/Tracking.h", "tracking"},
     {"vexa/CommonDialog.h", "dialog"},
     {"vexa/ModalDialogRunner.h", "dialog"},

@@ -245,8 +245,10 @@ TEST_F(ModelDataTest, AFamilyOfTheEarlierWriterOpensWithTheValuesItHolds) {
     EXPECT_EQ(code, DocumentOpen_NoError);
     const std::vector<std::wstring> registered = ElementKindRegistry::GetKinds();
     std::set<std::wstring> known(registered.begin(), registered.end());
-    // Kinds newer than the file.
-    known.erase(L"InstanceType");
+    // Kinds that came after the earlier writer.
+    for (const wchar_t* kind : {L"FamConstraint", L"ModelLine", L"ReferenceLine", L"WorkPlane", L"InstanceType",
+                               L"FamDistanceConstraint", L"FamMultiDistanceDimension", L"FamAngleConstraint",
+                               L"FamRadiusConstraint", L"FamDiameterConstraint"}) known.erase(kind);
     EXPECT_EQ(KindsOf(pDocument), known);
 
     const std::string xml = pDocument->GetModelDataXml();

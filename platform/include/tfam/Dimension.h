@@ -60,6 +60,8 @@ public:
     std::wstring GetValueText() const;
 
     std::vector<vexa::ElementId> GetReferencedIds() const override;
+    // Deleted with an element it dimensions (not with its label, which only lets it go).
+    bool IsDeletedWithReferencedElement(const vexa::ElementId& id) const override;
     void WriteFields(pugi::xml_node& node) const override;
     bool ReadFields(const vexa::ElementXml::Reader& node) override;
 

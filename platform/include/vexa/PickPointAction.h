@@ -10,6 +10,7 @@
 namespace vexa {
 
 class ISnap;
+class ISnapCandidatesPreprocessor;
 
 /*! Where a point pick writes its result: the point, whether it ended without one, and the list
     of points picked. Everything but the point and the flag may be absent. */
@@ -42,6 +43,8 @@ public:
     static OwnerPtr<IPickPointAction> Create(const PickPointExchangeData& data, PickMoveCallback onMove = nullptr,
                                              int finishedMode = 0, bool flag = false);
 
+    // Ranks the snap candidates of each pick; borrowed, it must outlive the pick. Null for none.
+    virtual void SetSnapCandidatesPreprocessor(const ISnapCandidatesPreprocessor* pPreprocessor) = 0;
     virtual void SetBasePoint(const Vector3d& basePoint) = 0;
     virtual bool HasBasePoint() const = 0;
     virtual const Vector3d& GetBasePoint() const = 0;

@@ -34,6 +34,10 @@ public:
         ActionBase::ActionCancelled();
     }
 
+    void SetSnapCandidatesPreprocessor(const ISnapCandidatesPreprocessor* pPreprocessor) override {
+        m_pPreprocessor = pPreprocessor;
+    }
+
     void SetBasePoint(const Vector3d& basePoint) override {
         m_basePoint = basePoint;
         m_hasBasePoint = true;
@@ -55,6 +59,7 @@ private:
 
     PickPointExchangeData m_data;
     PickMoveCallback m_onMove;
+    const ISnapCandidatesPreprocessor* m_pPreprocessor = nullptr;
     Vector3d m_basePoint;
     bool m_hasBasePoint = false;
 };

@@ -1,8 +1,8 @@
-#include <map>
-
+#include "SolverSystem.h"
 #include "tfam/Formula.h"
 #include "tfam/Solver.h"
 #include "vexa/Document.h"
+#include "vexa/Services.h"
 
 namespace tfam {
 
@@ -10,20 +10,28 @@ using namespace vexa;
 
 namespace {
 
-std::map<const IDocument*, SolveReport>& Reports() {
-    static std::map<const IDocument*, SolveReport> s_reports;
-    return s_reports;
-}
+const char* const kReportKey = "tfam::SolveReport";
+
+// The last report, kept with its document.
+class ReportService : public IDocumentService {
+public:
+    SolveReport report;
+};
 
 }  // namespace
 
-int SolverHelper::SolveSketchOrDocument(IDocument* pDocument, const IElement*, const std::vector<ElementId>*,
-                                        const std::vector<SolverReference>*) {
+int SolverHelper::SolveSketchOrDocument(IDocument* pDocument, const IElement* pSketch,
+                                        const std::vector<ElementId>* pConstraintSet,
+                                        const std::vector<SolverReference>* pReferences) {
     if (!pDocument) return SolveResult_LostReference;
-    FamilyFormulas::UpdateAll(pDocument);
-    Reports()[pDocument] = SolveReport();
-    pDocument->GetRegenerator()->Regenerate();
-    return SolveResult_Success;
+    std::wstring error;
+    if (!FamilyFormulas::UpdateAll(pDocument, &error)) DBG_WARN(error, L"tfam", L"2026-12-27");
+    auto* pService = dynamic_cast<ReportService*>(pDocument->GetService(kReportKey));
+    if (!pService)
+        pService = static_cast<ReportService*>(pDocument->SetService(kReportKey, OwnerPtr<IDocumentService>(new ReportService())));
+    const int code = SolveConstraints(pDocument, pSketch, pConstraintSet, pReferences, pService->report);
+    if (code == SolveResult_Success) pDocument->GetRegenerator()->Regenerate();
+    return code;
 }
 
 int SolverHelper::SolveDocument(IDocument* pDocument, const std::vector<ElementId>* pConstraintSet) {
@@ -42,8 +50,8 @@ std::wstring SolverHelper::GetSolveResultString(int code) {
 }
 
 const SolveReport* SolverHelper::GetLastSolveReport(const IDocument* pDocument) {
-    auto it = Reports().find(pDocument);
-    return it == Reports().end() ? nullptr : &it->second;
+    const auto* pService = pDocument ? dynamic_cast<const ReportService*>(pDocument->GetService(kReportKey)) : nullptr;
+    return pService ? &pService->report : nullptr;
 }
 
 }  // namespace tfam

@@ -48,6 +48,9 @@ const UniIdentity BICU_LINK_DOCUMENT = UniIdentity::CreateBuiltIn(L"BICU_LINK_DO
 const UniIdentity BICU_GRAPHICS_STYLE = UniIdentity::CreateBuiltIn(L"BICU_GRAPHICS_STYLE");
 const UniIdentity BICU_GRAPHICS_SETTINGS = UniIdentity::CreateBuiltIn(L"BICU_GRAPHICS_SETTINGS");
 const UniIdentity BICU_VISIBILITY_FILTER = UniIdentity::CreateBuiltIn(L"BICU_VISIBILITY_FILTER");
+const UniIdentity BICU_WORK_PLANE = UniIdentity::CreateBuiltIn(L"BICU_WORK_PLANE");
+const UniIdentity BICU_SKETCH_PLANE = UniIdentity::CreateBuiltIn(L"BICU_SKETCH_PLANE");
+const UniIdentity BICU_SKETCH = UniIdentity::CreateBuiltIn(L"BICU_SKETCH");
 
 const std::vector<UniIdentity>& GetAll() {
     static const std::vector<UniIdentity>* s_all = new std::vector<UniIdentity>{
@@ -94,6 +97,9 @@ const std::vector<UniIdentity>& GetAll() {
         BICU_GRAPHICS_STYLE,
         BICU_GRAPHICS_SETTINGS,
         BICU_VISIBILITY_FILTER,
+        BICU_WORK_PLANE,
+        BICU_SKETCH_PLANE,
+        BICU_SKETCH,
     };
     return *s_all;
 }

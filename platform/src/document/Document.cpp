@@ -285,7 +285,13 @@ IElement* IDocument::GetElementForModify(const ElementId& id) {
 bool IDocument::DeleteElement(const ElementId& id) {
     auto it = m_elements.find(id);
     if (it == m_elements.end() || !BeforeElementChange(id)) return false;
+    std::vector<ElementId> dependents;
+    for (const ElementId& referring : GetReferringIds(id)) {
+        const IElement* pReferring = GetElement(referring);
+        if (pReferring && pReferring->IsDeletedWithReferencedElement(id)) dependents.push_back(referring);
+    }
     EraseElement(id);
+    for (const ElementId& dependent : dependents) DeleteElement(dependent);
     return true;
 }
 

@@ -1,0 +1,523 @@
+#include "SolverSystem.h"
+
+// The library's header uses memset without including its header.
+#include <cstring>
+
+#include <slvs.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "SolverGeometry.h"
+#include "tfam/Constraint.h"
+#include "tfam/Dimension.h"
+#include "vexa/Document.h"
+#include "vexa/ReferenceElements.h"
+
+namespace tfam {
+
+using namespace vexa;
+
+namespace {
+
+constexpr Slvs_hGroup kFixed = 1;
+constexpr Slvs_hGroup kFree = 2;
+// A constraint holds when its residual (millimetres, or sines and cosines) is below these.
+constexpr double kLengthTolerance = 1e-6;
+constexpr double kRatioTolerance = 1e-9;
+constexpr double kMoved = 1e-9;
+
+struct PlaneEntity {
+    Slvs_hEntity workplane = 0;
+    Slvs_hEntity origin = 0;
+    Vector3d origin0, u, v, n;
+    bool free = false;
+};
+
+struct LineEntity {
+    Slvs_hEntity line = 0;
+    Slvs_hEntity start = 0;
+    Slvs_hEntity end = 0;
+    ElementId planeId;  // the plane element of a line on a plane
+    Slvs_hEntity workplane = SLVS_FREE_IN_3D;
+};
+
+// A reference as the system sees it.
+struct Entity {
+    enum class Kind { None, Plane, Point, Line } kind = Kind::None;
+    Slvs_hEntity h = 0;  // the workplane, point or line
+    const PlaneEntity* pPlane = nullptr;
+};
+
+class System {
+public:
+    explicit System(IDocument* pDocument) : m_pDocument(pDocument) {}
+
+    // Reference adapters, by element kind: reference planes and levels, model and reference lines.
+    Entity EntityFor(const DimensionReference& r, std::wstring& lost) {
+        const IElement* pElement = m_pDocument->GetElement(r.elementId);
+        if (!pElement) {
+            lost = L"图元 " + std::to_wstring(r.elementId.AsInt64()) + L" 已不存在";
+            return Entity();
+        }
+        ResolvedGeometry g;
+        if (!ResolveReference(m_pDocument, r, g)) {
+            lost = L"图元 " + std::to_wstring(r.elementId.AsInt64()) + L" 的参照无法求解";
+            return Entity();
+        }
+        if (g.kind == ResolvedGeometry::Kind::Plane) {
+            const PlaneEntity& plane = Plane(*pElement);
+            return {Entity::Kind::Plane, plane.workplane, &plane};
+        }
+        const LineEntity* pLine = Line(*pElement);
+        if (!pLine) {
+            lost = L"图元 " + std::to_wstring(r.elementId.AsInt64()) + L" 不是直线";
+            return Entity();
+        }
+        if (g.kind == ResolvedGeometry::Kind::Line) return {Entity::Kind::Line, pLine->line, nullptr};
+        const bool byNode = r.ids.size() == 1 && r.ids[0] != ElementCurve::CurveNodeId;
+        const bool start = byNode ? r.ids[0] == ElementCurve::StartNodeId : r.referenceType == GNRT_StartPoint;
+        return {Entity::Kind::Point, start ? pLine->start : pLine->end, nullptr};
+    }
+
+    // Adds a constraint that belongs to an element (invalid for the system's own).
+    void Add(const ElementId& owner, int type, Slvs_hEntity workplane, double value, Slvs_hEntity ptA, Slvs_hEntity ptB,
+             Slvs_hEntity entityA, Slvs_hEntity entityB) {
+        const Slvs_hConstraint h = static_cast<Slvs_hConstraint>(m_constraints.size() + 1);
+        m_constraints.push_back(Slvs_MakeConstraint(h, kFree, type, workplane, value, ptA, ptB, entityA, entityB));
+        m_owners.push_back(owner);
+    }
+
+    void AddDistance(const ElementId& owner, const Entity& a, const Entity& b, double value) {
+        using K = Entity::Kind;
+        if (a.kind == K::Plane && b.kind == K::Plane) {
+            // Signed, so that the planes keep their order.
+            const double side = (Position(b.pPlane->origin) - Position(a.pPlane->origin)).Dot(a.pPlane->n);
+            Add(owner, SLVS_C_PT_PLANE_DISTANCE, SLVS_FREE_IN_3D, side < 0 ? -value : value, b.pPlane->origin, 0, a.h, 0);
+        } else if (a.kind == K::Plane || b.kind == K::Plane) {
+            const Entity& plane = a.kind == K::Plane ? a : b;
+            const Entity& other = a.kind == K::Plane ? b : a;
+            const Slvs_hEntity p = other.kind == K::Line ? LineStart(other.h) : other.h;
+            const double side = (Position(p) - Position(plane.pPlane->origin)).Dot(plane.pPlane->n);
+            Add(owner, SLVS_C_PT_PLANE_DISTANCE, SLVS_FREE_IN_3D, side < 0 ? -value : value, p, 0, plane.h, 0);
+        } else if (a.kind == K::Point && b.kind == K::Point) {
+            Add(owner, SLVS_C_PT_PT_DISTANCE, SLVS_FREE_IN_3D, value, a.h, b.h, 0, 0);
+        } else {
+            const Entity& line = a.kind == K::Line ? a : b;
+            const Entity& other = a.kind == K::Line ? b : a;
+            const Slvs_hEntity p = other.kind == K::Point ? other.h : LineStart(other.h);
+            Add(owner, SLVS_C_PT_LINE_DISTANCE, SLVS_FREE_IN_3D, value, p, 0, line.h, 0);
+        }
+    }
+
+    // Equal distances along a chain of planes or of points.
+    bool AddEqualChain(const ElementId& owner, const std::vector<Entity>& chain) {
+        std::vector<Slvs_hEntity> points;
+        const bool planes = std::all_of(chain.begin(), chain.end(), [](const Entity& e) { return e.kind == Entity::Kind::Plane; });
+        const bool pointsOnly = std::all_of(chain.begin(), chain.end(), [](const Entity& e) { return e.kind == Entity::Kind::Point; });
+        if (!planes && !pointsOnly) return false;
+        if (planes) {
+            // Each plane's foot on one line along the first normal: the chain's distances lie on it.
+            const Vector3d n = chain[0].pPlane->n;
+            const Vector3d base = chain[0].pPlane->origin0;
+            const Slvs_hEntity axis = FixedLine(base, base + n);
+            for (const Entity& e : chain) {
+                const Vector3d foot = base + n * (Position(e.pPlane->origin) - base).Dot(n);
+                const Slvs_hEntity q = Point3d(kFree, foot);
+                Add(ElementId(), SLVS_C_PT_IN_PLANE, SLVS_FREE_IN_3D, 0, q, 0, e.h, 0);
+                Add(ElementId(), SLVS_C_PT_ON_LINE, SLVS_FREE_IN_3D, 0, q, 0, axis, 0);
+                points.push_back(q);
+            }
+        } else {
+            for (const Entity& e : chain) points.push_back(e.h);
+        }
+        std::vector<Slvs_hEntity> segments;
+        for (size_t i = 0; i + 1 < points.size(); ++i) segments.push_back(Segment(kFree, points[i], points[i + 1]));
+        for (size_t i = 0; i + 1 < segments.size(); ++i)
+            Add(owner, SLVS_C_EQUAL_LENGTH_LINES, SLVS_FREE_IN_3D, 0, 0, 0, segments[i], segments[i + 1]);
+        return true;
+    }
+
+    // A point (or each end of a line) held in a plane.
+    bool AddInPlane(const ElementId& owner, const Entity& plane, const Entity& other) {
+        if (plane.kind != Entity::Kind::Plane) return false;
+        if (other.kind == Entity::Kind::Point) {
+            Add(owner, SLVS_C_PT_IN_PLANE, SLVS_FREE_IN_3D, 0, other.h, 0, plane.h, 0);
+        } else if (other.kind == Entity::Kind::Line) {
+            Add(owner, SLVS_C_PT_IN_PLANE, SLVS_FREE_IN_3D, 0, LineStart(other.h), 0, plane.h, 0);
+            Add(owner, SLVS_C_PT_IN_PLANE, SLVS_FREE_IN_3D, 0, LineEnd(other.h), 0, plane.h, 0);
+        } else if (other.kind == Entity::Kind::Plane) {
+            Add(owner, SLVS_C_PT_IN_PLANE, SLVS_FREE_IN_3D, 0, other.pPlane->origin, 0, plane.h, 0);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void HoldWhereItIs(Slvs_hEntity point) { Add(ElementId(), SLVS_C_WHERE_DRAGGED, SLVS_FREE_IN_3D, 0, point, 0, 0, 0); }
+    void HoldEntity(const Entity& e) {
+        if (e.kind == Entity::Kind::Point) HoldWhereItIs(e.h);
+        else if (e.kind == Entity::Kind::Line) {
+            HoldWhereItIs(LineStart(e.h));
+            HoldWhereItIs(LineEnd(e.h));
+        } else if (e.kind == Entity::Kind::Plane && e.pPlane->free) {
+            HoldWhereItIs(e.pPlane->origin);
+        }
+    }
+
+    size_t ConstraintCount() const { return m_constraints.size(); }
+    int UnknownCount() const {
+        return static_cast<int>(std::count_if(m_params.begin(), m_params.end(), [](const Slvs_Param& p) { return p.group == kFree; }));
+    }
+
+    // Solves; false with the slvs result when it did not converge or had too many unknowns.
+    int Solve(bool calculateFaileds, std::vector<ElementId>& failed, int& dof) {
+        m_solved = m_params;
+        std::vector<Slvs_hConstraint> failedHandles(m_constraints.size() + 1);
+        Slvs_System sys = {};
+        sys.param = m_solved.data();
+        sys.params = static_cast<int>(m_solved.size());
+        sys.entity = m_entities.data();
+        sys.entities = static_cast<int>(m_entities.size());
+        sys.constraint = m_constraints.data();
+        sys.constraints = static_cast<int>(m_constraints.size());
+        sys.failed = failedHandles.data();
+        sys.faileds = static_cast<int>(failedHandles.size());
+        sys.calculateFaileds = calculateFaileds ? 1 : 0;
+        Slvs_Solve(&sys, kFree);
+        dof = sys.dof;
+        for (int i = 0; i < sys.faileds && calculateFaileds; ++i) {
+            const size_t index = failedHandles[i] - 1;
+            if (index < m_owners.size() && m_owners[index].IsValid()) failed.push_back(m_owners[index]);
+        }
+        return sys.result;
+    }
+
+    // The owners of the constraints that do not hold at the solved values; the system's own count as invalid ids.
+    bool Check(std::vector<ElementId>& violated) const {
+        bool all = true;
+        for (size_t i = 0; i < m_constraints.size(); ++i) {
+            if (Holds(m_constraints[i])) continue;
+            all = false;
+            if (m_owners[i].IsValid()) violated.push_back(m_owners[i]);
+        }
+        std::sort(violated.begin(), violated.end());
+        violated.erase(std::unique(violated.begin(), violated.end()), violated.end());
+        return all;
+    }
+
+    // Writes the solved positions; the elements moved.
+    std::vector<ElementId> Apply() {
+        std::vector<ElementId> moved;
+        for (auto& p : m_planes) {
+            if (!p.second.free) continue;
+            auto* pPlane = dynamic_cast<IReferencePlane*>(m_pDocument->GetElement(p.first));
+            const Vector3d origin = Solved(p.second.origin);
+            if (!pPlane || (origin - pPlane->GetOrigin()).Length() <= kMoved) continue;
+            pPlane->SetOrigin(origin);
+            moved.push_back(p.first);
+        }
+        for (auto& l : m_lines) {
+            IElement* pElement = m_pDocument->GetElement(l.first);
+            ElementCurve curve;
+            if (l.second.workplane != SLVS_FREE_IN_3D) {
+                const Vector2d a = Solved2d(l.second.start), b = Solved2d(l.second.end);
+                OwnerPtr<ILine2d> op = ILine2d::Create(a, b);
+                if (!op) continue;
+                curve = ElementCurve(l.second.planeId, std::move(op));
+            } else {
+                OwnerPtr<ILine3d> op = ILine3d::Create(Solved(l.second.start), Solved(l.second.end));
+                if (!op) continue;
+                curve = ElementCurve(std::move(op));
+            }
+            const bool changed = (Solved(l.second.start) - Position(l.second.start)).Length() > kMoved ||
+                                 (Solved(l.second.end) - Position(l.second.end)).Length() > kMoved;
+            if (!changed) continue;
+            if (auto* pModel = dynamic_cast<IModelLine*>(pElement)) pModel->SetCurve(curve);
+            else if (auto* pReference = dynamic_cast<ReferenceLine*>(pElement)) pReference->SetCurve(curve);
+            moved.push_back(l.first);
+        }
+        std::sort(moved.begin(), moved.end());
+        return moved;
+    }
+
+private:
+    Slvs_hParam Param(Slvs_hGroup group, double value) {
+        const Slvs_hParam h = static_cast<Slvs_hParam>(m_params.size() + 1);
+        m_params.push_back(Slvs_MakeParam(h, group, value));
+        return h;
+    }
+    Slvs_hEntity NextEntity() const { return static_cast<Slvs_hEntity>(m_entities.size() + 1); }
+    Slvs_hEntity Point3d(Slvs_hGroup group, const Vector3d& p) {
+        const Slvs_hParam x = Param(group, p.X()), y = Param(group, p.Y()), z = Param(group, p.Z());
+        m_entities.push_back(Slvs_MakePoint3d(NextEntity(), group, x, y, z));
+        return m_entities.back().h;
+    }
+    Slvs_hEntity Point2d(Slvs_hGroup group, Slvs_hEntity workplane, const Vector2d& p) {
+        const Slvs_hParam u = Param(group, p.X()), v = Param(group, p.Y());
+        m_entities.push_back(Slvs_MakePoint2d(NextEntity(), group, workplane, u, v));
+        return m_entities.back().h;
+    }
+    Slvs_hEntity Segment(Slvs_hGroup group, Slvs_hEntity a, Slvs_hEntity b, Slvs_hEntity workplane = SLVS_FREE_IN_3D) {
+        m_entities.push_back(Slvs_MakeLineSegment(NextEntity(), group, workplane, a, b));
+        return m_entities.back().h;
+    }
+    Slvs_hEntity FixedLine(const Vector3d& a, const Vector3d& b) {
+        return Segment(kFixed, Point3d(kFixed, a), Point3d(kFixed, b));
+    }
+
+    // A plane element's workplane: a free plane moves along its normal only.
+    const PlaneEntity& Plane(const IElement& element) {
+        auto found = m_planes.find(element.GetElementId());
+        if (found != m_planes.end()) return found->second;
+        PlaneEntity plane;
+        Coordinate3d c;
+        if (const auto* pPlanar = dynamic_cast<const IPlanarElement*>(&element)) c = pPlanar->GetPlaneCoordinate3d();
+        plane.origin0 = c.GetOrigin();
+        plane.u = c.GetX();
+        plane.v = c.GetY();
+        plane.n = c.GetZ();
+        plane.free = dynamic_cast<const IReferencePlane*>(&element) && !IsFixedPlane(&element);
+        const Slvs_hGroup group = plane.free ? kFree : kFixed;
+        plane.origin = Point3d(group, plane.origin0);
+        double qw, qx, qy, qz;
+        Slvs_MakeQuaternion(plane.u.X(), plane.u.Y(), plane.u.Z(), plane.v.X(), plane.v.Y(), plane.v.Z(), &qw, &qx, &qy, &qz);
+        const Slvs_hParam w = Param(kFixed, qw), x = Param(kFixed, qx), y = Param(kFixed, qy), z = Param(kFixed, qz);
+        m_entities.push_back(Slvs_MakeNormal3d(NextEntity(), kFixed, w, x, y, z));
+        const Slvs_hEntity normal = m_entities.back().h;
+        m_entities.push_back(Slvs_MakeWorkplane(NextEntity(), group, plane.origin, normal));
+        plane.workplane = m_entities.back().h;
+        if (plane.free) {
+            const Slvs_hEntity track = FixedLine(plane.origin0, plane.origin0 + plane.n);
+            Add(ElementId(), SLVS_C_PT_ON_LINE, SLVS_FREE_IN_3D, 0, plane.origin, 0, track, 0);
+        }
+        return m_planes.emplace(element.GetElementId(), plane).first->second;
+    }
+
+    // A straight model or reference line: its ends in its plane's workplane, or free in space.
+    const LineEntity* Line(const IElement& element) {
+        auto found = m_lines.find(element.GetElementId());
+        if (found != m_lines.end()) return &found->second;
+        const ElementCurve* pCurve = nullptr;
+        if (const auto* p = dynamic_cast<const IModelLine*>(&element)) pCurve = &p->GetCurve();
+        else if (const auto* q = dynamic_cast<const ReferenceLine*>(&element)) pCurve = &q->GetCurve();
+        if (!pCurve) return nullptr;
+        LineEntity line;
+        if (pCurve->IsOnPlane()) {
+            const auto* p2d = dynamic_cast<const ILine2d*>(pCurve->GetCurve2d());
+            const IElement* pPlane = m_pDocument->GetElement(pCurve->GetPlaneId());
+            if (!p2d || !pPlane || !dynamic_cast<const IPlanarElement*>(pPlane)) return nullptr;
+            line.planeId = pCurve->GetPlaneId();
+            line.workplane = Plane(*pPlane).workplane;
+            line.start = Point2d(kFree, line.workplane, p2d->GetStartPoint());
+            line.end = Point2d(kFree, line.workplane, p2d->GetEndPoint());
+            line.line = Segment(kFree, line.start, line.end, line.workplane);
+        } else {
+            const auto* p3d = dynamic_cast<const ILine3d*>(pCurve->GetFreeCurve3d());
+            if (!p3d) return nullptr;
+            line.start = Point3d(kFree, p3d->GetStartPoint());
+            line.end = Point3d(kFree, p3d->GetEndPoint());
+            line.line = Segment(kFree, line.start, line.end);
+        }
+        return &m_lines.emplace(element.GetElementId(), line).first->second;
+    }
+
+    const Slvs_Entity& EntityOf(Slvs_hEntity h) const { return m_entities[h - 1]; }
+    Slvs_hEntity LineStart(Slvs_hEntity line) const { return EntityOf(line).point[0]; }
+    Slvs_hEntity LineEnd(Slvs_hEntity line) const { return EntityOf(line).point[1]; }
+    const PlaneEntity* PlaneOfWorkplane(Slvs_hEntity workplane) const {
+        for (const auto& p : m_planes)
+            if (p.second.workplane == workplane) return &p.second;
+        return nullptr;
+    }
+
+    // A point where the parameters put it.
+    Vector3d At(const std::vector<Slvs_Param>& params, Slvs_hEntity h) const {
+        const Slvs_Entity& e = EntityOf(h);
+        auto value = [&](Slvs_hParam p) { return params[p - 1].val; };
+        if (e.type == SLVS_E_POINT_IN_3D) return Vector3d(value(e.param[0]), value(e.param[1]), value(e.param[2]));
+        const PlaneEntity* pPlane = PlaneOfWorkplane(e.wrkpl);
+        if (!pPlane) return Vector3d();
+        return At(params, pPlane->origin) + pPlane->u * value(e.param[0]) + pPlane->v * value(e.param[1]);
+    }
+    Vector3d Position(Slvs_hEntity h) const { return At(m_params, h); }
+    Vector3d Solved(Slvs_hEntity h) const { return At(m_solved, h); }
+    Vector2d Solved2d(Slvs_hEntity h) const {
+        const Slvs_Entity& e = EntityOf(h);
+        return Vector2d(m_solved[e.param[0] - 1].val, m_solved[e.param[1] - 1].val);
+    }
+
+    // The constraint measured at the solved values.
+    bool Holds(const Slvs_Constraint& c) const {
+        auto direction = [&](Slvs_hEntity line) { return Solved(LineEnd(line)) - Solved(LineStart(line)); };
+        auto planeOf = [&](Slvs_hEntity workplane) { return PlaneOfWorkplane(workplane); };
+        switch (c.type) {
+            case SLVS_C_PT_PLANE_DISTANCE:
+            case SLVS_C_PT_IN_PLANE: {
+                const PlaneEntity* pPlane = planeOf(c.entityA);
+                if (!pPlane) return false;
+                const double d = (Solved(c.ptA) - Solved(pPlane->origin)).Dot(pPlane->n);
+                return std::fabs(d - (c.type == SLVS_C_PT_IN_PLANE ? 0 : c.valA)) <= kLengthTolerance;
+            }
+            case SLVS_C_PT_PT_DISTANCE: return std::fabs((Solved(c.ptA) - Solved(c.ptB)).Length() - c.valA) <= kLengthTolerance;
+            case SLVS_C_POINTS_COINCIDENT: return (Solved(c.ptA) - Solved(c.ptB)).Length() <= kLengthTolerance;
+            case SLVS_C_PT_ON_LINE:
+            case SLVS_C_PT_LINE_DISTANCE: {
+                const Vector3d a = Solved(LineStart(c.entityA)), d = direction(c.entityA);
+                if (d.Length() < kLengthTolerance) return false;
+                const double distance = (Solved(c.ptA) - a).Cross(d).Length() / d.Length();
+                return std::fabs(distance - (c.type == SLVS_C_PT_ON_LINE ? 0 : std::fabs(c.valA))) <= kLengthTolerance;
+            }
+            case SLVS_C_EQUAL_LENGTH_LINES:
+                return std::fabs(direction(c.entityA).Length() - direction(c.entityB).Length()) <= kLengthTolerance;
+            case SLVS_C_PARALLEL:
+            case SLVS_C_PERPENDICULAR: {
+                const Vector3d a = direction(c.entityA), b = direction(c.entityB);
+                if (a.Length() < kLengthTolerance || b.Length() < kLengthTolerance) return false;
+                const double s = c.type == SLVS_C_PARALLEL ? a.Cross(b).Length() : std::fabs(a.Dot(b));
+                return s / (a.Length() * b.Length()) <= kRatioTolerance * 1e3;
+            }
+            case SLVS_C_WHERE_DRAGGED: return (Solved(c.ptA) - Position(c.ptA)).Length() <= kLengthTolerance;
+            default: return false;
+        }
+    }
+
+    IDocument* m_pDocument;
+    std::vector<Slvs_Param> m_params;
+    std::vector<Slvs_Param> m_solved;
+    std::vector<Slvs_Entity> m_entities;
+    std::vector<Slvs_Constraint> m_constraints;
+    std::vector<ElementId> m_owners;
+    std::map<ElementId, PlaneEntity> m_planes;
+    std::map<ElementId, LineEntity> m_lines;
+};
+
+std::vector<DimensionReference> ReferencesOf(const FamConstraint& c) {
+    std::vector<DimensionReference> refs;
+    for (const IGraphicsNodeReference* p : c.GetReferenceObjects())
+        if (p) refs.push_back({p->GetElementId(), p->GetGraphicsNodeIdPath(), p->GetGraphicsNodeReferenceType()});
+    return refs;
+}
+
+// What the solve takes: the sketch's own or the whole document's, within the set when given.
+template <class T>
+std::vector<T*> Taken(IDocument* pDocument, const IElement* pSketch, const std::vector<ElementId>* pSet) {
+    std::vector<T*> taken;
+    for (T* p : pDocument->GetElementsOf<T>()) {
+        if (pSketch && p->GetSketchId() != pSketch->GetElementId()) continue;
+        if (pSet && std::find(pSet->begin(), pSet->end(), p->GetElementId()) == pSet->end()) continue;
+        taken.push_back(p);
+    }
+    return taken;
+}
+
+// Builds the constraints into the system; false with the lost reference.
+bool Build(IDocument* pDocument, System& system, const IElement* pSketch, const std::vector<ElementId>* pSet,
+           const std::vector<SolverReference>* pReferences, std::wstring& lost) {
+    for (FamConstraint* pConstraint : Taken<FamConstraint>(pDocument, pSketch, pSet)) {
+        const std::vector<DimensionReference> refs = ReferencesOf(*pConstraint);
+        if (refs.size() < 2) continue;
+        const Entity a = system.EntityFor(refs[0], lost);
+        const Entity b = system.EntityFor(refs[1], lost);
+        if (a.kind == Entity::Kind::None || b.kind == Entity::Kind::None) return false;
+        const ElementId owner = pConstraint->GetElementId();
+        bool known = true;
+        switch (pConstraint->GetConstraintType()) {
+            case ECT_Alignment: known = system.AddInPlane(owner, a, b) || system.AddInPlane(owner, b, a); break;
+            case ECT_Coincident:
+                if (a.kind == Entity::Kind::Point && b.kind == Entity::Kind::Point)
+                    system.Add(owner, SLVS_C_POINTS_COINCIDENT, SLVS_FREE_IN_3D, 0, a.h, b.h, 0, 0);
+                else known = false;
+                break;
+            case ECT_Parallel:
+            case ECT_Perpendicular:
+                if (a.kind == Entity::Kind::Line && b.kind == Entity::Kind::Line)
+                    system.Add(owner, pConstraint->GetConstraintType() == ECT_Parallel ? SLVS_C_PARALLEL : SLVS_C_PERPENDICULAR,
+                               SLVS_FREE_IN_3D, 0, 0, 0, a.h, b.h);
+                else known = false;
+                break;
+            default: known = false;
+        }
+        if (!known) {
+            lost = L"约束 " + std::to_wstring(owner.AsInt64()) + L" 的参照无法求解";
+            return false;
+        }
+    }
+    for (FamMultiDistanceDimension* pDimension : Taken<FamMultiDistanceDimension>(pDocument, pSketch, pSet)) {
+        for (FamDistanceConstraint* pSegment : pDimension->GetSegments()) {
+            double value = 0;
+            if (!pSegment->GetDrivingValue(value)) continue;
+            const std::vector<DimensionReference>& refs = pSegment->GetReferences();
+            if (refs.size() != 2 || !std::isfinite(pSegment->CalcDimValue())) {
+                lost = L"尺寸 " + std::to_wstring(pSegment->GetElementId().AsInt64()) + L" 的参照无法测量";
+                return false;
+            }
+            const Entity a = system.EntityFor(refs[0], lost);
+            const Entity b = system.EntityFor(refs[1], lost);
+            if (a.kind == Entity::Kind::None || b.kind == Entity::Kind::None) return false;
+            system.AddDistance(pSegment->GetElementId(), a, b, value);
+        }
+        if (!pDimension->IsEQConstraint() || pDimension->GetReferences().size() < 3) continue;
+        std::vector<Entity> chain;
+        for (const DimensionReference& r : pDimension->GetReferences()) {
+            chain.push_back(system.EntityFor(r, lost));
+            if (chain.back().kind == Entity::Kind::None) return false;
+        }
+        if (!system.AddEqualChain(pDimension->GetElementId(), chain)) {
+            lost = L"等分尺寸 " + std::to_wstring(pDimension->GetElementId().AsInt64()) + L" 的参照无法求解";
+            return false;
+        }
+    }
+    if (pReferences)
+        for (const SolverReference& r : *pReferences) {
+            const Entity e = system.EntityFor({r.GetElementId(), r.GetGraphicsNodeIdPath(), r.GetReferenceType()}, lost);
+            if (e.kind == Entity::Kind::None) return false;
+            system.HoldEntity(e);
+        }
+    return true;
+}
+
+}  // namespace
+
+int SolveConstraints(IDocument* pDocument, const IElement* pSketch, const std::vector<ElementId>* pConstraintSet,
+                     const std::vector<SolverReference>* pReferences, SolveReport& report) {
+    report = SolveReport();
+    System system(pDocument);
+    if (!Build(pDocument, system, pSketch, pConstraintSet, pReferences, report.lostReference)) {
+        report.code = SolveResult_LostReference;
+        return report.code;
+    }
+    report.constraintCount = static_cast<int>(system.ConstraintCount());
+    report.unknownCount = system.UnknownCount();
+    if (system.ConstraintCount() == 0) return report.code;
+
+    std::vector<ElementId> failed;
+    const int result = system.Solve(false, failed, report.degreesOfFreedom);
+    if (result == SLVS_RESULT_TOO_MANY_UNKNOWNS) {
+        report.code = SolveResult_TooManyUnknowns;
+        return report.code;
+    }
+    // The library also calls implied constraints inconsistent: what holds at its values decides.
+    if (!system.Check(report.violated)) {
+        report.code = result == SLVS_RESULT_OKAY || result == SLVS_RESULT_DIDNT_CONVERGE ? SolveResult_DidNotConverge
+                                                                                          : SolveResult_Inconsistent;
+        return report.code;
+    }
+    if (result != SLVS_RESULT_OKAY) {
+        // Asked only now, as it costs a solve per constraint; the values stay those of the first run.
+        std::vector<ElementId> implied;
+        int dof = 0;
+        System again = system;
+        again.Solve(true, implied, dof);
+        std::sort(implied.begin(), implied.end());
+        implied.erase(std::unique(implied.begin(), implied.end()), implied.end());
+        report.implied = implied;
+    }
+    report.moved = system.Apply();
+    return report.code;
+}
+
+}  // namespace tfam
