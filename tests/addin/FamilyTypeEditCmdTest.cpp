@@ -2,6 +2,8 @@
 // transaction around its dialog, reached through the command manager and replayed journals.
 #include "FamilyTypeEditFixture.h"
 #include "common/PlayJournal.h"
+#include "tfam/Dimension.h"
+#include "tfam/Solver.h"
 #include "vexa/UndoRedo.h"
 
 using namespace vexa;
@@ -219,4 +221,52 @@ TEST_F(FamilyTypeEditTest, AReplayedJournalSwitchesTypesEditsAndLinks) {
     EXPECT_NE(refused.error.find("offers no"), std::string::npos) << refused.error;
     Testing::ClearDialogErrors();
     EXPECT_EQ(Links(L"A"), L"");
+}
+
+TEST_F(FamilyTypeEditTest, AFailingSolveAfterAcceptIsShownAndRolledBack) {
+    // Two planes 600 apart, labelled "宽度" and locked at 600 as well; "宽度" then becomes 700, which
+    // the lock cannot take.
+    tfam::FamFamilyManager* pManager = tfam::FamFamilyManager::GetFamilyManagerFW(m_pHost);
+    FamilyParameterDefinition* pWidth = pManager->GetParameterDefinition(L"宽度");
+    ElementId left;
+    {
+        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pHost, L"constrain");
+        auto plane = [this](const wchar_t* name, double x) {
+            IReferencePlane* p = fixtures::Add<IReferencePlane>(m_pHost, name);
+            p->SetOrigin(Vector3d(x, 0, 0));
+            p->SetNormal(Vector3d(1, 0, 0));
+            p->SetDirection(Vector3d(0, 1, 0));
+            return tfam::DimensionReference{p->GetElementId(), {}, GNRT_Node};
+        };
+        const tfam::DimensionReference l = plane(L"左", -300);
+        const tfam::DimensionReference r = plane(L"右", 300);
+        left = l.elementId;
+        ASSERT_TRUE(tfam::FamMultiDistanceDimension::CreateOnReferences(m_pHost, {l, r}, pWidth->GetElementId()));
+        tfam::FamMultiDistanceDimension* pLocked = tfam::FamMultiDistanceDimension::CreateOnReferences(m_pHost, {l, r});
+        ASSERT_TRUE(pLocked);
+        for (tfam::FamDistanceConstraint* pSegment : pLocked->GetSegments()) ASSERT_TRUE(pSegment->SetIsLocked(true));
+        ASSERT_TRUE(pManager->SetParameterValueAsDouble(pWidth, 700));
+        ASSERT_TRUE(op->Commit());
+    }
+    const size_t undoSteps = UndoRedoUtils::GetUndoNames(m_pHost).size();
+    const size_t boxesBefore = Testing::GetMessageBoxes().size();
+
+    Answer({{Cell(RowOf(L"长度"), 1), L"15"}}, L"accept");
+    ASSERT_TRUE(RunEdit(L"桌子", L"A"));
+    EXPECT_EQ(Testing::GetModalDialogs().back().result, 1);
+    ASSERT_EQ(Testing::GetMessageBoxes().size(), boxesBefore + 1);
+    const MessageBoxRecord& box = Testing::GetMessageBoxes().back();
+    EXPECT_EQ(box.title, L"几何约束判断");
+    const tfam::SolveReport* pReport = tfam::SolverHelper::GetLastSolveReport(m_pHost);
+    ASSERT_TRUE(pReport);
+    EXPECT_NE(pReport->code, tfam::SolveResult_Success);
+    EXPECT_EQ(box.text, tfam::SolverHelper::GetSolveResultString(pReport->code));
+    EXPECT_FALSE(box.text.empty());
+    EXPECT_EQ(box.buttons, MessageBoxButtons::Notice);
+    // Rolled back: no step, the type as it was, nothing moved.
+    EXPECT_EQ(UndoRedoUtils::GetUndoNames(m_pHost).size(), undoSteps);
+    EXPECT_EQ(CountCommitted(m_pHost), 0);
+    EXPECT_EQ(TypeValue(L"A", L"长度"), L"12");
+    EXPECT_EQ(InstanceValue(L"A", L"长度"), L"12");
+    EXPECT_EQ(m_pHost->GetElement(left)->QueryObject<IReferencePlane>()->GetOrigin().X(), -300);
 }
