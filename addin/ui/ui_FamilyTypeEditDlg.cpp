@@ -7,19 +7,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "ui/FormWidgets.h"
 #include "ui/UiText.h"
-
-namespace {
-
-template <class T>
-T* Place(QWidget* pParent, const char* name, const QRect& geometry) {
-    T* pWidget = new T(pParent);
-    pWidget->setObjectName(QString::fromLatin1(name));
-    pWidget->setGeometry(geometry);
-    return pWidget;
-}
-
-}  // namespace
 
 namespace Ui {
 
@@ -28,12 +17,12 @@ void FamilyTypeEditDlg::setupUi(QDialog* pDialog) {
     pDialog->resize(500, 318);
     pDialog->setWindowTitle(carvel::Tr(L"族类型和参数"));
 
-    label = Place<QLabel>(pDialog, "label", {20, 10, 141, 31});
+    label = carvel::Place<QLabel>(pDialog, "label", {20, 10, 141, 31});
     label->setText(carvel::Tr(L"请选择族类型:"));
-    typecomboBox = Place<QComboBox>(pDialog, "typecomboBox", {20, 40, 451, 22});
-    tableWidget = Place<QTableWidget>(pDialog, "tableWidget", {20, 80, 451, 192});
+    typecomboBox = carvel::Place<QComboBox>(pDialog, "typecomboBox", {20, 40, 451, 22});
+    tableWidget = carvel::Place<QTableWidget>(pDialog, "tableWidget", {20, 80, 451, 192});
     // Wide enough for both buttons at the least width the style gives them; the right edge stays.
-    buttonBox = Place<QDialogButtonBox>(pDialog, "buttonBox", {290, 280, 166, 23});
+    buttonBox = carvel::Place<QDialogButtonBox>(pDialog, "buttonBox", {290, 280, 166, 23});
     buttonBox->setOrientation(Qt::Horizontal);
     buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     // Object names by which a journal presses them.

@@ -12,9 +12,8 @@ class FamilyTypeEditTest : public OpenFamilyTest {
 protected:
     void SetUp() override {
         OpenFamilyTest::SetUp();
-        SaveSample(Path(L"host.fmx"));
-        ASSERT_TRUE(OpenPath(Path(L"host.fmx")));
-        m_pHost = CurrentDocument();
+        m_pHost = OpenSavedSample(L"host.fmx");
+        ASSERT_TRUE(m_pHost);
         vexa::OwnerPtr<vexa::IUserTransaction> op = vexa::IUserTransaction::Create(m_pHost, L"prepare");
         // The sample family has its "宽度" of 600 already.
         MainParameter(L"深度", vexa::FamilyParameterKind_Length, L"400");
