@@ -83,6 +83,11 @@ public:
                                                              const vexa::GraphicsNodeId& firstNode,
                                                              const vexa::ElementId& secondId, int secondEnd,
                                                              const vexa::GraphicsNodeId& secondNode);
+    /*! Solves the document with the references held where they are (each with its point type,
+        EnDimRefType); a SolveResultCode (see tfam/Solver.h). */
+    static int IsSatisfyConstraintCondition(vexa::IDocument* pDocument,
+                                            const std::vector<vexa::OwnerPtr<vexa::IGraphicsNodeReference>>& references,
+                                            const std::vector<int>& referenceTypes);
     // The constraints that refer to the element, by id.
     static std::vector<FamConstraint*> GetConstraintsOfElement(const vexa::IDocument* pDocument,
                                                                const vexa::ElementId& elementId);

@@ -49,6 +49,8 @@ struct SolveReport {
     std::vector<vexa::ElementId> implied;
     // Elements the solve moved (none unless it succeeded).
     std::vector<vexa::ElementId> moved;
+    // What the solver library answered before the constraints were measured (its codes are ours).
+    int libraryResult = 0;
     int constraintCount = 0;
     int unknownCount = 0;
     int degreesOfFreedom = 0;

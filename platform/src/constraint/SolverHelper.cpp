@@ -1,4 +1,5 @@
 #include "SolverSystem.h"
+#include "tfam/Constraint.h"
 #include "tfam/Formula.h"
 #include "tfam/Solver.h"
 #include "vexa/Document.h"
@@ -52,6 +53,18 @@ std::wstring SolverHelper::GetSolveResultString(int code) {
 const SolveReport* SolverHelper::GetLastSolveReport(const IDocument* pDocument) {
     const auto* pService = pDocument ? dynamic_cast<const ReportService*>(pDocument->GetService(kReportKey)) : nullptr;
     return pService ? &pService->report : nullptr;
+}
+
+int ConstraintUtility::IsSatisfyConstraintCondition(IDocument* pDocument,
+                                                    const std::vector<OwnerPtr<IGraphicsNodeReference>>& references,
+                                                    const std::vector<int>& referenceTypes) {
+    std::vector<SolverReference> held;
+    for (size_t i = 0; i < references.size(); ++i) {
+        if (!references[i]) continue;
+        const int type = i < referenceTypes.size() ? referenceTypes[i] : references[i]->GetGraphicsNodeReferenceType();
+        held.emplace_back(references[i]->GetElementId(), type, references[i]->GetGraphicsNodeIdPath());
+    }
+    return SolverHelper::SolveSketchOrDocument(pDocument, nullptr, nullptr, &held);
 }
 
 }  // namespace tfam

@@ -496,6 +496,7 @@ int SolveConstraints(IDocument* pDocument, const IElement* pSketch, const std::v
 
     std::vector<ElementId> failed;
     const int result = system.Solve(false, failed, report.degreesOfFreedom);
+    report.libraryResult = result;
     if (result == SLVS_RESULT_TOO_MANY_UNKNOWNS) {
         report.code = SolveResult_TooManyUnknowns;
         return report.code;
