@@ -21,9 +21,9 @@ namespace {
 enum Column { ColumnName = 0, ColumnValue = 1, ColumnExpression = 2, ColumnLink = 3 };
 
 constexpr int kAccessibleDescriptionRole = 12;
-constexpr int kStorageInteger = 4;
-constexpr int kStorageDouble = 5;
-constexpr int kStorageString = 6;
+constexpr int kStorageInteger = static_cast<int>(vexa::ParameterStorageType::Integer);
+constexpr int kStorageDouble = static_cast<int>(vexa::ParameterStorageType::Double);
+constexpr int kStorageString = static_cast<int>(vexa::ParameterStorageType::String);
 // A double is written only when it moves by more than this, in degrees for an angle.
 constexpr double kValueTolerance = 0.001;
 // Editable and enabled, not selectable.
