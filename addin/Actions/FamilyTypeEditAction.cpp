@@ -85,6 +85,9 @@ OwnerPtr<IAction> FamilyTypeEditCmd::ExecuteCommand(const CommandParameters& par
 }
 
 void FamilyTypeEditAction::InitAction(IUiView*) {
+    // Whatever keeps the dialog from running ends the action as cancelled, so that it never
+    // stays on the stack.
+    MarkFinishStatus(AFS_Cancelled);
     IDocument* pDoc = GetDoc();
     UI_WARN_AND_RETURN_VOID_UNLESS(pDoc, L"pDoc指针为空");
     OwnerPtr<IUserTransaction> opTransaction =
@@ -96,7 +99,6 @@ void FamilyTypeEditAction::InitAction(IUiView*) {
     FamilyType* pType = FindFamilyType(pFamily, m_familyTypeName);
     if (!pFamily || !pType) {
         opTransaction->Rollback();
-        MarkFinishStatus(1);
         return;
     }
 
@@ -110,7 +112,7 @@ void FamilyTypeEditAction::InitAction(IUiView*) {
         else
             opTransaction->Rollback();
         UpdateView();
-        MarkFinishStatus(1);
+        MarkFinishStatus(AFS_Finished);
     }
 }
 

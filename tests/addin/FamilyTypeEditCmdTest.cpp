@@ -1,5 +1,6 @@
 // The family-type command "fam.edit.familytype": its parameters, its log lines, and the one
 // transaction around its dialog, reached through the command manager and replayed journals.
+#include "Actions/FamilyTypeEditAction.h"
 #include "FamilyTypeEditFixture.h"
 #include "common/PlayJournal.h"
 #include "tfam/Dimension.h"
@@ -64,6 +65,26 @@ TEST_F(FamilyTypeEditTest, TheCommandChecksItsParametersAndLogsWhatItEdits) {
             EXPECT_EQ(Testing::GetModalDialogs().back().title, L"族类型和参数") << c.name;
         }
         EXPECT_EQ(IActionManager::CurrentAction()->GetCommandId(), L"zmModifyCmd") << c.name << ": the action finished";
+    }
+    EXPECT_EQ(CountCommitted(m_pHost), 0);
+}
+
+TEST_F(FamilyTypeEditTest, AnActionWhoseFamilyIsGoneEndsWithoutADialog) {
+    struct Case {
+        const char* name;
+        ElementId family;
+        const wchar_t* type;
+    };
+    const Case cases[] = {{"no such family", ElementId(987654), L"A"}, {"no such type", m_pFamily->GetElementId(), L"C"}};
+    for (const Case& c : cases) {
+        const size_t dialogsBefore = Testing::GetModalDialogs().size();
+        OwnerPtr<FamilyTypeEditAction> opAction = NewOwnerPtr<FamilyTypeEditAction>();
+        opAction->SetFamilyId(c.family);
+        opAction->SetFamilyTypeName(c.type);
+        IActionManager::Get()->StartAction(OwnerPtr<IAction>(std::move(opAction)));
+        EXPECT_EQ(IActionManager::CurrentAction()->GetCommandId(), L"zmModifyCmd") << c.name;
+        EXPECT_EQ(Testing::GetModalDialogs().size(), dialogsBefore) << c.name;
+        EXPECT_FALSE(m_pHost->GetOpenTransaction()) << c.name;
     }
     EXPECT_EQ(CountCommitted(m_pHost), 0);
 }
