@@ -6,6 +6,7 @@
 #include "fam/DisplayFilters.h"
 #include "tfam/Constraint.h"
 #include "tfam/Dimension.h"
+#include "tfam/Sketch.h"
 #include "tfam/FamilyManager.h"
 #include "vexa/Curve3d.h"
 #include "vexa/GraphicsElements.h"
@@ -129,6 +130,15 @@ inline vexa::IDocument* CreateEveryKindFamily(const std::wstring& name) {
                                       ElementId(), Coordinate3d());
     tfam::FamDiameterConstraint::Create(pDocument, Vector3d(0, 2, 0), 2.0 / 3, pOnPlane->GetElementId(), ElementId(),
                                         ElementId(), Coordinate3d());
+    auto* pSketchPlane = tfam::FamSketchPlane::Create(
+        pDocument, Coordinate3d(Vector3d(0, 0, 1.0 / 3), Vector3d(1, 0, 0), Vector3d(0, 1, 0)), f.level);
+    auto* pSketch = tfam::FamSketch::Create(pDocument, pSketchPlane->GetElementId());
+    const ElementId sketch = pSketch->GetElementId();
+    const ElementId sketchPlane = pSketchPlane->GetElementId();
+    tfam::Fam2DSketchLine::Create(pDocument, sketch, sketchPlane, Vector3d(0, 0, 0), Vector3d(0.1, 0, 0), 0);
+    tfam::Fam2DSketchLine::CreateAsAxis(pDocument, sketch, sketchPlane, Vector3d(0, -1, 0), Vector3d(0, 1, 0));
+    tfam::Fam2DSketchArc::Create(pDocument, sketch, sketchPlane, Vector3d(0.05, 0, 0), Vector3d(0.1, 0, 0),
+                                 Vector3d(0, 0, 0), true, 0);
     op->Commit();
     return pDocument;
 }

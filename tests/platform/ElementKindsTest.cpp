@@ -12,6 +12,7 @@
 #include "fam/DisplayFilters.h"
 #include "tfam/Dimension.h"
 #include "tfam/FamilyManager.h"
+#include "tfam/Sketch.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/GraphicsElements.h"
 #include "vexa/GraphicsSettingsElement.h"
@@ -138,6 +139,19 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
     {L"FamAngleConstraint", [](IElement* p) { static_cast<tfam::FamAngleConstraint*>(p)->SetPlaneNormalSign(-1); }},
     {L"FamRadiusConstraint", [](IElement* p) { static_cast<tfam::FamRadiusConstraint*>(p)->SetPosition(Vector3d(0, 1, 0)); }},
     {L"FamDiameterConstraint", [](IElement* p) { static_cast<tfam::FamDiameterConstraint*>(p)->SetPosition(Vector3d(0, 2, 0)); }},
+    {L"FamSketchPlane", [](IElement* p) {
+         auto* pPlane = static_cast<tfam::FamSketchPlane*>(p);
+         pPlane->SetPlane(Coordinate3d(Vector3d(0, 0, 2100.5), Vector3d(0, 1, 0), Vector3d(-1, 0, 0)));
+         pPlane->SetOwnerFormId(kSelf);
+     }},
+    {L"FamSketch", [](IElement* p) {
+         auto* pSketch = static_cast<tfam::FamSketch*>(p);
+         pSketch->SetOwnerFormId(kSelf);
+         pSketch->SetSwitchedOn(false);
+     }},
+    // Sketch curves are made only on a sketch that exists.
+    {L"Fam2DSketchLine", [](IElement*) {}},
+    {L"Fam2DSketchArc", [](IElement*) {}},
 };
 
 // Fills the element and changes what every element has: its name and category.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/FamilyFixtures.h"
+#include "common/SolverFixture.h"
 #include "tfam/Family.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/Zip.h"
@@ -15,8 +16,8 @@ using fixtures::Add;
 
 namespace {
 
-// A table: its reference level and planes, three parameters, two types and six views, the plan
-// remembered as the current view.
+// A table: its reference level and planes, three parameters, two types, the dimensions of the
+// parametric fixture and six views, the plan remembered as the current view.
 IDocument* BuildExampleFamily() {
     IDocument* pDocument =
         IDocumentManager::Get()->CreateFamilyDocument(L"table", BuiltInCategoryUniIdentities::BICU_POINT_FAMILY);
@@ -40,6 +41,8 @@ IDocument* BuildExampleFamily() {
         pType->SetFamilyParameter(L"深度", t[2]);
         pType->SetFamilyParameter(L"高度", L"750");
     }
+    // Planes held by dimensions: equal about the centre planes, labelled 宽度 and 深度 = 宽度 / 2.
+    fixtures::AddParametricFixture(pDocument);
     IModelView* p3d = fixtures::AddView(pDocument, L"三维", L"QDVI_3D", ModelViewKind_3D);
     p3d->SetViewDirection(Vector3d(-1, 1, -1).Normalized());
     p3d->SetUpDirection(Vector3d(-1, 1, 2).Normalized());

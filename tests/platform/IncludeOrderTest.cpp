@@ -23,7 +23,7 @@
 //   tracking   Tracking (clock, usage logs, tracked events)                 sketch and below
 //   dialog     CommonDialog (message boxes, file dialogs),                  tracking and below
 //              ModalDialogRunner, their queued answers
-//   ui         Ui, Canvas, SnapSettings, TemporaryDimension                 dialog and below
+//   ui         Ui, Canvas, SnapSettings, Snapper, TemporaryDimension        dialog and below
 //   shell      Shell, Dock, TitleBar, TableItemDelegate                     ui and below
 //   ryx        ryx/Ryx (the new UI's main window, toolbars, canvas)         shell and below
 //   command    Command, Action*, PickFilter, PickTarget, Pick*Action,       ryx and below
@@ -83,6 +83,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/ZmModelViewUtil.h", "document"},
     {"vexa/ReferenceElements.h", "document"},
     {"vexa/Snap.h", "document"},
+    {"vexa/EditMode.h", "document"},
     {"vexa/FamilyUtils.h", "family"},
     {"tfam/Family.h", "family"},
     {"tfam/FamilyManager.h", "family"},
@@ -93,6 +94,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"tfam/Dimension.h", "constraint"},
     {"fam/DisplayFilters.h", "family"},
     {"tfam/Constraint.h", "constraint"},
+    {"tfam/Sketch.h", "sketch"},
     {"vexa/Tracking.h", "tracking"},
     {"vexa/CommonDialog.h", "dialog"},
     {"vexa/ModalDialogRunner.h", "dialog"},
@@ -100,6 +102,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/Canvas.h", "ui"},
     {"vexa/SnapSettings.h", "ui"},
     {"vexa/TemporaryDimension.h", "ui"},
+    {"vexa/Snapper.h", "ui"},
     {"vexa/Shell.h", "shell"},
     {"vexa/Dock.h", "shell"},
     {"vexa/TitleBar.h", "shell"},

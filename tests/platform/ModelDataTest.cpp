@@ -246,9 +246,11 @@ TEST_F(ModelDataTest, AFamilyOfTheEarlierWriterOpensWithTheValuesItHolds) {
     const std::vector<std::wstring> registered = ElementKindRegistry::GetKinds();
     std::set<std::wstring> known(registered.begin(), registered.end());
     // Kinds that came after the earlier writer.
-    for (const wchar_t* kind : {L"FamConstraint", L"ModelLine", L"ReferenceLine", L"WorkPlane", L"InstanceType",
-                               L"FamDistanceConstraint", L"FamMultiDistanceDimension", L"FamAngleConstraint",
-                               L"FamRadiusConstraint", L"FamDiameterConstraint"}) known.erase(kind);
+    for (const wchar_t* kind : {L"FamConstraint", L"ModelLine", L"ReferenceLine", L"WorkPlane", L"FamSketchPlane",
+                                L"FamSketch", L"Fam2DSketchLine", L"Fam2DSketchArc", L"InstanceType",
+                                L"FamDistanceConstraint", L"FamMultiDistanceDimension", L"FamAngleConstraint",
+                                L"FamRadiusConstraint", L"FamDiameterConstraint"})
+        known.erase(kind);
     EXPECT_EQ(KindsOf(pDocument), known);
 
     const std::string xml = pDocument->GetModelDataXml();

@@ -63,6 +63,14 @@ private:
     mutable Coordinate3d m_shapeCoordinate;
 };
 
+/*! An element drawn as one curve kept in an ElementCurve: model lines, reference lines, sketch
+    curves. Its graphics carry the ElementCurve node ids. */
+class ICurveElement {
+public:
+    virtual ~ICurveElement() = default;
+    virtual const ElementCurve& GetCurve() const = 0;
+};
+
 /*! The plane a view draws on, owned by the view: a reference plane it follows while that plane
     exists, else coordinates of its own once they are set, else the view's default plane (see
     ZmModelViewUtil::GetDefaultWorkPlaneCoordinate). Deleted with its view. */
@@ -105,7 +113,7 @@ private:
 };
 
 /*! A model line: a curve of the family on a plane element, or free in space. */
-class IModelLine : public ElementOf<IModelLine> {
+class IModelLine : public ElementOf<IModelLine>, public ICurveElement {
 public:
     static constexpr const wchar_t* KindName = L"ModelLine";
     IModelLine() : ElementOf(BuiltInCategoryUniIdentities::BICU_MODEL_LINE) {}
@@ -123,7 +131,7 @@ public:
     // The graphics node of its curve.
     static GraphicsNodeId GetGraphicsNodeId() { return ElementCurve::CurveNodeId; }
 
-    const ElementCurve& GetCurve() const { return m_curve; }
+    const ElementCurve& GetCurve() const override { return m_curve; }
     bool SetCurve(const ElementCurve& curve);
     // Invalid for a free curve.
     ElementId GetSketchPlaneId() const { return m_curve.GetPlaneId(); }
@@ -146,7 +154,7 @@ enum ReferenceLineProjectType : int { RLPT_None = 0, RLPT_Reference = 1 };
 
 /*! A reference line: a straight line or an arc on a plane element, which may be locked to
     another plane. */
-class ReferenceLine : public ElementOf<ReferenceLine> {
+class ReferenceLine : public ElementOf<ReferenceLine>, public ICurveElement {
 public:
     static constexpr const wchar_t* KindName = L"ReferenceLine";
     ReferenceLine() : ElementOf(BuiltInCategoryUniIdentities::BICU_REFERENCE_LINE) {}
@@ -154,7 +162,7 @@ public:
     // A line or an arc (other curves are refused) on the plane element; null as IModelLine::Create.
     static ReferenceLine* Create(IDocument* pDocument, const ElementId& sketchPlaneId, OwnerPtr<ICurve2d> opCurve);
 
-    const ElementCurve& GetCurve() const { return m_curve; }
+    const ElementCurve& GetCurve() const override { return m_curve; }
     // A line or an arc on a plane; false for another curve or a refused change.
     bool SetCurve(const ElementCurve& curve);
     ElementId GetSketchPlaneId() const { return m_curve.GetPlaneId(); }

@@ -1,5 +1,6 @@
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "HostRecords.h"
@@ -14,6 +15,7 @@ namespace {
 struct Registry {
     std::map<std::wstring, JournalRecordHandler> records;
     std::map<std::wstring, JournalPrinter> printers;
+    std::set<std::wstring> printersTakingWords;
 };
 
 bool& ReplayFlag() {
@@ -172,7 +174,7 @@ bool PrintRecord(const JournalRecord& record, JournalContext& context) {
         context.error = L"nothing called \"" + record.args[0] + L"\" to print";
         return false;
     }
-    if (record.args.size() > 1) {
+    if (record.args.size() > 1 && !GetRegistry().printersTakingWords.count(record.args[0])) {
         context.error = L"print " + record.args[0] + L" takes no more words: \"" + record.args[1] + L"\"";
         return false;
     }
@@ -270,8 +272,9 @@ void JournalPlayer::RegisterRecord(const std::wstring& keyword, JournalRecordHan
     GetRegistry().records[keyword] = std::move(handler);
 }
 
-void JournalPlayer::RegisterPrinter(const std::wstring& what, JournalPrinter printer) {
+void JournalPlayer::RegisterPrinter(const std::wstring& what, JournalPrinter printer, bool takesWords) {
     GetRegistry().printers[what] = std::move(printer);
+    if (takesWords) GetRegistry().printersTakingWords.insert(what);
 }
 
 std::vector<std::wstring> JournalPlayer::SplitWords(const std::wstring& line) {

@@ -1,0 +1,141 @@
+// The host's own editing of family types ("family-type TYPE [NAME=VALUE ...]") and the printers
+// of types ("print family-types FAMILY") and of the last solve ("print solve").
+#include "Format.h"
+#include "tfam/FamilyManager.h"
+#include "tfam/Solver.h"
+#include "vexa/CommonDialog.h"
+#include "vexa/Document.h"
+#include "vexa/Journal.h"
+#include "vexa/Ui.h"
+
+namespace vexa {
+namespace {
+
+const wchar_t* const kSolveTitle = L"几何约束判断";
+const wchar_t* const kTypeTitle = L"族类型和参数";
+
+IDocument* CurrentDocument() {
+    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
+    IUiDocument* pUiDocument = pManager ? pManager->GetCurrentUiDocument() : nullptr;
+    return pUiDocument ? pUiDocument->GetDbDocument() : nullptr;
+}
+
+bool Fail(JournalContext& context, const std::wstring& error) {
+    context.error = error;
+    return false;
+}
+
+struct Assignment {
+    const tfam::FamParameterDefinition* pDefinition;
+    std::wstring value;
+};
+
+// Makes the type current, writes the values and solves in one transaction. A refusal is shown
+// to the user and rolls everything back; the record itself goes on.
+bool FamilyTypeRecord(const JournalRecord& record, JournalContext& context) {
+    if (record.args.empty()) return Fail(context, L"family-type takes a type and NAME=VALUE words");
+    IDocument* pDocument = CurrentDocument();
+    tfam::FamFamilyManager* pManager = tfam::FamFamilyManager::GetFamilyManagerFW(pDocument);
+    if (!pManager) return Fail(context, L"no current family");
+    if (!pManager->GetTypeByName(record.args[0])) return Fail(context, L"the family has no type \"" + record.args[0] + L"\"");
+    std::vector<Assignment> assignments;
+    for (size_t i = 1; i < record.args.size(); ++i) {
+        const std::wstring& word = record.args[i];
+        const size_t eq = word.find(L'=');
+        if (eq == std::wstring::npos || eq == 0) return Fail(context, L"\"" + word + L"\" is not NAME=VALUE");
+        const tfam::FamParameterDefinition* pDefinition = pManager->GetParameterDefinition(word.substr(0, eq));
+        if (!pDefinition) return Fail(context, L"the family has no parameter \"" + word.substr(0, eq) + L"\"");
+        assignments.push_back({pDefinition, word.substr(eq + 1)});
+    }
+    OwnerPtr<IUserTransaction> opTransaction = IUserTransaction::Create(pDocument, L"修改族类型参数");
+    if (!opTransaction) return Fail(context, L"the family takes no change now");
+    pManager->SetCurrentType(record.args[0]);
+    for (const Assignment& a : assignments) {
+        OwnerPtr<IParameter> opValue = a.pDefinition->MakeParameter(std::wstring());
+        const bool read = opValue->SetValueText(a.value);
+        if (read && pManager->SetParameterValue(a.pDefinition, opValue.get())) continue;
+        opTransaction->Rollback();
+        const std::wstring why = read ? L"由公式决定，不能直接设置" : L"无法识别";
+        UiCommonDialog::ShowMessageBox(kTypeTitle, L"参数“" + a.pDefinition->GetName() + L"”的值“" + a.value + L"”" + why, 1);
+        return true;
+    }
+    const int code = tfam::SolverHelper::SolveDocument(pDocument);
+    if (code != tfam::SolveResult_Success) {
+        opTransaction->Rollback();
+        UiCommonDialog::ShowMessageBox(kSolveTitle, tfam::SolverHelper::GetSolveResultString(code), 1);
+        return true;
+    }
+    opTransaction->Commit();
+    return true;
+}
+
+std::wstring Ids(const std::vector<ElementId>& ids) {
+    if (ids.empty()) return L"none";
+    std::vector<std::wstring> texts;
+    for (const ElementId& id : ids) texts.push_back(std::to_wstring(id.AsInt64()));
+    return StringUtil::Join(texts, L", ");
+}
+
+bool PrintSolve(const JournalRecord&, JournalContext& context) {
+    IDocument* pDocument = CurrentDocument();
+    if (!pDocument) return Fail(context, L"no current document");
+    const tfam::SolveReport* pReport = tfam::SolverHelper::GetLastSolveReport(pDocument);
+    if (!pReport) {
+        context.Print(L"solve: none");
+        return true;
+    }
+    const std::wstring text = tfam::SolverHelper::GetSolveResultString(pReport->code);
+    context.Print(L"solve: " + std::to_wstring(pReport->code) + (text.empty() ? L"" : L" " + text) + L", " +
+                  std::to_wstring(pReport->constraintCount) + L" constraints, " + std::to_wstring(pReport->unknownCount) +
+                  L" unknowns");
+    if (!pReport->lostReference.empty()) context.Print(L"lost reference: " + pReport->lostReference);
+    context.Print(L"violated: " + Ids(pReport->violated));
+    context.Print(L"moved: " + Ids(pReport->moved));
+    return true;
+}
+
+// One line per parameter of each type: its value, and the loading family's parameter that drives it.
+void PrintTypes(JournalContext& context, const std::vector<FamilyType*>& types, const IFamily* pFamily,
+                const FamilyType* pCurrent) {
+    for (const FamilyType* pType : types) {
+        context.Print(L"family-type: " + pType->GetName() + (pType == pCurrent ? L" (current)" : L""));
+        const InstanceType* pInstanceType = pFamily ? pFamily->FindInstanceTypeByName(pType->GetName()) : nullptr;
+        for (const OwnerPtr<IParameter>& p : pType->GetFamilyParametersDeprecated()) {
+            const ParameterDefinition d =
+                ParameterDefinitionLibrary::Get(pType->GetDocument())->GetParameterDefinitionById(p->GetParameterDefinitionId());
+            std::wstring link;
+            if (const IParameterBinding* pBinding = pInstanceType ? pInstanceType->GetBinding(d.GetId()) : nullptr)
+                link = L" <- " + ParameterDefinitionLibrary::Get(pType->GetDocument())
+                                     ->GetParameterDefinitionById(pBinding->GetSourceParameterDefinitionId())
+                                     .GetName();
+            context.Print(L"  parameter: " + d.GetName() + L" = " + p->GetValueText() + link);
+        }
+    }
+}
+
+bool PrintFamilyTypes(const JournalRecord& record, JournalContext& context) {
+    if (record.args.size() != 2) return Fail(context, L"print family-types takes the family's name");
+    IDocument* pDocument = CurrentDocument();
+    if (!pDocument) return Fail(context, L"no current document");
+    const std::wstring& name = record.args[1];
+    if (IFamily* pFamily = IFamily::GetFamilyByName(pDocument, name)) {
+        PrintTypes(context, pFamily->GetFamilyTypes(), pFamily, nullptr);
+        return true;
+    }
+    tfam::FamFamilyManager* pManager = tfam::FamFamilyManager::GetFamilyManagerFW(pDocument);
+    if (!pManager || pDocument->GetName() != name) return Fail(context, L"no family \"" + name + L"\"");
+    PrintTypes(context, pManager->GetFamilyTypes(), nullptr, pManager->GetCurrentFamilyType());
+    return true;
+}
+
+struct Registrar {
+    Registrar() {
+        JournalPlayer::RegisterRecord(L"family-type", FamilyTypeRecord);
+        JournalPlayer::RegisterPrinter(L"family-types", PrintFamilyTypes, true);
+        JournalPlayer::RegisterPrinter(L"solve", PrintSolve);
+    }
+};
+const Registrar s_registrar;
+
+}  // namespace
+}  // namespace vexa
