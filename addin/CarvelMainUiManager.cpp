@@ -3,6 +3,8 @@
 #include "AddinCommon.h"
 #include "CarvelUiViewEventHandler.h"
 #include "tfam/FamilyUi.h"
+#include "vexa/Dock.h"
+#include "vexa/Shell.h"
 #include "vexa/Ui.h"
 
 namespace vexa {
@@ -39,6 +41,13 @@ void CarvelMainUiManager::InitUiEventHandlers() {
     pUiViewEvent->Add(m_opVisibilityFilterEventHandler.get());
 }
 
-void CarvelMainUiManager::CleanUp() {}
+void CarvelMainUiManager::CleanUp() {
+    // The filter panels are this library's widgets: their docks go before its code does.
+    IUiManager* pUiManager = IUiManager::Get();
+    IDockManager* pDockManager = pUiManager ? pUiManager->GetDockManager() : nullptr;
+    if (!pDockManager) return;
+    pDockManager->RemoveDock(L"DisplayFilterDlg");
+    pDockManager->RemoveDock(L"PickFilterDlg");
+}
 
 }  // namespace vexa

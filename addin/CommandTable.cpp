@@ -18,6 +18,8 @@
 #include "Commands/CmdSnapSet.h"
 #include "Commands/CmdTemporaryShowHideElement.h"
 #include "Commands/CmdUndo.h"
+#include "Commands/DisplayFilterCmd.h"
+#include "Commands/FamCmdPickFilter.h"
 #include "Commands/NewFileCmd.h"
 #include "Commands/NewFileUseTemplateCmd.h"
 #include "Commands/OpenFileByTemporaryCopyCmd.h"
@@ -27,6 +29,8 @@
 #include "Commands/SwitchTo3DViewCmd.h"
 #include "Commands/TileWndCmd.h"
 #include "LoadTimeStatics.h"
+#include "import/ExportRevitAutoTestCmd.h"
+#include "import/ImportRevitCmd.h"
 #include "Test/CmdTestDeleteFamilyType.h"
 #include "Test/CmdTestLoadFamilyWithFirstType.h"
 
@@ -62,6 +66,8 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(55, vexa::CmdResetTemporaryHiddenElements));
     steps.push_back(CARVEL_COMMAND_ROW(59, CmdUndo));
     steps.push_back(CARVEL_COMMAND_ROW(60, CmdRedo));
+    steps.push_back(CARVEL_COMMAND_ROW(67, vexa::DisplayFilterCmd));
+    steps.push_back(CARVEL_COMMAND_ROW(69, tfam::CmdPickFilter));
     Append(steps, CreateByCodeDebugModeSteps());
     steps.push_back(CARVEL_COMMAND_ROW(71, vexa::NewFileCmd));
     steps.push_back(CARVEL_COMMAND_ROW(72, vexa::NewFileUseTemplateCmd));
@@ -72,6 +78,8 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(76, vexa::SaveFileCmd));
     steps.push_back(CARVEL_COMMAND_ROW(77, vexa::SwitchTo3DViewCmd));
     steps.push_back(CARVEL_COMMAND_ROW(78, vexa::TileWndCmd));
+    steps.push_back(CARVEL_COMMAND_ROW(79, vexa::ImportRevitCmd));
+    steps.push_back(CARVEL_COMMAND_ROW(80, vexa::ExportRevitAutoTestCmd));
     Append(steps, ImportStaticSteps());
     steps.push_back(CARVEL_COMMAND_ROW(81, CmdTestDeleteFamilyType));
     steps.push_back(CARVEL_COMMAND_ROW(82, CmdTestLoadFamilyWithFirstType));

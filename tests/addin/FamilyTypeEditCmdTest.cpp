@@ -239,7 +239,7 @@ TEST_F(FamilyTypeEditTest, AReplayedJournalSwitchesTypesEditsAndLinks) {
         L"command fam.edit.familytype FamilyName=桌子 FamilyType=A\n",
         Path(L""));
     EXPECT_EQ(refused.failedLine, 2);
-    EXPECT_NE(refused.error.find("offers no"), std::string::npos) << refused.error;
+    EXPECT_NE(refused.error.find("has no entry \"说明\""), std::string::npos) << refused.error;
     Testing::ClearDialogErrors();
     EXPECT_EQ(Links(L"A"), L"");
 }

@@ -8,6 +8,8 @@
 
 #include "common/FamilyFixtures.h"
 #include "vexa/Command.h"
+#include "vexa/Dock.h"
+#include "vexa/Shell.h"
 #include "vexa/FileSystem.h"
 #include "vexa/Services.h"
 #include "vexa/Testing.h"
@@ -94,4 +96,30 @@ TEST(LoadUnload, TheHostRefusesATemporaryFolderThatIsAFile) {
         EXPECT_NE(output.find(c.said), std::string::npos) << c.name << ": " << output;
     }
     EXPECT_TRUE(FileInfo(folder / L"made").IsDirectory());
+}
+
+// The filter panels are the library's widgets: unloading takes their docks (and the event
+// handlers the panels own) before the library's code goes.
+TEST(LoadUnload, UnloadTakesTheFilterPanelsWithIt) {
+    Testing::ResetHostState();
+    Testing::SetAddinsFolder(StringUtil::ToWString(VEXA_BUILD_LIB_DIR));
+    IAddinManager* pAddins = IAddinManager::Get();
+    ASSERT_TRUE(pAddins->LoadAddin(L"CarvelUiPlatform"));
+    fixtures::SampleFamily f = fixtures::CreateSampleFamily(L"panels");
+    ASSERT_TRUE(UiPlatformUtils::PrepareUiForNewDocument(f.pDocument));
+    ASSERT_TRUE(ICommandManager::Get()->ExecuteCommand(L"DisplayFilterStatusBarButton"));
+    ASSERT_TRUE(ICommandManager::Get()->ExecuteCommand(L"traxStatusBarPickFilterCmd"));
+    IDockManager* pDocks = IUiManager::Get()->GetDockManager();
+    ASSERT_NE(pDocks->GetDock(L"DisplayFilterDlg"), nullptr);
+    ASSERT_NE(pDocks->GetDock(L"PickFilterDlg"), nullptr);
+    EXPECT_EQ(IUiDocumentViewManager::Get()->GetUiDocumentEvent()->GetHandlers().size(), 2u);
+
+    ASSERT_TRUE(pAddins->UnloadAddin(L"CarvelUiPlatform"));
+    EXPECT_EQ(pDocks->GetDock(L"DisplayFilterDlg"), nullptr);
+    EXPECT_EQ(pDocks->GetDock(L"PickFilterDlg"), nullptr);
+    EXPECT_TRUE(IUiDocumentViewManager::Get()->GetUiDocumentEvent()->GetHandlers().empty());
+    // Events after the unload reach nothing of the library.
+    Testing::ViewFixture other = Testing::CreateDocumentWithView(L"other", L"QDVI_3D", ModelViewKind_3D, L"三维");
+    EXPECT_TRUE(IUiDocumentViewManager::Get()->ActivateUiView(other.pUiView));
+    Testing::ResetHostState();
 }

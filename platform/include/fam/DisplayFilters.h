@@ -35,6 +35,8 @@ public:
     // Elements of a hidden category are not shown.
     bool IsElementVisible(const vexa::IElement* pElement, const vexa::IModelView* pView) const override;
     const std::set<vexa::UniIdentity>& GetCategories() const { return m_categories; }
+    // What the user hides, not the model: changed outside an undo step, undo and redo stay.
+    bool IsDisplayState() const override { return true; }
 
     void WriteFields(pugi::xml_node& node) const override;
     bool ReadFields(const vexa::ElementXml::Reader& node) override;

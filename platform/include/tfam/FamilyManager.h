@@ -79,6 +79,9 @@ public:
     std::map<std::wstring, vexa::ElementId> GetFamilyTypeMapFW() const { return GetFamilyTypeMap(); }
     // A new type holding the current type's values; null for an invalid or taken name or a refused change.
     vexa::FamilyType* AddNewType(const std::wstring& name);
+    /*! Deletes the family's type of that name; a family keeps its last type. When the type was
+        current, the first remaining type becomes current. False when nothing was deleted. */
+    bool DeleteFamilyType(const std::wstring& name);
 
     /*! The current type: the one whose values the definitions hold (GetValueText), the labels
         of dimensions and the bindings of loaded families take, and the value setters write.

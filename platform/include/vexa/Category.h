@@ -1,11 +1,14 @@
-// The host's built-in categories.
+// The host's built-in categories and the category library of a document.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "vexa/Guid.h"
 
 namespace vexa {
+
+class IDocument;
 
 namespace BuiltInCategoryUniIdentities {
 extern const UniIdentity BICU_MODEL_VIEW;
@@ -60,5 +63,46 @@ const std::vector<UniIdentity>& GetAll();
 // The built-in identity with this GUID, or InvalidUid.
 UniIdentity FindByGuid(const Guid& guid);
 }  // namespace BuiltInCategoryUniIdentities
+
+/*! A category as the library of a document knows it. */
+class ICategory {
+public:
+    ICategory(const UniIdentity& uid, const std::wstring& name, const UniIdentity& parentUid, bool canHaveMaterial)
+        : m_uid(uid), m_name(name), m_parentUid(parentUid), m_canHaveMaterial(canHaveMaterial) {}
+
+    // The name the user sees (Chinese).
+    const std::wstring& GetName() const { return m_name; }
+    const UniIdentity& GetUniIdentity() const { return m_uid; }
+    // InvalidUid for a top-level category.
+    const UniIdentity& GetParentCategoryUid() const { return m_parentUid; }
+    // Whether the category's elements may be drawn with a graphics material.
+    bool CanHaveGraphicsMaterial() const { return m_canHaveMaterial; }
+
+private:
+    UniIdentity m_uid;
+    std::wstring m_name;
+    UniIdentity m_parentUid;
+    bool m_canHaveMaterial;
+};
+
+/*! The categories a document knows: every built-in one. Made on first use for each document and
+    destroyed with it, so a pointer from it must not outlive its document. */
+class ICategoryLibrary {
+public:
+    // Null for a null document.
+    static ICategoryLibrary* Get(IDocument* pDocument);
+
+    // Null for a category the library does not know.
+    const ICategory* GetCategory(const UniIdentity& uid) const;
+    // In the order of BuiltInCategoryUniIdentities::GetAll.
+    std::vector<const ICategory*> GetAllCategories() const;
+
+    ICategoryLibrary();
+
+private:
+    std::vector<ICategory> m_categories;
+};
+
+using CategoryLibrary = ICategoryLibrary;
 
 }  // namespace vexa

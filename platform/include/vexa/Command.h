@@ -152,6 +152,8 @@ public:
     static bool IsInEditMode();
     static bool IsInInPlaceEditMode();
     static bool IsInFamilyEditMode();
+    // A reference pick that takes several references runs.
+    static bool IsInPickNodeReferenceMultiSelectMode();
 };
 
 }  // namespace vexa

@@ -34,23 +34,44 @@ struct ElementIdHash {
     size_t operator()(const ElementId& id) const { return std::hash<int64_t>()(id.AsInt64()); }
 };
 
-/*! Sole owner of a heap object. Owned host types have virtual destructors, so an owner pointer
-    converts to one of a base type without losing the right deleter. */
+/*! How an owner pointer destroys its object: with delete, through the pointer's own type. */
 template <class T>
-class OwnerPtr {
+struct OwnerDelete {
+    OwnerDelete() = default;
+    template <class U, class = std::enable_if_t<std::is_convertible<U*, T*>::value>>
+    OwnerDelete(const OwnerDelete<U>&) {}
+    void operator()(T* p) const { delete p; }
+};
+
+/*! A deleter for an object whose base has no virtual destructor: it deletes the concrete type. */
+template <class Concrete>
+struct OwnerDeleteAs {
+    OwnerDeleteAs() = default;
+    OwnerDeleteAs(const OwnerDelete<Concrete>&) {}
+    template <class T>
+    void operator()(T* p) const { delete static_cast<Concrete*>(p); }
+};
+
+/*! Sole owner of a heap object. Owned host types have virtual destructors, so an owner pointer
+    converts to one of a base type without losing the right deleter; a type without one names its
+    deleter (OwnerDeleteAs). The deleter is an empty base, so the pointer stays one word. */
+template <class T, class Deleter = OwnerDelete<T>>
+class OwnerPtr : private Deleter {
 public:
     OwnerPtr() = default;
     OwnerPtr(std::nullptr_t) {}
     explicit OwnerPtr(T* p) : m_p(p) {}
-    template <class U, class = std::enable_if_t<std::is_convertible<U*, T*>::value>>
-    OwnerPtr(OwnerPtr<U>&& o) : m_p(o.ReleaseOwnership()) {}
-    OwnerPtr(OwnerPtr&& o) noexcept : m_p(o.ReleaseOwnership()) {}
+    template <class U, class E,
+              class = std::enable_if_t<std::is_convertible<U*, T*>::value && std::is_constructible<Deleter, const E&>::value>>
+    OwnerPtr(OwnerPtr<U, E>&& o) : Deleter(o.GetDeleter()), m_p(o.ReleaseOwnership()) {}
+    OwnerPtr(OwnerPtr&& o) noexcept : Deleter(o.GetDeleter()), m_p(o.ReleaseOwnership()) {}
     OwnerPtr& operator=(OwnerPtr&& o) noexcept {
         if (this != &o) Reset(o.ReleaseOwnership());
         return *this;
     }
-    template <class U, class = std::enable_if_t<std::is_convertible<U*, T*>::value>>
-    OwnerPtr& operator=(OwnerPtr<U>&& o) {
+    template <class U, class E,
+              class = std::enable_if_t<std::is_convertible<U*, T*>::value && std::is_constructible<Deleter, const E&>::value>>
+    OwnerPtr& operator=(OwnerPtr<U, E>&& o) {
         Reset(o.ReleaseOwnership());
         return *this;
     }
@@ -63,6 +84,7 @@ public:
     T& operator*() const { return *m_p; }
     explicit operator bool() const { return m_p != nullptr; }
     bool IsValid() const { return m_p != nullptr; }
+    const Deleter& GetDeleter() const { return *this; }
 
     T* ReleaseOwnership() {
         T* p = m_p;
@@ -72,7 +94,7 @@ public:
     void Reset(T* p = nullptr) {
         T* old = m_p;
         m_p = p;
-        delete old;
+        if (old) static_cast<const Deleter&>(*this)(old);
     }
 
 private:
@@ -161,16 +183,32 @@ enum class NumberParse { None, Leading, Whole };
 NumberParse ParseInt64(const std::wstring& text, int64_t& value);
 bool TryParseInt(const std::wstring& text, int& value);
 bool TryParseDouble(const std::wstring& text, double& value);
+/*! The lenient form: the decimal number at the start of the trimmed text (sign, digits, fraction,
+    exponent), 0 when it begins with none; the answer tells how much of the text it took. */
+NumberParse ParseDouble(const std::wstring& text, double& value);
+// "true", "yes" or "1", in any case and with blanks around; false for anything else.
+bool ToBool(const std::wstring& text);
 // Splits at every occurrence of the separator; empty parts are kept when keepEmptyParts is true.
 std::vector<std::wstring> SplitString(const std::wstring& text, const std::wstring& separator, bool keepEmptyParts);
 std::wstring Join(const std::vector<std::wstring>& parts, const std::wstring& separator);
-// "%s" takes the next argument, "%%" is a percent sign; a "%s" with no argument left stays as it is.
+/*! "%s", "%d", "%ld" and "%lld" each take the next argument, already formatted; "%%" is a percent
+    sign; a placeholder with no argument left stays as it is. */
 std::wstring FormatWStringArgs(const std::wstring& format, const std::vector<std::wstring>& args);
+// Each argument is formatted by its own type, so a 64-bit id prints whole whatever the placeholder.
+inline std::wstring FormatArgument(const std::wstring& text) { return text; }
+inline std::wstring FormatArgument(const wchar_t* text) { return text ? std::wstring(text) : std::wstring(); }
+template <class T, class = std::enable_if_t<std::is_integral<T>::value>>
+std::wstring FormatArgument(T value) {
+    return std::to_wstring(value);
+}
 template <class... Args>
 std::wstring FormatWString(const std::wstring& format, const Args&... args) {
-    return FormatWStringArgs(format, std::vector<std::wstring>{std::wstring(args)...});
+    return FormatWStringArgs(format, std::vector<std::wstring>{FormatArgument(args)...});
 }
 }  // namespace StringUtil
+
+// Compares without regard to case (ASCII and what towlower folds): <0, 0 or >0.
+int StrICmp(const std::wstring& a, const std::wstring& b);
 
 }  // namespace vexa
 

@@ -135,7 +135,8 @@ public:
 
 /*! A document. Every change of its elements goes through an open user transaction, which keeps
     the first state of each element it touches; commit makes that one undo step. A change made
-    while no transaction is open is applied but cannot be undone, and it clears undo and redo. */
+    while no transaction is open is applied but cannot be undone, and it clears undo and redo,
+    unless it changes display state only (IElement::IsDisplayState), which leaves both. */
 class IDocument {
 public:
     explicit IDocument(const std::wstring& name, bool isFamilyDocument = false);
@@ -145,6 +146,8 @@ public:
 
     const std::wstring& GetName() const { return m_name; }
     void SetName(const std::wstring& name) { m_name = name; }
+    // Tells the documents of this run apart, also after one closed: never used twice.
+    int64_t GetRuntimeId() const { return m_runtimeId; }
 
     // Family documents.
     bool IsFamilyDocument() const { return m_isFamilyDocument; }
@@ -285,6 +288,8 @@ public:
     bool Save(bool& isWritten, DocumentSaveResult& result);
     // Saves under a path, which becomes the document's file and name.
     bool SaveAs(const std::wstring& path, bool& isWritten, DocumentSaveResult& result);
+    // The same; the option value is the host's and changes nothing here.
+    bool SaveAs(const std::wstring& path, int option, DocumentSaveResult& result);
     bool SaveTo(const std::wstring& path, bool& isWritten, int& errorCode);
     /*! A copy the host restores from after an abnormal exit, written after each committed
         transaction while the document differs from its file. */
@@ -328,15 +333,18 @@ private:
     void RefreshReferences() const;
     void NoteCategoryChange(IElement* pElement, const UniIdentity& from) { m_index.MoveCategory(pElement, from); }
     void SwapSnapshot(Change& change);
-    void NoteUnrecordedChange();
+    void NoteUnrecordedChange(bool displayState);
     void BeginRecording();
-    void EndRecording(bool commit, const std::wstring& name);
+    // An alternate commit makes no undo step (see IUserTransaction::CommitAlternate).
+    void EndRecording(bool commit, const std::wstring& name, bool alternate = false);
+    bool IsDisplayStateOnly(const std::vector<Change>& changes) const;
     // Null, the element dropped, when the document has one of that id already.
     IElement* InsertLoaded(OwnerPtr<IElement> opElement);
     // False with the code and the cause (the system's reason and the path).
     bool SaveToPath(const std::wstring& path, bool bind, int& errorCode, std::wstring& cause);
 
     std::wstring m_name;
+    int64_t m_runtimeId;
     bool m_isFamilyDocument = false;
     std::unordered_map<ElementId, OwnerPtr<IElement>, std::hash<ElementId>, std::equal_to<ElementId>,
                        ElementNodeAllocator<std::pair<const ElementId, OwnerPtr<IElement>>>>
@@ -404,8 +412,10 @@ public:
     // Answers false when it was not open or its errors made it roll back.
     bool Commit();
     bool CommitEx() { return Commit(); }
+    bool FinishCommit() { return CommitEx(); }
     /*! Keeps the changes but makes no undo step of them: like changes made outside a
-        transaction, they clear undo and redo. For set-up work the user should not undo. */
+        transaction, they clear undo and redo, unless they change display state only. For set-up
+        work the user should not undo. */
     bool CommitAlternate();
     bool Rollback();
     bool IsStarted() const { return m_started; }
@@ -419,6 +429,7 @@ public:
 private:
     friend class IDocument;
     IUserTransaction(IDocument* pDocument, const std::wstring& name);
+    bool Finish(bool alternate);
     void Detach();
     IDocument* m_pDocument;
     std::wstring m_name;

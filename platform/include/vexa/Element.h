@@ -90,6 +90,9 @@ public:
     /*! Rebuilds what the element derives from the elements it refers to, through its setters;
         the regenerator calls it before a commit, after those elements. Nothing by default. */
     virtual void Regenerate() {}
+    /*! Display state (what views hide) rather than the model: changed outside an undo step, it
+        leaves undo and redo as they are. */
+    virtual bool IsDisplayState() const { return false; }
 
 protected:
     friend class IElementBasicInformation;

@@ -36,8 +36,10 @@ class JournalPlayer {
 public:
     // A record kind, by its first word.
     static void RegisterRecord(const std::wstring& keyword, JournalRecordHandler handler);
-    // A "print WHAT" record; one that takes words after WHAT reads them from the record's arguments.
-    static void RegisterPrinter(const std::wstring& what, JournalPrinter printer, bool takesWords = false);
+    // A "print WHAT" record.
+    static void RegisterPrinter(const std::wstring& what, JournalPrinter printer);
+    // A "print WHAT NAME" record; the name is the record's second word.
+    static void RegisterNamedPrinter(const std::wstring& what, JournalPrinter printer);
 
     // Replays until the first failing record; answers 0, or that record's line (error in pError).
     // An answer nothing asked for by the end fails on its own line. A file must be UTF-8.

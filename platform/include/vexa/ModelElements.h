@@ -111,6 +111,9 @@ public:
     const std::set<ElementId>& GetInvisibleElementsSetByElementId() const { return m_invisibleElementIds; }
     // The graphics of an element of the view's document; null when it draws none.
     const IGraphicsElementShape* GetGraphicsElementShape(const ElementId& id) const;
+    /*! Whether the view shows the element: it draws graphics, the view does not hide it by
+        element, and neither the document's filters nor the view's active rule hide it. */
+    bool IsElementShown(const IElement* pElement) const;
 
     // The model views of a document, by id.
     static std::vector<IModelView*> GetAllModelViews(const IDocument* pDocument);

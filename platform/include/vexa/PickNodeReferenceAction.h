@@ -51,6 +51,8 @@ public:
     IPickFilter* GetPickFilter() const { return m_opFilter.get(); }
     const IPickTarget& GetPickTarget() const { return *m_opTarget; }
     int GetRefusedCount() const { return m_refusedCount; }
+    // Takes several references (not only the first accepted one).
+    bool IsMultiSelect() const { return !m_data.pickOne; }
 
     void InitAction(IUiView* pView) override;
     bool OnMovePoint(IUiView* pView, const Vector3d& point) override;

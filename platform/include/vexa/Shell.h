@@ -21,6 +21,9 @@ class IUiView;
 class IRibbonBar {
 public:
     bool ActivatePage(const std::wstring& pageName);
+    // Brings the ribbon's controls up to date; counted.
+    void Refresh();
+    int GetRefreshCount() const;
 };
 
 /*! The main window; both UI generations have one. */

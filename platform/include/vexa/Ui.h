@@ -55,6 +55,41 @@ private:
     std::vector<WeakPtr<IUiViewEventHandler>> m_handlers;
 };
 
+// The host numbers its UI-document events; the add-in hears of these two.
+enum UiDocumentEventType {
+    UiDocumentEvent_Activated = 1,  // a UI document became the current one
+    UiDocumentEvent_PreClose = 4,   // a UI document is about to close; it and its document still exist
+};
+
+class IUiDocumentEventArgs {
+public:
+    IUiDocumentEventArgs(int type, IUiDocument* pUiDocument) : m_type(type), m_pUiDocument(pUiDocument) {}
+    int GetEventType() const { return m_type; }
+    IUiDocument* GetUiDocument() const { return m_pUiDocument; }
+
+private:
+    int m_type;
+    IUiDocument* m_pUiDocument;
+};
+
+class IUiDocumentEventHandler : public IObject, public WeakReferenceable {
+public:
+    ~IUiDocumentEventHandler() override = default;
+    virtual void On(IUiDocumentEventArgs* pArgs) = 0;
+};
+
+/*! Holds its handlers weakly, as the view event does. */
+class IUiDocumentEvent {
+public:
+    bool Add(IUiDocumentEventHandler* pHandler);
+    bool Delete(IUiDocumentEventHandler* pHandler);
+    void Emit(IUiDocumentEventArgs* pArgs);
+    std::vector<IUiDocumentEventHandler*> GetHandlers() const;
+
+private:
+    std::vector<WeakPtr<IUiDocumentEventHandler>> m_handlers;
+};
+
 enum UiViewMouseEventType { UiViewMouse_Move = 0, UiViewMouse_Press = 1, UiViewMouse_Release = 2 };
 
 class IUiViewMouseEventArgs {
@@ -136,6 +171,9 @@ public:
         hands the current view to another view of the document. */
     void UpdateView(bool force = false);
     int GetUpdateViewCount() const { return m_updateViewCount; }
+    // Redraws every view of the document; counted.
+    void RefreshViews();
+    int GetRefreshViewsCount() const { return m_refreshViewsCount; }
 
 private:
     friend class IUiDocumentViewManager;
@@ -147,6 +185,7 @@ private:
     WeakPtr<IUiView> m_pLastActive;
     int64_t m_lastActivation = 0;
     int m_updateViewCount = 0;
+    int m_refreshViewsCount = 0;
     int m_id;
 };
 
@@ -156,6 +195,11 @@ public:
 
     IUiViewEvent* GetUiViewEvent() { return m_hasViewEvent ? &m_viewEvent : nullptr; }
     void SetHasUiViewEvent(bool has) { m_hasViewEvent = has; }
+    /*! Raised with UiDocumentEvent_Activated whenever the current view moves to another UI
+        document (or to one after none), and with UiDocumentEvent_PreClose before a UI document
+        closes. */
+    IUiDocumentEvent* GetUiDocumentEvent() { return m_hasDocumentEvent ? &m_documentEvent : nullptr; }
+    void SetHasUiDocumentEvent(bool has) { m_hasDocumentEvent = has; }
 
     IUiDocument* CreateUiDocument(IDocument* pDocument);
     /*! Whether the UI document may close now. Closing the last UI document of a changed document
@@ -181,7 +225,8 @@ public:
     void SetCanOpenUiViews(bool can) { m_canOpenViews = can; }
     // Makes the UI document's last current view (or its first view) current; false when it has none.
     bool ActivateUiDocument(int uiDocumentId, int viewIndex);
-    // Makes the view current: raises the deactivation of the previous view, then the activation.
+    /*! Makes the view current: raises the deactivation of the previous view, the activation of
+        its UI document when that changes, then the view's activation. */
     bool ActivateUiView(IUiView* pView, bool activate = true);
     IUiView* GetCurrentUiView() const { return m_pCurrentView; }
     IUiDocument* GetCurrentUiDocument() const;
@@ -197,6 +242,8 @@ private:
 
     IUiViewEvent m_viewEvent;
     bool m_hasViewEvent = true;
+    IUiDocumentEvent m_documentEvent;
+    bool m_hasDocumentEvent = true;
     bool m_canOpenViews = true;
     std::vector<OwnerPtr<IUiDocument>> m_uiDocuments;
     IUiView* m_pCurrentView = nullptr;

@@ -85,8 +85,8 @@ public:
     static std::wstring GetWorkPlaneName(const IModelView* pModelView);
     static bool SetWorkPlaneName(IModelView* pModelView, const std::wstring& name);
 
-    /*! The graphics of the elements the view shows, by element id: every element of its document
-        that draws something and that the view does not hide by element. The view box does not crop. */
+    /*! The graphics of the elements the view shows (IModelView::IsElementShown), by element id.
+        The view box does not crop. */
     static std::vector<const IGraphicsElementShape*> GetVisibleGrepsInModelViewWithoutCroppedByViewPort(
         const IModelView* pModelView);
 

@@ -4,6 +4,7 @@
 #include "CommandState.h"
 #include "vexa/ActionModify.h"
 #include "vexa/Command.h"
+#include "vexa/PickNodeReferenceAction.h"
 #include "vexa/Ui.h"
 
 namespace vexa {
@@ -195,5 +196,12 @@ bool CmdAvailibilityUtils::IsInAnimationEnvironment() { return CommandState::Ins
 bool CmdAvailibilityUtils::IsInEditMode() { return CommandState::Instance().editMode; }
 bool CmdAvailibilityUtils::IsInInPlaceEditMode() { return CommandState::Instance().inPlaceEditMode; }
 bool CmdAvailibilityUtils::IsInFamilyEditMode() { return IsInFamilyEnvironment() && CommandState::Instance().editMode; }
+bool CmdAvailibilityUtils::IsInPickNodeReferenceMultiSelectMode() {
+    for (const IActionManager::RunningAction& running : IActionManager::Get()->GetRunningActions()) {
+        const auto* pPick = dynamic_cast<const PickNodeReferenceAction*>(running.pAction);
+        if (pPick && pPick->IsMultiSelect()) return true;
+    }
+    return false;
+}
 
 }  // namespace vexa

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "vexa/ActionModify.h"
+
 namespace vexa {
 
 struct CommandState {
@@ -16,6 +18,8 @@ struct CommandState {
     bool editMode = false;
     bool inPlaceEditMode = false;
     bool profileFamilyEnvironment = false;
+    // What the modify tool may pick; none installed at start.
+    OwnerPtr<IElementCanBePickedInModifyAction> opPickState;
 };
 
 }  // namespace vexa

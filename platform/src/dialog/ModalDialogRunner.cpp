@@ -1,16 +1,17 @@
 #include "vexa/ModalDialogRunner.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemDelegate>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QItemSelectionModel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QTableWidget>
+#include <QTreeView>
 
 #include "DialogState.h"
+#include "vexa/Core.h"
 #include "vexa/CommonDialog.h"
 
 namespace vexa {
@@ -18,24 +19,105 @@ namespace {
 
 QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
 
-// Picks the entry of that text, as a choice from the drop-down would.
-std::wstring ChooseInComboBox(QComboBox* pBox, const std::wstring& name, const std::wstring& value) {
-    const int index = pBox->findText(Q(value), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index < 0) return L"its list \"" + name + L"\" offers no \"" + value + L"\"";
+std::wstring FillComboBox(QComboBox* pBox, const std::wstring& name, const std::wstring& value) {
+    const int index = pBox->findText(Q(value), Qt::MatchExactly);
+    if (index < 0) return L"the combo box \"" + name + L"\" has no entry \"" + value + L"\"";
+    // A choice, as the user makes it: the index changes (when it does), then the activation.
     pBox->setCurrentIndex(index);
+    emit pBox->activated(index);
     return L"";
 }
 
-/*! Edits a cell through the editor its delegate gives the user: a drop-down picks the entry of
-    that text, a line edit takes the text; the delegate then writes the cell. */
-std::wstring EditTableCell(QTableWidget* pTable, const std::wstring& name, int row, int column, const std::wstring& value) {
-    const std::wstring cell = name + L"[" + std::to_wstring(row) + L"," + std::to_wstring(column) + L"]";
+std::wstring ClickButton(QWidget* pRoot, QAbstractButton* pButton, const std::wstring& name, const std::wstring& value) {
+    if (value != L"click") return L"\"" + value + L"\" is no value for the button \"" + name + L"\" (click)";
+    if (!pButton->isVisibleTo(pRoot)) return L"its button \"" + name + L"\" is hidden";
+    pButton->click();
+    return L"";
+}
+
+// The row of the path (column-0 texts from the top down), in a column; invalid when there is none.
+QModelIndex FindRow(const QAbstractItemModel& model, const std::vector<std::wstring>& path, int column) {
+    QModelIndex parent;
+    for (const std::wstring& text : path) {
+        QModelIndex found;
+        for (int row = 0; row < model.rowCount(parent) && !found.isValid(); ++row) {
+            const QModelIndex candidate = model.index(row, 0, parent);
+            if (candidate.data(Qt::DisplayRole).toString() == Q(text)) found = candidate;
+        }
+        if (!found.isValid()) return QModelIndex();
+        parent = found;
+    }
+    return parent.isValid() ? parent.sibling(parent.row(), column) : QModelIndex();
+}
+
+// A click on the row as the view delivers it: pressed and selected, the check box toggled the
+// way the item delegate toggles it (when asked), then clicked.
+void ClickRow(QAbstractItemView* pView, const QModelIndex& index, bool onCheckBox) {
+    if (QItemSelectionModel* pSelection = pView->selectionModel())
+        pSelection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    emit pView->pressed(index);
+    if (onCheckBox) {
+        const auto state = static_cast<Qt::CheckState>(index.data(Qt::CheckStateRole).toInt());
+        Qt::CheckState next = state == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+        if (index.flags() & Qt::ItemIsUserTristate) next = static_cast<Qt::CheckState>((state + 1) % 3);
+        pView->model()->setData(index, next, Qt::CheckStateRole);
+    }
+    emit pView->clicked(index);
+}
+
+std::wstring FillTreeRow(QWidget* pRoot, const std::wstring& entry, const std::wstring& value) {
+    const size_t open = entry.find(L'[');
+    const std::wstring name = entry.substr(0, open);
+    std::wstring inside = entry.substr(open + 1, entry.size() - open - 2);
+    int column = 0;
+    const size_t comma = inside.rfind(L',');
+    if (comma != std::wstring::npos) {
+        if (!StringUtil::TryParseInt(inside.substr(comma + 1), column) || column < 0)
+            return L"\"" + entry + L"\" names no column (NAME[PATH,COL], COL a number from 0)";
+        inside = inside.substr(0, comma);
+    }
+    auto* pView = pRoot->findChild<QTreeView*>(Q(name));
+    if (!pView) return L"it has no tree \"" + name + L"\"";
+    if (!pView->isEnabled()) return L"its tree \"" + name + L"\" is disabled";
+    if (value != L"true" && value != L"false" && value != L"click")
+        return L"\"" + value + L"\" is no value for the tree row \"" + entry + L"\" (true, false or click)";
+    const QAbstractItemModel* pModel = pView->model();
+    const QModelIndex index = pModel ? FindRow(*pModel, StringUtil::SplitString(inside, L"/", true), column) : QModelIndex();
+    if (!index.isValid()) return L"the tree \"" + name + L"\" has no row \"" + inside + L"\"";
+    if (!(index.flags() & Qt::ItemIsEnabled)) return L"the row \"" + entry + L"\" is disabled";
+    if (value == L"click") {
+        ClickRow(pView, index, false);
+        return L"";
+    }
+    if (!(index.flags() & Qt::ItemIsUserCheckable) || !index.data(Qt::CheckStateRole).isValid())
+        return L"the row \"" + entry + L"\" has no check box";
+    const Qt::CheckState wanted = value == L"true" ? Qt::Checked : Qt::Unchecked;
+    // A partly checked box takes two clicks to come out unchecked.
+    for (int click = 0; click < 3; ++click) {
+        if (static_cast<Qt::CheckState>(index.data(Qt::CheckStateRole).toInt()) == wanted) return L"";
+        ClickRow(pView, index, true);
+    }
+    return L"the row \"" + entry + L"\" does not come out " + value;
+}
+
+/*! Edits a cell of a table (counted from 0) through the editor its delegate gives the user: a
+    drop-down picks the entry of that text, a line edit takes the text; the delegate then writes
+    the cell. */
+std::wstring FillTableCell(QTableWidget* pTable, const std::wstring& entry, const std::wstring& value) {
+    const std::wstring name = entry.substr(0, entry.find(L'['));
+    const std::wstring inside = entry.substr(name.size() + 1, entry.size() - name.size() - 2);
+    const size_t comma = inside.find(L',');
+    int row = -1;
+    int column = -1;
+    if (comma == std::wstring::npos || !StringUtil::TryParseInt(inside.substr(0, comma), row) ||
+        !StringUtil::TryParseInt(inside.substr(comma + 1), column))
+        return L"\"" + entry + L"\" names no cell (NAME[ROW,COL], both numbers from 0)";
     if (!pTable->isEnabled()) return L"its table \"" + name + L"\" is disabled";
     if (row < 0 || row >= pTable->rowCount() || column < 0 || column >= pTable->columnCount())
-        return L"it has no cell " + cell;
+        return L"it has no cell " + entry;
     const QTableWidgetItem* pItem = pTable->item(row, column);
     if (!pItem || !(pItem->flags() & Qt::ItemIsEnabled) || !(pItem->flags() & Qt::ItemIsEditable))
-        return L"its cell " + cell + L" cannot be edited";
+        return L"its cell " + entry + L" cannot be edited";
     const QModelIndex index = pTable->model()->index(row, column);
     QAbstractItemDelegate* pDelegate = pTable->itemDelegateForColumn(column);
     if (!pDelegate) pDelegate = pTable->itemDelegateForRow(row);
@@ -43,37 +125,30 @@ std::wstring EditTableCell(QTableWidget* pTable, const std::wstring& name, int r
     QStyleOptionViewItem option;
     option.rect = pTable->visualRect(index);
     QWidget* pEditor = pDelegate->createEditor(pTable->viewport(), option, index);
-    if (!pEditor) return L"its cell " + cell + L" gives no editor";
+    if (!pEditor) return L"its cell " + entry + L" gives no editor";
     pDelegate->setEditorData(pEditor, index);
     std::wstring refused;
     if (auto* pBox = qobject_cast<QComboBox*>(pEditor))
-        refused = ChooseInComboBox(pBox, cell, value);
+        refused = FillComboBox(pBox, entry, value);
     else if (auto* pEdit = qobject_cast<QLineEdit*>(pEditor))
         pEdit->setText(Q(value));
     else
-        refused = L"its cell " + cell + L" is edited neither by a line edit nor by a drop-down";
+        refused = L"its cell " + entry + L" is edited neither by a line edit nor by a drop-down";
     if (refused.empty()) pDelegate->setModelData(pEditor, pTable->model(), index);
     delete pEditor;
     return refused;
 }
 
-// Fills in one entry as the user would; answers why it could not, empty when it did.
-std::wstring FillEntry(QDialog* pDialog, const std::wstring& name, const std::wstring& value) {
-    // "table[ROW,COL]": a cell of a table, counted from 0.
-    static const QRegularExpression s_cell(QStringLiteral("^(.+)\\[(\\d+),(\\d+)\\]$"));
-    const QRegularExpressionMatch cell = s_cell.match(Q(name));
-    if (cell.hasMatch()) {
-        const std::wstring tableName = cell.captured(1).toStdWString();
-        auto* pTable = pDialog->findChild<QTableWidget*>(cell.captured(1));
-        if (!pTable) return L"it has no table \"" + tableName + L"\"";
-        bool rowOk = false;
-        bool columnOk = false;
-        const int row = cell.captured(2).toInt(&rowOk);
-        const int column = cell.captured(3).toInt(&columnOk);
-        if (!rowOk || !columnOk) return L"it has no cell " + name;
-        return EditTableCell(pTable, tableName, row, column, value);
+}  // namespace
+
+std::wstring WidgetEntries::Fill(QWidget* pRoot, const std::wstring& name, const std::wstring& value) {
+    if (!pRoot) return L"it has no entries";
+    if (name.size() > 2 && name.back() == L']' && name.find(L'[') != std::wstring::npos && name.find(L'[') > 0) {
+        if (auto* pTable = pRoot->findChild<QTableWidget*>(Q(name.substr(0, name.find(L'[')))))
+            return FillTableCell(pTable, name, value);
+        return FillTreeRow(pRoot, name, value);
     }
-    QWidget* pWidget = pDialog->findChild<QWidget*>(Q(name));
+    QWidget* pWidget = pRoot->findChild<QWidget*>(Q(name));
     if (!pWidget) return L"it has no entry \"" + name + L"\" to fill in";
     if (!pWidget->isEnabled()) return L"its entry \"" + name + L"\" is disabled";
     if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget)) {
@@ -87,9 +162,12 @@ std::wstring FillEntry(QDialog* pDialog, const std::wstring& name, const std::ws
         if (pBox->isChecked() != (value == L"true")) pBox->click();
         return L"";
     }
-    if (auto* pBox = qobject_cast<QComboBox*>(pWidget)) return ChooseInComboBox(pBox, name, value);
-    return L"its entry \"" + name + L"\" is neither a line edit, a check box nor a combo box";
+    if (auto* pBox = qobject_cast<QComboBox*>(pWidget)) return FillComboBox(pBox, name, value);
+    if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget)) return ClickButton(pRoot, pButton, name, value);
+    return L"its entry \"" + name + L"\" is neither a line edit, a check box, a combo box nor a button";
 }
+
+namespace {
 
 // Why the user could not click the button; empty when they could.
 std::wstring Unreachable(QDialog* pDialog, QAbstractButton* pButton) {
@@ -148,7 +226,7 @@ int ModalDialogRunner::Exec(QDialog* pDialog) {
         ++record.answersUsed;
         bool played = true;
         for (const auto& entry : answer.entries) {
-            const std::wstring refused = FillEntry(pDialog, entry.first, entry.second);
+            const std::wstring refused = WidgetEntries::Fill(pDialog, entry.first, entry.second);
             if (refused.empty()) continue;
             NoteUnansweredQuestion(L"dialog " + record.dialog + L": " + refused);
             played = false;

@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "vexa/Document.h"
+
 namespace vexa {
 namespace BuiltInCategoryUniIdentities {
 
@@ -127,4 +129,103 @@ UniIdentity FindByGuid(const Guid& guid) {
 }
 
 }  // namespace BuiltInCategoryUniIdentities
+
+namespace {
+
+using namespace BuiltInCategoryUniIdentities;
+
+struct CategoryRow {
+    const UniIdentity* pUid;
+    const wchar_t* name;
+    bool canHaveMaterial;
+};
+
+// One row per built-in identity, in the order of GetAll.
+const std::vector<CategoryRow>& CategoryRows() {
+    static const std::vector<CategoryRow>* s_rows = new std::vector<CategoryRow>{
+        {&BICU_MODEL_VIEW, L"视图", false},
+        {&BICU_DRAWING_LAYOUT, L"图纸", false},
+        {&BICU_DRAWING_VIEWPORT, L"视口", false},
+        {&BICU_ELEVATION, L"标高", false},
+        {&BICU_REFERENCE_PLANE, L"参照平面", false},
+        {&BICU_REFERENCE_LINE, L"参照线", false},
+        {&BICU_FAMILY_TYPE, L"族类型", false},
+        {&BICU_FAMILY_PARAMETER, L"族参数", false},
+        {&BICU_FAMILY_CONFIG, L"族配置", false},
+        {&BICU_FAMILY_SETTINGS, L"族设置", false},
+        {&BICU_FAMILY_MANAGER, L"族管理器", false},
+        {&BICU_MODEL_LINE, L"模型线", false},
+        {&BICU_DRAWING_LINE, L"详图线", false},
+        {&BICU_SKETCH_LINE, L"草图线", false},
+        {&BICU_SKETCH_AXIS_LINE, L"草图轴线", false},
+        {&BICU_SKETCH_LOCATION_LINE, L"草图定位线", false},
+        {&BICU_PROFILE, L"轮廓", false},
+        {&BICU_FAM_CONSTRAINT, L"族约束", false},
+        {&BICU_DIMENSION_TEXT, L"尺寸标注", false},
+        {&BICU_TEMP_STYLE, L"临时样式", false},
+        {&BICU_HATCH_PATTERN, L"填充图案", false},
+        {&BICU_VIEW_SYMBOL, L"视图符号", false},
+        {&BICU_LENGTH_MEASURE_TOOL, L"长度测量", false},
+        {&BICU_ANGLE_MEASURE_TOOL, L"角度测量", false},
+        {&BICU_IMPORTED_CAD_OBJECT, L"导入对象", false},
+        {&BICU_MEPCONNECTOR, L"机电连接件", false},
+        {&BICU_POINT_FAMILY, L"点族", true},
+        {&BICU_LINE_FAMILY, L"线族", true},
+        {&BICU_AIR_PIPE_FITTINGS, L"风管管件", true},
+        {&BICU_WINDOW, L"窗", true},
+        {&BICU_DOOR, L"门", true},
+        {&BICU_COLUMN, L"柱", true},
+        {&BICU_BEAM, L"梁", true},
+        {&BICU_WALL, L"墙", true},
+        {&BICU_FLOOR, L"楼板", true},
+        {&BICU_ROOF, L"屋顶", true},
+        {&BICU_STAIR, L"楼梯", true},
+        {&BICU_RAILING, L"栏杆扶手", true},
+        {&BICU_GENERIC_MODEL, L"常规模型", true},
+        {&BICU_LINK_DOCUMENT, L"链接文档", false},
+        {&BICU_GRAPHICS_STYLE, L"图形样式", false},
+        {&BICU_GRAPHICS_SETTINGS, L"图形设置", false},
+        {&BICU_VISIBILITY_FILTER, L"显示过滤器", false},
+        {&BICU_WORK_PLANE, L"工作平面", false},
+        {&BICU_SKETCH_PLANE, L"草图平面", false},
+        {&BICU_SKETCH, L"草图", false},
+    };
+    return *s_rows;
+}
+
+// Keeps the library with its document.
+class CategoryLibraryService : public IDocumentService {
+public:
+    ICategoryLibrary library;
+};
+
+const char* const kLibraryKey = "vexa.CategoryLibrary";
+
+}  // namespace
+
+ICategoryLibrary::ICategoryLibrary() {
+    for (const CategoryRow& row : CategoryRows())
+        m_categories.emplace_back(*row.pUid, row.name, UniIdentity::InvalidUid, row.canHaveMaterial);
+}
+
+ICategoryLibrary* ICategoryLibrary::Get(IDocument* pDocument) {
+    if (!pDocument) return nullptr;
+    if (auto* pService = dynamic_cast<CategoryLibraryService*>(pDocument->GetService(kLibraryKey)))
+        return &pService->library;
+    IDocumentService* pService = pDocument->SetService(kLibraryKey, NewOwnerPtr<CategoryLibraryService>());
+    return &static_cast<CategoryLibraryService*>(pService)->library;
+}
+
+const ICategory* ICategoryLibrary::GetCategory(const UniIdentity& uid) const {
+    for (const ICategory& category : m_categories)
+        if (category.GetUniIdentity() == uid) return &category;
+    return nullptr;
+}
+
+std::vector<const ICategory*> ICategoryLibrary::GetAllCategories() const {
+    std::vector<const ICategory*> all;
+    for (const ICategory& category : m_categories) all.push_back(&category);
+    return all;
+}
+
 }  // namespace vexa

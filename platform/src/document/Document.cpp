@@ -175,8 +175,15 @@ void IElementUpdateService::UpdateElements(const std::vector<ElementId>& ids) {
         for (const ElementId& id : ids) m_pDocument->GetRegenerator()->RegenerateElement(id);
 }
 
+namespace {
+int64_t NextRuntimeId() {
+    static int64_t s_next = 0;
+    return ++s_next;
+}
+}  // namespace
+
 IDocument::IDocument(const std::wstring& name, bool isFamilyDocument)
-    : m_name(name), m_isFamilyDocument(isFamilyDocument) {
+    : m_name(name), m_runtimeId(NextRuntimeId()), m_isFamilyDocument(isFamilyDocument) {
     m_updateService.m_pDocument = this;
     m_regenerator.m_pDocument = this;
     m_layoutManager.m_pDocument = this;
@@ -246,7 +253,7 @@ IElement* IDocument::AddElement(OwnerPtr<IElement> opElement) {
             m_pRecording->index[id] = m_pRecording->changes.size();
             m_pRecording->changes.push_back({id, nullptr});
         } else {
-            NoteUnrecordedChange();
+            NoteUnrecordedChange(opElement->IsDisplayState());
         }
     }
     opElement->m_id = id;
@@ -390,21 +397,30 @@ bool IDocument::BeforeElementChange(const ElementId& id) {
         DBG_WARN(L"文档以只读方式打开，不能修改", L"vexa", L"2026-12-21");
         return false;
     }
+    auto it = m_elements.find(id);
     if (!m_pRecording) {
-        NoteUnrecordedChange();
+        NoteUnrecordedChange(it != m_elements.end() && it->second->IsDisplayState());
         return true;
     }
     if (m_pRecording->index.count(id)) return true;
-    auto it = m_elements.find(id);
     m_pRecording->index[id] = m_pRecording->changes.size();
     m_pRecording->changes.push_back({id, it == m_elements.end() ? nullptr : it->second->Clone()});
     return true;
 }
 
-void IDocument::NoteUnrecordedChange() {
+void IDocument::NoteUnrecordedChange(bool displayState) {
     ++m_unrecordedChanges;
     ++m_changeCount;
-    ClearUndoRedo();
+    if (!displayState) ClearUndoRedo();
+}
+
+bool IDocument::IsDisplayStateOnly(const std::vector<Change>& changes) const {
+    for (const Change& change : changes) {
+        const IElement* pNow = GetElement(change.id);
+        const IElement* pKind = pNow ? pNow : change.snapshot.get();
+        if (!pKind || !pKind->IsDisplayState()) return false;
+    }
+    return true;
 }
 
 // Puts the snapshot's state in place and keeps the state it replaced, so the same call undoes it.
@@ -430,7 +446,7 @@ void IDocument::BeginRecording() {
     m_pRecording->nextIdAtStart = m_nextId;
 }
 
-void IDocument::EndRecording(bool commit, const std::wstring& name) {
+void IDocument::EndRecording(bool commit, const std::wstring& name, bool alternate) {
     std::unique_ptr<Recording> recording = std::move(m_pRecording);
     m_regenerator.m_marked.clear();
     if (!recording) return;
@@ -440,6 +456,12 @@ void IDocument::EndRecording(bool commit, const std::wstring& name) {
         return;
     }
     if (recording->changes.empty()) return;
+    if (alternate) {
+        ++m_changeCount;
+        // Its changes stay, but no step of the history can restore what came before them.
+        if (!IsDisplayStateOnly(recording->changes)) ClearUndoRedo();
+        return;
+    }
     m_undo.push_back({name, std::move(recording->changes), recording->redoable});
     m_redo.clear();
     ++m_undoSerial;
@@ -522,7 +544,11 @@ bool IUserTransaction::IsInUserTransaction(const IDocument* pDocument, std::wstr
     return pTransaction != nullptr;
 }
 
-bool IUserTransaction::Commit() {
+bool IUserTransaction::Commit() { return Finish(false); }
+
+bool IUserTransaction::CommitAlternate() { return Finish(true); }
+
+bool IUserTransaction::Finish(bool alternate) {
     if (!m_started) return false;
     m_pDocument->m_regenerator.Regenerate();
     const std::vector<std::wstring> errors =
@@ -543,19 +569,10 @@ bool IUserTransaction::Commit() {
     m_pDocument->CompleteSetUp(false);
     m_started = false;
     m_pDocument->m_pOpenTransaction = nullptr;
-    m_pDocument->EndRecording(true, m_name);
+    m_pDocument->EndRecording(true, m_name, alternate);
     DocumentState& state = DocumentState::Instance();
     if (state.keepCommittedNames) state.committedNames[m_pDocument].push_back(m_name);
     DocumentStore::PostRecoveryCopy(*m_pDocument);
-    return true;
-}
-
-bool IUserTransaction::CommitAlternate() {
-    IDocument* pDocument = m_pDocument;
-    const size_t steps = pDocument->m_undo.size();
-    if (!Commit()) return false;
-    // Its changes stay, but no step of the history can restore what came before them.
-    if (pDocument->m_undo.size() > steps) pDocument->ClearUndoRedo();
     return true;
 }
 

@@ -528,6 +528,11 @@ bool IDocument::SaveAs(const std::wstring& path, bool& isWritten, DocumentSaveRe
     return isWritten;
 }
 
+bool IDocument::SaveAs(const std::wstring& path, int, DocumentSaveResult& result) {
+    bool isWritten = false;
+    return SaveAs(path, isWritten, result);
+}
+
 bool IDocument::SaveTo(const std::wstring& path, bool& isWritten, int& errorCode) {
     std::wstring cause;
     isWritten = SaveToPath(path, true, errorCode, cause);
@@ -622,6 +627,12 @@ bool IDocumentManager::Close(IDocument* pDocument, bool keepRecoveryRecord) {
 }
 
 bool IDocumentManager::CloseDocument(IDocument* pDocument) { return Close(pDocument, false); }
+
+bool IDocumentManager::CloseDocument(int64_t runtimeId) {
+    for (const auto& d : m_documents)
+        if (d->GetRuntimeId() == runtimeId) return Close(d.get(), false);
+    return false;
+}
 
 std::vector<IDocument*> IDocumentManager::GetAllDocuments() const {
     std::vector<IDocument*> docs;

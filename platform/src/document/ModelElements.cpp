@@ -107,6 +107,13 @@ const IGraphicsElementShape* IModelView::GetGraphicsElementShape(const ElementId
     return pElement ? pElement->GetElementModelShape() : nullptr;
 }
 
+bool IModelView::IsElementShown(const IElement* pElement) const {
+    IDocument* pDocument = GetDocument();
+    if (!pDocument || !pElement || !pElement->GetElementModelShape()) return false;
+    if (!IsElementVisibleByElementId(pElement->GetElementId())) return false;
+    return pDocument->GetElementVisibilityFilterManager()->IsElementVisible(pElement, this);
+}
+
 std::vector<ElementId> IModelView::GetReferencedIds() const { return ValidElementIds({m_workLevelId, m_levelId}); }
 
 std::wstring IModelView::DescribeMissingReference(const ElementId& id) const {

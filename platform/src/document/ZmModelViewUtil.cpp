@@ -240,10 +240,8 @@ std::vector<const IGraphicsElementShape*> ZmModelViewUtil::GetVisibleGrepsInMode
     std::vector<const IGraphicsElementShape*> shapes;
     IDocument* pDocument = pModelView ? pModelView->GetDocument() : nullptr;
     if (!pDocument) return shapes;
-    for (const IElement* pElement : pDocument->GetAllElements()) {
-        if (!pModelView->IsElementVisibleByElementId(pElement->GetElementId())) continue;
-        if (const IGraphicsElementShape* pShape = pElement->GetElementModelShape()) shapes.push_back(pShape);
-    }
+    for (const IElement* pElement : pDocument->GetAllElements())
+        if (pModelView->IsElementShown(pElement)) shapes.push_back(pElement->GetElementModelShape());
     return shapes;
 }
 

@@ -193,6 +193,16 @@ FamilyType* FamFamilyManager::AddNewType(const std::wstring& name) {
     return pDocument->AddElementOf(std::move(op));
 }
 
+bool FamFamilyManager::DeleteFamilyType(const std::wstring& name) {
+    IDocument* pDocument = GetDocument();
+    FamilyType* pType = GetFamilyType(name);
+    if (!pDocument || !pType || GetFamilyTypes().size() < 2) return false;
+    const bool wasCurrent = GetCurrentFamilyType() == pType;
+    if (!pDocument->DeleteElement(pType->GetElementId())) return false;
+    if (wasCurrent) SetCurrentFamilyType(GetFamilyTypes().front());
+    return true;
+}
+
 FamilyType* FamFamilyManager::GetCurrentFamilyType() const {
     const std::vector<FamilyType*> types = GetFamilyTypes();
     for (FamilyType* p : types)

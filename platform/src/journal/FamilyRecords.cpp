@@ -131,7 +131,7 @@ bool PrintFamilyTypes(const JournalRecord& record, JournalContext& context) {
 struct Registrar {
     Registrar() {
         JournalPlayer::RegisterRecord(L"family-type", FamilyTypeRecord);
-        JournalPlayer::RegisterPrinter(L"family-types", PrintFamilyTypes, true);
+        JournalPlayer::RegisterNamedPrinter(L"family-types", PrintFamilyTypes);
         JournalPlayer::RegisterPrinter(L"solve", PrintSolve);
     }
 };

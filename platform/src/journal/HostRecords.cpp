@@ -1,6 +1,7 @@
 #include "HostRecords.h"
 
 #include "vexa/CommonDialog.h"
+#include "vexa/FileSystem.h"
 #include "vexa/JournalManager.h"
 #include "vexa/Ui.h"
 
@@ -179,6 +180,13 @@ bool PrintMessageBoxes(const JournalRecord&, JournalContext& context) {
     return true;
 }
 
+bool PrintLog(const JournalRecord& record, JournalContext& context) {
+    const std::vector<std::wstring> lines = LogManager::Get()->GetLines(record.args[1]);
+    if (lines.empty()) context.Print(L"log: none");
+    for (const std::wstring& line : lines) context.Print(L"log: " + line);
+    return true;
+}
+
 bool PrintDialogs(const JournalRecord&, JournalContext& context) {
     if (CommonDialogAnswers::GetModalDialogs().empty()) context.Print(L"dialogs: none");
     for (const ModalDialogRecord& dialog : CommonDialogAnswers::GetModalDialogs())
@@ -203,6 +211,7 @@ void AddHostJournalRecords(std::map<std::wstring, JournalRecordHandler>& records
     printers[L"documents"] = PrintDocuments;
     printers[L"families"] = PrintFamilies;
     printers[L"recorded-commands"] = PrintRecordedCommands;
+    printers[L"log"] = PrintLog;
 }
 
 }  // namespace vexa

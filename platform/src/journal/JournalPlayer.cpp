@@ -1,6 +1,5 @@
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 
 #include "HostRecords.h"
@@ -15,7 +14,8 @@ namespace {
 struct Registry {
     std::map<std::wstring, JournalRecordHandler> records;
     std::map<std::wstring, JournalPrinter> printers;
-    std::set<std::wstring> printersTakingWords;
+    // "print WHAT NAME": printers of one named thing.
+    std::map<std::wstring, JournalPrinter> namedPrinters;
 };
 
 bool& ReplayFlag() {
@@ -168,14 +168,29 @@ bool PrintRecord(const JournalRecord& record, JournalContext& context) {
         context.error = L"print needs what to print";
         return false;
     }
+    auto& named = GetRegistry().namedPrinters;
+    auto namedIt = named.find(record.args[0]);
+    if (namedIt != named.end()) {
+        if (record.args.size() != 2) {
+            context.error = L"print " + record.args[0] + L" takes one name";
+            return false;
+        }
+        return namedIt->second(record, context);
+    }
     auto& printers = GetRegistry().printers;
     auto it = printers.find(record.args[0]);
     if (it == printers.end()) {
         context.error = L"nothing called \"" + record.args[0] + L"\" to print";
         return false;
     }
-    if (record.args.size() > 1 && !GetRegistry().printersTakingWords.count(record.args[0])) {
-        context.error = L"print " + record.args[0] + L" takes no more words: \"" + record.args[1] + L"\"";
+    // "print log CHANNEL" names what it prints; the others take no more words.
+    const size_t words = record.args[0] == L"log" ? 2 : 1;
+    if (record.args.size() < words) {
+        context.error = L"print " + record.args[0] + L" needs a channel";
+        return false;
+    }
+    if (record.args.size() > words) {
+        context.error = L"print " + record.args[0] + L" takes no more words: \"" + record.args[words] + L"\"";
         return false;
     }
     return it->second(record, context);
@@ -272,9 +287,12 @@ void JournalPlayer::RegisterRecord(const std::wstring& keyword, JournalRecordHan
     GetRegistry().records[keyword] = std::move(handler);
 }
 
-void JournalPlayer::RegisterPrinter(const std::wstring& what, JournalPrinter printer, bool takesWords) {
+void JournalPlayer::RegisterNamedPrinter(const std::wstring& what, JournalPrinter printer) {
+    GetRegistry().namedPrinters[what] = std::move(printer);
+}
+
+void JournalPlayer::RegisterPrinter(const std::wstring& what, JournalPrinter printer) {
     GetRegistry().printers[what] = std::move(printer);
-    if (takesWords) GetRegistry().printersTakingWords.insert(what);
 }
 
 std::vector<std::wstring> JournalPlayer::SplitWords(const std::wstring& line) {

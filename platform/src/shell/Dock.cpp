@@ -24,6 +24,21 @@ IDock* IDockManager::AddDock(const std::wstring& name) {
     return m_docks.back().get();
 }
 
+OwnerPtr<IDock> IDockManager::CreateDock(const std::wstring& name, const std::wstring& title) const {
+    OwnerPtr<IDock> opDock = NewOwnerPtr<IDock>(name, title);
+    opDock->m_hidden = true;
+    return opDock;
+}
+
+bool IDockManager::AddDock(OwnerPtr<IDock> opDock, int area, int placement) {
+    if (!opDock || opDock->GetName().empty() || GetDock(opDock->GetName())) return false;
+    opDock->m_area = area;
+    opDock->m_placement = placement;
+    opDock->m_pManager = this;
+    m_docks.push_back(std::move(opDock));
+    return true;
+}
+
 bool IDockManager::RemoveDock(const std::wstring& name) {
     auto it = std::find_if(m_docks.begin(), m_docks.end(), [&](const OwnerPtr<IDock>& d) { return d->GetName() == name; });
     if (it == m_docks.end()) return false;
@@ -38,7 +53,10 @@ std::vector<IDock*> IDockManager::GetDocksInStackingOrder() const {
 }
 
 void IDockManager::Reset() {
+    // Taken out first: a panel destroyed with its dock may still ask the manager for docks.
+    std::vector<OwnerPtr<IDock>> docks = std::move(m_docks);
     m_docks.clear();
+    docks.clear();
     AddDock(kViewManagerDock);
 }
 

@@ -19,6 +19,10 @@ bool IRibbonBar::ActivatePage(const std::wstring& pageName) {
     return true;
 }
 
+void IRibbonBar::Refresh() { ++ShellState::Instance().ribbonRefreshCount; }
+
+int IRibbonBar::GetRefreshCount() const { return ShellState::Instance().ribbonRefreshCount; }
+
 IMainWindow* IMainWindow::GetMainWindow() {
     static IMainWindow* s_window = new IMainWindow();
     return ShellState::Instance().mainWindowAvailable ? s_window : nullptr;

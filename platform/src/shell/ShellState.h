@@ -15,6 +15,7 @@ struct ShellState {
     bool ribbonBarAvailable = true;
     // Whether the main window has a Qt widget (dialogs are parented to it).
     bool mainWindowWidgetAvailable = true;
+    int ribbonRefreshCount = 0;
 };
 
 // The main window's docks, whether or not the UI manager hands them out.

@@ -64,6 +64,11 @@ bool IUiViewEvent::Delete(IUiViewEventHandler* pHandler) { return DeleteWeak(m_h
 void IUiViewEvent::Emit(IUiViewEventArgs* pArgs) { EmitWeak(m_handlers, pArgs); }
 std::vector<IUiViewEventHandler*> IUiViewEvent::GetHandlers() const { return LiveOf(m_handlers); }
 
+bool IUiDocumentEvent::Add(IUiDocumentEventHandler* pHandler) { return AddWeak(m_handlers, pHandler); }
+bool IUiDocumentEvent::Delete(IUiDocumentEventHandler* pHandler) { return DeleteWeak(m_handlers, pHandler); }
+void IUiDocumentEvent::Emit(IUiDocumentEventArgs* pArgs) { EmitWeak(m_handlers, pArgs); }
+std::vector<IUiDocumentEventHandler*> IUiDocumentEvent::GetHandlers() const { return LiveOf(m_handlers); }
+
 bool IUiViewMouseEvent::Add(IUiViewMouseEventHandler* pHandler) { return AddWeak(m_handlers, pHandler); }
 bool IUiViewMouseEvent::Delete(IUiViewMouseEventHandler* pHandler) { return DeleteWeak(m_handlers, pHandler); }
 void IUiViewMouseEvent::Emit(IUiViewMouseEventArgs* pArgs) { EmitWeak(m_handlers, pArgs); }
@@ -124,6 +129,12 @@ void IUiDocument::UpdateView(bool force) {
         if (force) pCanvas->Update(true);
         pCanvas->Refresh();
     }
+}
+
+void IUiDocument::RefreshViews() {
+    ++m_refreshViewsCount;
+    for (IUiView* pView : GetAllUiViews())
+        if (ICanvas* pCanvas = pView->GetCanvas()) pCanvas->Refresh();
 }
 
 void IUiDocument::HandOverCurrentView(IUiDocumentViewManager& manager) {
@@ -253,6 +264,10 @@ bool IUiDocumentViewManager::CloseUiDocument(int uiDocumentId) {
 bool IUiDocumentViewManager::CloseUiDocument(IUiDocument* pUiDocument) {
     auto owns = [&](const auto& d) { return d.get() == pUiDocument; };
     if (std::none_of(m_uiDocuments.begin(), m_uiDocuments.end(), owns)) return false;
+    if (m_hasDocumentEvent) {
+        IUiDocumentEventArgs args(UiDocumentEvent_PreClose, pUiDocument);
+        m_documentEvent.Emit(&args);
+    }
     UiToolEvent::Emit({UiToolEvent_UiDocumentClosing, pUiDocument, nullptr});
     const bool heldCurrent = m_pCurrentView && m_pCurrentView->GetUiDocument() == pUiDocument;
     if (heldCurrent) {
@@ -304,14 +319,20 @@ IUiView* IUiDocumentViewManager::CreateUiView(IUiDocument* pUiDocument, IModelVi
 bool IUiDocumentViewManager::ActivateUiView(IUiView* pView, bool) {
     if (!pView) return false;
     if (m_pCurrentView == pView) return true;
+    IUiDocument* pWasCurrent = GetCurrentUiDocument();
     if (m_pCurrentView) {
         IUiViewEventArgs args(UiViewEvent_Deactivated, m_pCurrentView);
         m_viewEvent.Emit(&args);
     }
     m_pCurrentView = pView;
-    if (IUiDocument* pUiDocument = pView->GetUiDocument()) {
+    IUiDocument* pUiDocument = pView->GetUiDocument();
+    if (pUiDocument) {
         pUiDocument->m_pLastActive = WeakPtr<IUiView>(pView);
         pUiDocument->m_lastActivation = ++m_activationCount;
+    }
+    if (pUiDocument && pUiDocument != pWasCurrent && m_hasDocumentEvent) {
+        IUiDocumentEventArgs documentArgs(UiDocumentEvent_Activated, pUiDocument);
+        m_documentEvent.Emit(&documentArgs);
     }
     IUiViewEventArgs args(UiViewEvent_Activated, pView);
     m_viewEvent.Emit(&args);
