@@ -236,6 +236,12 @@ TEST_F(ModelLineTest, ALineFollowsItsPlaneAndTheWorkPlaneFollowsItsReferencePlan
     ASSERT_EQ(points.size(), 2u);
     ExpectNear(points[0].second, Vector3d(250, 0, 0), "line start");
     ExpectNear(points[1].second, Vector3d(250, 1, 0), "line end");
+
+    // A deleted plane leaves the work plane where the plane was when it was chosen.
+    ASSERT_TRUE(Committed(L"删除", [&] { return Doc()->DeleteElement(f.plane); }));
+    EXPECT_EQ(ZmModelViewUtil::GetReferencePlaneIdOfWorkPlane(pPlan), ElementId());
+    ExpectNear(ZmModelViewUtil::GetWorkPlaneCoordinate(pPlan).GetOrigin(), Vector3d(0, 0, 0), "without the plane");
+    ExpectNear(ZmModelViewUtil::GetWorkPlaneCoordinate(pPlan).GetZ(), Vector3d(1, 0, 0), "without the plane");
 }
 
 TEST_F(ModelLineTest, TheWorkPlaneOfAViewAnswersItsQuestions) {
@@ -322,6 +328,33 @@ TEST_F(ModelLineTest, ReferencePlanesHaveATypeAndAPlane) {
     ExpectNear(opPlane->GetDirectionU(), Vector3d(0, 1, 0), "U");
     ASSERT_NE(SaveAndReopen(), nullptr);
     EXPECT_EQ(Doc()->GetElement(f.plane)->QueryObject<IReferencePlane>()->GetReferencePlaneType(), 2);
+}
+
+TEST_F(ModelLineTest, APlaneOfOddDirectionsStillGivesCoordinates) {
+    struct Case {
+        const char* name;
+        Vector3d normal, direction;
+        Vector3d x, z;
+    };
+    const Case cases[] = {
+        {"as made", {1, 0, 0}, {0, 1, 0}, {0, 1, 0}, {1, 0, 0}},
+        {"a direction off the plane", {0, 0, 2}, {1, 0, 1}, {1, 0, 0}, {0, 0, 1}},
+        {"a direction along the normal", {0, 0, 1}, {0, 0, -3}, {1, 0, 0}, {0, 0, 1}},
+        {"no direction", {1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 0, 0}},
+        {"no normal", {0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
+    };
+    IReferencePlane* pPlane = Doc()->GetElement(f.plane)->QueryObject<IReferencePlane>();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Committed(L"plane", [&] {
+            pPlane->SetNormal(c.normal);
+            pPlane->SetDirection(c.direction);
+            return true;
+        }));
+        const Coordinate3d cs = UiPlatformUtils::GetPlaneCoordinate3d(Doc(), f.plane);
+        ExpectNear(cs.GetX(), c.x, c.name);
+        ExpectNear(cs.GetZ(), c.z, c.name);
+        EXPECT_TRUE(std::isfinite(cs.GetY().Length())) << c.name;
+    }
 }
 
 TEST_F(ModelLineTest, RectangleCornersLieOnTheWorkPlane) {

@@ -197,3 +197,29 @@ TEST_F(SolverTest, AReferenceThatNoLongerResolvesIsItsOwnCode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SolverTest, ALabelledAngleTurnsItsLines) {
+    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pDocument, L"angle");
+    ParameterStorageType storage;
+    UniIdentity unit, type;
+    FamFamilyManager::GetFamilyParameterDefinition(tfam::FamilyParameterType::Angle, storage, unit, type);
+    tfam::FamParameterDefinition* pAngleParameter =
+        Manager()->AddFamilyParameterDefinition(L"角度", tfam::FamilyParameterType::Angle, storage, unit, type, false);
+    ASSERT_NE(pAngleParameter, nullptr);
+    IModelLine* pA = IModelLine::Create(m_pDocument, m_level, ILine2d::Create(Vector2d(0, 1000), Vector2d(1000, 1000)), 0);
+    IModelLine* pB = IModelLine::Create(m_pDocument, m_level, ILine2d::Create(Vector2d(0, 1000), Vector2d(866, 1500)), 0);
+    tfam::FamAngleConstraint* pAngle = tfam::FamAngleConstraint::Create(m_pDocument, ElementId(), ElementId(), Coordinate3d());
+    pAngle->AddReference({pA->GetElementId(), {ElementCurve::CurveNodeId}, GNRT_Node});
+    pAngle->AddReference({pB->GetElementId(), {ElementCurve::CurveNodeId}, GNRT_Node});
+    ASSERT_TRUE(pAngle->SetLabel(pAngleParameter->GetElementId()));
+    for (double degrees : {30.0, 45.0, 90.0}) {
+        ASSERT_TRUE(Manager()->SetParameterValueAsDouble(pAngleParameter, degrees * Constants::MATH_PI / 180));
+        ASSERT_EQ(SolverHelper::SolveDocument(m_pDocument), 0) << degrees;
+        EXPECT_NEAR(pAngle->CalcAngleDim() * 180 / Constants::MATH_PI, degrees, 1e-6) << degrees;
+    }
+    op->Commit();
+}
+
+}  // namespace

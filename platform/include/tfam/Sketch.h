@@ -96,6 +96,8 @@ public:
     vexa::ElementId GetSketchPlaneId() const { return m_curve.GetPlaneId(); }
     const vexa::ElementCurve& GetCurve() const override { return m_curve; }
     const vexa::ICurve2d* GetCurve2d() const { return m_curve.GetCurve2d(); }
+    // A new curve in the sketch plane's coordinates; false for none or a refused change.
+    bool SetCurve2d(vexa::OwnerPtr<vexa::ICurve2d> opCurve);
     // Its ends in world coordinates (zero when its plane is gone).
     vexa::Vector3d GetStartPoint() const;
     vexa::Vector3d GetEndPoint() const;
@@ -140,6 +142,11 @@ public:
     static Fam2DSketchLine* CreateAsAxis(vexa::IDocument* pDocument, const vexa::ElementId& sketchId,
                                          const vexa::ElementId& sketchPlaneId, const vexa::Vector3d& start,
                                          const vexa::Vector3d& end);
+
+private:
+    static Fam2DSketchLine* Make(vexa::IDocument* pDocument, const vexa::ElementId& sketchId,
+                                 const vexa::ElementId& sketchPlaneId, const vexa::Vector3d& start,
+                                 const vexa::Vector3d& end, bool isAxis);
 };
 
 /*! A circular sketch curve, turning counter-clockwise about the sketch plane's normal when the

@@ -148,6 +148,7 @@ private:
     ModelViewCamera m_camera;
     ElementId m_levelId;
     PlanViewRange m_viewRange;
+    // Read by WorkPlane::Get, which GetWorkPlaneId itself asks.
     friend class WorkPlane;
     ElementId m_workPlaneId;
     ElementId m_reservedElementId;

@@ -78,7 +78,7 @@ public:
     // The reference plane the view's work plane follows; invalid when it follows none.
     static ElementId GetReferencePlaneIdOfWorkPlane(const IModelView* pModelView);
     /*! Makes the view's work plane follow a reference plane of its document, taking the plane's
-        name, in the open transaction (the work-plane element is made when the view has none);
+        name and its present place (kept when the plane is deleted), in the open transaction (the work-plane element is made when the view has none);
         an invalid id lets it go. False for another element or a refused change. */
     static bool SetReferencePlaneIdOfWorkPlane(IModelView* pModelView, const ElementId& referencePlaneId);
     // The name the view's work plane is shown by; empty when it has none.

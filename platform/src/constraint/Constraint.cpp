@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "NodeIdText.h"
 #include "vexa/Document.h"
 #include "vexa/ReferenceElements.h"
 #include "vexa/Services.h"
@@ -13,12 +14,6 @@ using namespace vexa;
 using namespace vexa::ElementXml;
 
 VEXA_REGISTER_ELEMENT_KIND(FamConstraint);
-
-namespace {
-
-bool IsKnownType(int type) {
-    return type == ECT_Parallel || type == ECT_Perpendicular || type == ECT_Coincident || type == ECT_Alignment;
-}
 
 std::wstring FormatNodeIds(const GraphicsNodeIdPath& ids) {
     std::wstring text;
@@ -38,6 +33,12 @@ bool ParseNodeIds(const std::wstring& text, GraphicsNodeIdPath& ids) {
         ids.push_back(GraphicsNodeId(value));
     }
     return in.eof();
+}
+
+namespace {
+
+bool IsKnownType(int type) {
+    return type == ECT_Parallel || type == ECT_Perpendicular || type == ECT_Coincident || type == ECT_Alignment;
 }
 
 // Null with a warning when the reference cannot be tied: missing, or naming what the document lacks.

@@ -4,6 +4,7 @@
 #include <limits>
 #include <pugixml.hpp>
 
+#include "NodeIdText.h"
 #include "SolverGeometry.h"
 #include "vexa/Document.h"
 #include "vexa/ModelElements.h"
@@ -163,9 +164,7 @@ void FamDimConstraint::WriteFields(pugi::xml_node& node) const {
     for (const DimensionReference& r : m_references) {
         pugi::xml_node child = node.append_child("Reference");
         WriteId(child, "element", r.elementId);
-        std::wstring ids;
-        for (const GraphicsNodeId& id : r.ids) ids += (ids.empty() ? L"" : L" ") + std::to_wstring(id.AsInt64());
-        WriteText(child, "nodes", ids);
+        WriteText(child, "nodes", FormatNodeIds(r.ids));
         WriteInt(child, "type", r.referenceType);
     }
 }
@@ -180,13 +179,9 @@ bool FamDimConstraint::ReadFields(const Reader& node) {
     for (pugi::xml_node child : node.Node().children("Reference")) {
         DimensionReference r;
         std::wstring ids;
-        if (!ReadId(child, "element", r.elementId) || !ReadText(child, "nodes", ids) || !ReadInt(child, "type", r.referenceType))
+        if (!ReadId(child, "element", r.elementId) || !ReadText(child, "nodes", ids) || !ParseNodeIds(ids, r.ids) ||
+            !ReadInt(child, "type", r.referenceType))
             return false;
-        for (const std::wstring& part : StringUtil::SplitString(ids, L" ", false)) {
-            int64_t v = 0;
-            if (!StringUtil::TryParseInt64(part, v)) return false;
-            r.ids.push_back(GraphicsNodeId(v));
-        }
         m_references.push_back(r);
     }
     return true;

@@ -380,6 +380,12 @@ private:
                 const double s = c.type == SLVS_C_PARALLEL ? a.Cross(b).Length() : std::fabs(a.Dot(b));
                 return s / (a.Length() * b.Length()) <= kRatioTolerance * 1e3;
             }
+            case SLVS_C_ANGLE: {
+                const Vector3d a = direction(c.entityA), b = direction(c.entityB);
+                if (a.Length() < kLengthTolerance || b.Length() < kLengthTolerance) return false;
+                const double cosine = std::max(-1.0, std::min(1.0, a.Dot(b) / (a.Length() * b.Length())));
+                return std::fabs(std::acos(cosine) * 180 / Constants::MATH_PI - c.valA) <= 1e-6;
+            }
             case SLVS_C_WHERE_DRAGGED: return (Solved(c.ptA) - Position(c.ptA)).Length() <= kLengthTolerance;
             default: return false;
         }
@@ -470,6 +476,19 @@ bool Build(IDocument* pDocument, System& system, const IElement* pSketch, const 
             lost = L"等分尺寸 " + std::to_wstring(pDimension->GetElementId().AsInt64()) + L" 的参照无法求解";
             return false;
         }
+    }
+    for (FamAngleConstraint* pAngle : Taken<FamAngleConstraint>(pDocument, pSketch, pSet)) {
+        double value = 0;
+        if (!pAngle->GetDrivingValue(value)) continue;
+        const std::vector<DimensionReference>& refs = pAngle->GetReferences();
+        const Entity a = refs.size() == 2 ? system.EntityFor(refs[0], lost) : Entity();
+        const Entity b = refs.size() == 2 ? system.EntityFor(refs[1], lost) : Entity();
+        // Angles hold between lines; one naming a plane is not modelled yet and is reported, not dropped.
+        if (a.kind != Entity::Kind::Line || b.kind != Entity::Kind::Line) {
+            lost = L"角度尺寸 " + std::to_wstring(pAngle->GetElementId().AsInt64()) + L" 的参照无法求解";
+            return false;
+        }
+        system.Add(pAngle->GetElementId(), SLVS_C_ANGLE, SLVS_FREE_IN_3D, value * 180 / Constants::MATH_PI, 0, 0, a.h, b.h);
     }
     if (pReferences)
         for (const SolverReference& r : *pReferences) {

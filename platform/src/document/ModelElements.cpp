@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 #include <pugixml.hpp>
 #include <unordered_set>
@@ -263,8 +264,15 @@ bool IReferencePlane::SetReferencePlaneType(int type) {
 }
 
 Coordinate3d IReferencePlane::GetPlaneCoordinate3d() const {
-    const Vector3d x = m_direction.Normalized();
-    return Coordinate3d(m_origin, x, m_normal.Normalized().Cross(x));
+    const Vector3d n = m_normal.Normalized();
+    if (n.IsZero()) return Coordinate3d(m_origin, Vector3d::UnitX(), Vector3d::UnitY());
+    // A direction off the plane is taken into it; one along the normal gives way to a world axis.
+    Vector3d x = m_direction - n * m_direction.Dot(n);
+    if (!x.Normalize()) {
+        const Vector3d axis = std::fabs(n.X()) < 0.9 ? Vector3d::UnitX() : Vector3d::UnitY();
+        x = (axis - n * axis.Dot(n)).Normalized();
+    }
+    return Coordinate3d(m_origin, x, n.Cross(x));
 }
 
 OwnerPtr<IPlane> IReferencePlane::GetPlane() const {

@@ -207,7 +207,9 @@ bool ZmModelViewUtil::SetReferencePlaneIdOfWorkPlane(IModelView* pModelView, con
     }
     WorkPlane* pPlane = WorkPlane::GetOrCreate(pModelView);
     if (!pPlane || !pPlane->SetReferencePlaneId(referencePlaneId)) return false;
-    return !pReference || pPlane->SetWorkPlaneName(pReference->GetName());
+    // The plane's place is kept too, so the work plane stays there if the plane is deleted.
+    return !pReference || (pPlane->SetCoordinate(pReference->GetPlaneCoordinate3d()) &&
+                           pPlane->SetWorkPlaneName(pReference->GetName()));
 }
 
 std::wstring ZmModelViewUtil::GetWorkPlaneName(const IModelView* pModelView) {

@@ -173,6 +173,11 @@ FamSketchCurve* FamSketchCurve::AddToSketch(IDocument* pDocument, OwnerPtr<FamSk
     return static_cast<FamSketchCurve*>(pDocument->AddElement(OwnerPtr<IElement>(std::move(opCurve))));
 }
 
+bool FamSketchCurve::SetCurve2d(OwnerPtr<ICurve2d> opCurve) {
+    if (!opCurve) return false;
+    return SetField(m_curve, ElementCurve(m_curve.GetPlaneId(), std::move(opCurve)));
+}
+
 Vector3d FamSketchCurve::GetStartPoint() const {
     OwnerPtr<ICurve3d> opCurve = m_curve.GetCurve3d(GetDocument());
     return opCurve ? opCurve->GetStartPoint() : Vector3d();
@@ -201,25 +206,25 @@ bool FamSketchCurve::ReadFields(const Reader& node) {
     return ReadId(node, "sketch", m_sketchId) && m_curve.Read(node) && ReadBool(node, "axis", m_isAxis);
 }
 
-Fam2DSketchLine* Fam2DSketchLine::Create(IDocument* pDocument, const ElementId& sketchId, const ElementId& sketchPlaneId,
-                                         const Vector3d& start, const Vector3d& end, int) {
+Fam2DSketchLine* Fam2DSketchLine::Make(IDocument* pDocument, const ElementId& sketchId, const ElementId& sketchPlaneId,
+                                       const Vector3d& start, const Vector3d& end, bool isAxis) {
     Coordinate3d cs;
     if (!SketchPlaneCoordinate(pDocument, sketchPlaneId, cs)) return nullptr;
     return static_cast<Fam2DSketchLine*>(AddToSketch(pDocument, NewOwnerPtr<Fam2DSketchLine>(), sketchId,
                                                      sketchPlaneId,
                                                      ILine2d::Create(cs.GetLocalPointXY(start), cs.GetLocalPointXY(end)),
-                                                     false));
+                                                     isAxis));
+}
+
+Fam2DSketchLine* Fam2DSketchLine::Create(IDocument* pDocument, const ElementId& sketchId, const ElementId& sketchPlaneId,
+                                         const Vector3d& start, const Vector3d& end, int) {
+    return Make(pDocument, sketchId, sketchPlaneId, start, end, false);
 }
 
 Fam2DSketchLine* Fam2DSketchLine::CreateAsAxis(IDocument* pDocument, const ElementId& sketchId,
                                                const ElementId& sketchPlaneId, const Vector3d& start,
                                                const Vector3d& end) {
-    Coordinate3d cs;
-    if (!SketchPlaneCoordinate(pDocument, sketchPlaneId, cs)) return nullptr;
-    return static_cast<Fam2DSketchLine*>(AddToSketch(pDocument, NewOwnerPtr<Fam2DSketchLine>(), sketchId,
-                                                     sketchPlaneId,
-                                                     ILine2d::Create(cs.GetLocalPointXY(start), cs.GetLocalPointXY(end)),
-                                                     true));
+    return Make(pDocument, sketchId, sketchPlaneId, start, end, true);
 }
 
 Fam2DSketchArc* Fam2DSketchArc::Create(IDocument* pDocument, const ElementId& sketchId, const ElementId& sketchPlaneId,

@@ -1,0 +1,14 @@
+// Node id paths as the constraint area's records write them: the ids in decimal, one space apart.
+#pragma once
+
+#include <string>
+
+#include "vexa/GraphicsNodes.h"
+
+namespace tfam {
+
+std::wstring FormatNodeIds(const vexa::GraphicsNodeIdPath& ids);
+// False for a text that is not such a list (a negative id included).
+bool ParseNodeIds(const std::wstring& text, vexa::GraphicsNodeIdPath& ids);
+
+}  // namespace tfam
