@@ -94,9 +94,7 @@ std::wstring Geometry(const IElement& element) {
 }
 
 bool PrintElements(const JournalRecord&, JournalContext& context) {
-    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
-    IUiDocument* pUiDocument = pManager ? pManager->GetCurrentUiDocument() : nullptr;
-    IDocument* pDocument = pUiDocument ? pUiDocument->GetDbDocument() : nullptr;
+    const IDocument* pDocument = UiDocumentViewUtils::GetCurrentDocument();
     if (!pDocument) {
         context.error = L"no current document";
         return false;

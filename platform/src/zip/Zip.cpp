@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -96,7 +97,18 @@ bool CheckClaims(zip_t* pArchive, std::wstring* pError) {
 class Utf8Check {
 public:
     bool Feed(const char* p, size_t n) {
-        for (size_t i = 0; i < n && m_ok; ++i) Take(static_cast<unsigned char>(p[i]));
+        for (size_t i = 0; i < n && m_ok;) {
+            // Plain ASCII, eight bytes at a time, between sequences.
+            if (m_remaining == 0 && n - i >= 8) {
+                uint64_t word;
+                std::memcpy(&word, p + i, 8);
+                if ((word & 0x8080808080808080ull) == 0) {
+                    i += 8;
+                    continue;
+                }
+            }
+            Take(static_cast<unsigned char>(p[i++]));
+        }
         return m_ok;
     }
     bool Finish() const { return m_ok && m_remaining == 0; }
