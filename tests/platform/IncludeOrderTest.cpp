@@ -25,7 +25,7 @@
 //   dialog     CommonDialog (message boxes, file dialogs),                  tracking and below
 //              ModalDialogRunner, their queued answers
 //   ui         Ui, Canvas, SnapSettings, Snapper, TemporaryDimension        dialog and below
-//   shell      Shell, Dock, TitleBar                                        ui and below
+//   shell      Shell, Dock, TitleBar, TableItemDelegate                     ui and below
 //   ryx        ryx/Ryx (the new UI's main window, toolbars, canvas)         shell and below
 //   command    Command, Action*, PickFilter, PickTarget, Pick*Action,       ryx and below
 //              ViewInput; listens to the UI's tool requests
@@ -107,6 +107,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/Shell.h", "shell"},
     {"vexa/Dock.h", "shell"},
     {"vexa/TitleBar.h", "shell"},
+    {"vexa/TableItemDelegate.h", "shell"},
     {"ryx/Ryx.h", "ryx"},
     {"vexa/Command.h", "command"},
     {"vexa/Action.h", "command"},

@@ -130,6 +130,9 @@ public:
         explicit LogWriter(const std::wstring& channel) : m_channel(channel) {}
         const std::wstring& GetChannel() const { return m_channel; }
         void JournalDumpLine(const std::wstring& line);
+        /*! One line of a kind (the host's numbering of what is logged) on the channel; the kind and
+            the flag pick no other channel and change nothing written. */
+        void WriteLine(int type, const std::wstring& text, bool flag);
         /*! Appends the line to this channel, in order, and to the special file of that name in the
             log folder. The two flags (flush, with a time stamp) are the host's; lines are written
             as given. */
