@@ -244,7 +244,10 @@ TEST_F(ModelDataTest, AFamilyOfTheEarlierWriterOpensWithTheValuesItHolds) {
     ASSERT_NE(pDocument, nullptr);
     EXPECT_EQ(code, DocumentOpen_NoError);
     const std::vector<std::wstring> registered = ElementKindRegistry::GetKinds();
-    EXPECT_EQ(KindsOf(pDocument), std::set<std::wstring>(registered.begin(), registered.end()));
+    // Every kind but those that came after the earlier writer.
+    std::set<std::wstring> known(registered.begin(), registered.end());
+    for (const wchar_t* later : {L"GraphicsMaterial", L"LineType"}) known.erase(later);
+    EXPECT_EQ(KindsOf(pDocument), known);
 
     const std::string xml = pDocument->GetModelDataXml();
     EXPECT_NE(xml, earlier);

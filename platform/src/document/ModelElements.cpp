@@ -79,6 +79,7 @@ bool IModelView::IsElementShown(const IElement* pElement) const {
     IDocument* pDocument = GetDocument();
     if (!pDocument || !pElement || !pElement->GetElementModelShape()) return false;
     if (!IsElementVisibleByElementId(pElement->GetElementId())) return false;
+    if (!IsCategoryVisible(pElement->GetCategoryUid())) return false;
     return pDocument->GetElementVisibilityFilterManager()->IsElementVisible(pElement, this);
 }
 
@@ -141,6 +142,7 @@ void IModelView::WriteFields(pugi::xml_node& node) const {
         pugi::xml_node child = node.append_child("Hidden");
         WriteId(child, "id", id);
     }
+    WriteCategoryGraphics(node);
 }
 
 bool IModelView::ReadFields(const ElementXml::Reader& node) {
@@ -167,7 +169,8 @@ bool IModelView::ReadFields(const ElementXml::Reader& node) {
            ReadDouble(node, "rangeTop", m_viewRange.top) && ReadDouble(node, "rangeCutPlane", m_viewRange.cutPlane) &&
            ReadDouble(node, "rangeBottom", m_viewRange.bottom) &&
            ReadDouble(node, "rangeViewDepth", m_viewRange.viewDepth) &&
-           ReadId(node, "reservedElement", m_reservedElementId) && ReadHiddenElements(node.Node(), m_invisibleElementIds);
+           ReadId(node, "reservedElement", m_reservedElementId) && ReadHiddenElements(node.Node(), m_invisibleElementIds) &&
+           ReadCategoryGraphics(node.Node());
 }
 
 void IDrawingViewport::SetModelViewId(const ElementId& id) { SetField(m_modelViewId, id); }
