@@ -28,6 +28,8 @@
 #include "Commands/SwitchTo3DViewCmd.h"
 #include "Commands/TileWndCmd.h"
 #include "LoadTimeStatics.h"
+#include "import/ExportRevitAutoTestCmd.h"
+#include "import/ImportRevitCmd.h"
 #include "Test/CmdTestDeleteFamilyType.h"
 #include "Test/CmdTestLoadFamilyWithFirstType.h"
 
@@ -74,6 +76,8 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(76, vexa::SaveFileCmd));
     steps.push_back(CARVEL_COMMAND_ROW(77, vexa::SwitchTo3DViewCmd));
     steps.push_back(CARVEL_COMMAND_ROW(78, vexa::TileWndCmd));
+    steps.push_back(CARVEL_COMMAND_ROW(79, vexa::ImportRevitCmd));
+    steps.push_back(CARVEL_COMMAND_ROW(80, vexa::ExportRevitAutoTestCmd));
     Append(steps, ImportStaticSteps());
     steps.push_back(CARVEL_COMMAND_ROW(81, CmdTestDeleteFamilyType));
     steps.push_back(CARVEL_COMMAND_ROW(82, CmdTestLoadFamilyWithFirstType));

@@ -54,14 +54,15 @@ bool UsableFolder(const std::wstring& path) {
 
 void PrintUsage() {
     std::cout << "usage: vexa-host [--addins-dir DIR] [--log-dir DIR] [--temp-dir DIR] [--work-dir DIR]\n"
-                 "                 [--out-dir DIR] [--new-ui | --classic-ui] [--verbose]\n"
+                 "                 [--out-dir DIR] [--app-data-dir DIR] [--new-ui | --classic-ui] [--verbose]\n"
                  "                 (--list-commands | --journal FILE)\n";
 }
 
 // What an option that takes a value needs; empty for the others.
 std::string OptionValue(const std::string& arg) {
     if (arg == "--journal") return "a journal file";
-    if (arg == "--addins-dir" || arg == "--log-dir" || arg == "--temp-dir" || arg == "--work-dir" || arg == "--out-dir")
+    if (arg == "--addins-dir" || arg == "--log-dir" || arg == "--temp-dir" || arg == "--work-dir" || arg == "--out-dir" ||
+        arg == "--app-data-dir")
         return "a folder";
     return "";
 }
@@ -99,12 +100,14 @@ private:
 };
 
 // Where the journal's outputs go: made when missing, named $OUT in journal paths, and the only
-// folder documents are saved in.
+// folder documents are saved in; the user's application data goes below it too, so what the
+// commands save there (the importer's nested families) stays inside.
 bool SetOutputFolder(const char* path) {
     const std::wstring folder = AbsoluteDir(path);
     if (!vexa::FileUtility::CreateDirectories(folder)) return false;
     vexa::JournalPlayer::SetPathName(L"OUT", folder);
     vexa::Testing::SetSaveFolder(folder);
+    vexa::Testing::SetLocalAppDataFolder(vexa::FilePath::Combine(folder, L"appdata"));
     return true;
 }
 
@@ -123,6 +126,7 @@ int main(int argc, char** argv) {
     bool listCommands = false;
     bool verbose = false;
     const char* outputFolder = nullptr;
+    std::wstring appDataDir;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--list-commands") {
@@ -143,6 +147,8 @@ int main(int argc, char** argv) {
             vexa::Testing::SetNewUiEnabled(false);
         } else if (arg == "--out-dir" && i + 1 < argc) {
             outputFolder = argv[++i];
+        } else if (arg == "--app-data-dir" && i + 1 < argc) {
+            appDataDir = AbsoluteDir(argv[++i]);
         } else if (arg == "--verbose") {
             verbose = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -171,6 +177,7 @@ int main(int argc, char** argv) {
         std::cerr << "vexa-host: --out-dir: cannot make the folder " << outputFolder << "\n";
         return 2;
     }
+    if (!appDataDir.empty()) vexa::Testing::SetLocalAppDataFolder(appDataDir);
     // The family templates the build writes beside the executables, named $TEMPLATES in journals.
     const std::wstring templates = vexa::FileSystem::GetCanonicalPath(ExecutableDir() + L"/../data/templates");
     if (vexa::FileInfo(templates).IsDirectory()) vexa::JournalPlayer::SetPathName(L"TEMPLATES", templates);

@@ -89,6 +89,10 @@ TEST_F(NewFileCmdTest, ANewFamilyFromATemplateInBothFormsAndBothUis) {
         Testing::ResetHostState();
         m_folders.reset(new fixtures::HostFolders());
         Testing::SetCommonAppDataFolder(Path(L"appdata"));
+        // A template folder of this test's own: the in-house one beside the executable is shared
+        // with the tests running beside this one.
+        Testing::SetPublishConfigRecord(PublishConfigRecordNames::InHouseMode, L"false");
+        FileUtility::CreateDirectories(Path(L"appdata/Orvane/Carvel/Templates"));
         Testing::SetNewUiEnabled(c.newUi);
         const std::wstring path = TemplatePath(L"门");
         if (c.dialog) {
@@ -97,7 +101,7 @@ TEST_F(NewFileCmdTest, ANewFamilyFromATemplateInBothFormsAndBothUis) {
             ASSERT_EQ(Testing::GetFileDialogs().size(), 1u) << c.name;
             EXPECT_EQ(Testing::GetFileDialogs()[0].title, L"打开构件样板") << c.name;
             EXPECT_EQ(Testing::GetFileDialogs()[0].filter, L"构件(*.fmx)") << c.name;
-            EXPECT_EQ(Testing::GetFileDialogs()[0].folder, NewFileCmd::GetTemplateFolderPath()) << c.name;
+            EXPECT_EQ(Testing::GetFileDialogs()[0].folder, Path(L"appdata/Orvane/Carvel/Templates/")) << c.name;
         } else {
             ASSERT_TRUE(NewFamilyFrom(path)) << c.name;
         }

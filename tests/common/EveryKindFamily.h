@@ -59,7 +59,17 @@ inline vexa::IDocument* CreateEveryKindFamily(const std::wstring& name) {
     auto* pViewport = Add<IDrawingViewport>(pDocument, L"视口");
     pViewport->SetModelViewId(f.plan);
     pLayout->AddViewport(pViewport->GetElementId());
-    Add<FamilyConfigElement>(pDocument, L"椅子")->SetFamilyFilePath(L"/families/椅子.fmx");
+    auto* pChair = Add<FamilyConfigElement>(pDocument, L"椅子");
+    pChair->SetFamilyFilePath(L"/families/椅子.fmx");
+    auto* pSeat = Add<FamilyParameterDefinition>(pDocument, L"座高");
+    pSeat->SetParameterKind(FamilyParameterKind_Length);
+    pSeat->SetValueText(L"450");
+    pSeat->SetFamilyId(pChair->GetElementId());
+    pSeat->SetParameterUid(UniIdentity(GuidUtils::FromName(L"座高"), L""));
+    pChair->AddFamilyType(L"餐椅", {{L"座高", L"450"}});
+    InstanceType* pInstanceType = pChair->GetInstanceTypeByName(L"餐椅");
+    pInstanceType->AddBinding(pSeat->GetParameterDefinitionId(), pSeat->GetParameterDefinitionId(), ElementId(), false);
+    pInstanceType->SetValueTexts({{pSeat->GetParameterUid(), L"460.5"}});
     Add<IGenericElement>(pDocument, L"graphics")->SetGraphics(EveryGraphicsPiece());
     auto* pLink = Add<ILinkDocumentElement>(pDocument, L"link");
     pLink->SetLinkedFilePath(L"/links/楼.fmx");

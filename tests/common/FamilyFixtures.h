@@ -38,6 +38,7 @@ public:
         vexa::Testing::SetTempFolder(m_root / L"temp");
         vexa::Testing::SetLogFolder(m_root / L"logs");
         vexa::Testing::SetWorkingFolder(m_root / L"work");
+        vexa::Testing::SetLocalAppDataFolder(m_root / L"appdata");
         vexa::FileUtility::CreateDirectories(m_root / L"work");
     }
     const TempFolder& Root() const { return m_root; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "common/FamilyFixtures.h"
@@ -558,4 +559,50 @@ TEST_F(StoreTest, ClosingADocumentClosesItsUiDocuments) {
     EXPECT_EQ(Manager()->GetDocumentCount(), 1);
     pManager->CloseUiDocument(pSecond);
     EXPECT_EQ(Manager()->GetDocumentCount(), 0);
+}
+
+// Closing moves the working folder out of the way and removes it behind the close; what a run
+// that died left of either kind goes at the next open, and nothing else does.
+TEST_F(StoreTest, FoldersOfADeadRunGoAtTheNextOpen) {
+    const std::wstring path = Path(L"family.fmx");
+    const fixtures::SampleFamily sample = fixtures::CreateSampleFamily(L"x");
+    ASSERT_TRUE(fixtures::SaveFamily(sample.pDocument, path));
+    Manager()->CloseDocument(sample.pDocument);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::wstring dead = std::to_wstring(child);
+    const std::wstring alive = std::to_wstring(::getpid());
+    struct Case {
+        std::wstring name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {L"doc-" + dead + L"-1", true},
+        {L"gone-" + dead + L"-3", true},
+        {L"gone-" + alive + L"-900", false},
+        {L"kept-" + dead + L"-1", false},
+        {L"gone-" + dead + L"-3-x", false},
+    };
+    const std::wstring documents = FilePath::Combine(FileSystem::GetTempDirPath(), L"documents");
+    for (const Case& c : cases) {
+        const std::wstring data = FilePath::Combine(documents, c.name + L"/Data");
+        ASSERT_TRUE(FileUtility::CreateDirectories(data) && FileUtility::WriteNewFile(data + L"/model.xml", "x"))
+            << StringUtil::ToString(c.name);
+    }
+    IDocument* pDocument = Open(path);
+    ASSERT_NE(pDocument, nullptr);
+    for (const Case& c : cases)
+        EXPECT_EQ(FileInfo(FilePath::Combine(documents, c.name)).Exists(), !c.removed) << StringUtil::ToString(c.name);
+    const std::wstring folder = DocumentPathUtils::GetFamilyDirectoryPath(pDocument);
+    Manager()->CloseDocument(pDocument);
+    EXPECT_FALSE(FileInfo(folder).Exists()) << "gone at once";
+    Manager()->CloseAll();
+    std::vector<std::wstring> left;
+    for (const std::wstring& f : FileUtility::GetFilesRecursively(documents))
+        if (StringUtil::StartsWith(f, L"gone-" + alive + L"-") && !StringUtil::StartsWith(f, L"gone-" + alive + L"-900/"))
+            left.push_back(f);
+    EXPECT_TRUE(left.empty()) << "removed once every document is closed: " << left.size() << " files left";
 }

@@ -68,6 +68,17 @@ void ExpectIndexMatchesScan(const IDocument& document, int64_t lastId, const std
     };
     const ElementIndex& index = document.GetElementIndex();
     EXPECT_EQ(values(index.GetAll()), all) << step;
+    // Looking an id up answers what a walk finds, gaps and ids past the ends included.
+    std::map<int64_t, IElement*> walked;
+    for (const auto& e : index.GetAll()) walked[e.first.AsInt64()] = e.second;
+    for (int64_t i = -1; i <= lastId + 1; ++i) {
+        const auto it = walked.find(i);
+        IElement* pWalked = it == walked.end() ? nullptr : it->second;
+        const auto found = index.GetAll().find(ElementId(i));
+        EXPECT_EQ(index.GetAll().Find(ElementId(i)), pWalked) << step << ": id " << i;
+        EXPECT_EQ(index.GetAll().count(ElementId(i)), pWalked ? 1u : 0u) << step << ": id " << i;
+        EXPECT_EQ(found == index.GetAll().end() ? nullptr : found->second, pWalked) << step << ": id " << i;
+    }
     EXPECT_EQ(document.GetAllElements(), all) << step;
     EXPECT_EQ(document.GetElementsOf<IElement>(), all) << step;
     for (const auto& k : byKind) {
@@ -170,6 +181,131 @@ TEST_F(ElementIndexTest, StaysInStepWithEveryChange) {
         step.run(s);
         ASSERT_NE(s.pDocument, nullptr) << step.name;
         ExpectIndexMatchesScan(*s.pDocument, 100, step.name);
+    }
+}
+
+// The planes of a family made with `count` of them, by id.
+std::vector<ElementId> AddPlanes(IDocument* pDocument, int count) {
+    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(pDocument, L"planes");
+    std::vector<ElementId> ids;
+    for (int i = 0; i < count; ++i) ids.push_back(Add<IReferencePlane>(pDocument, L"plane")->GetElementId());
+    op->Commit();
+    return ids;
+}
+
+std::set<int64_t> PlaneIds(const IDocument& document, int64_t lastId) {
+    std::set<int64_t> ids;
+    for (int64_t i = 1; i <= lastId; ++i)
+        if (dynamic_cast<IReferencePlane*>(document.GetElement(ElementId(i)))) ids.insert(i);
+    return ids;
+}
+
+// A walk over a kind goes on while its elements are deleted and added, as a walk over a map
+// would: it meets every element that is there when it comes to it, and only those.
+TEST_F(ElementIndexTest, AWalkGoesOnWhileElementsComeAndGo) {
+    struct Case {
+        const char* name;
+        // Run at the walk's n-th element (from 0), the one met, with the planes made at the start.
+        void (*change)(IDocument* pDocument, size_t n, const ElementId& met, const std::vector<ElementId>& planes);
+    };
+    const Case cases[] = {
+        {"each one deleted as it is met",
+         [](IDocument* pDocument, size_t, const ElementId& met, const std::vector<ElementId>&) {
+             pDocument->DeleteElement(met);
+         }},
+        {"the ones ahead deleted",
+         [](IDocument* pDocument, size_t n, const ElementId&, const std::vector<ElementId>& planes) {
+             if (n == 5)
+                 for (size_t i = 6; i < 20; ++i) pDocument->DeleteElement(planes[i]);
+         }},
+        {"the ones behind deleted",
+         [](IDocument* pDocument, size_t n, const ElementId&, const std::vector<ElementId>& planes) {
+             if (n == 30)
+                 for (size_t i = 0; i < 30; ++i) pDocument->DeleteElement(planes[i]);
+         }},
+        {"planes added on the way",
+         [](IDocument* pDocument, size_t n, const ElementId&, const std::vector<ElementId>&) {
+             if (n == 3 || n == 42)
+                 for (int i = 0; i < 4; ++i) Add<IReferencePlane>(pDocument, L"new");
+         }},
+        {"so many deleted that the gaps are closed",
+         [](IDocument* pDocument, size_t n, const ElementId&, const std::vector<ElementId>& planes) {
+             if (n != 10) return;
+             for (size_t i = 11; i < planes.size(); ++i)
+                 if (i % 7 != 0) pDocument->DeleteElement(planes[i]);
+         }},
+        {"the one met deleted and one put last",
+         [](IDocument* pDocument, size_t n, const ElementId& met, const std::vector<ElementId>& planes) {
+             if (n >= planes.size() || n % 2) return;
+             pDocument->DeleteElement(met);
+             Add<IReferencePlane>(pDocument, L"new");
+         }},
+    };
+    for (const Case& c : cases) {
+        IDocument* pDocument = fixtures::CreateSampleFamily(L"walk").pDocument;
+        const std::vector<ElementId> planes = AddPlanes(pDocument, 40);
+        const int64_t lastId = planes.back().AsInt64() + 200;
+        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(pDocument, L"walk");
+        std::vector<int64_t> walked;
+        std::vector<int64_t> expected;
+        const ElementIndex::Ordered& kind = pDocument->GetElementIndex().GetOfKind(IReferencePlane::KindName);
+        std::set<int64_t> there = PlaneIds(*pDocument, lastId);
+        int64_t at = *there.begin();
+        for (auto it = kind.begin(); it != kind.end() && walked.size() < 200; ++it) {
+            const ElementId met = it->first;
+            walked.push_back(met.AsInt64());
+            EXPECT_EQ(it->second, pDocument->GetElement(met)) << c.name;
+            expected.push_back(at);
+            c.change(pDocument, walked.size() - 1, met, planes);
+            there = PlaneIds(*pDocument, lastId);
+            auto next = there.upper_bound(at);
+            at = next == there.end() ? -1 : *next;
+        }
+        EXPECT_EQ(at, -1) << c.name << ": the walk stopped early";
+        EXPECT_EQ(walked, expected) << c.name;
+        ExpectIndexMatchesScan(*pDocument, lastId, c.name);
+        op->Rollback();
+        ExpectIndexMatchesScan(*pDocument, lastId, std::string(c.name) + ", rolled back");
+        IDocumentManager::Get()->CloseDocument(pDocument);
+    }
+}
+
+// Many deletions and their undo: every element comes back to its place in each list.
+TEST_F(ElementIndexTest, ManyDeletionsUndoneAndRedone) {
+    struct Case {
+        const char* name;
+        bool (*deleted)(size_t i, size_t count);
+    };
+    const Case cases[] = {
+        {"every other one", [](size_t i, size_t) { return i % 2 == 0; }},
+        {"all but every tenth", [](size_t i, size_t) { return i % 10 != 0; }},
+        {"all", [](size_t, size_t) { return true; }},
+        {"the last half", [](size_t i, size_t count) { return i >= count / 2; }},
+        {"the first half", [](size_t i, size_t count) { return i < count / 2; }},
+    };
+    for (const Case& c : cases) {
+        IDocument* pDocument = fixtures::CreateSampleFamily(L"undo").pDocument;
+        const std::vector<ElementId> planes = AddPlanes(pDocument, 150);
+        const int64_t lastId = planes.back().AsInt64();
+        const std::set<int64_t> before = PlaneIds(*pDocument, lastId);
+        const std::string name = c.name;
+        {
+            OwnerPtr<IUserTransaction> op = IUserTransaction::Create(pDocument, L"delete");
+            for (size_t i = 0; i < planes.size(); ++i)
+                if (c.deleted(i, planes.size())) {
+                    ASSERT_TRUE(pDocument->DeleteElement(planes[i])) << name;
+                }
+            op->Commit();
+        }
+        ExpectIndexMatchesScan(*pDocument, lastId, name + ", deleted");
+        ASSERT_TRUE(pDocument->Undo()) << name;
+        ExpectIndexMatchesScan(*pDocument, lastId, name + ", undone");
+        EXPECT_EQ(PlaneIds(*pDocument, lastId), before) << name;
+        ASSERT_TRUE(pDocument->Redo()) << name;
+        ExpectIndexMatchesScan(*pDocument, lastId, name + ", redone");
+        ASSERT_TRUE(pDocument->Undo()) << name;
+        ExpectIndexMatchesScan(*pDocument, lastId, name + ", undone again");
+        IDocumentManager::Get()->CloseDocument(pDocument);
     }
 }
 

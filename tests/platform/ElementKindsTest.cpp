@@ -99,6 +99,19 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
          auto* pParameter = static_cast<FamilyParameterDefinition*>(p);
          pParameter->SetParameterKind(FamilyParameterKind_Length);
          pParameter->SetValueText(L"600");
+         pParameter->SetParameterUid(UniIdentity(GuidUtils::FromName(L"深度"), L""));
+         pParameter->SetIsInstance(true);
+         pParameter->SetIsUserVisible(false);
+         pParameter->SetParameterProcessType(3);
+         pParameter->SetFamilyId(kSelf);
+         pParameter->StoreFormula(L"宽度 / 2");
+         pParameter->SetIsDeterminedByFormula(true);
+     }},
+    {L"InstanceType", [](IElement* p) {
+         auto* pType = static_cast<InstanceType*>(p);
+         pType->SetFamilyId(kSelf);
+         pType->SetFamilyTypeId(kSelf);
+         pType->SetValueTexts({{UniIdentity(GuidUtils::FromName(L"深度"), L""), L"300.25"}});
      }},
     {L"FamilyType", [](IElement* p) {
          auto* pType = static_cast<FamilyType*>(p);
@@ -141,7 +154,7 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
          static_cast<fam::VexaFamDocumentDisplayFilter*>(p)->AddCategory(BuiltInCategoryUniIdentities::BICU_DOOR);
      }},
     {L"FamModelViewDisplayFilterWithinRange", [](IElement*) {}},
-    {L"FamilyManager", [](IElement*) {}},
+    {L"FamilyManager", [](IElement* p) { static_cast<tfam::FamFamilyManager*>(p)->SetScale(2.5); }},
 };
 
 // Fills the element and changes what every element has: its name and category.

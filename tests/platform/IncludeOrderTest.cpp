@@ -14,9 +14,11 @@
 //              GraphicsStyle, GraphicsMaterial (materials, line types),
 //              VisibilityFilter, UndoRedo, ZmModelViewUtil
 //   family     the modelling library: tfam/Family, FamilyManager,           document and below
-//              FamilyTemplates, AngleUtility, fam/DisplayFilters,
-//              FamilyUtils
-//   tracking   Tracking (clock, usage logs, tracked events)                 family and below
+//              FamilyTemplates, Formula, AngleUtility,
+//              fam/DisplayFilters, FamilyUtils
+//   constraint tfam/Solver, tfam/Dimension (dimensions, the solver on its    family and below
+//              library, the adapters of the reference kinds)
+//   tracking   Tracking (clock, usage logs, tracked events)                 constraint and below
 //   dialog     CommonDialog (message boxes, file dialogs),                  tracking and below
 //              ModalDialogRunner, their queued answers
 //   ui         Ui, Canvas, SnapSettings, TemporaryDimension                 dialog and below
@@ -30,7 +32,7 @@
 //              the player and its records
 //   testing    Testing (resets every area's state)                          everything
 //
-// The modelling areas still to come (constraint, sketch, form) go between family and tracking.
+// The modelling areas still to come (sketch, form) go between constraint and tracking.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,7 +47,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::string> kChain = {"core",   "geometry", "services", "zip",     "document", "family",
-                                         "tracking", "dialog", "ui",       "shell",   "ryx",      "command",
+                                         "constraint", "tracking", "dialog", "ui",       "shell",   "ryx",      "command",
                                          "familyui", "journal", "testing"};
 
 // Headers of include/, by area; a header not listed here fails the check until it is placed.
@@ -71,6 +73,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/Category.h", "document"},
     {"vexa/ModelElements.h", "document"},
     {"vexa/Regenerator.h", "document"},
+    {"vexa/Parameters.h", "document"},
     {"vexa/GraphicsElements.h", "document"},
     {"vexa/GraphicsSettingsElement.h", "document"},
     {"vexa/GraphicsStyle.h", "document"},
@@ -83,6 +86,9 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"tfam/FamilyManager.h", "family"},
     {"tfam/FamilyTemplates.h", "family"},
     {"tfam/AngleUtility.h", "family"},
+    {"tfam/Formula.h", "family"},
+    {"tfam/Solver.h", "constraint"},
+    {"tfam/Dimension.h", "constraint"},
     {"fam/DisplayFilters.h", "family"},
     {"vexa/Tracking.h", "tracking"},
     {"vexa/CommonDialog.h", "dialog"},

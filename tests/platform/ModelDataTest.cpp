@@ -193,6 +193,15 @@ TEST_F(ModelDataTest, FieldTextsOpenAsTheEarlierReaderTookThem) {
         {"the smallest subnormal", level("id=\"3\" elevation=\"4.9406564584124654e-324\""), 4.9406564584124654e-324},
         {"the largest double", level("id=\"3\" elevation=\"1.7976931348623157e+308\""), 1.7976931348623157e308},
         {"negative zero", level("id=\"3\" elevation=\"-0\""), -0.0},
+        {"negative zero with a point", level("id=\"3\" elevation=\"-0.0\""), -0.0},
+        {"a plain decimal", level("id=\"3\" elevation=\"-12.375\""), -12.375},
+        {"a tenth", level("id=\"3\" elevation=\"0.1\""), 0.1},
+        {"fifteen digits", level("id=\"3\" elevation=\"99999999999999.9\""), 99999999999999.9},
+        {"sixteen digits", level("id=\"3\" elevation=\"0.1234567890123456\""), 0.1234567890123456},
+        {"one past the exact integers", level("id=\"3\" elevation=\"9007199254740993\""), 9007199254740992.0},
+        {"twenty-one places", level("id=\"3\" elevation=\"0.000000000000000000001\""), 1e-21},
+        {"twenty-three places", level("id=\"3\" elevation=\"0.00000000000000000000123\""), 1.23e-21},
+        {"a decimal and an exponent", level("id=\"3\" elevation=\"5.5e-3\""), 5.5e-3},
         {"white space before", level("id=\"3\" elevation=\" 12\""), 12},
         {"spaces after", level("id=\"3\" elevation=\"12  \""), 12},
         {"a plus sign", level("id=\"3\" elevation=\"+5\""), 5},
@@ -204,6 +213,8 @@ TEST_F(ModelDataTest, FieldTextsOpenAsTheEarlierReaderTookThem) {
         {"many attributes the kind does not know", level("id=\"3\"" + unknown + " elevation=\"8\""), 8},
         {"a word", level("id=\"3\" elevation=\"high\""), refused},
         {"two numbers", level("id=\"3\" elevation=\"1 2\""), refused},
+        {"two points", level("id=\"3\" elevation=\"1.5.2\""), refused},
+        {"a decimal and a word", level("id=\"3\" elevation=\"1.5x\""), refused},
         {"an empty number", level("id=\"3\" elevation=\"\""), refused},
         {"a number and a word", level("id=\"3\" elevation=\"1x\""), refused},
         {"too large", level("id=\"3\" elevation=\"1e999\""), refused},
@@ -244,9 +255,9 @@ TEST_F(ModelDataTest, AFamilyOfTheEarlierWriterOpensWithTheValuesItHolds) {
     ASSERT_NE(pDocument, nullptr);
     EXPECT_EQ(code, DocumentOpen_NoError);
     const std::vector<std::wstring> registered = ElementKindRegistry::GetKinds();
-    // Every kind but those that came after the earlier writer.
     std::set<std::wstring> known(registered.begin(), registered.end());
-    for (const wchar_t* later : {L"GraphicsMaterial", L"LineType"}) known.erase(later);
+    // Kinds newer than the file.
+    for (const wchar_t* later : {L"InstanceType", L"GraphicsMaterial", L"LineType"}) known.erase(later);
     EXPECT_EQ(KindsOf(pDocument), known);
 
     const std::string xml = pDocument->GetModelDataXml();

@@ -42,6 +42,12 @@ public:
     static bool InitStairFamilyDocument(vexa::IDocument* pDocument, StairData::EnStairType stairType);
     static bool InitRailingFamilyDocument(vexa::IDocument* pDocument);
     static bool InitFamilyBasedOnProfileFamilyDocument(vexa::IDocument* pDocument, bool bIsInPlace);
+    /*! The initialiser of the category's kind (a point family gets its category only). For
+        BICU_AIR_PIPE_FITTINGS the fitting kind picks the fitting: "Elbow" (also for an empty
+        text), "Tee", "Cross" or "Transition". The section shape type is the host's (a column
+        is made rectangular). False for a category without a kind and an unknown fitting. */
+    static bool InitFamilyDocument(vexa::IDocument* pDocument, const vexa::UniIdentity& category, int sectionShapeType,
+                                   bool bIsInPlace, const std::wstring& fittingKind = std::wstring());
 };
 
 /*! The duct fittings: all of the category BICU_AIR_PIPE_FITTINGS, each with its own connecting

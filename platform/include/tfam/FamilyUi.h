@@ -89,6 +89,8 @@ public:
 class FamilyLoadOptionsWithUI : public vexa::IFamilyLoadOptions {
 public:
     explicit FamilyLoadOptionsWithUI(vexa::FamilyFoundStrategy strategy) : m_strategy(strategy) {}
+    // The strategy by its number (1 overwrites the values without asking).
+    explicit FamilyLoadOptionsWithUI(int strategy) : m_strategy(static_cast<vexa::FamilyFoundStrategy>(strategy)) {}
     bool OnFamilyFound(const vexa::IFamily* pExisting, vexa::FamilyFoundStrategy& strategy) const override;
 
 private:

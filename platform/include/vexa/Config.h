@@ -14,6 +14,8 @@ extern const std::wstring InHouseMode;
 
 namespace BehaviorConfigRecordNames {
 extern const std::wstring ProductType;
+// The name of the application the editor runs in ("AppTrax" when the record is missing).
+extern const std::wstring ProjectAppName;
 }  // namespace BehaviorConfigRecordNames
 
 namespace ProductTypeRecordValues {
@@ -49,6 +51,11 @@ public:
     const IConfigRecord* GetConfigRecord(const std::wstring& name) const;
     // The record's text, empty when there is none.
     std::wstring GetConfigRecordValueAsString(const std::wstring& name) const;
+};
+
+class ZmEditFamilyUtils {
+public:
+    static std::wstring GetProjectAppName();
 };
 
 }  // namespace vexa

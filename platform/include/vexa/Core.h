@@ -183,16 +183,32 @@ enum class NumberParse { None, Leading, Whole };
 NumberParse ParseInt64(const std::wstring& text, int64_t& value);
 bool TryParseInt(const std::wstring& text, int& value);
 bool TryParseDouble(const std::wstring& text, double& value);
+/*! The lenient form: the decimal number at the start of the trimmed text (sign, digits, fraction,
+    exponent), 0 when it begins with none; the answer tells how much of the text it took. */
+NumberParse ParseDouble(const std::wstring& text, double& value);
+// "true", "yes" or "1", in any case and with blanks around; false for anything else.
+bool ToBool(const std::wstring& text);
 // Splits at every occurrence of the separator; empty parts are kept when keepEmptyParts is true.
 std::vector<std::wstring> SplitString(const std::wstring& text, const std::wstring& separator, bool keepEmptyParts);
 std::wstring Join(const std::vector<std::wstring>& parts, const std::wstring& separator);
-// "%s" takes the next argument, "%%" is a percent sign; a "%s" with no argument left stays as it is.
+/*! "%s", "%d", "%ld" and "%lld" each take the next argument, already formatted; "%%" is a percent
+    sign; a placeholder with no argument left stays as it is. */
 std::wstring FormatWStringArgs(const std::wstring& format, const std::vector<std::wstring>& args);
+// Each argument is formatted by its own type, so a 64-bit id prints whole whatever the placeholder.
+inline std::wstring FormatArgument(const std::wstring& text) { return text; }
+inline std::wstring FormatArgument(const wchar_t* text) { return text ? std::wstring(text) : std::wstring(); }
+template <class T, class = std::enable_if_t<std::is_integral<T>::value>>
+std::wstring FormatArgument(T value) {
+    return std::to_wstring(value);
+}
 template <class... Args>
 std::wstring FormatWString(const std::wstring& format, const Args&... args) {
-    return FormatWStringArgs(format, std::vector<std::wstring>{std::wstring(args)...});
+    return FormatWStringArgs(format, std::vector<std::wstring>{FormatArgument(args)...});
 }
 }  // namespace StringUtil
+
+// Compares without regard to case (ASCII and what towlower folds): <0, 0 or >0.
+int StrICmp(const std::wstring& a, const std::wstring& b);
 
 }  // namespace vexa
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -23,9 +24,10 @@ namespace vexa {
 class IGraphicsStyleManager;
 class IGraphicsMaterialManager;
 
-/*! Blocks of one size for the nodes of a document's element maps, cut from large pieces: an open
-    takes hundreds of thousands at once and a close gives them all back, in neighbouring memory
-    rather than one heap block each. The pieces go back when the last block of a size does. */
+/*! Blocks of one size for the elements of documents and the nodes of their maps, cut from large
+    pieces: an open takes hundreds of thousands at once and a close gives them all back, in
+    neighbouring memory rather than one heap block each. The pieces go back when the last block of
+    a size does. */
 class ElementNodePool {
 public:
     static void* Take(size_t size);
@@ -105,8 +107,74 @@ enum DocumentSaveError { DocumentSave_Saved = 0, DocumentSave_PathNotFound = 1, 
     redo and open, so a walk costs what it visits, not the document's size. */
 class ElementIndex {
 public:
-    using Ordered = std::map<ElementId, IElement*, std::less<ElementId>,
-                             ElementNodeAllocator<std::pair<const ElementId, IElement*>>>;
+    /*! Elements by id in one sorted array. A removed element leaves a gap, so one put back (an
+        undo of its deletion) takes its old place without moving the rest; the gaps are closed
+        once they outnumber the elements. An iterator finds its place again by id after the array
+        changes: elements may be added and removed while a walk goes on, as with a map. */
+    class Ordered {
+    public:
+        using value_type = std::pair<ElementId, IElement*>;
+
+        class const_iterator {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = Ordered::value_type;
+            using difference_type = std::ptrdiff_t;
+            using pointer = const value_type*;
+            using reference = const value_type&;
+
+            const_iterator() = default;
+            reference operator*() const { return m_pOwner->m_entries[Place()]; }
+            pointer operator->() const { return &**this; }
+            const_iterator& operator++();
+            const_iterator operator++(int) {
+                const_iterator was = *this;
+                ++*this;
+                return was;
+            }
+            bool operator==(const const_iterator& o) const {
+                return m_pOwner == o.m_pOwner && m_atEnd == o.m_atEnd && (m_atEnd || m_id == o.m_id);
+            }
+            bool operator!=(const const_iterator& o) const { return !(*this == o); }
+
+        private:
+            friend class Ordered;
+            const_iterator(const Ordered* pOwner, size_t at);
+            // The entry's place now, found again by id when the array changed.
+            size_t Place() const;
+
+            const Ordered* m_pOwner = nullptr;
+            mutable size_t m_at = 0;
+            ElementId m_id;
+            bool m_atEnd = true;
+        };
+        using iterator = const_iterator;
+
+        const_iterator begin() const { return const_iterator(this, 0); }
+        const_iterator end() const { return const_iterator(this, m_entries.size()); }
+        size_t size() const { return m_live; }
+        bool empty() const { return m_live == 0; }
+        // The element of the id, or null; at once where the ids run without holes.
+        IElement* Find(const ElementId& id) const;
+        // As a map answers them.
+        const_iterator find(const ElementId& id) const;
+        size_t count(const ElementId& id) const { return Find(id) ? 1 : 0; }
+
+    private:
+        friend class ElementIndex;
+        friend class IDocument;
+        // Where the id is or would go.
+        size_t LowerBound(const ElementId& id) const;
+        // Where the id is, or the end.
+        size_t PlaceOf(const ElementId& id) const;
+        void Put(const ElementId& id, IElement* pElement);
+        void Remove(const ElementId& id);
+        void Reserve(size_t count) { m_entries.reserve(count); }
+
+        // By id; a gap holds a null element. The last entry is never a gap.
+        std::vector<value_type> m_entries;
+        size_t m_live = 0;
+    };
 
     const Ordered& GetAll() const { return m_all; }
     // Empty when the document has none.
@@ -117,14 +185,35 @@ public:
 
 private:
     friend class IDocument;
+    friend class DocumentStore;
     void Insert(IElement* pElement);
     void Erase(const IElement* pElement);
     void MoveCategory(IElement* pElement, const UniIdentity& from);
     void Clear();
+    // Room for this many more elements in all, before an open adds them.
+    void Reserve(size_t count) { m_all.Reserve(m_all.m_entries.size() + count); }
+    Ordered& KindOf(const wchar_t* kind);
+    Ordered& CategoryOf(const UniIdentity& category);
 
     Ordered m_all;
+    // Buckets stay once made (a kind or category seldom comes and goes), so a pointer to one
+    // stays good until Clear.
     std::map<std::wstring, Ordered, std::less<>> m_byKind;
     std::unordered_map<UniIdentity, Ordered> m_byCategory;
+    // The buckets found last: a document mixes few kinds and categories.
+    static constexpr size_t kRecent = 4;
+    struct RecentKind {
+        const wchar_t* kind = nullptr;
+        Ordered* pBucket = nullptr;
+    };
+    struct RecentCategory {
+        Guid category;
+        Ordered* pBucket = nullptr;
+    };
+    RecentKind m_recentKinds[kRecent];
+    RecentCategory m_recentCategories[kRecent];
+    size_t m_nextRecentKind = 0;
+    size_t m_nextRecentCategory = 0;
 };
 
 /*! Something another library keeps for a document; destroyed with the document. */
@@ -149,6 +238,8 @@ public:
 
     const std::wstring& GetName() const { return m_name; }
     void SetName(const std::wstring& name) { m_name = name; }
+    // Tells the documents of this run apart, also after one closed: never used twice.
+    int64_t GetRuntimeId() const { return m_runtimeId; }
 
     // Family documents.
     bool IsFamilyDocument() const { return m_isFamilyDocument; }
@@ -188,7 +279,7 @@ public:
         changes, or the element is a model view the document cannot lose (its last one, or one a
         drawing layout shows). */
     bool DeleteElement(const ElementId& id, std::wstring& reason);
-    size_t GetElementCount() const { return m_elements.size(); }
+    size_t GetElementCount() const { return m_index.GetAll().size(); }
     // All elements, by id.
     std::vector<IElement*> GetAllElements() const;
     std::vector<ElementId> GetElementIds() const;
@@ -292,6 +383,8 @@ public:
     bool Save(bool& isWritten, DocumentSaveResult& result);
     // Saves under a path, which becomes the document's file and name.
     bool SaveAs(const std::wstring& path, bool& isWritten, DocumentSaveResult& result);
+    // The same; the option value is the host's and changes nothing here.
+    bool SaveAs(const std::wstring& path, int option, DocumentSaveResult& result);
     bool SaveTo(const std::wstring& path, bool& isWritten, int& errorCode);
     /*! A copy the host restores from after an abnormal exit, written after each committed
         transaction while the document differs from its file. */
@@ -346,10 +439,9 @@ private:
     bool SaveToPath(const std::wstring& path, bool bind, int& errorCode, std::wstring& cause);
 
     std::wstring m_name;
+    int64_t m_runtimeId;
     bool m_isFamilyDocument = false;
-    std::unordered_map<ElementId, OwnerPtr<IElement>, std::hash<ElementId>, std::equal_to<ElementId>,
-                       ElementNodeAllocator<std::pair<const ElementId, OwnerPtr<IElement>>>>
-        m_elements;
+    // Owns the elements: each one in its list of all is the document's.
     ElementIndex m_index;
     // Who refers to whom, brought up to date for the elements changed since the last question.
     struct References {
@@ -413,6 +505,7 @@ public:
     // Answers false when it was not open or its errors made it roll back.
     bool Commit();
     bool CommitEx() { return Commit(); }
+    bool FinishCommit() { return CommitEx(); }
     /*! Keeps the changes but makes no undo step of them: like changes made outside a
         transaction, they clear undo and redo, unless they change display state only. For set-up
         work the user should not undo. */

@@ -136,6 +136,8 @@ public:
 
     // Closes the document and its UI documents, and removes its working folder.
     bool CloseDocument(IDocument* pDocument);
+    // The same for the open document of that runtime id; false when none is open.
+    bool CloseDocument(int64_t runtimeId);
     std::vector<IDocument*> GetAllDocuments() const;
     int GetDocumentCount() const { return static_cast<int>(m_documents.size()); }
     IDocument* GetDocument(int index) const;

@@ -59,6 +59,11 @@ class IElement : public IObject, public WeakReferenceable, public IElementBasicI
 public:
     ~IElement() override = default;
 
+    // Elements come and go by the hundred thousand (an open, a close): their blocks come from
+    // pools of one size each rather than one heap block apiece.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size);
+
     IElementBasicInformation* GetBasicInformation() { return this; }
     const IElementBasicInformation* GetBasicInformation() const { return this; }
 

@@ -1,6 +1,8 @@
 // Loading a family file into a document as a loaded family with its types.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "vexa/ModelElements.h"
@@ -24,12 +26,29 @@ public:
     virtual bool OnFamilyFound(const IFamily* pExisting, FamilyFoundStrategy& strategy) const = 0;
 };
 
+/*! A family file to load: its path and the host's two numeric fields (kept, -1 when unused), and
+    a callback the host may call with the path once loaded. */
+struct LoadFamilyInfos {
+    std::wstring filePath;
+    int64_t firstField = -1;
+    int64_t secondField = -1;
+    std::function<void(const std::wstring&)> callback;
+};
+
+struct LoadFamilyResult {
+    ElementId familyId;
+};
+
 namespace FamilyUtils {
 /*! Loads the family file into the document, inside its open transaction, as a family named after
     the file with the file's first type (its type of the lowest id). Null with the reason in
     errorText when the file cannot be loaded or the options call the load off. */
 IFamily* LoadFamilyWithFirstType(IDocument* pDocument, const std::wstring& path, std::wstring& errorText,
                                  const IFamilyLoadOptions& options);
+/*! The same with all of the file's types, in the file's order; a type of the same name already
+    loaded takes the file's values only when the options say so. */
+IFamily* LoadFamily(IDocument* pDocument, const LoadFamilyInfos& infos, std::wstring& errorText,
+                    const IFamilyLoadOptions& options, LoadFamilyResult* pResult = nullptr);
 }  // namespace FamilyUtils
 
 }  // namespace vexa

@@ -63,12 +63,25 @@ public:
     static std::wstring GetTempDirPath();
     // Data shared by the users of the machine (the editor's product configuration lives below it).
     static std::wstring GetCommonAppDataDirPath();
+    /*! The user's own application data ("$XDG_STATE_HOME/vexa", else "~/.local/state/vexa"; the
+        testing API may point it elsewhere), and a sub-folder of it. Neither is made here. */
     static std::wstring GetLocalAppDataDirPath();
+    static std::wstring GetLocalAppDataDirPath(const std::wstring& subFolder);
     // The path with "." and ".." parts and repeated separators removed, without touching the disk.
     static std::wstring GetPurePath(const std::wstring& path);
     // An absolute path with links resolved as far as the path exists; used to compare paths.
     static std::wstring GetCanonicalPath(const std::wstring& path);
     static bool IsAbsolutePath(const std::wstring& path);
+
+    /*! A library loaded from its full path (a bare name is refused, so the system's search path
+        never decides which file runs); null when it does not load, with the reason on stderr. */
+    using ModuleHandle = void*;
+    // The folder the host loads add-ins and their libraries from, as a full path.
+    static std::wstring GetAddinsDirPath();
+    static ModuleHandle LoadModule(const std::wstring& fullPath);
+    // An exported symbol of a loaded library, or null.
+    static void* GetModuleFunction(ModuleHandle module, const std::string& name);
+    static bool UnloadModule(ModuleHandle module);
 };
 
 namespace FileUtility {
@@ -92,6 +105,9 @@ int OpenNewFile(const std::wstring& path);
 bool WriteNewFile(const std::wstring& path, const std::string& bytes);
 // Regular files below a folder, as paths relative to it with "/", sorted.
 std::vector<std::wstring> GetFilesRecursively(const std::wstring& folder);
+/*! The regular files (no links) directly in the folder whose names end with the ending (case
+    ignored), as full paths, sorted. */
+std::vector<std::wstring> GetFiles(const std::wstring& folder, const std::wstring& ending);
 }  // namespace FileUtility
 
 /*! The host's log folder and log channels; a channel's lines are kept and appended to
@@ -116,6 +132,11 @@ public:
         explicit LogWriter(const std::wstring& channel) : m_channel(channel) {}
         const std::wstring& GetChannel() const { return m_channel; }
         void JournalDumpLine(const std::wstring& line);
+        /*! Appends the line to this channel, in order, and to the special file of that name in the
+            log folder. The two flags (flush, with a time stamp) are the host's; lines are written
+            as given. */
+        void DumpLineToSpecialFile(const std::wstring& specialFileName, const std::wstring& line, bool flush,
+                                   bool withTime);
 
     private:
         std::wstring m_channel;
@@ -124,6 +145,8 @@ public:
     std::vector<std::wstring> GetLines(const std::wstring& channel) const;
 
 private:
+    void AppendToFile(const std::wstring& fileName, const std::wstring& line);
+
     std::map<std::wstring, std::unique_ptr<LogWriter>> m_writers;
     std::wstring m_replayFolder;
 };

@@ -132,6 +132,13 @@ inline bool IsParallel(const Vector3d& a, const Vector3d& b, double eps = Consta
     if (la < Constants::DOUBLE_EPS || lb < Constants::DOUBLE_EPS) return false;
     return a.Cross(b).Length() / (la * lb) <= eps;
 }
+// At a right angle; a zero vector is perpendicular to none.
+inline bool IsPerpendicular(const Vector3d& a, const Vector3d& b, double eps = Constants::DOUBLE_EPS) {
+    const double la = a.Length();
+    const double lb = b.Length();
+    if (la < Constants::DOUBLE_EPS || lb < Constants::DOUBLE_EPS) return false;
+    return std::abs(a.Dot(b)) / (la * lb) <= eps;
+}
 }  // namespace Vector3dUtils
 
 /*! A right-handed coordinate system: an origin and three unit axes. */

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,8 +12,8 @@ namespace vexa {
 
 struct Guid {
     std::array<uint8_t, 16> bytes{};
-    bool operator==(const Guid& o) const { return bytes == o.bytes; }
-    bool operator!=(const Guid& o) const { return bytes != o.bytes; }
+    bool operator==(const Guid& o) const { return std::memcmp(bytes.data(), o.bytes.data(), 16) == 0; }
+    bool operator!=(const Guid& o) const { return !(*this == o); }
     bool operator<(const Guid& o) const { return bytes < o.bytes; }
     bool IsNull() const;
 };

@@ -13,6 +13,7 @@
 #include "vexa/Element.h"
 #include "vexa/GraphicsNodes.h"
 #include "vexa/GraphicsStyle.h"
+#include "vexa/Parameters.h"
 #include "vexa/VisibilityFilter.h"
 
 namespace vexa {
@@ -245,9 +246,12 @@ private:
 
 // Kinds of family parameters.
 enum FamilyParameterKind { FamilyParameterKind_Text = 0, FamilyParameterKind_Length = 1, FamilyParameterKind_Angle = 2,
-                           FamilyParameterKind_Number = 3, FamilyParameterKind_YesNo = 4 };
+                           FamilyParameterKind_Number = 3, FamilyParameterKind_YesNo = 4, FamilyParameterKind_Integer = 5 };
 
-/*! A family parameter: name, kind and value as text. */
+/*! A family parameter definition: name, kind (which gives its storage and unit types), the value
+    of the family's current type as text, and how the value is set (directly, by a formula). A
+    definition of a family loaded into the document names that family; the document's own name
+    none. Files written before uids were kept read with a uid that follows from the name. */
 class FamilyParameterDefinition : public ElementOf<FamilyParameterDefinition> {
 public:
     static constexpr const wchar_t* KindName = L"FamilyParameter";
@@ -255,15 +259,58 @@ public:
 
     int GetParameterKind() const { return m_kind; }
     void SetParameterKind(int kind);
+    // The current type's value, as a family type's text holds it (see IParameter::GetValueText).
     const std::wstring& GetValueText() const { return m_value; }
     void SetValueText(const std::wstring& value);
 
+    UniIdentity GetParameterUid() const;
+    void SetParameterUid(const UniIdentity& uid);
+    int GetParameterDefinitionId() const { return static_cast<int>(GetElementId().AsInt64()); }
+    ParameterStorageType GetStorageType() const;
+    UniIdentity GetUnitTypeId() const;
+    ParameterDefinition GetParameterDefinition() const;
+    // The kind for a storage and unit type; -1 when none fits.
+    static int KindOf(ParameterStorageType storage, const UniIdentity& unit, bool isYesNo);
+    // A parameter of this definition holding the text.
+    OwnerPtr<IParameter> MakeParameter(const std::wstring& valueText) const;
+
+    bool IsInstance() const { return m_instance; }
+    void SetIsInstance(bool instance);
+    bool IsUserVisible() const { return m_visible; }
+    void SetIsUserVisible(bool visible);
+    int GetParameterProcessType() const { return m_processType; }
+    void SetParameterProcessType(int type);
+    // The loaded family the definition belongs to; invalid for the document's own.
+    ElementId GetFamilyId() const { return m_familyId; }
+    void SetFamilyId(const ElementId& id);
+
+    /*! Formulas (the family library's evaluator reads them). A formula is taken only when it reads,
+        names only parameters of its family, makes no cycle and gives a finite value of the
+        parameter's type in every type; else false with the error in pError, nothing changed.
+        Taking one makes the value follow it in every type; an empty formula frees the value. */
+    const std::wstring& GetFormula() const { return m_formula; }
+    bool SetFormula(const std::wstring& formula, std::wstring* pError = nullptr);
+    bool IsDeterminedByFormula() const { return m_byFormula && !m_formula.empty(); }
+    // A definition marked so takes its next formula's value; unmarking frees the value.
+    bool GetIsDeterminedByFormulaFlag() const { return m_byFormula; }
+    void SetIsDeterminedByFormula(bool byFormula);
+    // The formula as stored, without any check (the family library's evaluator checks it first).
+    void StoreFormula(const std::wstring& formula);
+
+    std::vector<ElementId> GetReferencedIds() const override;
     void WriteFields(pugi::xml_node& node) const override;
     bool ReadFields(const ElementXml::Reader& node) override;
 
 private:
     int m_kind = 0;
     std::wstring m_value;
+    UniIdentity m_uid;
+    bool m_instance = false;
+    bool m_visible = true;
+    int m_processType = 0;
+    ElementId m_familyId;
+    std::wstring m_formula;
+    bool m_byFormula = false;
 };
 
 /*! A family type: a name and a value text per parameter name. A type of the document's own
@@ -279,6 +326,16 @@ public:
     void SetFamilyParameter(const std::wstring& name, const std::wstring& value);
     void RemoveFamilyParameter(const std::wstring& name);
     void SetParameterValues(const std::map<std::wstring, std::wstring>& values);
+    /*! The type's parameters: one per definition of its family (the document's own for the
+        document's types), by definition id, holding the type's value (the definition's when the
+        type has none). A parameter a formula sets is not modifiable. */
+    std::vector<OwnerPtr<IParameter>> GetFamilyParametersDeprecated() const;
+    // Null when the family has no definition of that id.
+    OwnerPtr<IParameter> GetFamilyParameterById(int definitionId) const;
+    // Writes the parameter's value under its definition's name; false for an unknown definition.
+    bool SetFamilyParameter(IDocument* pDocument, const IParameter* pParameter);
+    // The definitions of the type's family, by id.
+    std::vector<FamilyParameterDefinition*> GetParameterDefinitions() const;
     // The loaded family the type belongs to; invalid for the document's own types.
     ElementId GetFamilyId() const { return m_familyId; }
     void SetFamilyId(const ElementId& id);
@@ -301,11 +358,19 @@ public:
 
     // The types, by id: the first is the one loaded first.
     std::vector<FamilyType*> GetInstanceTypes() const;
+    std::vector<FamilyType*> GetFamilyTypes() const { return GetInstanceTypes(); }
     FamilyType* GetFamilyTypeByName(const std::wstring& name) const;
-    // A new type of this family; null when the document refuses the change.
+    // The instance type of that name; null when there is none.
+    InstanceType* GetInstanceTypeByName(const std::wstring& name) const;
+    // The instance type of the family type of that name, also after the type was renamed.
+    InstanceType* FindInstanceTypeByName(const std::wstring& name) const;
+    std::vector<InstanceType*> GetInstanceTypeElements() const;
+    // The family's parameter definitions, by id.
+    std::vector<FamilyParameterDefinition*> GetParameterDefinitions() const;
+    // A new type of this family, with its instance type; null when the document refuses the change.
     FamilyType* AddFamilyType(const std::wstring& name, const std::map<std::wstring, std::wstring>& values);
-    /*! Deletes the type of that name. A family keeps at least one type, so its last one is not
-        deleted (a developer warning says so); false when nothing was deleted. */
+    /*! Deletes the type of that name, with its instance type. A family keeps at least one type, so
+        its last one is not deleted (a developer warning says so); false when nothing was deleted. */
     bool DeleteFamilyType(const std::wstring& name);
 
 protected:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <set>
+#include <vector>
 
 #include "vexa/Core.h"
 
@@ -22,6 +23,13 @@ public:
         are reported (a developer warning) and left as they were; false when there was one. */
     bool Regenerate();
     const std::set<ElementId>& GetMarkedIds() const { return m_marked; }
+
+    /*! Work a higher area does over a whole document before the elements regenerate (the family
+        library's formulas), given the ids about to regenerate; its changes regenerate too.
+        Filled at load. */
+    using Pass = void (*)(IDocument* pDocument, const std::vector<ElementId>& touched);
+    static void AddRegenerationPass(Pass pass);
+    static void RemoveRegenerationPass(Pass pass);
 
 private:
     friend class IDocument;

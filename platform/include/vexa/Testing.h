@@ -66,6 +66,8 @@ void SetLogFolder(const std::wstring& folder);
 void SetTempFolder(const std::wstring& folder);
 void SetWorkingFolder(const std::wstring& folder);
 void SetCommonAppDataFolder(const std::wstring& folder);
+// The user's own application data (FileSystem::GetLocalAppDataDirPath).
+void SetLocalAppDataFolder(const std::wstring& folder);
 // Documents are saved only inside this folder, a save elsewhere is refused as read-only; empty
 // lifts the limit.
 void SetSaveFolder(const std::wstring& folder);

@@ -164,6 +164,35 @@ bool TryParseDouble(const std::wstring& text, double& value) {
     return true;
 }
 
+NumberParse ParseDouble(const std::wstring& text, double& value) {
+    value = 0;
+    const std::wstring t = Trim(text);
+    size_t i = 0;
+    if (i < t.size() && (t[i] == L'+' || t[i] == L'-')) ++i;
+    size_t digits = 0;
+    while (i < t.size() && std::iswdigit(t[i])) ++i, ++digits;
+    if (i < t.size() && t[i] == L'.') {
+        ++i;
+        while (i < t.size() && std::iswdigit(t[i])) ++i, ++digits;
+    }
+    if (digits == 0) return NumberParse::None;
+    if (i < t.size() && (t[i] == L'e' || t[i] == L'E')) {
+        size_t j = i + 1;
+        if (j < t.size() && (t[j] == L'+' || t[j] == L'-')) ++j;
+        if (j < t.size() && std::iswdigit(t[j])) {
+            while (j < t.size() && std::iswdigit(t[j])) ++j;
+            i = j;
+        }
+    }
+    value = std::wcstod(t.substr(0, i).c_str(), nullptr);
+    return i == t.size() ? NumberParse::Whole : NumberParse::Leading;
+}
+
+bool ToBool(const std::wstring& text) {
+    const std::wstring t = ToLower(Trim(text));
+    return t == L"true" || t == L"yes" || t == L"1";
+}
+
 std::vector<std::wstring> SplitString(const std::wstring& text, const std::wstring& separator, bool keepEmptyParts) {
     std::vector<std::wstring> parts;
     if (separator.empty()) {
@@ -199,9 +228,15 @@ std::wstring FormatWStringArgs(const std::wstring& format, const std::vector<std
         if (c == L'%') {
             out.push_back(L'%');
             ++i;
-        } else if (c == L's' && next < args.size()) {
+        } else if ((c == L's' || c == L'd') && next < args.size()) {
             out += args[next++];
             ++i;
+        } else if (c == L'l' && next < args.size() && format.compare(i + 1, 2, L"ld") == 0) {
+            out += args[next++];
+            i += 2;
+        } else if (c == L'l' && next < args.size() && format.compare(i + 1, 3, L"lld") == 0) {
+            out += args[next++];
+            i += 3;
         } else {
             out.push_back(format[i]);
         }
@@ -210,4 +245,15 @@ std::wstring FormatWStringArgs(const std::wstring& format, const std::vector<std
 }
 
 }  // namespace StringUtil
+
+int StrICmp(const std::wstring& a, const std::wstring& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const wint_t x = std::towlower(a[i]);
+        const wint_t y = std::towlower(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 }  // namespace vexa

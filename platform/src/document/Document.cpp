@@ -43,6 +43,7 @@ public:
 private:
     static constexpr size_t kFirstPiece = 64;
     static constexpr size_t kLargestPiece = 16384;
+    static constexpr size_t kLargestPieceBytes = 1 << 20;
 
     void Grow() {
         char* pPiece = static_cast<char*>(::operator new(m_size * m_nextPiece));
@@ -53,7 +54,7 @@ private:
             *static_cast<void**>(p) = m_pFree;
             m_pFree = p;
         }
-        m_nextPiece = std::min(m_nextPiece * 2, kLargestPiece);
+        m_nextPiece = std::min({m_nextPiece * 2, kLargestPiece, std::max(kFirstPiece, kLargestPieceBytes / m_size)});
     }
 
     size_t m_size;
@@ -63,7 +64,8 @@ private:
     std::vector<char*> m_pieces;
 };
 
-constexpr size_t kPooledSizes = 8;
+// Blocks up to 1 KiB: the nodes of the element maps and the elements themselves.
+constexpr size_t kPooledSizes = 65;
 
 // One pool per 16 bytes of block size; the document model runs on one thread.
 NodePool* PoolFor(size_t size) {
@@ -84,6 +86,86 @@ void* ElementNodePool::Take(size_t size) {
 void ElementNodePool::Give(void* p, size_t size) {
     if (NodePool* pPool = PoolFor(size)) pPool->Give(p);
     else ::operator delete(p);
+}
+
+ElementIndex::Ordered::const_iterator::const_iterator(const Ordered* pOwner, size_t at) : m_pOwner(pOwner), m_at(at) {
+    const std::vector<value_type>& entries = pOwner->m_entries;
+    while (m_at < entries.size() && !entries[m_at].second) ++m_at;
+    m_atEnd = m_at >= entries.size();
+    if (!m_atEnd) m_id = entries[m_at].first;
+}
+
+size_t ElementIndex::Ordered::const_iterator::Place() const {
+    const std::vector<value_type>& entries = m_pOwner->m_entries;
+    if (m_at >= entries.size() || entries[m_at].first != m_id) m_at = m_pOwner->LowerBound(m_id);
+    return m_at;
+}
+
+ElementIndex::Ordered::const_iterator& ElementIndex::Ordered::const_iterator::operator++() {
+    if (m_atEnd) return *this;
+    const std::vector<value_type>& entries = m_pOwner->m_entries;
+    size_t at = Place();
+    // Past the entry itself; when it went away, its place holds the next one already.
+    if (at < entries.size() && entries[at].first == m_id) ++at;
+    *this = const_iterator(m_pOwner, at);
+    return *this;
+}
+
+size_t ElementIndex::Ordered::LowerBound(const ElementId& id) const {
+    return static_cast<size_t>(
+        std::lower_bound(m_entries.begin(), m_entries.end(), id,
+                         [](const value_type& e, const ElementId& key) { return e.first < key; }) -
+        m_entries.begin());
+}
+
+size_t ElementIndex::Ordered::PlaceOf(const ElementId& id) const {
+    if (m_entries.empty() || m_entries.back().first < id) return m_entries.size();
+    // Ids given out in turn sit at their distance from the first one.
+    const int64_t guess = id.AsInt64() - m_entries.front().first.AsInt64();
+    if (guess >= 0 && static_cast<uint64_t>(guess) < m_entries.size() &&
+        m_entries[static_cast<size_t>(guess)].first == id)
+        return static_cast<size_t>(guess);
+    const size_t at = LowerBound(id);
+    return at < m_entries.size() && m_entries[at].first == id ? at : m_entries.size();
+}
+
+IElement* ElementIndex::Ordered::Find(const ElementId& id) const {
+    const size_t at = PlaceOf(id);
+    return at < m_entries.size() ? m_entries[at].second : nullptr;
+}
+
+ElementIndex::Ordered::const_iterator ElementIndex::Ordered::find(const ElementId& id) const {
+    const size_t at = PlaceOf(id);
+    return at < m_entries.size() && m_entries[at].second ? const_iterator(this, at) : end();
+}
+
+void ElementIndex::Ordered::Put(const ElementId& id, IElement* pElement) {
+    // Ids mostly come in order (an open adds them so): then the new one goes last at no search.
+    if (m_entries.empty() || m_entries.back().first < id) {
+        m_entries.emplace_back(id, pElement);
+        ++m_live;
+        return;
+    }
+    const size_t at = LowerBound(id);
+    if (m_entries[at].first != id) {
+        m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(at), value_type(id, pElement));
+        ++m_live;
+        return;
+    }
+    if (!m_entries[at].second) ++m_live;
+    m_entries[at].second = pElement;
+}
+
+void ElementIndex::Ordered::Remove(const ElementId& id) {
+    const size_t at = LowerBound(id);
+    if (at == m_entries.size() || m_entries[at].first != id || !m_entries[at].second) return;
+    m_entries[at].second = nullptr;
+    --m_live;
+    while (!m_entries.empty() && !m_entries.back().second) m_entries.pop_back();
+    const size_t gaps = m_entries.size() - m_live;
+    if (gaps <= m_live + 16) return;
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const value_type& e) { return !e.second; }),
+                    m_entries.end());
 }
 
 namespace {
@@ -114,58 +196,54 @@ std::vector<const ElementIndex::Ordered*> ElementIndex::FindKinds(
     const std::function<bool(const IElement&)>& test) const {
     std::vector<const Ordered*> kinds;
     for (const auto& k : m_byKind)
-        if (test(*k.second.begin()->second)) kinds.push_back(&k.second);
+        if (!k.second.empty() && test(*k.second.begin()->second)) kinds.push_back(&k.second);
     return kinds;
 }
 
-namespace {
-// Ids mostly come in order (an open adds them so): then the new one goes last at no search.
-void InsertById(ElementIndex::Ordered& elements, const ElementId& id, IElement* pElement) {
-    if (elements.empty() || elements.rbegin()->first < id)
-        elements.emplace_hint(elements.end(), id, pElement);
-    else
-        elements[id] = pElement;
+ElementIndex::Ordered& ElementIndex::KindOf(const wchar_t* kind) {
+    for (const RecentKind& r : m_recentKinds)
+        if (r.kind == kind && r.pBucket) return *r.pBucket;
+    auto it = m_byKind.find(kind);
+    if (it == m_byKind.end()) it = m_byKind.emplace(kind, Ordered()).first;
+    m_recentKinds[m_nextRecentKind++ % kRecent] = {kind, &it->second};
+    return it->second;
 }
-}  // namespace
+
+ElementIndex::Ordered& ElementIndex::CategoryOf(const UniIdentity& category) {
+    for (const RecentCategory& r : m_recentCategories)
+        if (r.pBucket && r.category == category.GetGuid()) return *r.pBucket;
+    Ordered& bucket = m_byCategory[category];
+    m_recentCategories[m_nextRecentCategory++ % kRecent] = {category.GetGuid(), &bucket};
+    return bucket;
+}
 
 void ElementIndex::Insert(IElement* pElement) {
     const ElementId id = pElement->GetElementId();
-    InsertById(m_all, id, pElement);
-    const wchar_t* kind = pElement->GetKindName();
-    auto ofKind = m_byKind.find(kind);
-    if (ofKind == m_byKind.end()) ofKind = m_byKind.emplace(kind, Ordered()).first;
-    InsertById(ofKind->second, id, pElement);
-    InsertById(m_byCategory[pElement->GetCategoryUid()], id, pElement);
+    m_all.Put(id, pElement);
+    KindOf(pElement->GetKindName()).Put(id, pElement);
+    CategoryOf(pElement->GetCategoryUid()).Put(id, pElement);
 }
-
-namespace {
-template <class Map, class Key>
-void EraseFrom(Map& buckets, const Key& key, const ElementId& id) {
-    auto it = buckets.find(key);
-    if (it == buckets.end()) return;
-    it->second.erase(id);
-    if (it->second.empty()) buckets.erase(it);
-}
-}  // namespace
 
 void ElementIndex::Erase(const IElement* pElement) {
     const ElementId id = pElement->GetElementId();
-    m_all.erase(id);
-    EraseFrom(m_byKind, std::wstring(pElement->GetKindName()), id);
-    EraseFrom(m_byCategory, pElement->GetCategoryUid(), id);
+    m_all.Remove(id);
+    KindOf(pElement->GetKindName()).Remove(id);
+    CategoryOf(pElement->GetCategoryUid()).Remove(id);
 }
 
 void ElementIndex::MoveCategory(IElement* pElement, const UniIdentity& from) {
     const ElementId id = pElement->GetElementId();
-    if (from == pElement->GetCategoryUid() || !m_all.count(id)) return;
-    EraseFrom(m_byCategory, from, id);
-    m_byCategory[pElement->GetCategoryUid()][id] = pElement;
+    if (from == pElement->GetCategoryUid() || m_all.Find(id) != pElement) return;
+    CategoryOf(from).Remove(id);
+    CategoryOf(pElement->GetCategoryUid()).Put(id, pElement);
 }
 
 void ElementIndex::Clear() {
-    m_all.clear();
+    m_all = Ordered();
     m_byKind.clear();
     m_byCategory.clear();
+    for (RecentKind& r : m_recentKinds) r = RecentKind();
+    for (RecentCategory& r : m_recentCategories) r = RecentCategory();
 }
 
 void IElementUpdateService::UpdateElements(const std::vector<ElementId>& ids) {
@@ -175,8 +253,15 @@ void IElementUpdateService::UpdateElements(const std::vector<ElementId>& ids) {
         for (const ElementId& id : ids) m_pDocument->GetRegenerator()->RegenerateElement(id);
 }
 
+namespace {
+int64_t NextRuntimeId() {
+    static int64_t s_next = 0;
+    return ++s_next;
+}
+}  // namespace
+
 IDocument::IDocument(const std::wstring& name, bool isFamilyDocument)
-    : m_name(name), m_isFamilyDocument(isFamilyDocument) {
+    : m_name(name), m_runtimeId(NextRuntimeId()), m_isFamilyDocument(isFamilyDocument) {
     m_updateService.m_pDocument = this;
     m_regenerator.m_pDocument = this;
     m_layoutManager.m_pDocument = this;
@@ -198,8 +283,10 @@ IDocument::~IDocument() {
     m_pRecording.reset();
     m_undo.clear();
     m_redo.clear();
+    // The elements go after the index, in id order: for an opened family, the order they were made in.
+    std::vector<ElementIndex::Ordered::value_type> owned = std::move(m_index.m_all.m_entries);
     m_index.Clear();
-    m_elements.clear();
+    for (const auto& e : owned) delete e.second;
     DocumentState& state = DocumentState::Instance();
     if (!state.committedNames.empty()) state.committedNames.erase(this);
 }
@@ -223,9 +310,8 @@ IDocumentService* IDocument::SetService(const std::string& key, OwnerPtr<IDocume
 
 IElement* IDocument::InsertLoaded(OwnerPtr<IElement> opElement) {
     IElement* p = opElement.get();
-    auto placed = m_elements.try_emplace(p->m_id);
-    if (!placed.second) return nullptr;
-    placed.first->second = std::move(opElement);
+    if (m_index.m_all.Find(p->m_id)) return nullptr;
+    opElement.ReleaseOwnership();
     p->m_pDocument = this;
     if (p->m_id.AsInt64() >= m_nextId) m_nextId = p->m_id.AsInt64() + 1;
     m_index.Insert(p);
@@ -271,10 +357,7 @@ void IDocument::CompleteSetUp(bool addRequiredKinds) {
     m_settingUp = false;
 }
 
-IElement* IDocument::GetElement(const ElementId& id) const {
-    auto it = m_elements.find(id);
-    return it == m_elements.end() ? nullptr : it->second.get();
-}
+IElement* IDocument::GetElement(const ElementId& id) const { return m_index.m_all.Find(id); }
 
 IElement* IDocument::GetElementForModify(const ElementId& id) {
     IElement* p = GetElement(id);
@@ -282,18 +365,19 @@ IElement* IDocument::GetElementForModify(const ElementId& id) {
     return p;
 }
 
-bool IDocument::DeleteElement(const ElementId& id) {
-    auto it = m_elements.find(id);
-    if (it == m_elements.end() || !BeforeElementChange(id)) return false;
+bool IDocument::DeleteElement(const ElementId& which) {
+    // A copy: the caller's may live in the index this changes.
+    const ElementId id = which;
+    if (!GetElement(id) || !BeforeElementChange(id)) return false;
     EraseElement(id);
     return true;
 }
 
-void IDocument::EraseElement(const ElementId& id) {
-    auto it = m_elements.find(id);
-    if (it == m_elements.end()) return;
-    m_index.Erase(it->second.get());
-    m_elements.erase(it);
+void IDocument::EraseElement(const ElementId& which) {
+    const ElementId id = which;
+    OwnerPtr<IElement> opElement(GetElement(id));
+    if (!opElement) return;
+    m_index.Erase(opElement.get());
     m_references.stale.insert(id);
 }
 
@@ -384,14 +468,14 @@ bool IDocument::BeforeElementChange(const ElementId& id) {
         DBG_WARN(L"文档以只读方式打开，不能修改", L"vexa", L"2026-12-21");
         return false;
     }
-    auto it = m_elements.find(id);
+    const IElement* pElement = GetElement(id);
     if (!m_pRecording) {
-        NoteUnrecordedChange(it != m_elements.end() && it->second->IsDisplayState());
+        NoteUnrecordedChange(pElement && pElement->IsDisplayState());
         return true;
     }
     if (m_pRecording->index.count(id)) return true;
     m_pRecording->index[id] = m_pRecording->changes.size();
-    m_pRecording->changes.push_back({id, it == m_elements.end() ? nullptr : it->second->Clone()});
+    m_pRecording->changes.push_back({id, pElement ? pElement->Clone() : nullptr});
     return true;
 }
 
@@ -412,14 +496,14 @@ bool IDocument::IsDisplayStateOnly(const std::vector<Change>& changes) const {
 
 // Puts the snapshot's state in place and keeps the state it replaced, so the same call undoes it.
 void IDocument::SwapSnapshot(Change& change) {
-    auto it = m_elements.find(change.id);
-    OwnerPtr<IElement> current = it == m_elements.end() ? nullptr : it->second->Clone();
+    IElement* pElement = GetElement(change.id);
+    OwnerPtr<IElement> current = pElement ? pElement->Clone() : nullptr;
     if (!change.snapshot) {
-        if (it != m_elements.end()) EraseElement(change.id);
-    } else if (it != m_elements.end()) {
-        const UniIdentity category = it->second->GetCategoryUid();
-        it->second->RestoreFrom(*change.snapshot);
-        m_index.MoveCategory(it->second.get(), category);
+        if (pElement) EraseElement(change.id);
+    } else if (pElement) {
+        const UniIdentity category = pElement->GetCategoryUid();
+        pElement->RestoreFrom(*change.snapshot);
+        m_index.MoveCategory(pElement, category);
         m_references.stale.insert(change.id);
     } else {
         change.snapshot->m_id = change.id;

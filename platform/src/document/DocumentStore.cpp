@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -57,11 +58,14 @@ bool FailSave(int code, const std::wstring& cause, int& errorCode, std::wstring&
     return false;
 }
 
-// "doc-PID-N" of a process that no longer runs.
+// "doc-PID-N" (a working folder) or "gone-PID-N" (one given up) of a process that no longer runs.
 bool IsDeadRunFolder(const std::string& name) {
     int pid = 0, n = 0;
     char rest = 0;
-    if (std::sscanf(name.c_str(), "doc-%d-%d%c", &pid, &n, &rest) != 2 || pid <= 0 || pid == ::getpid()) return false;
+    if (std::sscanf(name.c_str(), "doc-%d-%d%c", &pid, &n, &rest) != 2 &&
+        std::sscanf(name.c_str(), "gone-%d-%d%c", &pid, &n, &rest) != 2)
+        return false;
+    if (pid <= 0 || pid == ::getpid()) return false;
     return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
@@ -95,9 +99,11 @@ bool PackRecoveryCopy(const RecoveryJob& job) {
     return true;
 }
 
-/*! Packs recovery copies on a thread of its own, so that a commit waits only for its model data.
-    The newest request for a copy replaces one still waiting. A process made by fork gets a writer
-    of its own (the parent's thread is not in it). */
+/*! Packs recovery copies on a thread of its own, so that a commit waits only for its model data,
+    and removes the working folders of closed documents there, so that a close does not wait for
+    the file system to let go of a large model file. The newest request for a copy replaces one
+    still waiting. A process made by fork gets a writer of its own (the parent's thread is not in
+    it). */
 class RecoveryWriter {
 public:
     static RecoveryWriter& Get() {
@@ -111,13 +117,21 @@ public:
     }
     void Post(RecoveryJob job) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_started) {
-            m_started = true;
-            std::thread([this] { Run(); }).detach();
-        }
+        Start();
         const std::wstring copy = job.copy;
         m_pending[copy] = std::move(job);
         m_changed.notify_all();
+    }
+    void PostRemoval(const std::wstring& folder) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Start();
+        m_removals.push_back(folder);
+        m_changed.notify_all();
+    }
+    // Returns once every folder posted is removed.
+    void WaitForRemovals() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_removals.empty() && !m_removing; });
     }
     // Returns once no request for the copy waits or runs.
     void Wait(const std::wstring& copy) {
@@ -126,10 +140,27 @@ public:
     }
 
 private:
+    // With the mutex held.
+    void Start() {
+        if (m_started) return;
+        m_started = true;
+        std::thread([this] { Run(); }).detach();
+    }
     void Run() {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_changed.wait(lock, [&] { return !m_pending.empty(); });
+            m_changed.wait(lock, [&] { return !m_pending.empty() || !m_removals.empty(); });
+            if (!m_removals.empty()) {
+                const std::wstring folder = std::move(m_removals.front());
+                m_removals.pop_front();
+                m_removing = true;
+                lock.unlock();
+                FileUtility::RemoveAll(folder);
+                lock.lock();
+                m_removing = false;
+                m_changed.notify_all();
+                continue;
+            }
             RecoveryJob job = std::move(m_pending.begin()->second);
             m_pending.erase(m_pending.begin());
             m_running = job.copy;
@@ -145,8 +176,22 @@ private:
     std::condition_variable m_changed;
     std::map<std::wstring, RecoveryJob> m_pending;
     std::wstring m_running;
+    std::deque<std::wstring> m_removals;
+    bool m_removing = false;
     bool m_started = false;
 };
+
+// Moved out of the way at once, removed on the writer's thread; where it cannot be moved, removed here.
+void DiscardFolder(const std::wstring& folder) {
+    static int s_counter = 0;
+    const std::wstring gone = FilePath::Combine(FilePath(folder).GetDirectoryName(),
+                                                L"gone-" + std::to_wstring(::getpid()) + L"-" + std::to_wstring(++s_counter));
+    if (!FileUtility::Rename(folder, gone)) {
+        FileUtility::RemoveAll(folder);
+        return;
+    }
+    RecoveryWriter::Get().PostRemoval(gone);
+}
 
 // Waits for the copy being written from the working folder; nothing reads it afterwards.
 void FinishRecoveryCopy(const IDocument& document) {
@@ -192,7 +237,7 @@ class KindFactories {
 public:
     ElementKindRegistry::Factory Find(const char* kind) {
         for (const auto& e : m_found)
-            if (e.first == kind) return e.second;
+            if (e.first[0] == kind[0] && std::strcmp(e.first.c_str(), kind) == 0) return e.second;
         m_found.emplace_back(kind, ElementKindRegistry::Find(pugi::as_wide(kind)));
         return m_found.back().second;
     }
@@ -277,7 +322,8 @@ bool DocumentStore::ReadModelData(IDocument& document, const std::wstring& xmlPa
     document.m_loading = true;
     document.m_references.whole = true;
     // An element takes a few hundred bytes of text: room for most without a walk over the tree.
-    document.m_elements.reserve(document.m_elements.size() + static_cast<size_t>(FileInfo(xmlPath).Size() / 256));
+    const size_t expected = static_cast<size_t>(FileInfo(xmlPath).Size() / 256);
+    document.m_index.Reserve(expected);
     KindFactories kinds;
     // Each node goes once its element is made, so the tree and the elements are not both whole.
     for (pugi::xml_node node = NextElement(root.first_child()); node;) {
@@ -420,7 +466,7 @@ OwnerPtr<IDocument> DocumentStore::Open(const std::wstring& path, const Document
     return opDocument;
 }
 
-void DocumentStore::Release(IDocument& document, bool keepRecoveryRecord) {
+void DocumentStore::Release(IDocument& document, bool keepRecoveryRecord, bool closing) {
     DropLock(document);
     if (document.m_trackRecovery) FinishRecoveryCopy(document);
     if (document.m_trackRecovery && !keepRecoveryRecord) {
@@ -428,7 +474,11 @@ void DocumentStore::Release(IDocument& document, bool keepRecoveryRecord) {
         RemoveRecoveryCopy(document);
     }
     if (!keepRecoveryRecord && !document.m_temporaryCopy.empty()) FileUtility::Remove(document.m_temporaryCopy);
-    if (!document.m_workingFolder.empty()) FileUtility::RemoveAll(document.m_workingFolder);
+    if (document.m_workingFolder.empty()) return;
+    if (closing)
+        DiscardFolder(document.m_workingFolder);
+    else
+        FileUtility::RemoveAll(document.m_workingFolder);
 }
 
 std::wstring IDocument::GetWorkingFolder() {
@@ -528,6 +578,11 @@ bool IDocument::SaveAs(const std::wstring& path, bool& isWritten, DocumentSaveRe
     return isWritten;
 }
 
+bool IDocument::SaveAs(const std::wstring& path, int, DocumentSaveResult& result) {
+    bool isWritten = false;
+    return SaveAs(path, isWritten, result);
+}
+
 bool IDocument::SaveTo(const std::wstring& path, bool& isWritten, int& errorCode) {
     std::wstring cause;
     isWritten = SaveToPath(path, true, errorCode, cause);
@@ -617,11 +672,17 @@ bool IDocumentManager::Close(IDocument* pDocument, bool keepRecoveryRecord) {
     if (m_onClosing) m_onClosing(pDocument);
     OwnerPtr<IDocument> opDocument = std::move(*it);
     m_documents.erase(it);
-    DocumentStore::Release(*opDocument, keepRecoveryRecord);
+    DocumentStore::Release(*opDocument, keepRecoveryRecord, true);
     return true;
 }
 
 bool IDocumentManager::CloseDocument(IDocument* pDocument) { return Close(pDocument, false); }
+
+bool IDocumentManager::CloseDocument(int64_t runtimeId) {
+    for (const auto& d : m_documents)
+        if (d->GetRuntimeId() == runtimeId) return Close(d.get(), false);
+    return false;
+}
 
 std::vector<IDocument*> IDocumentManager::GetAllDocuments() const {
     std::vector<IDocument*> docs;
@@ -635,10 +696,12 @@ IDocument* IDocumentManager::GetDocument(int index) const {
 
 void IDocumentManager::CloseAll() {
     while (!m_documents.empty()) Close(m_documents.back().get(), false);
+    RecoveryWriter::Get().WaitForRemovals();
 }
 
 void IDocumentManager::AbandonAll() {
     while (!m_documents.empty()) Close(m_documents.back().get(), true);
+    RecoveryWriter::Get().WaitForRemovals();
 }
 
 void IDocumentManager::AddSaveHandler(IDocumentSaveHandler* pHandler) {

@@ -28,7 +28,8 @@ public:
     // Opens a family file into a new document; null with the error filled.
     static OwnerPtr<IDocument> Open(const std::wstring& path, const DocumentLoadOptions& options,
                                     DocumentOpenError& error, IDocumentOpenValidator* pValidator);
-    static void Release(IDocument& document, bool keepRecoveryRecord);
+    // A closing document's working folder goes on the recovery writer's thread (see CloseAll).
+    static void Release(IDocument& document, bool keepRecoveryRecord, bool closing = false);
 
     static std::wstring NewWorkingFolder();
     static std::wstring RecoveryMarkerPath(const std::wstring& canonicalPath);

@@ -11,6 +11,16 @@
 
 namespace vexa {
 
+// Under the address sanitizer each element keeps a heap block of its own, so that a use after
+// its end or a leak is still found.
+#if defined(__SANITIZE_ADDRESS__)
+void* IElement::operator new(size_t size) { return ::operator new(size); }
+void IElement::operator delete(void* p, size_t) { ::operator delete(p); }
+#else
+void* IElement::operator new(size_t size) { return ElementNodePool::Take(size); }
+void IElement::operator delete(void* p, size_t size) { ElementNodePool::Give(p, size); }
+#endif
+
 bool IElementBasicInformation::SetName(const std::wstring& name) {
     return static_cast<IElement*>(this)->SetField(m_name, name);
 }
@@ -103,10 +113,12 @@ std::vector<std::wstring> ElementKindRegistry::GetKinds() {
 namespace ElementXml {
 namespace {
 
+// From the first four letters: names of one element mostly differ there, and a clash only
+// costs a scan.
 uint32_t NameHash(const char* name) {
-    uint32_t h = 2166136261u;
-    for (const char* p = name; *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
-    return h;
+    uint32_t h = 0;
+    for (int i = 0; i < 4 && name[i]; ++i) h = (h ^ static_cast<unsigned char>(name[i])) * 0x9E3779B1u;
+    return h ^ (h >> 16);
 }
 
 bool SameName(const char* a, const char* b) {
@@ -116,20 +128,54 @@ bool SameName(const char* a, const char* b) {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
+/*! A plain decimal ("-12.375"), of at most 15 digits with at most 22 after the point, followed
+    by white space or the end: its digits and the power of ten are both exact doubles, so one
+    division rounds as from_chars does. False, `p` as it was, for anything else. */
+bool ParsePlainDecimal(const char*& p, double& value) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* q = p;
+    const bool negative = *q == '-';
+    if (negative) ++q;
+    if (*q == '.') return false;
+    uint64_t digits = 0;
+    int count = 0;
+    int fraction = -1;
+    for (;; ++q) {
+        if (*q >= '0' && *q <= '9') {
+            digits = digits * 10 + static_cast<uint64_t>(*q - '0');
+            ++count;
+            if (fraction >= 0) ++fraction;
+        } else if (*q == '.' && fraction < 0) {
+            fraction = 0;
+        } else {
+            break;
+        }
+    }
+    if (count == 0 || count > 15 || fraction == 0 || fraction > 22 || (*q && !IsSpace(*q))) return false;
+    double v = static_cast<double>(digits);
+    if (fraction > 0) v /= kPowers[fraction];
+    value = negative ? -v : v;
+    p = q;
+    return true;
+}
+
 // Numbers separated by spaces, nothing else; a sign "+" is allowed as "-" is.
 bool ParseDoubles(const char* text, double* out, int count) {
     const char* p = text;
-    const char* end = text + std::strlen(text);
+    const char* end = nullptr;  // found once from_chars needs it
     for (int i = 0; i < count; ++i) {
-        while (p < end && IsSpace(*p)) ++p;
-        if (p < end && *p == '+') ++p;
+        while (IsSpace(*p)) ++p;
+        if (*p == '+') ++p;
+        if (ParsePlainDecimal(p, out[i])) continue;
+        if (!end) end = p + std::strlen(p);
         const std::from_chars_result r = std::from_chars(p, end, out[i]);
         // "nan" and "inf" read as numbers but are no coordinates.
         if (r.ec != std::errc() || r.ptr == p || !std::isfinite(out[i])) return false;
         p = r.ptr;
     }
-    while (p < end && *p == ' ') ++p;
-    return p == end;
+    while (*p == ' ') ++p;
+    return *p == '\0';
 }
 
 // An integer with optional white space around it.
@@ -293,8 +339,8 @@ void WriteBool(pugi::xml_node& node, const char* name, bool value) {
 bool ReadBool(const Reader& node, const char* name, bool& value) {
     const char* text = node.Find(name);
     if (!text) return true;
-    const bool yes = std::strcmp(text, "true") == 0;
-    if (!yes && std::strcmp(text, "false") != 0) return false;
+    const bool yes = text[0] == 't' && std::strcmp(text, "true") == 0;
+    if (!yes && (text[0] != 'f' || std::strcmp(text, "false") != 0)) return false;
     value = yes;
     return true;
 }
@@ -383,19 +429,29 @@ bool ReadIdentity(const Reader& node, const char* name, UniIdentity& value) {
         value = UniIdentity::InvalidUid;
         return true;
     }
-    Guid guid;
-    if (!ParseGuid(text, guid)) return false;
-    // The few categories of a document, as found last.
-    thread_local UniIdentity s_found[8];
+    // The few categories of a document, as found last, with their text.
+    constexpr size_t kFound = 8;
+    constexpr size_t kTextRoom = 40;
+    thread_local UniIdentity s_found[kFound];
+    thread_local char s_texts[kFound][kTextRoom];
     thread_local size_t s_nextSlot = 0;
-    for (const UniIdentity& found : s_found) {
-        if (found.GetGuid() != guid || !found.IsValid()) continue;
-        value = found;
+    for (size_t i = 0; i < kFound; ++i) {
+        if (s_texts[i][0] != text[0] || s_texts[i][1] != text[1] || std::strcmp(s_texts[i], text) != 0) continue;
+        value = s_found[i];
         return true;
     }
+    Guid guid;
+    if (!ParseGuid(text, guid)) return false;
     const UniIdentity builtIn = BuiltInCategoryUniIdentities::FindByGuid(guid);
     value = builtIn.IsValid() ? builtIn : UniIdentity(guid, L"");
-    s_found[s_nextSlot++ % 8] = value;
+    const size_t slot = s_nextSlot++ % kFound;
+    s_found[slot] = value;
+    const size_t length = std::strlen(text);
+    if (length >= kTextRoom) {
+        s_texts[slot][0] = '\0';
+        return true;
+    }
+    std::memcpy(s_texts[slot], text, length + 1);
     return true;
 }
 

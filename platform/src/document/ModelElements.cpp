@@ -259,14 +259,39 @@ bool IReferencePlane::ReadFields(const ElementXml::Reader& node) {
 
 void FamilyParameterDefinition::SetParameterKind(int kind) { SetField(m_kind, kind); }
 void FamilyParameterDefinition::SetValueText(const std::wstring& value) { SetField(m_value, value); }
+void FamilyParameterDefinition::SetParameterUid(const UniIdentity& uid) { SetField(m_uid, uid); }
+void FamilyParameterDefinition::SetIsInstance(bool instance) { SetField(m_instance, instance); }
+void FamilyParameterDefinition::SetIsUserVisible(bool visible) { SetField(m_visible, visible); }
+void FamilyParameterDefinition::SetParameterProcessType(int type) { SetField(m_processType, type); }
+void FamilyParameterDefinition::SetFamilyId(const ElementId& id) { SetField(m_familyId, id); }
+void FamilyParameterDefinition::SetIsDeterminedByFormula(bool byFormula) { SetField(m_byFormula, byFormula); }
+void FamilyParameterDefinition::StoreFormula(const std::wstring& formula) { SetField(m_formula, formula); }
+
+std::vector<ElementId> FamilyParameterDefinition::GetReferencedIds() const { return ValidElementIds({m_familyId}); }
 
 void FamilyParameterDefinition::WriteFields(pugi::xml_node& node) const {
     WriteInt(node, "parameterKind", m_kind);
     WriteText(node, "value", m_value);
+    // Written only when they differ from what older files mean, so those stay as they were.
+    if (m_uid.IsValid()) WriteText(node, "uid", m_uid.GetGuidString());
+    if (m_instance) WriteBool(node, "instance", m_instance);
+    if (!m_visible) WriteBool(node, "visible", m_visible);
+    if (m_processType != 0) WriteInt(node, "process", m_processType);
+    if (m_familyId.IsValid()) WriteId(node, "family", m_familyId);
+    if (!m_formula.empty()) WriteText(node, "formula", m_formula);
+    if (m_byFormula) WriteBool(node, "byFormula", m_byFormula);
 }
 
 bool FamilyParameterDefinition::ReadFields(const ElementXml::Reader& node) {
-    return ReadInt(node, "parameterKind", m_kind) && ReadText(node, "value", m_value);
+    std::wstring uid;
+    if (!ReadInt(node, "parameterKind", m_kind) || !ReadText(node, "value", m_value) || !ReadText(node, "uid", uid) ||
+        !ReadBool(node, "instance", m_instance) || !ReadBool(node, "visible", m_visible) ||
+        !ReadInt(node, "process", m_processType) || !ReadId(node, "family", m_familyId) ||
+        !ReadText(node, "formula", m_formula) || !ReadBool(node, "byFormula", m_byFormula))
+        return false;
+    if (uid.empty()) return true;
+    m_uid = UniIdentity::FromGuidString(uid);
+    return m_uid.IsValid();
 }
 
 std::wstring FamilyType::GetFamilyParameter(const std::wstring& name) const {

@@ -1,5 +1,6 @@
 #include "vexa/Regenerator.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -52,7 +53,20 @@ std::set<ElementId> OnCycles(const std::set<ElementId>& nodes, const Graph& depe
     return found;
 }
 
+std::vector<IRegenerator::Pass>& Passes() {
+    static std::vector<IRegenerator::Pass> s_passes;
+    return s_passes;
+}
+
 }  // namespace
+
+void IRegenerator::AddRegenerationPass(Pass pass) {
+    if (std::find(Passes().begin(), Passes().end(), pass) == Passes().end()) Passes().push_back(pass);
+}
+
+void IRegenerator::RemoveRegenerationPass(Pass pass) {
+    Passes().erase(std::remove(Passes().begin(), Passes().end(), pass), Passes().end());
+}
 
 void IRegenerator::RegenerateElement(const ElementId& id) {
     if (m_dontMark == 0 && id.IsValid()) m_marked.insert(id);
@@ -61,9 +75,16 @@ void IRegenerator::RegenerateElement(const ElementId& id) {
 bool IRegenerator::Regenerate() {
     IDocument& document = *m_pDocument;
     std::vector<ElementId> seeds(m_marked.begin(), m_marked.end());
-    m_marked.clear();
     if (document.m_pRecording)
         for (const IDocument::Change& change : document.m_pRecording->changes) seeds.push_back(change.id);
+    if (!seeds.empty()) {
+        // The document-wide passes first: what they change joins the elements' pass below.
+        for (Pass pass : Passes()) pass(&document, seeds);
+        seeds.assign(m_marked.begin(), m_marked.end());
+        if (document.m_pRecording)
+            for (const IDocument::Change& change : document.m_pRecording->changes) seeds.push_back(change.id);
+    }
+    m_marked.clear();
 
     // The seeds and everything that depends on them, with their edges inside that set. A deleted
     // seed is no node, but what depended on it is.

@@ -362,6 +362,39 @@ bool FamTemplateUtility::InitFamilyBasedOnProfileFamilyDocument(IDocument* pDocu
                     bIsInPlace);
 }
 
+bool FamTemplateUtility::InitFamilyDocument(IDocument* pDocument, const UniIdentity& category, int, bool bIsInPlace,
+                                            const std::wstring& fittingKind) {
+    namespace C = BuiltInCategoryUniIdentities;
+    if (category == C::BICU_POINT_FAMILY) return pDocument && pDocument->SetFamilyCategory(category);
+    if (category == C::BICU_AIR_PIPE_FITTINGS) {
+        if (fittingKind.empty() || fittingKind == L"Elbow") return FamMEPTemplates::InitElbowFamilyDocument(pDocument);
+        if (fittingKind == L"Tee") return FamMEPTemplates::InitTeeFamilyDocument(pDocument);
+        if (fittingKind == L"Cross") return FamMEPTemplates::InitCrossFamilyDocument(pDocument);
+        if (fittingKind == L"Transition") return FamMEPTemplates::InitTransitionFamilyDocument(pDocument);
+        return false;
+    }
+    struct Kind {
+        const UniIdentity& category;
+        bool (*init)(IDocument*, bool);
+    };
+    static const Kind kKinds[] = {
+        {C::BICU_WINDOW, &InitWindowFamilyDocument},
+        {C::BICU_DOOR, &InitDoorFamilyDocument},
+        {C::BICU_COLUMN, &InitRectangleColumnFamilyDocument},
+        {C::BICU_BEAM, &InitBeamFamilyDocument},
+        {C::BICU_WALL, [](IDocument* p, bool inPlace) { return InitWallFamilyDocument(p, inPlace, false); }},
+        {C::BICU_FLOOR, &InitFloorFamilyDocument},
+        {C::BICU_ROOF, &InitRoofFamilyDocument},
+        {C::BICU_STAIR, [](IDocument* p, bool) { return InitStairFamilyDocument(p, StairData::Straight); }},
+        {C::BICU_RAILING, [](IDocument* p, bool) { return InitRailingFamilyDocument(p); }},
+        {C::BICU_LINE_FAMILY, &InitLineFamilyDocument},
+        {C::BICU_PROFILE, &InitProfileFamilyDocument},
+    };
+    for (const Kind& kind : kKinds)
+        if (kind.category == category) return kind.init(pDocument, bIsInPlace);
+    return false;
+}
+
 bool FamMEPTemplates::InitElbowFamilyDocument(IDocument* pDocument) {
     return InitKind(pDocument,
                     {BuiltInCategoryUniIdentities::BICU_AIR_PIPE_FITTINGS, {AtX(L"接口1", -150), AtY(L"接口2", 150)}, {},

@@ -34,6 +34,38 @@ FamilyType* IFamily::GetFamilyTypeByName(const std::wstring& name) const {
     return nullptr;
 }
 
+InstanceType* IFamily::GetInstanceTypeByName(const std::wstring& name) const {
+    for (InstanceType* p : GetInstanceTypeElements())
+        if (p->GetName() == name) return p;
+    return nullptr;
+}
+
+InstanceType* IFamily::FindInstanceTypeByName(const std::wstring& name) const {
+    const FamilyType* pType = GetFamilyTypeByName(name);
+    if (!pType) return nullptr;
+    for (InstanceType* p : GetInstanceTypeElements())
+        if (p->GetFamilyTypeId() == pType->GetElementId()) return p;
+    return nullptr;
+}
+
+std::vector<InstanceType*> IFamily::GetInstanceTypeElements() const {
+    std::vector<InstanceType*> found;
+    const IDocument* pDocument = GetDocument();
+    if (!pDocument) return found;
+    for (InstanceType* p : pDocument->GetElementsOf<InstanceType>())
+        if (p->GetFamilyId() == GetElementId()) found.push_back(p);
+    return found;
+}
+
+std::vector<FamilyParameterDefinition*> IFamily::GetParameterDefinitions() const {
+    std::vector<FamilyParameterDefinition*> found;
+    const IDocument* pDocument = GetDocument();
+    if (!pDocument) return found;
+    for (FamilyParameterDefinition* p : pDocument->GetElementsOf<FamilyParameterDefinition>())
+        if (p->GetFamilyId() == GetElementId()) found.push_back(p);
+    return found;
+}
+
 FamilyType* IFamily::AddFamilyType(const std::wstring& name, const std::map<std::wstring, std::wstring>& values) {
     IDocument* pDocument = GetDocument();
     if (!pDocument) return nullptr;
@@ -42,6 +74,11 @@ FamilyType* IFamily::AddFamilyType(const std::wstring& name, const std::map<std:
     pType->SetName(name);
     pType->SetParameterValues(values);
     pType->SetFamilyId(GetElementId());
+    InstanceType* pInstanceType = pDocument->AddElementOf(NewOwnerPtr<InstanceType>());
+    if (!pInstanceType) return nullptr;
+    pInstanceType->SetName(name);
+    pInstanceType->SetFamilyId(GetElementId());
+    pInstanceType->SetFamilyTypeId(pType->GetElementId());
     return pType;
 }
 
@@ -52,6 +89,11 @@ bool IFamily::DeleteFamilyType(const std::wstring& name) {
         DBG_WARN(L"族“" + GetName() + L"”只有一个类型“" + name + L"”，不能删除族的最后一个类型", L"vexa", L"2026-12-26");
         return false;
     }
+    std::vector<ElementId> instanceTypes;
+    for (const InstanceType* p : GetInstanceTypeElements())
+        if (p->GetFamilyTypeId() == pType->GetElementId()) instanceTypes.push_back(p->GetElementId());
+    for (const ElementId& id : instanceTypes)
+        if (!GetDocument()->DeleteElement(id)) return false;
     return GetDocument()->DeleteElement(pType->GetElementId());
 }
 
@@ -65,13 +107,26 @@ std::vector<const FamilyType*> OwnTypes(const IDocument& family) {
     return types;
 }
 
-struct FirstType {
+// A definition of the file's own, as the loading document copies it.
+struct DefinitionCopy {
     std::wstring name;
-    std::map<std::wstring, std::wstring> values;
+    int kind = 0;
+    std::wstring value;
+    UniIdentity uid;
+    bool instance = false;
+    bool visible = true;
+    std::wstring formula;
+    bool byFormula = false;
 };
 
-// Reads the file's first type without opening it as a document of the host.
-bool ReadFirstType(const std::wstring& path, FirstType& first, std::wstring& errorText) {
+struct FileType {
+    std::wstring name;
+    std::map<std::wstring, std::wstring> values;
+    std::vector<DefinitionCopy> definitions;
+};
+
+// Reads the file's own types, by id, without opening it as a document of the host.
+bool ReadFileTypes(const std::wstring& path, std::vector<FileType>& types, std::wstring& errorText) {
     DocumentOpenError error;
     const DocumentLoadOptions options(false, true, true, true, false, true, 0xFFFF, std::wstring(), false);
     OwnerPtr<IDocument> opFamily = DocumentStore::Open(path, options, error, nullptr);
@@ -89,37 +144,77 @@ bool ReadFirstType(const std::wstring& path, FirstType& first, std::wstring& err
     } else if (OwnTypes(*opFamily).empty()) {
         errorText = L"族文件中没有族类型：" + path;
     } else {
-        const FamilyType* pType = OwnTypes(*opFamily).front();
-        first = {pType->GetName(), pType->GetParameterValues()};
+        types.clear();
+        for (const FamilyType* pType : OwnTypes(*opFamily)) types.push_back({pType->GetName(), pType->GetParameterValues(), {}});
+        // The definitions travel with the first type, so a load copies them once.
+        for (const FamilyParameterDefinition* p : opFamily->GetElementsOf<FamilyParameterDefinition>())
+            if (!p->GetFamilyId().IsValid())
+                types.front().definitions.push_back({p->GetName(), p->GetParameterKind(), p->GetValueText(),
+                                                     p->GetParameterUid(), p->IsInstance(), p->IsUserVisible(),
+                                                     p->GetFormula(), p->GetIsDeterminedByFormulaFlag()});
         ok = true;
     }
     DocumentStore::Release(*opFamily, true);
     return ok;
 }
 
-IFamily* AddFamily(IDocument* pDocument, const std::wstring& name, const std::wstring& path, const FirstType& first) {
+/*! Copies the file's definitions the family lacks. Their uids follow from the family's name and
+    the file's uid, so they are unique in the document and the same at each load. */
+bool AddDefinitions(IDocument* pDocument, IFamily* pFamily, const FileType& first) {
+    const std::vector<FamilyParameterDefinition*> existing = pFamily->GetParameterDefinitions();
+    for (const DefinitionCopy& d : first.definitions) {
+        if (std::any_of(existing.begin(), existing.end(), [&](const FamilyParameterDefinition* p) { return p->GetName() == d.name; }))
+            continue;
+        FamilyParameterDefinition* p = pDocument->AddElementOf(NewOwnerPtr<FamilyParameterDefinition>());
+        if (!p) return false;
+        p->SetName(d.name);
+        p->SetParameterKind(d.kind);
+        p->SetValueText(d.value);
+        p->SetParameterUid(UniIdentity(
+            GuidUtils::FromName(L"LoadedFamilyParameter:" + pFamily->GetName() + L"/" + d.uid.GetGuidString()), d.name));
+        p->SetIsInstance(d.instance);
+        p->SetIsUserVisible(d.visible);
+        p->SetFamilyId(pFamily->GetElementId());
+        p->StoreFormula(d.formula);
+        p->SetIsDeterminedByFormula(d.byFormula);
+    }
+    return true;
+}
+
+IFamily* AddFamily(IDocument* pDocument, const std::wstring& name, const std::wstring& path,
+                   const std::vector<FileType>& types) {
     FamilyConfigElement* pFamily = pDocument->AddElementOf(NewOwnerPtr<FamilyConfigElement>());
     if (!pFamily) return nullptr;
     pFamily->SetName(name);
     pFamily->SetFamilyFilePath(path);
-    return pFamily->AddFamilyType(first.name, first.values) ? pFamily : nullptr;
+    if (!AddDefinitions(pDocument, pFamily, types.front())) return nullptr;
+    for (const FileType& type : types)
+        if (!pFamily->AddFamilyType(type.name, type.values)) return nullptr;
+    return pFamily;
 }
 
-bool UpdateFamily(IFamily* pFamily, const std::wstring& path, const FirstType& first, FamilyFoundStrategy strategy) {
-    FamilyType* pType = pFamily->GetFamilyTypeByName(first.name);
-    if (!pType) return pFamily->AddFamilyType(first.name, first.values) != nullptr;
-    if (strategy != FamilyFoundStrategy::OverwriteParameterValues) return true;
-    if (auto* pRecord = dynamic_cast<FamilyConfigElement*>(pFamily)) pRecord->SetFamilyFilePath(path);
-    pType->SetParameterValues(first.values);
-    return pType->GetParameterValues() == first.values;
+bool UpdateFamily(IFamily* pFamily, const std::wstring& path, const std::vector<FileType>& types,
+                  FamilyFoundStrategy strategy) {
+    if (!AddDefinitions(pFamily->GetDocument(), pFamily, types.front())) return false;
+    if (strategy == FamilyFoundStrategy::OverwriteParameterValues)
+        if (auto* pRecord = dynamic_cast<FamilyConfigElement*>(pFamily)) pRecord->SetFamilyFilePath(path);
+    for (const FileType& type : types) {
+        FamilyType* pType = pFamily->GetFamilyTypeByName(type.name);
+        if (!pType) {
+            if (!pFamily->AddFamilyType(type.name, type.values)) return false;
+            continue;
+        }
+        if (strategy != FamilyFoundStrategy::OverwriteParameterValues) continue;
+        pType->SetParameterValues(type.values);
+        if (pType->GetParameterValues() != type.values) return false;
+    }
+    return true;
 }
 
-}  // namespace
-
-namespace FamilyUtils {
-
-IFamily* LoadFamilyWithFirstType(IDocument* pDocument, const std::wstring& path, std::wstring& errorText,
-                                 const IFamilyLoadOptions& options) {
+/*! Loads the file's types (all of them, or only the first) into the document inside its open
+    transaction; the options decide about a family loaded already. */
+IFamily* LoadTypes(IDocument* pDocument, const std::wstring& path, bool firstTypeOnly, std::wstring& errorText,
+                   const IFamilyLoadOptions& options) {
     errorText.clear();
     if (!pDocument) {
         errorText = L"没有要载入族的文档";
@@ -139,13 +234,14 @@ IFamily* LoadFamilyWithFirstType(IDocument* pDocument, const std::wstring& path,
         errorText = L"不能将族载入到它自身中";
         return nullptr;
     }
-    FirstType first;
-    if (!ReadFirstType(canonical, first, errorText)) return nullptr;
+    std::vector<FileType> types;
+    if (!ReadFileTypes(canonical, types, errorText)) return nullptr;
+    if (firstTypeOnly) types.resize(1);
 
     const std::wstring name = FilePath(canonical).GetFileNameWithoutExtension();
     IFamily* pExisting = IFamily::GetFamilyByName(pDocument, name);
     if (!pExisting) {
-        IFamily* pFamily = AddFamily(pDocument, name, canonical, first);
+        IFamily* pFamily = AddFamily(pDocument, name, canonical, types);
         if (!pFamily) errorText = L"文档拒绝了修改";
         return pFamily;
     }
@@ -154,11 +250,27 @@ IFamily* LoadFamilyWithFirstType(IDocument* pDocument, const std::wstring& path,
         errorText = L"族“" + name + L"”已存在，载入已取消";
         return nullptr;
     }
-    if (!UpdateFamily(pExisting, canonical, first, strategy)) {
+    if (!UpdateFamily(pExisting, canonical, types, strategy)) {
         errorText = L"文档拒绝了修改";
         return nullptr;
     }
     return pExisting;
+}
+
+}  // namespace
+
+namespace FamilyUtils {
+
+IFamily* LoadFamilyWithFirstType(IDocument* pDocument, const std::wstring& path, std::wstring& errorText,
+                                 const IFamilyLoadOptions& options) {
+    return LoadTypes(pDocument, path, true, errorText, options);
+}
+
+IFamily* LoadFamily(IDocument* pDocument, const LoadFamilyInfos& infos, std::wstring& errorText,
+                    const IFamilyLoadOptions& options, LoadFamilyResult* pResult) {
+    IFamily* pFamily = LoadTypes(pDocument, infos.filePath, false, errorText, options);
+    if (pResult) pResult->familyId = pFamily ? pFamily->GetElementId() : ElementId::InvalidID;
+    return pFamily;
 }
 
 }  // namespace FamilyUtils

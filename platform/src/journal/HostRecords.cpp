@@ -1,6 +1,7 @@
 #include "HostRecords.h"
 
 #include "vexa/CommonDialog.h"
+#include "vexa/FileSystem.h"
 #include "vexa/JournalManager.h"
 #include "vexa/Ui.h"
 
@@ -125,7 +126,8 @@ bool PrintFamily(const JournalRecord&, JournalContext& context) {
     const UniIdentity category = BuiltInCategoryUniIdentities::FindByGuid(pDocument->GetFamilyCategory().GetGuid());
     context.Print(L"family: " + pDocument->GetName() + L" [" + (category.IsValid() ? category.GetName() : L"?") + L"]");
     for (const FamilyParameterDefinition* pParameter : pDocument->GetElementsOf<FamilyParameterDefinition>())
-        context.Print(L"parameter: " + pParameter->GetName() + L" = " + pParameter->GetValueText());
+        if (!pParameter->GetFamilyId().IsValid())
+            context.Print(L"parameter: " + pParameter->GetName() + L" = " + pParameter->GetValueText());
     return true;
 }
 
@@ -190,6 +192,13 @@ bool PrintMessageBoxes(const JournalRecord&, JournalContext& context) {
     return true;
 }
 
+bool PrintLog(const JournalRecord& record, JournalContext& context) {
+    const std::vector<std::wstring> lines = LogManager::Get()->GetLines(record.args[1]);
+    if (lines.empty()) context.Print(L"log: none");
+    for (const std::wstring& line : lines) context.Print(L"log: " + line);
+    return true;
+}
+
 bool PrintDialogs(const JournalRecord&, JournalContext& context) {
     if (CommonDialogAnswers::GetModalDialogs().empty()) context.Print(L"dialogs: none");
     for (const ModalDialogRecord& dialog : CommonDialogAnswers::GetModalDialogs())
@@ -214,6 +223,7 @@ void AddHostJournalRecords(std::map<std::wstring, JournalRecordHandler>& records
     printers[L"documents"] = PrintDocuments;
     printers[L"families"] = PrintFamilies;
     printers[L"recorded-commands"] = PrintRecordedCommands;
+    printers[L"log"] = PrintLog;
 }
 
 }  // namespace vexa

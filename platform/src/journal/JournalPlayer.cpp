@@ -183,8 +183,14 @@ bool PrintRecord(const JournalRecord& record, JournalContext& context) {
         context.error = L"nothing called \"" + record.args[0] + L"\" to print";
         return false;
     }
-    if (record.args.size() > 1) {
-        context.error = L"print " + record.args[0] + L" takes no more words: \"" + record.args[1] + L"\"";
+    // "print log CHANNEL" names what it prints; the others take no more words.
+    const size_t words = record.args[0] == L"log" ? 2 : 1;
+    if (record.args.size() < words) {
+        context.error = L"print " + record.args[0] + L" needs a channel";
+        return false;
+    }
+    if (record.args.size() > words) {
+        context.error = L"print " + record.args[0] + L" takes no more words: \"" + record.args[words] + L"\"";
         return false;
     }
     return it->second(record, context);

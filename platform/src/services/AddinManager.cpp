@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -6,6 +5,7 @@
 #include <map>
 
 #include "ServicesState.h"
+#include "vexa/FileSystem.h"
 #include "vexa/Services.h"
 
 namespace vexa {
@@ -28,13 +28,10 @@ public:
             if (std::find(missing.begin(), missing.end(), name) == missing.end()) missing.push_back(name);
             return false;
         }
-        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            std::cerr << "[addin] " << StringUtil::ToString(name) << " not loaded: " << dlerror() << std::endl;
-            return false;
-        }
+        void* handle = FileSystem::LoadModule(FileSystem::GetCanonicalPath(StringUtil::ToWString(path)));
+        if (!handle) return false;
         m_loaded.push_back({name, handle});
-        if (auto init = reinterpret_cast<void (*)()>(dlsym(handle, "InitializeAddin"))) init();
+        if (auto init = reinterpret_cast<void (*)()>(FileSystem::GetModuleFunction(handle, "InitializeAddin"))) init();
         return true;
     }
 
@@ -43,8 +40,9 @@ public:
         if (it == m_loaded.end()) return false;
         void* handle = it->second;
         m_loaded.erase(it);
-        if (auto uninit = reinterpret_cast<void (*)()>(dlsym(handle, "UnInitializeAddin"))) uninit();
-        dlclose(handle);
+        if (auto uninit = reinterpret_cast<void (*)()>(FileSystem::GetModuleFunction(handle, "UnInitializeAddin")))
+            uninit();
+        FileSystem::UnloadModule(handle);
         return true;
     }
 

@@ -10,6 +10,7 @@ const std::wstring InHouseMode = L"InHouseMode";
 }
 namespace BehaviorConfigRecordNames {
 const std::wstring ProductType = L"ProductType";
+const std::wstring ProjectAppName = L"ProjectAppName";
 }
 namespace ProductTypeRecordValues {
 const std::wstring FamilyEditor = L"FamilyEditor";
@@ -49,6 +50,12 @@ const IConfigRecord* IBehaviorConfig::GetConfigRecord(const std::wstring& name) 
 std::wstring IBehaviorConfig::GetConfigRecordValueAsString(const std::wstring& name) const {
     const IConfigRecord* pRecord = GetConfigRecord(name);
     return pRecord ? pRecord->GetValueAsString() : std::wstring();
+}
+
+std::wstring ZmEditFamilyUtils::GetProjectAppName() {
+    const std::wstring name =
+        IBehaviorConfig::Get()->GetConfigRecordValueAsString(BehaviorConfigRecordNames::ProjectAppName);
+    return name.empty() ? L"AppTrax" : name;
 }
 
 }  // namespace vexa

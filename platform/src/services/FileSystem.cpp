@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -159,9 +160,36 @@ std::wstring FileSystem::GetCommonAppDataDirPath() {
     return set.empty() ? EnvOr("XDG_DATA_HOME", HomeDir() + L"/.local/share") : set;
 }
 
+namespace {
+std::wstring PerUserStateDir() { return FilePath::Combine(EnvOr("XDG_STATE_HOME", HomeDir() + L"/.local/state"), L"vexa"); }
+}  // namespace
+
 std::wstring FileSystem::GetLocalAppDataDirPath() {
-    return FilePath::Combine(EnvOr("XDG_STATE_HOME", HomeDir() + L"/.local/state"), L"vexa");
+    const std::wstring& set = ServicesState::Instance().localAppDataFolder;
+    return set.empty() ? PerUserStateDir() : set;
 }
+
+std::wstring FileSystem::GetLocalAppDataDirPath(const std::wstring& subFolder) {
+    return FilePath::Combine(GetLocalAppDataDirPath(), subFolder);
+}
+
+std::wstring FileSystem::GetAddinsDirPath() { return GetCanonicalPath(ServicesState::Instance().addinsFolder); }
+
+FileSystem::ModuleHandle FileSystem::LoadModule(const std::wstring& fullPath) {
+    if (!IsAbsolutePath(fullPath)) {
+        std::cerr << "[module] " << StringUtil::ToString(fullPath) << " not loaded: not a full path" << std::endl;
+        return nullptr;
+    }
+    void* handle = dlopen(StringUtil::ToString(fullPath).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) std::cerr << "[module] " << StringUtil::ToString(fullPath) << " not loaded: " << dlerror() << std::endl;
+    return handle;
+}
+
+void* FileSystem::GetModuleFunction(ModuleHandle module, const std::string& name) {
+    return module ? dlsym(module, name.c_str()) : nullptr;
+}
+
+bool FileSystem::UnloadModule(ModuleHandle module) { return module && dlclose(module) == 0; }
 
 std::wstring FileSystem::GetPurePath(const std::wstring& path) {
     if (path.empty()) return path;
@@ -272,6 +300,19 @@ std::vector<std::wstring> GetFilesRecursively(const std::wstring& folder) {
     return files;
 }
 
+std::vector<std::wstring> GetFiles(const std::wstring& folder, const std::wstring& ending) {
+    std::vector<std::wstring> files;
+    std::error_code ec;
+    const std::wstring lowerEnding = StringUtil::ToLower(ending);
+    for (fs::directory_iterator it(ToPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        const std::wstring path = FromPath(it->path());
+        if (StringUtil::EndsWith(StringUtil::ToLower(FromPath(it->path().filename())), lowerEnding)) files.push_back(path);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 }  // namespace FileUtility
 
 LogManager* LogManager::Get() {
@@ -281,7 +322,7 @@ LogManager* LogManager::Get() {
 
 std::wstring LogManager::GetLogsFolder() const {
     const std::wstring& set = ServicesState::Instance().logFolder;
-    return set.empty() ? FilePath::Combine(FileSystem::GetLocalAppDataDirPath(), L"logs") : set;
+    return set.empty() ? FilePath::Combine(PerUserStateDir(), L"logs") : set;
 }
 
 std::wstring LogManager::GetAbsolutePathForLog(const std::wstring& path) const {
@@ -291,13 +332,30 @@ std::wstring LogManager::GetAbsolutePathForLog(const std::wstring& path) const {
 
 void LogManager::WriteLine(const std::wstring& channel, const std::wstring& line) {
     ServicesState::Instance().logLines[channel].push_back(line);
+    AppendToFile(channel, line);
+}
+
+void LogManager::AppendToFile(const std::wstring& fileName, const std::wstring& line) {
     const std::wstring folder = GetLogsFolder();
     if (!FileUtility::CreateDirectories(folder)) return;
-    std::ofstream out(ToPath(FilePath::Combine(folder, channel + L".log")), std::ios::app);
+    std::ofstream out(ToPath(FilePath::Combine(folder, fileName + L".log")), std::ios::app);
     out << StringUtil::ToString(line) << "\n";
 }
 
 void LogManager::LogWriter::JournalDumpLine(const std::wstring& line) { LogManager::Get()->WriteLine(m_channel, line); }
+
+void LogManager::LogWriter::DumpLineToSpecialFile(const std::wstring& specialFileName, const std::wstring& line, bool,
+                                                  bool) {
+    std::wstring fileName = specialFileName;
+    for (wchar_t& c : fileName)
+        if (c == L'/' || c == L'\\') c = L'_';
+    if (fileName.empty() || fileName == m_channel) {
+        LogManager::Get()->WriteLine(m_channel, line);
+        return;
+    }
+    ServicesState::Instance().logLines[m_channel].push_back(line);
+    LogManager::Get()->AppendToFile(fileName, line);
+}
 
 LogManager::LogWriter* LogManager::CreateOrGetForWrite(const std::wstring& folderName, const std::wstring& fileName,
                                                        bool) {

@@ -25,6 +25,7 @@ struct ServicesState {
     std::wstring tempFolder;
     std::wstring workingFolder;
     std::wstring commonAppDataFolder;
+    std::wstring localAppDataFolder;
     std::map<std::wstring, std::vector<std::wstring>> logLines;
     // The most bytes the entries of a package may claim together.
     int64_t maxPackageBytes = int64_t(1) << 30;

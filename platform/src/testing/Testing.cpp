@@ -109,6 +109,7 @@ void SetTempFolder(const std::wstring& folder) { ServicesState::Instance().tempF
 void SetMaxPackageBytes(int64_t bytes) { ServicesState::Instance().maxPackageBytes = bytes; }
 void SetWorkingFolder(const std::wstring& folder) { ServicesState::Instance().workingFolder = folder; }
 void SetCommonAppDataFolder(const std::wstring& folder) { ServicesState::Instance().commonAppDataFolder = folder; }
+void SetLocalAppDataFolder(const std::wstring& folder) { ServicesState::Instance().localAppDataFolder = folder; }
 void SetSaveFolder(const std::wstring& folder) { DocumentState::Instance().saveFolder = folder; }
 void SetProductConfigFile(const std::wstring& path) { tfam::FamilyState::Instance().productConfigFile = path; }
 std::vector<std::wstring> GetLogLines(const std::wstring& channel) { return LogManager::Get()->GetLines(channel); }

@@ -1,9 +1,11 @@
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -95,7 +97,18 @@ bool CheckClaims(zip_t* pArchive, std::wstring* pError) {
 class Utf8Check {
 public:
     bool Feed(const char* p, size_t n) {
-        for (size_t i = 0; i < n && m_ok; ++i) Take(static_cast<unsigned char>(p[i]));
+        for (size_t i = 0; i < n && m_ok;) {
+            // Plain ASCII, eight bytes at a time, between sequences.
+            if (m_remaining == 0 && n - i >= 8) {
+                uint64_t word;
+                std::memcpy(&word, p + i, 8);
+                if ((word & 0x8080808080808080ull) == 0) {
+                    i += 8;
+                    continue;
+                }
+            }
+            Take(static_cast<unsigned char>(p[i++]));
+        }
         return m_ok;
     }
     bool Finish() const { return m_ok && m_remaining == 0; }
@@ -299,6 +312,64 @@ void FixEntryStamp(zip_t* pArchive, zip_int64_t index, bool folder) {
     zip_file_set_external_attributes(pArchive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX, mode << 16);
 }
 
+bool IsLinkEntry(zip_t* pArchive, zip_uint64_t index) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(pArchive, index, 0, &system, &attributes) != 0) return false;
+    return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+/*! Makes the folders of a relative name below the root one part at a time, refusing any part
+    that is there already as something else than a real folder (a link is never followed). */
+bool MakeFoldersBelow(const std::wstring& root, const std::wstring& relative) {
+    std::wstring path = root;
+    for (const std::wstring& part : StringUtil::SplitString(relative, L"/", false)) {
+        path = FilePath::Combine(path, part);
+        struct stat st;
+        if (::lstat(StringUtil::ToString(path).c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) return false;
+            continue;
+        }
+        if (::mkdir(StringUtil::ToString(path).c_str(), 0755) != 0) return false;
+    }
+    return true;
+}
+
+bool UnpackArchive(zip_t* pArchive, const std::wstring& folder, std::wstring* pError) {
+    if (!CheckClaims(pArchive, pError)) return false;
+    const zip_int64_t count = zip_get_num_entries(pArchive, 0);
+    std::vector<std::wstring> names;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* raw = zip_get_name(pArchive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+        std::wstring name;
+        if (!raw || !SafeEntryName(StringUtil::ToWString(raw), name)) {
+            SetError(pError, L"an entry name leaves the package: " + StringUtil::ToWString(raw ? raw : ""));
+            return false;
+        }
+        if (IsLinkEntry(pArchive, static_cast<zip_uint64_t>(i))) {
+            SetError(pError, L"an entry is a link: " + name);
+            return false;
+        }
+        names.push_back(name);
+    }
+    if (!FileUtility::CreateDirectories(folder)) {
+        SetError(pError, L"cannot create " + folder);
+        return false;
+    }
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const std::wstring& name = names[static_cast<size_t>(i)];
+        const bool directory = name.back() == L'/';
+        const std::wstring target = FilePath::Combine(folder, name);
+        if (!MakeFoldersBelow(folder, directory ? name : FilePath(name).GetDirectoryName())) {
+            SetError(pError, L"cannot write " + target);
+            return false;
+        }
+        if (directory) continue;
+        if (!UnpackIndex(pArchive, static_cast<zip_uint64_t>(i), name, target, pError)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ListEntries(const std::wstring& zipPath, std::vector<std::wstring>& names, std::wstring* pError) {
@@ -326,31 +397,7 @@ bool ReadEntry(const std::wstring& zipPath, const std::wstring& name, std::strin
 
 bool Unpack(const std::wstring& zipPath, const std::wstring& folder, std::wstring* pError) {
     Archive archive = OpenForReading(zipPath, pError);
-    if (!archive || !CheckClaims(archive.get(), pError)) return false;
-    if (!FileUtility::CreateDirectories(folder)) {
-        SetError(pError, L"cannot create " + folder);
-        return false;
-    }
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* raw = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
-        std::wstring name;
-        if (!raw || !SafeEntryName(StringUtil::ToWString(raw), name)) {
-            SetError(pError, L"an entry name leaves the package: " + StringUtil::ToWString(raw ? raw : ""));
-            return false;
-        }
-        const std::wstring target = FilePath::Combine(folder, name);
-        if (name.back() == L'/') {
-            if (!FileUtility::CreateDirectories(target)) return false;
-            continue;
-        }
-        if (!FileUtility::CreateDirectories(FilePath(target).GetDirectoryName())) {
-            SetError(pError, L"cannot write " + target);
-            return false;
-        }
-        if (!UnpackIndex(archive.get(), static_cast<zip_uint64_t>(i), name, target, pError)) return false;
-    }
-    return true;
+    return archive && UnpackArchive(archive.get(), folder, pError);
 }
 
 bool Pack(const std::wstring& folder, const std::wstring& zipPath, std::wstring* pError) {
@@ -386,7 +433,7 @@ bool PackWith(const std::wstring& folder, const std::map<std::wstring, std::stri
 }
 
 bool PackEntries(const std::vector<std::pair<std::wstring, std::string>>& entries, const std::wstring& zipPath,
-                 std::wstring* pError) {
+                 std::wstring* pError, const std::vector<std::wstring>& links) {
     zip_t* pArchive = CreateArchive(zipPath, pError);
     if (!pArchive) return false;
     for (const auto& e : entries) {
@@ -408,9 +455,40 @@ bool PackEntries(const std::vector<std::pair<std::wstring, std::string>>& entrie
             return false;
         }
         FixEntryStamp(pArchive, index, false);
+        if (std::find(links.begin(), links.end(), e.first) != links.end())
+            zip_file_set_external_attributes(pArchive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                             static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
     }
     return Close(pArchive, pError);
 }
 
 }  // namespace ZipUtils
+
+struct ZipInput::Archive {
+    ZipUtils::Archive archive;
+};
+
+ZipInput::ZipInput() = default;
+ZipInput::~ZipInput() { CloseZipFile(); }
+
+bool ZipInput::OpenZipFile(const std::wstring& zipPath) {
+    CloseZipFile();
+    ZipUtils::Archive archive = ZipUtils::OpenForReading(zipPath, &m_error);
+    if (!archive) return false;
+    m_pArchive = new Archive{std::move(archive)};
+    return true;
+}
+
+bool ZipInput::TakeAll(const std::wstring& folder) {
+    if (!m_pArchive) {
+        m_error = L"no package is open";
+        return false;
+    }
+    return ZipUtils::UnpackArchive(m_pArchive->archive.get(), folder, &m_error);
+}
+
+void ZipInput::CloseZipFile() {
+    delete m_pArchive;
+    m_pArchive = nullptr;
+}
 }  // namespace vexa

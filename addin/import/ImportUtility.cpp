@@ -1,0 +1,84 @@
+#include "import/ImportUtility.h"
+
+#include "AddinCommon.h"
+#include "vexa/Document.h"
+#include "vexa/DocumentManager.h"
+#include "vexa/FileSystem.h"
+#include "vexa/ModelElements.h"
+
+namespace vexa {
+namespace {
+
+// The direction of a 2D sketch line, when the id names one. The host has no sketch-line kind yet,
+// so no id does.
+bool LineDirection(const IDocument*, const ElementId&, Vector3d&) { return false; }
+
+bool PlaneNormal(const IDocument* pDocument, const ElementId& id, Vector3d& normal) {
+    const auto* pPlane = dynamic_cast<const IReferencePlane*>(DocUtil::GetElement(pDocument, id));
+    if (!pPlane) return false;
+    normal = pPlane->GetNormal();
+    return true;
+}
+
+}  // namespace
+
+void ImportUtility::WriteImportLogLine(const std::wstring& line) {
+    LogManager::LogWriter* pWriter = LogManager::Get()->CreateOrGetForWrite(L"", kLogChannel, false);
+    if (!pWriter) return;
+    pWriter->DumpLineToSpecialFile(kLogChannel, line, false, false);
+}
+
+std::vector<std::wstring> ImportUtility::SplitByDelimiter(const std::wstring& text, const std::wstring& delimiter) {
+    std::vector<std::wstring> parts;
+    if (delimiter.empty()) return {text};
+    const std::wstring whole = text + delimiter;
+    size_t start = 0;
+    while (start < whole.size()) {
+        const size_t at = whole.find(delimiter, start);
+        parts.push_back(whole.substr(start, at - start));
+        start = at + delimiter.size();
+    }
+    return parts;
+}
+
+Vector3d ImportUtility::String2Point(const wchar_t* text) {
+    const std::vector<std::wstring> parts = SplitByDelimiter(text ? text : L"", L",");
+    if (parts.size() != 3) {
+        UI_WARN(L"点的格式不对");
+        return Vector3d();
+    }
+    double xyz[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) StringUtil::ParseDouble(parts[static_cast<size_t>(i)], xyz[i]);
+    return Vector3d(xyz[0], xyz[1], xyz[2]);
+}
+
+bool ImportUtility::AreElementsParallel(IDocument* pDocument, const ElementId& a, const ElementId& b,
+                                        bool& isParallel) {
+    isParallel = false;
+    Vector3d lineA, lineB, normalA, normalB;
+    const bool aIsLine = LineDirection(pDocument, a, lineA);
+    const bool bIsLine = LineDirection(pDocument, b, lineB);
+    if (aIsLine && bIsLine) {
+        isParallel = Vector3dUtils::IsParallel(lineA, lineB, Constants::DOUBLE_EPS);
+        return true;
+    }
+    const bool aIsPlane = PlaneNormal(pDocument, a, normalA);
+    const bool bIsPlane = PlaneNormal(pDocument, b, normalB);
+    // A line is parallel to a plane when it runs at a right angle to the plane's normal.
+    if (aIsLine && bIsPlane) {
+        isParallel = Vector3dUtils::IsPerpendicular(lineA, normalB, Constants::DOUBLE_EPS);
+        return true;
+    }
+    if (bIsLine) {
+        if (!aIsPlane) return false;
+        isParallel = Vector3dUtils::IsPerpendicular(lineB, normalA, Constants::DOUBLE_EPS);
+        return true;
+    }
+    if (aIsPlane && bIsPlane) {
+        isParallel = Vector3dUtils::IsParallel(normalA, normalB, Constants::DOUBLE_EPS);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace vexa

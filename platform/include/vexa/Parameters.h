@@ -1,0 +1,278 @@
+// Parameters: definitions and their library, typed parameter values, the parameters of an element
+// and the bindings that copy a family parameter's value into them, and the instance type each
+// loaded family type has in the document that loaded it.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "vexa/Core.h"
+#include "vexa/Element.h"
+#include "vexa/Guid.h"
+
+namespace vexa {
+
+class IDocument;
+class FamilyParameterDefinition;
+
+enum class ParameterStorageType { Invalid = 0, Int = 4, Integer = 4, Double = 5, String = 6 };
+
+// Who sets a parameter's value: the user, a formula, a binding; 3 marks a copy cut loose from a binding.
+enum class ParameterProcessType { Normal = 0, Formula = 1, Binding = 2, Unlinked = 3 };
+
+// Unit types: lengths in millimetres, angles in radians, plain numbers.
+UniIdentity GetUnitUid_Length();
+UniIdentity GetUnitUid_Angle();
+UniIdentity GetUnitUid_None();
+// The parameter type of a definition that names none.
+UniIdentity GetParameterTypeId_Invalid();
+
+// Definition ids: a family's own definitions and those of loaded families take their element's id;
+// built-in definitions take negative ids.
+constexpr int kInvalidParameterDefinitionId = -1;
+
+/*! A parameter definition as a value: name, id, uid, storage and unit type. */
+class ParameterDefinition {
+public:
+    ParameterDefinition() = default;
+    ParameterDefinition(const std::wstring& name, int id, const UniIdentity& uid, ParameterStorageType storage,
+                        const UniIdentity& unit)
+        : m_name(name), m_id(id), m_uid(uid), m_storage(storage), m_unit(unit) {}
+    static ParameterDefinition CreateInvalidParameterDefinition() { return ParameterDefinition(); }
+
+    const std::wstring& GetName() const { return m_name; }
+    int GetId() const { return m_id; }
+    const UniIdentity& GetUid() const { return m_uid; }
+    ParameterStorageType GetStorageType() const { return m_storage; }
+    const UniIdentity& GetUnitTypeId() const { return m_unit; }
+    bool IsValid() const { return m_uid.IsValid(); }
+    // Valid and known to the document's library.
+    bool IsValidParameterDefinition(const IDocument* pDocument) const;
+
+private:
+    std::wstring m_name;
+    int m_id = kInvalidParameterDefinitionId;
+    UniIdentity m_uid;
+    ParameterStorageType m_storage = ParameterStorageType::Invalid;
+    UniIdentity m_unit;
+};
+
+namespace NdbObjectCopyUtils {
+// A copy of an object in an owner pointer of its own.
+template <class T>
+OwnerPtr<T> EmplaceCopyObject(const T& object) {
+    return NewOwnerPtr<T>(object);
+}
+}  // namespace NdbObjectCopyUtils
+
+/*! The definitions a document knows: the built-in ones (one table) and the family parameter
+    definitions among its elements (its own and those of the families it loaded). */
+class ParameterDefinitionLibrary {
+public:
+    // Null without a document.
+    static ParameterDefinitionLibrary* GetParameterDefinitionLibrary(IDocument* pDocument);
+    static ParameterDefinitionLibrary* Get(IDocument* pDocument) { return GetParameterDefinitionLibrary(pDocument); }
+
+    // The invalid definition when there is none.
+    ParameterDefinition GetParameterDefinitionByUidEX(const UniIdentity& uid) const;
+    ParameterDefinition GetParameterDefinitionById(int id) const;
+    // Null when there is none.
+    OwnerPtr<ParameterDefinition> GetParameterDefinitionByUid(const UniIdentity& uid) const;
+    int GetParameterDefinitionIdByUid(const UniIdentity& uid) const;
+    UniIdentity GetParameterDefinitionUidById(int id) const;
+    // The built-in definitions, in table order.
+    static std::vector<ParameterDefinition> GetBuiltInParameterDefinitions();
+
+private:
+    friend class IDocument;
+    IDocument* m_pDocument = nullptr;
+};
+
+// Identities of built-in parameters.
+UniIdentity GetParamDef_LineFamilyLengthBuiltInParameter();
+UniIdentity GetParamDef_DoorOrWindowWidthBuiltInParameter();
+UniIdentity GetParamDef_DoorOrWindowHeightBuiltInParameter();
+UniIdentity GetParamDef_WallThicknessBuiltInParameter();
+
+/*! A parameter's value with what it belongs to: its definition (uid and id), its storage type and
+    whether it is a type parameter, visible to the user, modifiable and bound. */
+class IParameter {
+public:
+    IParameter() = default;
+    IParameter(const ParameterDefinition& definition, bool isTypeParameter);
+    virtual ~IParameter() = default;
+
+    OwnerPtr<IParameter> Clone() const { return NewOwnerPtr<IParameter>(*this); }
+    IDocument* GetDocument() const { return m_pDocument; }
+    void SetDocument(IDocument* pDocument) { m_pDocument = pDocument; }
+
+    const UniIdentity& GetParameterDefinitionUid() const { return m_uid; }
+    int GetParameterDefinitionId() const { return m_definitionId; }
+    ParameterStorageType GetStorageType() const { return m_storage; }
+    const UniIdentity& GetUnitTypeId() const { return m_unit; }
+    bool IsTypeParameter() const { return m_isTypeParameter; }
+    bool IsUserVisible() const { return m_isUserVisible; }
+    void SetIsUserVisible(bool visible) { m_isUserVisible = visible; }
+    // False for a value a formula or a binding sets.
+    bool IsModifiable() const { return m_isModifiable; }
+    void SetIsModifiable(bool modifiable) { m_isModifiable = modifiable; }
+    bool IsBoundParameter() const { return m_isBound; }
+    void SetIsBoundParameter(bool bound) { m_isBound = bound; }
+    ParameterProcessType GetParameterProcessType() const { return m_processType; }
+    void SetParameterProcessType(ParameterProcessType type) { m_processType = type; }
+    void SetParameterProcessType(int type) { m_processType = static_cast<ParameterProcessType>(type); }
+
+    int64_t GetValueAsInt() const { return m_int; }
+    void SetValueAsInt(int64_t value) { m_int = value; }
+    // Lengths in millimetres, angles in radians.
+    double GetValueAsDouble() const { return m_double; }
+    void SetValueAsDouble(double value) { m_double = value; }
+    const std::wstring& GetValueAsString() const { return m_string; }
+    void SetValueAsString(const std::wstring& value) { m_string = value; }
+
+    /*! The value as a family type's text holds it: integers in decimal, lengths in millimetres and
+        angles in degrees in the shortest text that reads back, strings as they are. */
+    std::wstring GetValueText() const;
+    // False, the value unchanged, for a text that does not read whole as the storage type.
+    bool SetValueText(const std::wstring& text);
+
+private:
+    IDocument* m_pDocument = nullptr;
+    UniIdentity m_uid;
+    int m_definitionId = kInvalidParameterDefinitionId;
+    ParameterStorageType m_storage = ParameterStorageType::Invalid;
+    UniIdentity m_unit;
+    bool m_isTypeParameter = true;
+    bool m_isUserVisible = true;
+    bool m_isModifiable = true;
+    bool m_isBound = false;
+    ParameterProcessType m_processType = ParameterProcessType::Normal;
+    int64_t m_int = 0;
+    double m_double = 0;
+    std::wstring m_string;
+};
+
+/*! A parameter bound to a document: a copy of another with the document set. */
+class Parameter : public IParameter {
+public:
+    Parameter(IDocument* pDocument, const IParameter* pParameter);
+};
+
+/*! One binding: the target definition of an element takes the value of a source definition of
+    another element (a family manager: the family's current value). */
+class IParameterBinding {
+public:
+    IParameterBinding() = default;
+    IParameterBinding(int target, int source, const ElementId& sourceElement)
+        : m_target(target), m_source(source), m_sourceElement(sourceElement) {}
+    int GetTargetParameterDefinitionId() const { return m_target; }
+    int GetSourceParameterDefinitionId() const { return m_source; }
+    ElementId GetSourceElementId() const { return m_sourceElement; }
+    bool operator==(const IParameterBinding& o) const {
+        return m_target == o.m_target && m_source == o.m_source && m_sourceElement == o.m_sourceElement;
+    }
+
+private:
+    int m_target = kInvalidParameterDefinitionId;
+    int m_source = kInvalidParameterDefinitionId;
+    ElementId m_sourceElement;
+};
+
+/*! The bindings of an element's parameters, one per target definition. Changes go through the
+    element's setters, so the open transaction keeps them. */
+class IParameterBindings {
+public:
+    virtual ~IParameterBindings() = default;
+    virtual std::vector<IParameterBinding> GetAllBindings() const = 0;
+    // Null when the target has no binding; valid until the bindings change.
+    virtual const IParameterBinding* GetBinding(int targetDefinitionId) const = 0;
+    // False when the target is bound already, unknown to the element or the document refuses.
+    virtual bool AddBinding(int targetDefinitionId, int sourceDefinitionId, const ElementId& sourceElementId,
+                            bool updateNow) = 0;
+    virtual bool ChangeBinding(int targetDefinitionId, int sourceDefinitionId, const ElementId& sourceElementId) = 0;
+    virtual bool DeleteBinding(int targetDefinitionId) = 0;
+    // Gives every target its source's value; false when a source no longer resolves (that target stays).
+    virtual bool UpdateBindings() = 0;
+};
+
+/*! An element's parameters, read as copies and written through the element. */
+class IElementParameters {
+public:
+    virtual ~IElementParameters() = default;
+    virtual std::vector<OwnerPtr<IParameter>> GetAllParameters() const = 0;
+    // Null when the element has none of that definition.
+    virtual OwnerPtr<IParameter> GetParameterByUid(const UniIdentity& uid) const = 0;
+    virtual OwnerPtr<IParameter> GetParameterById(int definitionId) const = 0;
+    // False for a parameter the element lacks, one not modifiable (bound) unless forced, or a refused change.
+    virtual bool SetParameter(const IParameter* pParameter, bool force) = 0;
+    virtual bool IsParameterModifiable(int definitionId) const = 0;
+    virtual IParameterBindings* GetParameterBindings() = 0;
+};
+
+/*! The type an instance of a loaded family is placed with: one per family type loaded, holding
+    that type's values by definition and the bindings of its parameters to the loading family's. */
+class IInstanceType : public IElement {
+public:
+    // The loaded family.
+    virtual ElementId GetFamilyId() const = 0;
+    // The family type elements it stands for (one; none once that type is gone).
+    virtual std::vector<ElementId> GetTypeElementIds() const = 0;
+    virtual IElementParameters* GetElementParameters() = 0;
+
+protected:
+    explicit IInstanceType(const UniIdentity& category) : IElement(category) {}
+};
+
+class InstanceType : public ElementOf<InstanceType, IInstanceType>, public IElementParameters, public IParameterBindings {
+public:
+    static constexpr const wchar_t* KindName = L"InstanceType";
+    InstanceType();
+
+    ElementId GetFamilyId() const override { return m_familyId; }
+    void SetFamilyId(const ElementId& id);
+    ElementId GetFamilyTypeId() const { return m_typeId; }
+    void SetFamilyTypeId(const ElementId& id);
+    std::vector<ElementId> GetTypeElementIds() const override;
+    IElementParameters* GetElementParameters() override { return this; }
+
+    // Values as texts by definition uid (see IParameter::GetValueText).
+    const std::map<UniIdentity, std::wstring>& GetValueTexts() const { return m_values; }
+    void SetValueTexts(const std::map<UniIdentity, std::wstring>& values);
+
+    std::vector<OwnerPtr<IParameter>> GetAllParameters() const override;
+    OwnerPtr<IParameter> GetParameterByUid(const UniIdentity& uid) const override;
+    OwnerPtr<IParameter> GetParameterById(int definitionId) const override;
+    bool SetParameter(const IParameter* pParameter, bool force) override;
+    bool IsParameterModifiable(int definitionId) const override;
+    IParameterBindings* GetParameterBindings() override { return this; }
+
+    std::vector<IParameterBinding> GetAllBindings() const override { return m_bindings; }
+    const IParameterBinding* GetBinding(int targetDefinitionId) const override;
+    bool AddBinding(int targetDefinitionId, int sourceDefinitionId, const ElementId& sourceElementId,
+                    bool updateNow) override;
+    bool ChangeBinding(int targetDefinitionId, int sourceDefinitionId, const ElementId& sourceElementId) override;
+    bool DeleteBinding(int targetDefinitionId) override;
+    bool UpdateBindings() override;
+
+    // Its family, its type, and the elements of the bindings' sources (their values flow in).
+    std::vector<ElementId> GetReferencedIds() const override;
+    // Brings the bound values in.
+    void Regenerate() override;
+
+    void WriteFields(pugi::xml_node& node) const override;
+    bool ReadFields(const ElementXml::Reader& node) override;
+
+private:
+    // The definition of the family's parameter with that id or uid; null when there is none.
+    const FamilyParameterDefinition* FindDefinition(int id) const;
+    const FamilyParameterDefinition* FindDefinition(const UniIdentity& uid) const;
+    OwnerPtr<IParameter> MakeParameter(const FamilyParameterDefinition& definition) const;
+
+    ElementId m_familyId;
+    ElementId m_typeId;
+    std::map<UniIdentity, std::wstring> m_values;
+    std::vector<IParameterBinding> m_bindings;
+};
+
+}  // namespace vexa
