@@ -4,12 +4,16 @@
 
 #include "common/FamilyFixtures.h"
 #include "fam/DisplayFilters.h"
+#include "tfam/Constraint.h"
+#include "tfam/Sketch.h"
 #include "tfam/FamilyManager.h"
 #include "vexa/Curve3d.h"
 #include "vexa/GraphicsElements.h"
 #include "vexa/GraphicsNodes.h"
 #include "vexa/GraphicsMaterial.h"
 #include "vexa/GraphicsSettingsElement.h"
+#include "vexa/ReferenceElements.h"
+#include "vexa/ZmModelViewUtil.h"
 
 namespace fixtures {
 
@@ -100,6 +104,36 @@ inline vexa::IDocument* CreateEveryKindFamily(const std::wstring& name) {
     opFilter->AddCategory(UniIdentity(GuidUtils::FromName(L"a category of no name"), L""));
     pDocument->GetElementVisibilityFilterManager()->AddElementVisibilityFilter(std::move(opFilter));
     tfam::FamFamilyManager::GetFamilyManagerFW(pDocument);
+
+    auto* pOnPlane = IModelLine::Create(pDocument, f.plane,
+                                        IArc2d::Create(Vector2d(0.1, -0.2), 1.0 / 3, 0.7853981633974483, 4, false), 0);
+    auto* pFree = IModelLine::Create(
+        pDocument,
+        IEllipse3d::Create(Vector3d(1, 2, 3), Vector3d(0, 0, 1), Vector3d(1, 1, 0), 2.5, 0.1, 0, 1.5707963267948966, true),
+        0);
+    auto* pReference = ReferenceLine::Create(pDocument, f.plane, ILine2d::Create(Vector2d(0, 0), Vector2d(1e-3, 7)));
+    pReference->LockToPlane(f.level);
+    pReference->SetProjectReferenceType(RLPT_Reference);
+    ZmModelViewUtil::SetReferencePlaneIdOfWorkPlane(pPlan, f.plane);
+    pView->SetWorkPlane(IPlane::Create(Vector3d(0, 0, 0.1), Vector3d(1, 1, 0), Vector3d(0, 0, 1),
+                                       Intervald(-1, 1), Intervald(-1, 1)));
+    tfam::ConstraintUtility::AddCoincidentConstraintOutOfSketch(
+        pDocument, Coordinate3d(), pOnPlane->GetElementId(), tfam::EDRT_EndPoint, IModelLine::GetGraphicsNodeId(),
+        pFree->GetElementId(), tfam::EDRT_StartPoint, IModelLine::GetGraphicsNodeId());
+    OwnerPtr<IGraphicsNodeReference> opPlane = IGraphicsNodeReference::Create(f.plane);
+    OwnerPtr<IGraphicsNodeReference> opCurve =
+        IGraphicsNodeReference::Create(pReference->GetElementId(), ReferenceLine::GetGraphicsNodeId(), GNRT_Node);
+    tfam::ConstraintUtility::AddGeometryConstraint(pDocument, tfam::ECT_Alignment, opCurve.get(), opPlane.get(),
+                                                   ElementId(), ElementId(), pPlane->GetPlaneCoordinate3d());
+    auto* pSketchPlane = tfam::FamSketchPlane::Create(
+        pDocument, Coordinate3d(Vector3d(0, 0, 1.0 / 3), Vector3d(1, 0, 0), Vector3d(0, 1, 0)), f.level);
+    auto* pSketch = tfam::FamSketch::Create(pDocument, pSketchPlane->GetElementId());
+    const ElementId sketch = pSketch->GetElementId();
+    const ElementId sketchPlane = pSketchPlane->GetElementId();
+    tfam::Fam2DSketchLine::Create(pDocument, sketch, sketchPlane, Vector3d(0, 0, 0), Vector3d(0.1, 0, 0), 0);
+    tfam::Fam2DSketchLine::CreateAsAxis(pDocument, sketch, sketchPlane, Vector3d(0, -1, 0), Vector3d(0, 1, 0));
+    tfam::Fam2DSketchArc::Create(pDocument, sketch, sketchPlane, Vector3d(0.05, 0, 0), Vector3d(0.1, 0, 0),
+                                 Vector3d(0, 0, 0), true, 0);
     op->Commit();
     return pDocument;
 }

@@ -11,10 +11,12 @@
 #include "common/HostFolderTest.h"
 #include "fam/DisplayFilters.h"
 #include "tfam/FamilyManager.h"
+#include "tfam/Sketch.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/GraphicsElements.h"
 #include "vexa/GraphicsMaterial.h"
 #include "vexa/GraphicsSettingsElement.h"
+#include "vexa/ReferenceElements.h"
 
 using namespace vexa;
 using fixtures::Add;
@@ -155,6 +157,35 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
      }},
     {L"FamModelViewDisplayFilterWithinRange", [](IElement*) {}},
     {L"FamilyManager", [](IElement* p) { static_cast<tfam::FamFamilyManager*>(p)->SetScale(2.5); }},
+    {L"ModelLine", [](IElement* p) {
+         static_cast<IModelLine*>(p)->SetCurve(ElementCurve(kSelf, IArc2d::Create(Vector2d(1, 2), 2.5, 0.25, 3, true)));
+     }},
+    {L"ReferenceLine", [](IElement* p) {
+         auto* pLine = static_cast<ReferenceLine*>(p);
+         pLine->SetCurve(ElementCurve(kSelf, ILine2d::Create(Vector2d(0, 0), Vector2d(0.1, 0.7))));
+         pLine->SetProjectReferenceType(RLPT_Reference);
+     }},
+    {L"WorkPlane", [](IElement* p) {
+         auto* pPlane = static_cast<WorkPlane*>(p);
+         pPlane->SetCoordinate(Coordinate3d(Vector3d(1, 2, 3), Vector3d(0, 1, 0), Vector3d(0, 0, 1)));
+         pPlane->SetReferencePlaneId(kSelf);
+         pPlane->SetWorkPlaneName(L"参照平面 : 左");
+     }},
+    // Constraints are made only by their utilities, from elements that exist.
+    {L"FamConstraint", [](IElement*) {}},
+    {L"FamSketchPlane", [](IElement* p) {
+         auto* pPlane = static_cast<tfam::FamSketchPlane*>(p);
+         pPlane->SetPlane(Coordinate3d(Vector3d(0, 0, 2100.5), Vector3d(0, 1, 0), Vector3d(-1, 0, 0)));
+         pPlane->SetOwnerFormId(kSelf);
+     }},
+    {L"FamSketch", [](IElement* p) {
+         auto* pSketch = static_cast<tfam::FamSketch*>(p);
+         pSketch->SetOwnerFormId(kSelf);
+         pSketch->SetSwitchedOn(false);
+     }},
+    // Sketch curves are made only on a sketch that exists.
+    {L"Fam2DSketchLine", [](IElement*) {}},
+    {L"Fam2DSketchArc", [](IElement*) {}},
 };
 
 // Fills the element and changes what every element has: its name and category.

@@ -12,16 +12,20 @@
 //   document   the store: Document, DocumentManager, Element, Category,     zip and below
 //              ModelElements, GraphicsElements, GraphicsSettingsElement,
 //              GraphicsStyle, GraphicsMaterial (materials, line types),
-//              VisibilityFilter, UndoRedo, ZmModelViewUtil
+//              VisibilityFilter, UndoRedo, ZmModelViewUtil, ReferenceElements,
+//              Snap, EditMode
 //   family     the modelling library: tfam/Family, FamilyManager,           document and below
 //              FamilyTemplates, Formula, AngleUtility,
 //              fam/DisplayFilters, FamilyUtils
-//   constraint tfam/Solver, tfam/Dimension (dimensions, the solver on its    family and below
+//   constraint tfam/Constraint (constraint records and their utilities),  family and below
+//              tfam/Solver, tfam/Dimension (dimensions, the solver on its
 //              library, the adapters of the reference kinds)
-//   tracking   Tracking (clock, usage logs, tracked events)                 constraint and below
+//   sketch     tfam/Sketch (sketch planes, sketches, sketch curves, the     constraint and below
+//              current sketch)
+//   tracking   Tracking (clock, usage logs, tracked events)                 sketch and below
 //   dialog     CommonDialog (message boxes, file dialogs),                  tracking and below
 //              ModalDialogRunner, their queued answers
-//   ui         Ui, Canvas, SnapSettings, TemporaryDimension                 dialog and below
+//   ui         Ui, Canvas, SnapSettings, Snapper, TemporaryDimension        dialog and below
 //   shell      Shell, Dock, TitleBar                                        ui and below
 //   ryx        ryx/Ryx (the new UI's main window, toolbars, canvas)         shell and below
 //   command    Command, Action*, PickFilter, PickTarget, Pick*Action,       ryx and below
@@ -32,7 +36,7 @@
 //              the player and its records
 //   testing    Testing (resets every area's state)                          everything
 //
-// The modelling areas still to come (sketch, form) go between constraint and tracking.
+// The modelling area still to come (form) goes between sketch and tracking.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,9 +50,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kChain = {"core",   "geometry", "services", "zip",     "document", "family",
-                                         "constraint", "tracking", "dialog", "ui",       "shell",   "ryx",      "command",
-                                         "familyui", "journal", "testing"};
+const std::vector<std::string> kChain = {"core",     "geometry", "services", "zip",    "document", "family",
+                                         "constraint", "sketch", "tracking", "dialog", "ui",       "shell",
+                                         "ryx",      "command",  "familyui", "journal", "testing"};
 
 // Headers of include/, by area; a header not listed here fails the check until it is placed.
 const std::map<std::string, std::string> kHeaderAreas = {
@@ -81,6 +85,9 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/VisibilityFilter.h", "document"},
     {"vexa/UndoRedo.h", "document"},
     {"vexa/ZmModelViewUtil.h", "document"},
+    {"vexa/ReferenceElements.h", "document"},
+    {"vexa/Snap.h", "document"},
+    {"vexa/EditMode.h", "document"},
     {"vexa/FamilyUtils.h", "family"},
     {"tfam/Family.h", "family"},
     {"tfam/FamilyManager.h", "family"},
@@ -90,6 +97,8 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"tfam/Solver.h", "constraint"},
     {"tfam/Dimension.h", "constraint"},
     {"fam/DisplayFilters.h", "family"},
+    {"tfam/Constraint.h", "constraint"},
+    {"tfam/Sketch.h", "sketch"},
     {"vexa/Tracking.h", "tracking"},
     {"vexa/CommonDialog.h", "dialog"},
     {"vexa/ModalDialogRunner.h", "dialog"},
@@ -97,6 +106,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/Canvas.h", "ui"},
     {"vexa/SnapSettings.h", "ui"},
     {"vexa/TemporaryDimension.h", "ui"},
+    {"vexa/Snapper.h", "ui"},
     {"vexa/Shell.h", "shell"},
     {"vexa/Dock.h", "shell"},
     {"vexa/TitleBar.h", "shell"},

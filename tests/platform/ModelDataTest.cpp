@@ -257,7 +257,10 @@ TEST_F(ModelDataTest, AFamilyOfTheEarlierWriterOpensWithTheValuesItHolds) {
     const std::vector<std::wstring> registered = ElementKindRegistry::GetKinds();
     std::set<std::wstring> known(registered.begin(), registered.end());
     // Kinds newer than the file.
-    for (const wchar_t* later : {L"InstanceType", L"GraphicsMaterial", L"LineType"}) known.erase(later);
+    for (const wchar_t* kind : {L"InstanceType", L"FamConstraint", L"ModelLine", L"ReferenceLine", L"WorkPlane",
+                                L"FamSketchPlane", L"FamSketch", L"Fam2DSketchLine", L"Fam2DSketchArc",
+                                L"GraphicsMaterial", L"LineType"})
+        known.erase(kind);
     EXPECT_EQ(KindsOf(pDocument), known);
 
     const std::string xml = pDocument->GetModelDataXml();

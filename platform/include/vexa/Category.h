@@ -54,6 +54,9 @@ extern const UniIdentity BICU_LINK_DOCUMENT;
 extern const UniIdentity BICU_GRAPHICS_STYLE;
 extern const UniIdentity BICU_GRAPHICS_SETTINGS;
 extern const UniIdentity BICU_VISIBILITY_FILTER;
+extern const UniIdentity BICU_WORK_PLANE;
+extern const UniIdentity BICU_SKETCH_PLANE;
+extern const UniIdentity BICU_SKETCH;
 
 // Every identity above, in this order.
 const std::vector<UniIdentity>& GetAll();

@@ -274,6 +274,7 @@ public:
     IElement* GetElement(const ElementId& id) const;
     // The element, after the open transaction has kept its state; null when missing or refused.
     IElement* GetElementForModify(const ElementId& id);
+    // Deletes too the elements that go with it (IElement::IsDeletedWithReferencedElement), and theirs.
     bool DeleteElement(const ElementId& id);
     /*! The same, with the reason of a refusal: the element is missing, the document refuses
         changes, or the element is a model view the document cannot lose (its last one, or one a

@@ -85,6 +85,9 @@ public:
 
     // The valid ids of the elements this one refers to: what it is built from or belongs to.
     virtual std::vector<ElementId> GetReferencedIds() const { return {}; }
+    // True when the element goes with the element of that id, one of its referenced ids: the
+    // document deletes it too (see IDocument::DeleteElement).
+    virtual bool IsDeletedWithReferencedElement(const ElementId& /*id*/) const { return false; }
     // The line a document check gives when a referenced element is missing.
     virtual std::wstring DescribeMissingReference(const ElementId& id) const;
     // False with the reason when the document must keep the element (asked before a user deletes it).

@@ -18,6 +18,16 @@
 
 namespace vexa {
 
+class IPlane;
+
+/*! An element that is a plane other elements lie on: curves keep their points in its
+    coordinates (X and Y in the plane, Z its normal). */
+class IPlanarElement {
+public:
+    virtual ~IPlanarElement() = default;
+    virtual Coordinate3d GetPlaneCoordinate3d() const = 0;
+};
+
 // The kinds of model views; a drawing layout is a model view of kind 4.
 enum ModelViewKind { ModelViewKind_3D = 0, ModelViewKind_Plan = 1, ModelViewKind_Elevation = 2,
                      ModelViewKind_Section = 3, ModelViewKind_DrawingLayout = 4 };
@@ -44,7 +54,7 @@ struct PlanViewRange {
     }
 };
 
-class IModelView : public ElementOf<IModelView> {
+class IModelView : public ElementOf<IModelView>, public IPlanarElement {
 public:
     static constexpr const wchar_t* KindName = L"ModelView";
     IModelView() : ElementOf(BuiltInCategoryUniIdentities::BICU_MODEL_VIEW) {}
@@ -75,6 +85,23 @@ public:
     void SetLevelId(const ElementId& id);
     const PlanViewRange& GetViewRange() const { return m_viewRange; }
     void SetViewRange(const PlanViewRange& range);
+
+    /*! The view's work-plane element: the WorkPlane made for it once its work plane was set, else
+        the view itself, whose plane is its default work plane; invalid for a view in no document. */
+    ElementId GetWorkPlaneId() const;
+    void SetWorkPlaneId(const ElementId& id);
+    // Its default work plane (ZmModelViewUtil::GetDefaultWorkPlaneCoordinate), whatever plane it
+    // was given since: curves drawn on the view itself stay where they were drawn.
+    Coordinate3d GetPlaneCoordinate3d() const override;
+    // The plane the view's tools draw on, unbounded (see ZmModelViewUtil::GetWorkPlaneCoordinate);
+    // null for a view in no document.
+    OwnerPtr<IPlane> GetWorkPlane() const;
+    /*! Takes the plane as the view's work plane, in its work-plane element (made in the open
+        transaction when the view has none); the work plane then follows no reference plane.
+        False for no plane or a refused change. */
+    bool SetWorkPlane(OwnerPtr<IPlane> opPlane);
+    std::wstring GetWorkPlaneName() const;
+    bool SetWorkPlaneName(const std::wstring& name);
 
     // An element the host keeps shown in this view; invalid when there is none.
     ElementId GetReservedElementId() const { return m_reservedElementId; }
@@ -153,6 +180,9 @@ private:
     ModelViewCamera m_camera;
     ElementId m_levelId;
     PlanViewRange m_viewRange;
+    // Read by WorkPlane::Get, which GetWorkPlaneId itself asks.
+    friend class WorkPlane;
+    ElementId m_workPlaneId;
     ElementId m_reservedElementId;
     std::set<ElementId> m_invisibleElementIds;
     CategoryGraphics m_categoryGraphics;
@@ -196,7 +226,7 @@ private:
 };
 
 /*! A level: a named elevation. */
-class Level_Deprecated : public ElementOf<Level_Deprecated> {
+class Level_Deprecated : public ElementOf<Level_Deprecated>, public IPlanarElement {
 public:
     static constexpr const wchar_t* KindName = L"Level";
     Level_Deprecated() : ElementOf(BuiltInCategoryUniIdentities::BICU_ELEVATION) {}
@@ -205,6 +235,8 @@ public:
     void SetLevelHeight(double elevation);
     double GetElevation() const { return m_elevation; }
     void SetElevation(double elevation) { SetLevelHeight(elevation); }
+    // The horizontal plane at its elevation.
+    Coordinate3d GetPlaneCoordinate3d() const override;
 
     void WriteFields(pugi::xml_node& node) const override;
     bool ReadFields(const ElementXml::Reader& node) override;
@@ -213,8 +245,12 @@ private:
     double m_elevation = 0;
 };
 
+// What a reference plane is for: drawn by the user (0), made by a tool from a picked face (1), and
+// the two kinds the host makes (2 listed with the user's planes, 3 not).
+enum ReferencePlaneType : int { RPT_Normal = 0, RPT_FromPickedFace = 1, RPT_Named = 2, RPT_Internal = 3 };
+
 /*! A reference plane: through an origin, with a normal and an in-plane direction. */
-class IReferencePlane : public ElementOf<IReferencePlane> {
+class IReferencePlane : public ElementOf<IReferencePlane>, public IPlanarElement {
 public:
     static constexpr const wchar_t* KindName = L"ReferencePlane";
     IReferencePlane() : ElementOf(BuiltInCategoryUniIdentities::BICU_REFERENCE_PLANE) {}
@@ -225,6 +261,13 @@ public:
     void SetNormal(const Vector3d& normal);
     const Vector3d& GetDirection() const { return m_direction; }
     void SetDirection(const Vector3d& direction);
+    // A ReferencePlaneType; files written before the type was kept read 0. False for a value
+    // outside 0 to 3 or a refused change.
+    int GetReferencePlaneType() const { return m_referencePlaneType; }
+    bool SetReferencePlaneType(int type);
+    // The unbounded plane: U the direction, V the normal × the direction.
+    OwnerPtr<IPlane> GetPlane() const;
+    Coordinate3d GetPlaneCoordinate3d() const override;
 
     // Its trace, a line along the direction through the origin, 2000 long, and the trace's two end
     // points, under these ids whatever the plane's place.
@@ -240,9 +283,12 @@ private:
     Vector3d m_origin;
     Vector3d m_normal{0, 0, 1};
     Vector3d m_direction{1, 0, 0};
+    int m_referencePlaneType = RPT_Normal;
     // Built on demand; copies share it, a changed plane builds its own.
     mutable std::shared_ptr<const IGraphicsElementShape> m_pShape;
 };
+
+using ReferencePlane = IReferencePlane;
 
 // Kinds of family parameters.
 enum FamilyParameterKind { FamilyParameterKind_Text = 0, FamilyParameterKind_Length = 1, FamilyParameterKind_Angle = 2,

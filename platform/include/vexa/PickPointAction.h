@@ -10,6 +10,7 @@
 namespace vexa {
 
 class ISnap;
+class ISnapCandidatesPreprocessor;
 
 /*! Where a point pick writes its result: the point, whether it ended without one, and the list
     of points picked. Everything but the point and the flag may be absent. */
@@ -24,7 +25,7 @@ struct PickPointExchangeData {
     Vector3d* pPickedPoint;
     bool* pIsCancelled;
     std::vector<Vector3d>* pPickedPoints;
-    OwnerPtr<ISnap>* pSnap;  // snapping is not modelled: left as it is
+    OwnerPtr<ISnap>* pSnap;  // what the picked point snapped to; null when it snapped to nothing
     const std::vector<std::wstring>* pAllowedCommandIds;
     int snapPlaneType;
     bool flag;
@@ -34,7 +35,8 @@ struct PickPointExchangeData {
 // Called on every mouse move with the point on the work plane and the cursor's own world point.
 using PickMoveCallback = std::function<void(IUiView* pView, const Vector3d& point, const Vector3d& cursorPoint)>;
 
-/*! Picks one point: a click writes it and finishes the pick, Escape ends it without a point.
+/*! Picks one point: a click writes it and finishes the pick, Escape ends it without a point. The
+    cursor snaps as SnapUtils says, for the preview and the click alike.
     With a base point it draws a rubber band from there to the cursor as its preview. Every
     finished mode ends at the first point here; the mode and the flag are kept for the callers. */
 class IPickPointAction : public ActionBase {
@@ -42,6 +44,8 @@ public:
     static OwnerPtr<IPickPointAction> Create(const PickPointExchangeData& data, PickMoveCallback onMove = nullptr,
                                              int finishedMode = 0, bool flag = false);
 
+    // Ranks the snap candidates of each pick; borrowed, it must outlive the pick. Null for none.
+    virtual void SetSnapCandidatesPreprocessor(const ISnapCandidatesPreprocessor* pPreprocessor) = 0;
     virtual void SetBasePoint(const Vector3d& basePoint) = 0;
     virtual bool HasBasePoint() const = 0;
     virtual const Vector3d& GetBasePoint() const = 0;

@@ -136,5 +136,11 @@ ViewFixture CreateDocumentWithView(const std::wstring& documentName, const std::
                                    const std::wstring& viewName);
 IModelView* AddModelView(IDocument* pDocument, const std::wstring& viewType, int viewKind, const std::wstring& name);
 
+// Puts the document in the sketch mode over one of its sketches (tfam::FamCurrentSketch), as the
+// sketch-editing command would; false for an id that is no sketch.
+bool EnterSketchEditMode(IDocument* pDocument, const ElementId& sketchId);
+// Ends the document's top edit mode; false when it is in none.
+bool LeaveEditMode(IDocument* pDocument);
+
 }  // namespace Testing
 }  // namespace vexa

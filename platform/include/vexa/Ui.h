@@ -286,6 +286,15 @@ public:
         opens its first model view there, makes it current and starts the view's default command.
         False when there is no document or no UI document/view manager. */
     static bool PrepareUiForNewDocument(IDocument* pDocument);
+    /*! The coordinates of a plane element of the document (reference plane, work plane, level,
+        sketch plane); the world system for an id that names none. */
+    static Coordinate3d GetPlaneCoordinate3d(const IDocument* pDocument, const ElementId& planeId);
+    /*! The four corners of the rectangle with the two opposite corners, its sides along the axes
+        of the view's work plane, on that plane: the first corner, the corner along X, the second
+        corner, the corner along Y. False, leaving the corners, for no view or a rectangle without
+        width or height. */
+    static bool GetRectCorners(const IModelView* pModelView, const Vector3d& firstCorner, const Vector3d& secondCorner,
+                               std::vector<Vector3d>& corners);
 };
 
 class ISelection {

@@ -68,11 +68,22 @@ public:
     // The document's views of the type, in id order.
     static std::vector<IModelView*> GetModelViewByType(IDocument* pDocument, const std::wstring& viewType);
 
-    /*! The plane the view's tools draw on. Plan and 3D views: the horizontal plane at the
-        elevation of the view's work level (0 without one). Elevations and sections: the view's own
-        plane through its origin, X to the right, Y up, Z towards the viewer. The world system for
-        no view. */
+    /*! The plane the view's tools draw on: that of its work-plane element (see WorkPlane), else
+        its default plane. The world system for no view. */
     static Coordinate3d GetWorkPlaneCoordinate(const IModelView* pModelView);
+    /*! Plan and 3D views: the horizontal plane at the elevation of the view's work level (0
+        without one). Elevations and sections: the view's own plane through its origin, X to the
+        right, Y up, Z towards the viewer. The world system for no view. */
+    static Coordinate3d GetDefaultWorkPlaneCoordinate(const IModelView* pModelView);
+    // The reference plane the view's work plane follows; invalid when it follows none.
+    static ElementId GetReferencePlaneIdOfWorkPlane(const IModelView* pModelView);
+    /*! Makes the view's work plane follow a reference plane of its document, taking the plane's
+        name and its present place (kept when the plane is deleted), in the open transaction (the work-plane element is made when the view has none);
+        an invalid id lets it go. False for another element or a refused change. */
+    static bool SetReferencePlaneIdOfWorkPlane(IModelView* pModelView, const ElementId& referencePlaneId);
+    // The name the view's work plane is shown by; empty when it has none.
+    static std::wstring GetWorkPlaneName(const IModelView* pModelView);
+    static bool SetWorkPlaneName(IModelView* pModelView, const std::wstring& name);
 
     /*! The graphics of the elements the view shows (IModelView::IsElementShown), by element id.
         The view box does not crop. */

@@ -1,6 +1,7 @@
 #include "vexa/PickPointAction.h"
 
 #include "vexa/GCurveCreator.h"
+#include "vexa/Snapper.h"
 
 namespace vexa {
 namespace {
@@ -14,16 +15,20 @@ public:
         if (m_data.pIsCancelled) *m_data.pIsCancelled = false;
     }
 
-    bool OnMovePoint(IUiView* pView, const Vector3d& point) override {
+    bool OnMovePoint(IUiView* pView, const Vector3d& cursor) override {
+        const Vector3d point = Snapped(pView, cursor, nullptr);
         if (m_hasBasePoint) DrawRubberBand(point);
-        if (m_onMove) m_onMove(pView, point, point);
+        if (m_onMove) m_onMove(pView, point, cursor);
         UpdateView();
         return true;
     }
 
-    bool OnLButtonDown(IUiView*, const Vector3d& point) override {
+    bool OnLButtonDown(IUiView* pView, const Vector3d& cursor) override {
+        OwnerPtr<ISnap> opSnap;
+        const Vector3d point = Snapped(pView, cursor, &opSnap);
         if (m_data.pPickedPoint) *m_data.pPickedPoint = point;
         if (m_data.pPickedPoints) m_data.pPickedPoints->push_back(point);
+        if (m_data.pSnap) *m_data.pSnap = std::move(opSnap);
         if (m_data.pIsCancelled) *m_data.pIsCancelled = false;
         MarkFinishStatus(AFS_Finished);
         return true;
@@ -34,6 +39,10 @@ public:
         ActionBase::ActionCancelled();
     }
 
+    void SetSnapCandidatesPreprocessor(const ISnapCandidatesPreprocessor* pPreprocessor) override {
+        m_pPreprocessor = pPreprocessor;
+    }
+
     void SetBasePoint(const Vector3d& basePoint) override {
         m_basePoint = basePoint;
         m_hasBasePoint = true;
@@ -42,6 +51,14 @@ public:
     const Vector3d& GetBasePoint() const override { return m_basePoint; }
 
 private:
+    // The point the cursor snaps to, or the cursor's own; the snap goes to pSnap when asked for.
+    Vector3d Snapped(IUiView* pView, const Vector3d& cursor, OwnerPtr<ISnap>* pSnap) const {
+        OwnerPtr<ISnap> opSnap = SnapUtils::Snap(pView, cursor, m_pPreprocessor);
+        const Vector3d point = opSnap ? opSnap->GetSnappedPoint() : cursor;
+        if (pSnap) *pSnap = std::move(opSnap);
+        return point;
+    }
+
     void DrawRubberBand(const Vector3d& point) {
         OwnerPtr<IGraphicsLine> opLine = GCurveCreator::CreateGLine(m_basePoint, point);
         if (!opLine) {
@@ -55,6 +72,7 @@ private:
 
     PickPointExchangeData m_data;
     PickMoveCallback m_onMove;
+    const ISnapCandidatesPreprocessor* m_pPreprocessor = nullptr;
     Vector3d m_basePoint;
     bool m_hasBasePoint = false;
 };

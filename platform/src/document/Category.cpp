@@ -50,6 +50,9 @@ const UniIdentity BICU_LINK_DOCUMENT = UniIdentity::CreateBuiltIn(L"BICU_LINK_DO
 const UniIdentity BICU_GRAPHICS_STYLE = UniIdentity::CreateBuiltIn(L"BICU_GRAPHICS_STYLE");
 const UniIdentity BICU_GRAPHICS_SETTINGS = UniIdentity::CreateBuiltIn(L"BICU_GRAPHICS_SETTINGS");
 const UniIdentity BICU_VISIBILITY_FILTER = UniIdentity::CreateBuiltIn(L"BICU_VISIBILITY_FILTER");
+const UniIdentity BICU_WORK_PLANE = UniIdentity::CreateBuiltIn(L"BICU_WORK_PLANE");
+const UniIdentity BICU_SKETCH_PLANE = UniIdentity::CreateBuiltIn(L"BICU_SKETCH_PLANE");
+const UniIdentity BICU_SKETCH = UniIdentity::CreateBuiltIn(L"BICU_SKETCH");
 
 const std::vector<UniIdentity>& GetAll() {
     static const std::vector<UniIdentity>* s_all = new std::vector<UniIdentity>{
@@ -96,6 +99,9 @@ const std::vector<UniIdentity>& GetAll() {
         BICU_GRAPHICS_STYLE,
         BICU_GRAPHICS_SETTINGS,
         BICU_VISIBILITY_FILTER,
+        BICU_WORK_PLANE,
+        BICU_SKETCH_PLANE,
+        BICU_SKETCH,
     };
     return *s_all;
 }
@@ -180,6 +186,9 @@ const std::vector<CategoryRow>& CategoryRows() {
         {&BICU_GRAPHICS_STYLE, L"图形样式", false},
         {&BICU_GRAPHICS_SETTINGS, L"图形设置", false},
         {&BICU_VISIBILITY_FILTER, L"显示过滤器", false},
+        {&BICU_WORK_PLANE, L"工作平面", false},
+        {&BICU_SKETCH_PLANE, L"草图平面", false},
+        {&BICU_SKETCH, L"草图", false},
     };
     return *s_rows;
 }

@@ -369,7 +369,13 @@ bool IDocument::DeleteElement(const ElementId& which) {
     // A copy: the caller's may live in the index this changes.
     const ElementId id = which;
     if (!GetElement(id) || !BeforeElementChange(id)) return false;
+    std::vector<ElementId> dependents;
+    for (const ElementId& referring : GetReferringIds(id)) {
+        const IElement* pReferring = GetElement(referring);
+        if (pReferring && pReferring->IsDeletedWithReferencedElement(id)) dependents.push_back(referring);
+    }
     EraseElement(id);
+    for (const ElementId& dependent : dependents) DeleteElement(dependent);
     return true;
 }
 

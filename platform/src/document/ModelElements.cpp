@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 #include <pugixml.hpp>
 #include <unordered_set>
@@ -5,6 +6,9 @@
 #include "vexa/Document.h"
 #include "vexa/GraphicsNodes.h"
 #include "vexa/ModelElements.h"
+#include "vexa/Plane.h"
+#include "vexa/ReferenceElements.h"
+#include "vexa/ZmModelViewUtil.h"
 
 namespace vexa {
 
@@ -59,6 +63,35 @@ void IModelView::SetCamera(const ModelViewCamera& camera) { SetField(m_camera, c
 void IModelView::SetLevelId(const ElementId& id) { SetField(m_levelId, id); }
 void IModelView::SetViewRange(const PlanViewRange& range) { SetField(m_viewRange, range); }
 void IModelView::SetReservedElementId(const ElementId& id) { SetField(m_reservedElementId, id); }
+void IModelView::SetWorkPlaneId(const ElementId& id) { SetField(m_workPlaneId, id); }
+
+ElementId IModelView::GetWorkPlaneId() const {
+    if (!GetDocument()) return ElementId();
+    return WorkPlane::Get(this) ? m_workPlaneId : GetElementId();
+}
+
+Coordinate3d IModelView::GetPlaneCoordinate3d() const { return ZmModelViewUtil::GetDefaultWorkPlaneCoordinate(this); }
+
+OwnerPtr<IPlane> IModelView::GetWorkPlane() const {
+    if (!GetDocument()) return nullptr;
+    return ReferencePlaneUtils::CreateUnboundedPlane(ZmModelViewUtil::GetWorkPlaneCoordinate(this));
+}
+
+bool IModelView::SetWorkPlane(OwnerPtr<IPlane> opPlane) {
+    if (!opPlane) return false;
+    WorkPlane* pPlane = WorkPlane::GetOrCreate(this);
+    return pPlane && pPlane->SetCoordinate(opPlane->GetCoordinate()) && pPlane->SetReferencePlaneId(ElementId());
+}
+
+std::wstring IModelView::GetWorkPlaneName() const {
+    const WorkPlane* pPlane = WorkPlane::Get(this);
+    return pPlane ? pPlane->GetWorkPlaneName() : std::wstring();
+}
+
+bool IModelView::SetWorkPlaneName(const std::wstring& name) {
+    WorkPlane* pPlane = WorkPlane::GetOrCreate(this);
+    return pPlane && pPlane->SetWorkPlaneName(name);
+}
 
 bool IModelView::SetElementVisibleByElementId(const ElementId& id, bool visible) {
     if (!id.IsValid()) return false;
@@ -138,6 +171,7 @@ void IModelView::WriteFields(pugi::xml_node& node) const {
     }
     // Written only when set, so views that use neither keep their old text.
     if (m_reservedElementId.IsValid()) WriteId(node, "reservedElement", m_reservedElementId);
+    if (m_workPlaneId.IsValid()) WriteId(node, "workPlane", m_workPlaneId);
     for (const ElementId& id : m_invisibleElementIds) {
         pugi::xml_node child = node.append_child("Hidden");
         WriteId(child, "id", id);
@@ -169,8 +203,8 @@ bool IModelView::ReadFields(const ElementXml::Reader& node) {
            ReadDouble(node, "rangeTop", m_viewRange.top) && ReadDouble(node, "rangeCutPlane", m_viewRange.cutPlane) &&
            ReadDouble(node, "rangeBottom", m_viewRange.bottom) &&
            ReadDouble(node, "rangeViewDepth", m_viewRange.viewDepth) &&
-           ReadId(node, "reservedElement", m_reservedElementId) && ReadHiddenElements(node.Node(), m_invisibleElementIds) &&
-           ReadCategoryGraphics(node.Node());
+           ReadId(node, "reservedElement", m_reservedElementId) && ReadId(node, "workPlane", m_workPlaneId) &&
+           ReadHiddenElements(node.Node(), m_invisibleElementIds) && ReadCategoryGraphics(node.Node());
 }
 
 void IDrawingViewport::SetModelViewId(const ElementId& id) { SetField(m_modelViewId, id); }
@@ -216,12 +250,36 @@ bool IDrawingLayout::ReadFields(const ElementXml::Reader& node) {
 }
 
 void Level_Deprecated::SetLevelHeight(double elevation) { SetField(m_elevation, elevation); }
+Coordinate3d Level_Deprecated::GetPlaneCoordinate3d() const {
+    return Coordinate3d(Vector3d(0, 0, m_elevation), Vector3d::UnitX(), Vector3d::UnitY());
+}
 void Level_Deprecated::WriteFields(pugi::xml_node& node) const { WriteDouble(node, "elevation", m_elevation); }
 bool Level_Deprecated::ReadFields(const ElementXml::Reader& node) { return ReadDouble(node, "elevation", m_elevation); }
 
 void IReferencePlane::SetOrigin(const Vector3d& origin) { SetField(m_origin, origin); }
 void IReferencePlane::SetNormal(const Vector3d& normal) { SetField(m_normal, normal); }
 void IReferencePlane::SetDirection(const Vector3d& direction) { SetField(m_direction, direction); }
+
+bool IReferencePlane::SetReferencePlaneType(int type) {
+    if (type < RPT_Normal || type > RPT_Internal) return false;
+    return SetField(m_referencePlaneType, type);
+}
+
+Coordinate3d IReferencePlane::GetPlaneCoordinate3d() const {
+    const Vector3d n = m_normal.Normalized();
+    if (n.IsZero()) return Coordinate3d(m_origin, Vector3d::UnitX(), Vector3d::UnitY());
+    // A direction off the plane is taken into it; one along the normal gives way to a world axis.
+    Vector3d x = m_direction - n * m_direction.Dot(n);
+    if (!x.Normalize()) {
+        const Vector3d axis = std::fabs(n.X()) < 0.9 ? Vector3d::UnitX() : Vector3d::UnitY();
+        x = (axis - n * axis.Dot(n)).Normalized();
+    }
+    return Coordinate3d(m_origin, x, n.Cross(x));
+}
+
+OwnerPtr<IPlane> IReferencePlane::GetPlane() const {
+    return ReferencePlaneUtils::CreateUnboundedPlane(GetPlaneCoordinate3d());
+}
 
 const IGraphicsElementShape* IReferencePlane::GetElementModelShape() const {
     const Vector3d halfLength = m_direction.Normalized() * 1000.0;
@@ -250,11 +308,15 @@ void IReferencePlane::WriteFields(pugi::xml_node& node) const {
     WriteVector(node, "origin", m_origin);
     WriteVector(node, "normal", m_normal);
     WriteVector(node, "direction", m_direction);
+    // Written only when set, so the planes of older files keep their text.
+    if (m_referencePlaneType != RPT_Normal) WriteInt(node, "referencePlaneType", m_referencePlaneType);
 }
 
 bool IReferencePlane::ReadFields(const ElementXml::Reader& node) {
-    return ReadVector(node, "origin", m_origin) && ReadVector(node, "normal", m_normal) &&
-           ReadVector(node, "direction", m_direction);
+    if (!ReadVector(node, "origin", m_origin) || !ReadVector(node, "normal", m_normal) ||
+        !ReadVector(node, "direction", m_direction) || !ReadInt(node, "referencePlaneType", m_referencePlaneType))
+        return false;
+    return m_referencePlaneType >= RPT_Normal && m_referencePlaneType <= RPT_Internal;
 }
 
 void FamilyParameterDefinition::SetParameterKind(int kind) { SetField(m_kind, kind); }

@@ -4,6 +4,7 @@
 
 #include "vexa/Document.h"
 #include "vexa/GraphicsNodes.h"
+#include "vexa/ReferenceElements.h"
 
 namespace vexa {
 namespace {
@@ -186,6 +187,40 @@ IModelView* ZmModelViewLevelUtil::CreatePlanView(IDocument* pDocument, const std
 }
 
 Coordinate3d ZmModelViewUtil::GetWorkPlaneCoordinate(const IModelView* pModelView) {
+    if (const WorkPlane* pPlane = WorkPlane::Get(pModelView)) return pPlane->GetPlaneCoordinate3d();
+    return GetDefaultWorkPlaneCoordinate(pModelView);
+}
+
+ElementId ZmModelViewUtil::GetReferencePlaneIdOfWorkPlane(const IModelView* pModelView) {
+    const WorkPlane* pPlane = WorkPlane::Get(pModelView);
+    return pPlane ? pPlane->GetReferencePlaneId() : ElementId();
+}
+
+bool ZmModelViewUtil::SetReferencePlaneIdOfWorkPlane(IModelView* pModelView, const ElementId& referencePlaneId) {
+    IDocument* pDocument = pModelView ? pModelView->GetDocument() : nullptr;
+    if (!pDocument) return false;
+    const IReferencePlane* pReference = nullptr;
+    if (referencePlaneId.IsValid()) {
+        const IElement* pElement = pDocument->GetElement(referencePlaneId);
+        pReference = pElement ? pElement->QueryObject<IReferencePlane>() : nullptr;
+        if (!pReference) return false;
+    }
+    WorkPlane* pPlane = WorkPlane::GetOrCreate(pModelView);
+    if (!pPlane || !pPlane->SetReferencePlaneId(referencePlaneId)) return false;
+    // The plane's place is kept too, so the work plane stays there if the plane is deleted.
+    return !pReference || (pPlane->SetCoordinate(pReference->GetPlaneCoordinate3d()) &&
+                           pPlane->SetWorkPlaneName(pReference->GetName()));
+}
+
+std::wstring ZmModelViewUtil::GetWorkPlaneName(const IModelView* pModelView) {
+    return pModelView ? pModelView->GetWorkPlaneName() : std::wstring();
+}
+
+bool ZmModelViewUtil::SetWorkPlaneName(IModelView* pModelView, const std::wstring& name) {
+    return pModelView && pModelView->SetWorkPlaneName(name);
+}
+
+Coordinate3d ZmModelViewUtil::GetDefaultWorkPlaneCoordinate(const IModelView* pModelView) {
     if (!pModelView) return Coordinate3d();
     const int kind = pModelView->GetViewKind();
     if (kind == ModelViewKind_Elevation || kind == ModelViewKind_Section) {

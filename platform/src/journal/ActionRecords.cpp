@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "Format.h"
 #include "vexa/ActionManager.h"
 #include "vexa/Document.h"
 #include "vexa/GraphicsNodeReference.h"
@@ -13,17 +14,6 @@
 
 namespace vexa {
 namespace {
-
-std::wstring FormatNumber(double value) {
-    if (std::fabs(value) < 1e-9) value = 0;  // no "-0", no rounding noise
-    std::wostringstream out;
-    out << std::setprecision(10) << value;
-    return out.str();
-}
-
-std::wstring FormatPoint(const Vector3d& p) {
-    return L"(" + FormatNumber(p.X()) + L", " + FormatNumber(p.Y()) + L", " + FormatNumber(p.Z()) + L")";
-}
 
 const std::map<std::wstring, int>& KeyNames() {
     static const std::map<std::wstring, int> s_names = {

@@ -12,9 +12,11 @@
 #include "../ui/UiState.h"
 #include "ryx/Ryx.h"
 #include "tfam/FamilyUi.h"
+#include "tfam/Sketch.h"
 #include "vexa/Command.h"
 #include "vexa/Dock.h"
 #include "vexa/Document.h"
+#include "vexa/EditMode.h"
 #include "vexa/FileSystem.h"
 #include "vexa/JournalManager.h"
 #include "vexa/Services.h"
@@ -173,6 +175,12 @@ ViewFixture CreateDocumentWithView(const std::wstring& documentName, const std::
     f.pUiView = pManager->CreateUiView(f.pUiDocument, f.pModelView);
     return f;
 }
+
+bool EnterSketchEditMode(IDocument* pDocument, const ElementId& sketchId) {
+    return tfam::FamCurrentSketch::EnterSketchEditMode(pDocument, sketchId);
+}
+
+bool LeaveEditMode(IDocument* pDocument) { return IEditMode::EndEditMode(pDocument); }
 
 }  // namespace Testing
 }  // namespace vexa

@@ -1,10 +1,13 @@
 #include <algorithm>
+#include <cmath>
 
 #include "../services/HostCalls.h"
 #include "UiState.h"
 #include "vexa/CommonDialog.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/FileSystem.h"
+#include "vexa/ReferenceElements.h"
+#include "vexa/ZmModelViewUtil.h"
 #include "vexa/Ui.h"
 
 namespace vexa {
@@ -343,6 +346,25 @@ IUiDocument* IUiDocumentViewManager::GetCurrentUiDocument() const {
 void IUiDocumentViewManager::CloseAll() {
     m_pCurrentView = nullptr;
     m_uiDocuments.clear();
+}
+
+Coordinate3d UiPlatformUtils::GetPlaneCoordinate3d(const IDocument* pDocument, const ElementId& planeId) {
+    Coordinate3d coordinate;
+    ReferencePlaneUtils::GetPlaneCoordinate3d(pDocument, planeId, coordinate);
+    return coordinate;
+}
+
+bool UiPlatformUtils::GetRectCorners(const IModelView* pModelView, const Vector3d& firstCorner,
+                                     const Vector3d& secondCorner, std::vector<Vector3d>& corners) {
+    if (!pModelView) return false;
+    const Coordinate3d cs = ZmModelViewUtil::GetWorkPlaneCoordinate(pModelView);
+    const Vector2d a = cs.GetLocalPointXY(firstCorner);
+    const Vector2d b = cs.GetLocalPointXY(secondCorner);
+    if (std::fabs(b.X() - a.X()) < Constants::LENGTH_EPS || std::fabs(b.Y() - a.Y()) < Constants::LENGTH_EPS)
+        return false;
+    corners = {cs.GetWorldPoint(Vector3d(a.X(), a.Y(), 0)), cs.GetWorldPoint(Vector3d(b.X(), a.Y(), 0)),
+               cs.GetWorldPoint(Vector3d(b.X(), b.Y(), 0)), cs.GetWorldPoint(Vector3d(a.X(), b.Y(), 0))};
+    return true;
 }
 
 bool UiPlatformUtils::PrepareUiForNewDocument(IDocument* pDocument) {

@@ -1,0 +1,118 @@
+// "print elements": every element of the current document but its views, with its geometry.
+#include "Format.h"
+#include "tfam/Constraint.h"
+#include "tfam/Sketch.h"
+#include "vexa/Document.h"
+#include "vexa/Journal.h"
+#include "vexa/ReferenceElements.h"
+#include "vexa/Ui.h"
+
+namespace vexa {
+namespace {
+
+std::wstring FormatCurve(const ICurve3d* pCurve) {
+    if (!pCurve) return L"no curve";
+    if (pCurve->QueryObject<ILine3d>())
+        return L"line " + FormatPoint(pCurve->GetStartPoint()) + L" " + FormatPoint(pCurve->GetEndPoint());
+    if (const auto* pArc = pCurve->QueryObject<IArc3d>()) {
+        const std::wstring shape = pArc->IsCircle() ? L"circle" : L"arc " + FormatPoint(pArc->GetStartPoint()) + L" " +
+                                                                     FormatPoint(pArc->GetEndPoint());
+        return shape + L" centre " + FormatPoint(pArc->GetCenter()) + L" radius " + FormatNumber(pArc->GetRadius());
+    }
+    if (const auto* pEllipse = pCurve->QueryObject<IEllipse3d>())
+        return L"ellipse " + FormatPoint(pEllipse->GetStartPoint()) + L" " + FormatPoint(pEllipse->GetEndPoint()) +
+               L" centre " + FormatPoint(pEllipse->GetCenter()) + L" radii " +
+               FormatNumber(pEllipse->GetMajorRadius()) + L" " + FormatNumber(pEllipse->GetMinorRadius());
+    return L"curve";
+}
+
+std::wstring FormatId(const ElementId& id) { return std::to_wstring(id.AsInt64()); }
+
+std::wstring FormatPlane(const Coordinate3d& cs) {
+    return L"origin " + FormatPoint(cs.GetOrigin()) + L" normal " + FormatPoint(cs.GetZ());
+}
+
+// "ID", "ID/NODE/NODE" and ":POINT-TYPE" when it names a point.
+std::wstring FormatReference(const IGraphicsNodeReference& reference) {
+    std::wstring text = FormatId(reference.GetElementId());
+    for (const GraphicsNodeId& node : reference.GetGraphicsNodeIdPath()) text += L"/" + std::to_wstring(node.AsInt64());
+    if (reference.GetGraphicsNodeReferenceType() != GNRT_Node)
+        text += L":" + std::to_wstring(reference.GetGraphicsNodeReferenceType());
+    return text;
+}
+
+std::wstring FormatCurveElement(const IElement& element, const ElementCurve& curve) {
+    const OwnerPtr<ICurve3d> opCurve = curve.GetCurve3d(element.GetDocument());
+    const std::wstring on = curve.IsOnPlane() ? L" on " + FormatId(curve.GetPlaneId()) : L" free";
+    return FormatCurve(opCurve.get()) + on;
+}
+
+std::wstring FormatLoops(const tfam::FamSketch& sketch) {
+    std::vector<tfam::SketchPolygon> polygons;
+    const int state = sketch.GetPolygons(polygons);
+    std::wstring text = L"plane " + FormatId(sketch.GetSketchPlaneId()) + L" loops " + std::to_wstring(state);
+    for (const tfam::SketchPolygon& polygon : polygons) {
+        std::vector<std::wstring> ids;
+        for (const ElementId& id : polygon.curveIds) ids.push_back(FormatId(id));
+        text += L" [" + StringUtil::Join(ids, L" ") + L"]" + (polygon.closed ? L" closed" : L" open");
+    }
+    return text;
+}
+
+// What follows the element's name: its geometry, its references; empty for a kind without.
+std::wstring Geometry(const IElement& element) {
+    if (const auto* pCurve = dynamic_cast<const ICurveElement*>(&element)) {
+        std::wstring text = FormatCurveElement(element, pCurve->GetCurve());
+        if (const auto* pSketchCurve = element.QueryObject<tfam::FamSketchCurve>())
+            text += L" sketch " + FormatId(pSketchCurve->GetSketchId()) + (pSketchCurve->IsAxis() ? L" axis" : L"");
+        if (const auto* pReference = element.QueryObject<ReferenceLine>())
+            if (pReference->GetLockedPlaneId().IsValid()) text += L" locked to " + FormatId(pReference->GetLockedPlaneId());
+        return text;
+    }
+    if (const auto* pPlane = element.QueryObject<IReferencePlane>())
+        return L"origin " + FormatPoint(pPlane->GetOrigin()) + L" normal " + FormatPoint(pPlane->GetNormal()) +
+               L" type " + std::to_wstring(pPlane->GetReferencePlaneType());
+    if (const auto* pLevel = element.QueryObject<Level_Deprecated>())
+        return L"elevation " + FormatNumber(pLevel->GetElevation());
+    if (const auto* pWorkPlane = element.QueryObject<WorkPlane>()) {
+        std::wstring text = FormatPlane(pWorkPlane->GetPlaneCoordinate3d()) + L" of view " +
+                            FormatId(pWorkPlane->GetModelViewId());
+        if (pWorkPlane->GetReferencePlaneId().IsValid())
+            text += L" following " + FormatId(pWorkPlane->GetReferencePlaneId());
+        return text;
+    }
+    if (const auto* pSketchPlane = element.QueryObject<tfam::FamSketchPlane>())
+        return FormatPlane(pSketchPlane->GetPlane());
+    if (const auto* pSketch = element.QueryObject<tfam::FamSketch>()) return FormatLoops(*pSketch);
+    if (const auto* pConstraint = element.QueryObject<tfam::FamConstraint>()) {
+        std::vector<std::wstring> references;
+        for (const IGraphicsNodeReference* pReference : pConstraint->GetReferenceObjects())
+            references.push_back(FormatReference(*pReference));
+        return L"type " + std::to_wstring(pConstraint->GetConstraintType()) + L" " + StringUtil::Join(references, L" ");
+    }
+    return std::wstring();
+}
+
+bool PrintElements(const JournalRecord&, JournalContext& context) {
+    const IDocument* pDocument = UiDocumentViewUtils::GetCurrentDocument();
+    if (!pDocument) {
+        context.error = L"no current document";
+        return false;
+    }
+    for (const auto& entry : pDocument->GetElementIndex().GetAll()) {
+        const IElement& element = *entry.second;
+        if (element.QueryObject<IModelView>()) continue;
+        const std::wstring geometry = Geometry(element);
+        context.Print(L"element " + FormatId(entry.first) + L" " + element.GetKindName() + L" \"" + element.GetName() +
+                      L"\"" + (geometry.empty() ? L"" : L": " + geometry));
+    }
+    return true;
+}
+
+struct Registrar {
+    Registrar() { JournalPlayer::RegisterPrinter(L"elements", PrintElements); }
+};
+const Registrar s_registrar;
+
+}  // namespace
+}  // namespace vexa

@@ -1,0 +1,311 @@
+#include "tfam/Sketch.h"
+
+#include <cmath>
+#include <pugixml.hpp>
+
+#include "tfam/Constraint.h"
+#include "vexa/Document.h"
+#include "vexa/Services.h"
+
+namespace tfam {
+
+using namespace vexa;
+using namespace vexa::ElementXml;
+
+VEXA_REGISTER_ELEMENT_KIND(FamSketchPlane);
+VEXA_REGISTER_ELEMENT_KIND(FamSketch);
+VEXA_REGISTER_ELEMENT_KIND(Fam2DSketchLine);
+VEXA_REGISTER_ELEMENT_KIND(Fam2DSketchArc);
+
+namespace {
+
+bool IsFinite(const Vector3d& v) { return std::isfinite(v.X()) && std::isfinite(v.Y()) && std::isfinite(v.Z()); }
+
+template <class T>
+T* ElementOfKind(const IDocument* pDocument, const ElementId& id) {
+    IElement* pElement = pDocument && id.IsValid() ? pDocument->GetElement(id) : nullptr;
+    return pElement ? pElement->QueryObject<T>() : nullptr;
+}
+
+bool Meets(const Vector2d& a, const Vector2d& b) { return (a - b).Length() <= Constants::LENGTH_EPS; }
+
+}  // namespace
+
+// ---- FamSketchPlane ----
+
+FamSketchPlane* FamSketchPlane::Create(IDocument* pDocument, const Coordinate3d& plane, const ElementId& hostPlaneId) {
+    if (!pDocument || !IsFinite(plane.GetOrigin()) || !IsFinite(plane.GetX()) || !IsFinite(plane.GetY())) return nullptr;
+    if (hostPlaneId.IsValid() && !dynamic_cast<const IPlanarElement*>(pDocument->GetElement(hostPlaneId))) return nullptr;
+    OwnerPtr<FamSketchPlane> opPlane = NewOwnerPtr<FamSketchPlane>();
+    opPlane->m_plane = plane;
+    opPlane->m_hostPlaneId = hostPlaneId;
+    return pDocument->AddElementOf(std::move(opPlane));
+}
+
+bool FamSketchPlane::SetPlane(const Coordinate3d& plane) { return SetField(m_plane, plane); }
+bool FamSketchPlane::SetOwnerFormId(const ElementId& id) { return SetField(m_ownerFormId, id); }
+
+std::vector<ElementId> FamSketchPlane::GetReferencedIds() const { return ValidElementIds({m_hostPlaneId, m_ownerFormId}); }
+
+void FamSketchPlane::WriteFields(pugi::xml_node& node) const {
+    WriteVector(node, "origin", m_plane.GetOrigin());
+    WriteVector(node, "xAxis", m_plane.GetX());
+    WriteVector(node, "yAxis", m_plane.GetY());
+    if (m_hostPlaneId.IsValid()) WriteId(node, "hostPlane", m_hostPlaneId);
+    if (m_ownerFormId.IsValid()) WriteId(node, "ownerForm", m_ownerFormId);
+}
+
+bool FamSketchPlane::ReadFields(const Reader& node) {
+    Vector3d origin, x = Vector3d::UnitX(), y = Vector3d::UnitY();
+    if (!ReadVector(node, "origin", origin) || !ReadVector(node, "xAxis", x) || !ReadVector(node, "yAxis", y) ||
+        x.Cross(y).IsZero() || !ReadId(node, "hostPlane", m_hostPlaneId) || !ReadId(node, "ownerForm", m_ownerFormId))
+        return false;
+    m_plane = Coordinate3d(origin, x.Normalized(), y.Normalized());
+    return true;
+}
+
+// ---- FamSketch ----
+
+FamSketch* FamSketch::Create(IDocument* pDocument, const ElementId& sketchPlaneId) {
+    DBG_WARN_AND_RETURN_UNLESS(ElementOfKind<FamSketchPlane>(pDocument, sketchPlaneId), nullptr, L"pSketchPlane为空",
+                               L"tfam", L"2026-12-26");
+    OwnerPtr<FamSketch> opSketch = NewOwnerPtr<FamSketch>();
+    opSketch->m_sketchPlaneId = sketchPlaneId;
+    return pDocument->AddElementOf(std::move(opSketch));
+}
+
+const FamSketchPlane* FamSketch::GetSketchPlane() const {
+    return ElementOfKind<FamSketchPlane>(GetDocument(), m_sketchPlaneId);
+}
+
+bool FamSketch::SetOwnerFormId(const ElementId& id) { return SetField(m_ownerFormId, id); }
+bool FamSketch::SetSwitchedOn(bool on) { return SetField(m_switchedOn, on); }
+
+std::vector<FamSketchCurve*> FamSketch::GetCurves() const {
+    std::vector<FamSketchCurve*> curves;
+    const IDocument* pDocument = GetDocument();
+    if (!pDocument) return curves;
+    for (const ElementId& id : pDocument->GetReferringIds(GetElementId())) {
+        auto* pCurve = ElementOfKind<FamSketchCurve>(pDocument, id);
+        if (pCurve && pCurve->GetSketchId() == GetElementId()) curves.push_back(pCurve);
+    }
+    return curves;
+}
+
+EnSketchState FamSketch::GetPolygons(std::vector<SketchPolygon>& polygons) const {
+    polygons.clear();
+    struct Piece {
+        ElementId id;
+        Vector2d start, end;
+        bool used = false;
+    };
+    std::vector<Piece> pieces;
+    for (const FamSketchCurve* pCurve : GetCurves()) {
+        const ICurve2d* pCurve2d = pCurve->GetCurve2d();
+        if (pCurve->IsAxis() || !pCurve2d) continue;
+        pieces.push_back({pCurve->GetElementId(), pCurve2d->GetStartPoint(), pCurve2d->GetEndPoint()});
+    }
+    bool allClosed = !pieces.empty();
+    for (Piece& first : pieces) {
+        if (first.used) continue;
+        first.used = true;
+        SketchPolygon polygon;
+        polygon.curveIds.push_back(first.id);
+        const Vector2d origin = first.start;
+        Vector2d tip = first.end;
+        // A closed curve (a circle, a full ellipse) is a loop of its own.
+        polygon.closed = Meets(origin, tip);
+        while (!polygon.closed) {
+            Piece* pNext = nullptr;
+            for (Piece& p : pieces) {
+                if (p.used) continue;
+                if (Meets(p.start, tip) || Meets(p.end, tip)) {
+                    pNext = &p;
+                    break;
+                }
+            }
+            if (!pNext) break;
+            pNext->used = true;
+            polygon.curveIds.push_back(pNext->id);
+            tip = Meets(pNext->start, tip) ? pNext->end : pNext->start;
+            polygon.closed = Meets(origin, tip);
+        }
+        allClosed = allClosed && polygon.closed;
+        polygons.push_back(std::move(polygon));
+    }
+    return allClosed ? ESS_Closed : ESS_Open;
+}
+
+std::vector<ElementId> FamSketch::GetReferencedIds() const { return ValidElementIds({m_sketchPlaneId, m_ownerFormId}); }
+
+void FamSketch::WriteFields(pugi::xml_node& node) const {
+    WriteId(node, "sketchPlane", m_sketchPlaneId);
+    if (m_ownerFormId.IsValid()) WriteId(node, "ownerForm", m_ownerFormId);
+    if (!m_switchedOn) WriteBool(node, "switchedOn", m_switchedOn);
+}
+
+bool FamSketch::ReadFields(const Reader& node) {
+    return ReadId(node, "sketchPlane", m_sketchPlaneId) && ReadId(node, "ownerForm", m_ownerFormId) &&
+           ReadBool(node, "switchedOn", m_switchedOn);
+}
+
+// ---- FamSketchCurve ----
+
+bool FamSketchCurve::SketchPlaneCoordinate(const IDocument* pDocument, const ElementId& sketchPlaneId,
+                                           Coordinate3d& coordinate) {
+    const FamSketchPlane* pPlane = ElementOfKind<FamSketchPlane>(pDocument, sketchPlaneId);
+    if (!pPlane) return false;
+    coordinate = pPlane->GetPlane();
+    return true;
+}
+
+FamSketchCurve* FamSketchCurve::AddToSketch(IDocument* pDocument, OwnerPtr<FamSketchCurve> opCurve,
+                                            const ElementId& sketchId, const ElementId& sketchPlaneId,
+                                            OwnerPtr<ICurve2d> opCurve2d, bool isAxis) {
+    DBG_WARN_AND_RETURN_UNLESS(opCurve2d, nullptr, L"草图曲线无法构成", L"tfam", L"2026-12-26");
+    const FamSketch* pSketch = ElementOfKind<FamSketch>(pDocument, sketchId);
+    DBG_WARN_AND_RETURN_UNLESS(pSketch, nullptr, L"pSketch无效", L"tfam", L"2026-12-26");
+    DBG_WARN_AND_RETURN_UNLESS(pSketch->GetSketchPlaneId() == sketchPlaneId, nullptr, L"草图平面不是草图所在的平面",
+                               L"tfam", L"2026-12-26");
+    opCurve->m_sketchId = sketchId;
+    opCurve->m_curve = ElementCurve(sketchPlaneId, std::move(opCurve2d));
+    opCurve->m_isAxis = isAxis;
+    return static_cast<FamSketchCurve*>(pDocument->AddElement(OwnerPtr<IElement>(std::move(opCurve))));
+}
+
+bool FamSketchCurve::SetCurve2d(OwnerPtr<ICurve2d> opCurve) {
+    if (!opCurve) return false;
+    return SetField(m_curve, ElementCurve(m_curve.GetPlaneId(), std::move(opCurve)));
+}
+
+Vector3d FamSketchCurve::GetStartPoint() const {
+    OwnerPtr<ICurve3d> opCurve = m_curve.GetCurve3d(GetDocument());
+    return opCurve ? opCurve->GetStartPoint() : Vector3d();
+}
+
+Vector3d FamSketchCurve::GetEndPoint() const {
+    OwnerPtr<ICurve3d> opCurve = m_curve.GetCurve3d(GetDocument());
+    return opCurve ? opCurve->GetEndPoint() : Vector3d();
+}
+
+const IGraphicsElementShape* FamSketchCurve::GetElementModelShape() const {
+    return m_curve.GetShape(GetDocument(), GetElementId());
+}
+
+std::vector<ElementId> FamSketchCurve::GetReferencedIds() const {
+    return ValidElementIds({m_sketchId, m_curve.GetPlaneId()});
+}
+
+void FamSketchCurve::WriteFields(pugi::xml_node& node) const {
+    WriteId(node, "sketch", m_sketchId);
+    m_curve.Write(node);
+    if (m_isAxis) WriteBool(node, "axis", m_isAxis);
+}
+
+bool FamSketchCurve::ReadFields(const Reader& node) {
+    return ReadId(node, "sketch", m_sketchId) && m_curve.Read(node) && ReadBool(node, "axis", m_isAxis);
+}
+
+Fam2DSketchLine* Fam2DSketchLine::Make(IDocument* pDocument, const ElementId& sketchId, const ElementId& sketchPlaneId,
+                                       const Vector3d& start, const Vector3d& end, bool isAxis) {
+    Coordinate3d cs;
+    if (!SketchPlaneCoordinate(pDocument, sketchPlaneId, cs)) return nullptr;
+    return static_cast<Fam2DSketchLine*>(AddToSketch(pDocument, NewOwnerPtr<Fam2DSketchLine>(), sketchId,
+                                                     sketchPlaneId,
+                                                     ILine2d::Create(cs.GetLocalPointXY(start), cs.GetLocalPointXY(end)),
+                                                     isAxis));
+}
+
+Fam2DSketchLine* Fam2DSketchLine::Create(IDocument* pDocument, const ElementId& sketchId, const ElementId& sketchPlaneId,
+                                         const Vector3d& start, const Vector3d& end, int) {
+    return Make(pDocument, sketchId, sketchPlaneId, start, end, false);
+}
+
+Fam2DSketchLine* Fam2DSketchLine::CreateAsAxis(IDocument* pDocument, const ElementId& sketchId,
+                                               const ElementId& sketchPlaneId, const Vector3d& start,
+                                               const Vector3d& end) {
+    return Make(pDocument, sketchId, sketchPlaneId, start, end, true);
+}
+
+Fam2DSketchArc* Fam2DSketchArc::Create(IDocument* pDocument, const ElementId& sketchId, const ElementId& sketchPlaneId,
+                                       const Vector3d& center, const Vector3d& start, const Vector3d& end,
+                                       bool counterClockwise, int) {
+    Coordinate3d cs;
+    if (!SketchPlaneCoordinate(pDocument, sketchPlaneId, cs)) return nullptr;
+    return static_cast<Fam2DSketchArc*>(
+        AddToSketch(pDocument, NewOwnerPtr<Fam2DSketchArc>(), sketchId, sketchPlaneId,
+                    IArc2d::Create(cs.GetLocalPointXY(center), cs.GetLocalPointXY(start), cs.GetLocalPointXY(end),
+                                   counterClockwise),
+                    false));
+}
+
+Fam2DSketchArc* Fam2DSketchArc::Create(IDocument* pDocument, const ElementId& sketchId, const ElementId& sketchPlaneId,
+                                       const Vector3d& center, const Vector3d& xDirection, const Vector3d& yDirection,
+                                       double radius, double startAngle, double endAngle, bool counterClockwise, int) {
+    Coordinate3d cs;
+    if (!SketchPlaneCoordinate(pDocument, sketchPlaneId, cs)) return nullptr;
+    // The angles are measured in the given directions; the plane's own X axis may differ.
+    const Vector2d x(xDirection.Dot(cs.GetX()), xDirection.Dot(cs.GetY()));
+    const Vector2d y(yDirection.Dot(cs.GetX()), yDirection.Dot(cs.GetY()));
+    if (x.IsZero() || y.IsZero()) return nullptr;
+    const double offset = std::atan2(x.Y(), x.X());
+    // Directions that turn clockwise in the plane mirror the angles.
+    const bool mirrored = x.X() * y.Y() - x.Y() * y.X() < 0;
+    const double start = mirrored ? offset - startAngle : offset + startAngle;
+    const double finish = mirrored ? offset - endAngle : offset + endAngle;
+    return static_cast<Fam2DSketchArc*>(AddToSketch(
+        pDocument, NewOwnerPtr<Fam2DSketchArc>(), sketchId, sketchPlaneId,
+        IArc2d::Create(cs.GetLocalPointXY(center), radius, start, finish, mirrored ? !counterClockwise : counterClockwise),
+        false));
+}
+
+// ---- FamCurrentSketch ----
+
+class CurrentSketchService : public IDocumentService {
+public:
+    explicit CurrentSketchService(const IDocument* pDocument) : current(pDocument) {}
+    FamCurrentSketch current;
+};
+
+FamCurrentSketch* FamCurrentSketch::Get(const IDocument* pDocument) {
+    if (!pDocument) return nullptr;
+    const char* const key = "tfam.currentSketch";
+    auto* pService = dynamic_cast<CurrentSketchService*>(pDocument->GetService(key));
+    if (!pService)
+        pService = static_cast<CurrentSketchService*>(const_cast<IDocument*>(pDocument)->SetService(
+            key, OwnerPtr<IDocumentService>(new CurrentSketchService(pDocument))));
+    return &pService->current;
+}
+
+FamSketch* FamCurrentSketch::GetCurSketchFW() const {
+    const IEditMode* pMode = IEditMode::GetTopActiveEditMode(m_pDocument);
+    if (!pMode || pMode->GetEditModeType() != FamEditModeTypes::SketchModeType) return nullptr;
+    return ElementOfKind<FamSketch>(m_pDocument, pMode->GetEditedElementId());
+}
+
+FamSketchPlane* FamCurrentSketch::GetCurSketchPlaneFW() const {
+    const FamSketch* pSketch = GetCurSketchFW();
+    return pSketch ? ElementOfKind<FamSketchPlane>(m_pDocument, pSketch->GetSketchPlaneId()) : nullptr;
+}
+
+bool FamCurrentSketch::EnterSketchEditMode(IDocument* pDocument, const ElementId& sketchId) {
+    const FamSketch* pSketch = ElementOfKind<FamSketch>(pDocument, sketchId);
+    if (!pSketch) return false;
+    const ElementId planeId = pSketch->GetSketchPlaneId();
+    auto test = [sketchId, planeId](const IElement* pElement) {
+        const ElementId id = pElement->GetElementId();
+        if (id == sketchId || id == planeId) return true;
+        if (const auto* pCurve = pElement->QueryObject<FamSketchCurve>()) return pCurve->GetSketchId() == sketchId;
+        if (const auto* pConstraint = pElement->QueryObject<FamConstraint>()) return pConstraint->GetSketchId() == sketchId;
+        return false;
+    };
+    return IEditMode::StartEditMode(pDocument, FamEditModeTypes::SketchModeType, sketchId, test) != nullptr;
+}
+
+bool FamCurrentSketch::LeaveSketchEditMode(IDocument* pDocument) {
+    const IEditMode* pMode = IEditMode::GetTopActiveEditMode(pDocument);
+    if (!pMode || pMode->GetEditModeType() != FamEditModeTypes::SketchModeType) return false;
+    return IEditMode::EndEditMode(pDocument);
+}
+
+}  // namespace tfam
