@@ -11,6 +11,7 @@
 //   zip        Zip                                                          services and below
 //   document   the store: Document, DocumentManager, Element, Category,     zip and below
 //              ModelElements, GraphicsElements, GraphicsSettingsElement,
+//              GraphicsStyle, GraphicsMaterial (materials, line types),
 //              VisibilityFilter, UndoRedo, ZmModelViewUtil, ReferenceElements,
 //              Snap, EditMode
 //   family     the modelling library: tfam/Family, FamilyManager,           document and below
@@ -79,6 +80,8 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/Parameters.h", "document"},
     {"vexa/GraphicsElements.h", "document"},
     {"vexa/GraphicsSettingsElement.h", "document"},
+    {"vexa/GraphicsStyle.h", "document"},
+    {"vexa/GraphicsMaterial.h", "document"},
     {"vexa/VisibilityFilter.h", "document"},
     {"vexa/UndoRedo.h", "document"},
     {"vexa/ZmModelViewUtil.h", "document"},

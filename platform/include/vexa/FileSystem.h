@@ -89,6 +89,8 @@ namespace FileUtility {
 // copy is readable and writable by its owner whatever the source's mode. False for a missing
 // source and for a destination that is the source itself.
 bool Copy(const std::wstring& source, const std::wstring& destination);
+// The host's other name of Copy.
+inline bool CopyFileW(const std::wstring& source, const std::wstring& destination) { return Copy(source, destination); }
 // Renames over an existing destination; on failure errno holds the cause.
 bool Rename(const std::wstring& source, const std::wstring& destination);
 bool Remove(const std::wstring& path);
