@@ -1,4 +1,5 @@
 // The one ordered table of the add-in's load-time registrations, run by a single load-time static.
+#include "Actions/FamilyTypeEditAction.h"
 #include "Actions/ShowAllViewAction.h"
 #include "Actions/ViewManipulationActions.h"
 #include "CommandRegistration.h"
@@ -63,6 +64,7 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(9, vexa::FamDrawStraightModelLineCmd));
     Append(steps, ClassicMirrorTextSteps());
     Append(steps, PreviewDebugModeSteps());
+    steps.push_back(CARVEL_COMMAND_ROW(11, vexa::FamilyTypeEditCmd));
     steps.push_back(CARVEL_COMMAND_ROW(12, vexa::CmdViewManager));
     steps.push_back(CARVEL_COMMAND_ROW(13, vexa::CmdZoomFit));
     Append(steps, DynamicPanelTextSteps());

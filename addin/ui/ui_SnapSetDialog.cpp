@@ -7,24 +7,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ui/FormWidgets.h"
 #include "ui/UiText.h"
 #include "vexa/TitleBar.h"
 
 namespace {
 
+using carvel::Place;
 using carvel::Tr;
 
 QFont TextFont() { return QFont(QString::fromUtf8("微软雅黑")); }
 
 QFont ButtonFont() { return QFont(QString::fromUtf8("微软雅黑"), 9); }
-
-template <class T>
-T* Place(QWidget* pParent, const char* name, const QRect& geometry) {
-    T* pWidget = new T(pParent);
-    pWidget->setObjectName(QString::fromLatin1(name));
-    pWidget->setGeometry(geometry);
-    return pWidget;
-}
 
 QCheckBox* PlaceCheckBox(QWidget* pParent, const char* name, const QRect& geometry, const wchar_t* text) {
     QCheckBox* pBox = Place<QCheckBox>(pParent, name, geometry);

@@ -31,9 +31,8 @@ class FamilyTypeTestCmdsTest : public OpenFamilyTest {
 protected:
     void SetUp() override {
         OpenFamilyTest::SetUp();
-        SaveSample(Path(L"host.fmx"));
-        ASSERT_TRUE(OpenPath(Path(L"host.fmx")));
-        m_pHost = CurrentDocument();
+        m_pHost = OpenSavedSample(L"host.fmx");
+        ASSERT_TRUE(m_pHost);
     }
     // A family file with these types, in order.
     std::wstring SaveFamily(const std::wstring& name, const std::vector<std::wstring>& types) {

@@ -61,5 +61,11 @@ protected:
         return f;
     }
 
+    // The sample family saved under that name and opened: the current document, null when it did not open.
+    vexa::IDocument* OpenSavedSample(const std::wstring& name) {
+        SaveSample(Path(name));
+        return OpenPath(Path(name)) ? CurrentDocument() : nullptr;
+    }
+
     std::unique_ptr<fixtures::HostFolders> m_folders;
 };

@@ -11,6 +11,7 @@
 #include "vexa/Curve3d.h"
 #include "vexa/GraphicsElements.h"
 #include "vexa/GraphicsNodes.h"
+#include "vexa/GraphicsMaterial.h"
 #include "vexa/GraphicsSettingsElement.h"
 #include "vexa/ReferenceElements.h"
 #include "vexa/ZmModelViewUtil.h"
@@ -83,6 +84,20 @@ inline vexa::IDocument* CreateEveryKindFamily(const std::wstring& name) {
     pProxy->SetLinkDocumentElementId(pLink->GetElementId());
     pProxy->SetGraphics(EveryGraphicsPiece());
     auto* pStyle = Add<IGraphicsStyle>(pDocument, L"style");
+    IGraphicsStyleData styleData;
+    styleData.SetProjectionLineWidth(2.5);
+    styleData.SetSectionFaceHatchPattern(L"斜线");
+    pStyle->SetGraphicsStyleData(styleData);
+    pStyle->SetTargetCategoryUid(BuiltInCategoryUniIdentities::BICU_WALL);
+    auto* pInstance = Add<IGraphicsMaterial>(pDocument, L"木材");
+    IGraphicsMaterialData wood;
+    wood.SetDiffuseTextureEnabled(true);
+    wood.SetDiffuseTextureFile(L"/textures/木纹.png");
+    pInstance->SetOwnData(wood);
+    auto* pWallMaterial = Add<IGraphicsMaterial>(pDocument, L"墙材质");
+    pWallMaterial->SetTargetCategoryUid(BuiltInCategoryUniIdentities::BICU_WALL);
+    pWallMaterial->BindMaterialInstance(pInstance->GetElementId());
+    Add<ILineTypeNew>(pDocument, L"虚线")->SetLineTypeData(ILineTypeData(L"虚线", L"划 间隔", {3, -1.5}));
     Add<GraphicsSettingsElement>(pDocument, L"settings")
         ->SetStyleId(BuiltInCategoryUniIdentities::BICU_WALL, L"剖面", pStyle->GetElementId());
     OwnerPtr<fam::VexaFamDocumentDisplayFilter> opFilter = NewOwnerPtr<fam::VexaFamDocumentDisplayFilter>();

@@ -15,6 +15,7 @@
 #include "tfam/Sketch.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/GraphicsElements.h"
+#include "vexa/GraphicsMaterial.h"
 #include "vexa/GraphicsSettingsElement.h"
 #include "vexa/ReferenceElements.h"
 
@@ -22,6 +23,36 @@ using namespace vexa;
 using fixtures::Add;
 
 namespace {
+
+IGraphicsStyleData NonDefaultStyleData() {
+    IGraphicsStyleData data;
+    data.SetColor(Color(1, 2, 3, 4));
+    data.SetTransparency(0.25);
+    data.SetProjectionLineColor(Color(5, 6, 7));
+    data.SetProjectionLineWidth(2.5);
+    data.SetProjectionLineTypeName(L"虚线");
+    data.SetSectionLineColor(Color(8, 9, 10));
+    data.SetSectionLineWidth(7);
+    data.SetSectionLineTypeName(L"点划线");
+    data.SetProjectionFaceHatchColor(Color(11, 12, 13));
+    data.SetProjectionFaceHatchPattern(L"斜线");
+    data.SetSectionFaceHatchColor(Color(14, 15, 16));
+    data.SetSectionFaceHatchPattern(L"交叉线");
+    return data;
+}
+
+IGraphicsMaterialData TexturedMaterialData() {
+    IGraphicsMaterialData data;
+    data.SetDiffuse(Color(200, 100, 50));
+    data.SetTransparency(0.5);
+    data.SetShininess(0.75);
+    data.SetDiffuseTextureEnabled(true);
+    data.SetDiffuseTextureFile(L"/textures/木纹.png");
+    data.SetDiffuseTextureOffset(Vector2d(0.5, 1.5));
+    data.SetDiffuseTextureScale(Vector2d(2, 3));
+    data.SetDiffuseTextureRotation(0.125);
+    return data;
+}
 
 class ElementKindsTest : public fixtures::HostFolderTest {};
 
@@ -50,6 +81,13 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
          pView->SetViewRange({2300, 1200, 0.5, -400});
          pView->SetReservedElementId(kSelf);
          pView->SetElementVisibleByElementId(ElementId(7), false);
+         pView->SetCategoryVisible(BuiltInCategoryUniIdentities::BICU_DOOR, false);
+         IGraphicsStyleOverrideItems flags;
+         flags.SetProjectionLineWidthOverridden(true);
+         flags.SetSectionFaceHatchPatternOverridden(true);
+         pView->SetCategoryGraphicsStyleOverride(BuiltInCategoryUniIdentities::BICU_WINDOW, flags, NonDefaultStyleData());
+         const IGraphicsMaterialData material = TexturedMaterialData();
+         pView->SetCategoryGraphicsMaterialOverride(BuiltInCategoryUniIdentities::BICU_WALL, &material);
      }},
     {L"DrawingViewport", [](IElement* p) { static_cast<IDrawingViewport*>(p)->SetModelViewId(kSelf); }},
     {L"DrawingLayout", [](IElement* p) { static_cast<IDrawingLayout*>(p)->AddViewport(kSelf); }},
@@ -87,7 +125,11 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
     {L"FamilySettings", [](IElement* p) {
          static_cast<FamilyDocumentSettings*>(p)->SetFamilyCategory(BuiltInCategoryUniIdentities::BICU_DOOR);
      }},
-    {L"GenericElement", [](IElement* p) { static_cast<IGenericElement*>(p)->SetGraphics(Line()); }},
+    {L"GenericElement", [](IElement* p) {
+         auto* pElement = static_cast<IGenericElement*>(p);
+         pElement->SetGraphics(Line());
+         pElement->SetFillPattern(IHatchPattern(L"交叉线", {{0, 3, {}}, {1.5, 3, {2, -1, 0, -1}}}));
+     }},
     {L"LinkElementProxy", [](IElement* p) {
          auto* pProxy = static_cast<ILinkElementProxy*>(p);
          pProxy->SetLinkDocumentElementId(kSelf);
@@ -99,7 +141,15 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
          pLink->AddMemberElementId(kSelf);
          pLink->SetGraphics(Line());
      }},
-    {L"GraphicsStyle", [](IElement*) {}},
+    {L"GraphicsStyle", [](IElement* p) {
+         auto* pStyle = static_cast<IGraphicsStyle*>(p);
+         pStyle->SetGraphicsStyleData(NonDefaultStyleData());
+         pStyle->SetTargetCategoryUid(BuiltInCategoryUniIdentities::BICU_DOOR);
+     }},
+    {L"GraphicsMaterial", [](IElement* p) { static_cast<IGraphicsMaterial*>(p)->SetOwnData(TexturedMaterialData()); }},
+    {L"LineType", [](IElement* p) {
+         static_cast<ILineTypeNew*>(p)->SetLineTypeData(ILineTypeData(L"点划线", L"长划 点", {6, -2, 0, -2}));
+     }},
     {L"GraphicsSettings", [](IElement* p) {
          static_cast<GraphicsSettingsElement*>(p)->SetStyleId(BuiltInCategoryUniIdentities::BICU_DOOR, L"门板", kSelf);
      }},

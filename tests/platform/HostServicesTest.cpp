@@ -60,6 +60,13 @@ TEST_F(HostServicesTest, FoldersAndLogPaths) {
     std::string bytes;
     ASSERT_TRUE(FileUtility::ReadFile(root / L"logs/performance.log", bytes));
     EXPECT_EQ(bytes, "一行\n");
+    // The default writer's typed lines go to the host's journal log as they stand.
+    LogManager::LogWriter* pWriter = LogManager::Get()->CreateOrGetForWrite(L"", L"", false);
+    pWriter->WriteLine(6, L"桌子", false);
+    pWriter->WriteLine(6, L"1600x800", true);
+    EXPECT_EQ(Testing::GetLogLines(L"journal"), std::vector<std::wstring>({L"桌子", L"1600x800"}));
+    ASSERT_TRUE(FileUtility::ReadFile(root / L"logs/journal.log", bytes));
+    EXPECT_EQ(bytes, "桌子\n1600x800\n");
 
     // During a replay relative paths are the journal's.
     JournalPlayer::RegisterPrinter(L"test-path", [](const JournalRecord&, JournalContext& context) {

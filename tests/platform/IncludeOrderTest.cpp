@@ -11,6 +11,7 @@
 //   zip        Zip                                                          services and below
 //   document   the store: Document, DocumentManager, Element, Category,     zip and below
 //              ModelElements, GraphicsElements, GraphicsSettingsElement,
+//              GraphicsStyle, GraphicsMaterial (materials, line types),
 //              VisibilityFilter, UndoRedo, ZmModelViewUtil, ReferenceElements,
 //              Snap, EditMode
 //   family     the modelling library: tfam/Family, FamilyManager,           document and below
@@ -25,7 +26,7 @@
 //   dialog     CommonDialog (message boxes, file dialogs),                  tracking and below
 //              ModalDialogRunner, their queued answers
 //   ui         Ui, Canvas, SnapSettings, Snapper, TemporaryDimension        dialog and below
-//   shell      Shell, Dock, TitleBar                                        ui and below
+//   shell      Shell, Dock, TitleBar, TableItemDelegate                     ui and below
 //   ryx        ryx/Ryx (the new UI's main window, toolbars, canvas)         shell and below
 //   command    Command, Action*, PickFilter, PickTarget, Pick*Action,       ryx and below
 //              ViewInput; listens to the UI's tool requests
@@ -79,6 +80,8 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/Parameters.h", "document"},
     {"vexa/GraphicsElements.h", "document"},
     {"vexa/GraphicsSettingsElement.h", "document"},
+    {"vexa/GraphicsStyle.h", "document"},
+    {"vexa/GraphicsMaterial.h", "document"},
     {"vexa/VisibilityFilter.h", "document"},
     {"vexa/UndoRedo.h", "document"},
     {"vexa/ZmModelViewUtil.h", "document"},
@@ -107,6 +110,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/Shell.h", "shell"},
     {"vexa/Dock.h", "shell"},
     {"vexa/TitleBar.h", "shell"},
+    {"vexa/TableItemDelegate.h", "shell"},
     {"ryx/Ryx.h", "ryx"},
     {"vexa/Command.h", "command"},
     {"vexa/Action.h", "command"},

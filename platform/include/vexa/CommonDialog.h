@@ -6,9 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "vexa/Core.h"
+#include "vexa/GraphicsStyle.h"
+
 class QDialog;
+class QWidget;
 
 namespace vexa {
+
+class IDocument;
 
 // Button sets of a message box, and what a box answers.
 namespace MessageBoxButtons {
@@ -51,6 +57,20 @@ struct ModalDialogAnswer {
     std::wstring button;  // the object name of a button to click, or "accept" or "reject"
 };
 
+struct ColorDialogRecord {
+    std::wstring title;
+    Color initial;
+    bool answered = false;
+    bool accepted = false;
+    Color result;
+};
+
+struct MaterialDialogRecord {
+    std::wstring answer;  // the material chosen; empty when cancelled or unanswered
+    int result = 0;       // 1 for OK, 0 otherwise
+    ElementId materialId;
+};
+
 struct ModalDialogRecord {
     std::wstring dialog;  // object name
     std::wstring title;
@@ -77,6 +97,18 @@ public:
         not close the dialog, an unreachable button or no answer at all is recorded as an error
         and rejects the dialog. Answers the dialog's result code. */
     static int ExecModalDialog(QDialog* pDialog);
+    /*! The colour chooser: Qt's with a screen; else the next queued colour answer. False, leaving
+        the colour, when cancelled or unanswered. */
+    static bool ShowColorDialog(QWidget* pParent, const Color& initial, const std::wstring& title, Color& chosen);
+    /*! The material library: the answer names a material of GetMaterialLibraryNames, which the
+        document gets as an instance (a graphics material without category; the one of that name
+        when it has one already), inside the caller's transaction. Answers 1 with its id, or 0
+        (cancelled, unanswered, an unknown name or a refused change) leaving the id. */
+    static int ShowMaterialSelectionDialog(IDocument* pDocument, ElementId& materialId, const std::wstring& token,
+                                           const std::wstring& libraryId, const std::wstring& productCode, int theme,
+                                           const ElementId& elementId, const std::wstring& text);
+    // The names of the host's material library, in its order.
+    static std::vector<std::wstring> GetMaterialLibraryNames();
 };
 
 /*! The answers queued for the questions to come and the record of those asked; the testing API
@@ -87,7 +119,14 @@ void QueueMessageBoxAnswer(int answer);
 void QueueOpenFileAnswer(const std::wstring& path);
 void QueueSaveFileAnswer(const std::wstring& path);
 void QueueDialogAnswer(const ModalDialogAnswer& answer);
-// Answers not yet asked for, as "messagebox N", "openfile PATH", "savefile PATH" or "dialog NAME".
+// A colour, or cancel when `accept` is false.
+void QueueColorAnswer(bool accept, const Color& color);
+// A material name; empty cancels.
+void QueueMaterialAnswer(const std::wstring& name);
+const std::vector<ColorDialogRecord>& GetColorDialogs();
+const std::vector<MaterialDialogRecord>& GetMaterialDialogs();
+// Answers not yet asked for, as "messagebox N", "openfile PATH", "savefile PATH", "dialog NAME",
+// "color #RRGGBBAA|cancel" or "material NAME|cancel".
 std::vector<std::wstring> GetPendingAnswers();
 void ClearPendingAnswers();
 // Whether modal dialogs run their own event loop (a host with a screen) instead of the answers.

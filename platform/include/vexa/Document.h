@@ -21,6 +21,9 @@
 
 namespace vexa {
 
+class IGraphicsStyleManager;
+class IGraphicsMaterialManager;
+
 /*! Blocks of one size for the elements of documents and the nodes of their maps, cut from large
     pieces: an open takes hundreds of thousands at once and a close gives them all back, in
     neighbouring memory rather than one heap block each. The pieces go back when the last block of
@@ -316,6 +319,10 @@ public:
     IRegenerator* GetRegenerator() { return &m_regenerator; }
     IElementUpdateService* GetElementUpdateService() { return &m_updateService; }
     IElementVisibilityFilterManager* GetElementVisibilityFilterManager() { return &m_filterManager; }
+    // The styles of the categories: the document's GraphicsSettingsElement, null without one.
+    IGraphicsStyleManager* GetGraphicsStyleManager() const;
+    // The graphics materials of the categories; never null.
+    IGraphicsMaterialManager* GetGraphicsMaterialManager();
     // The service kept under a key, or null; setting one replaces (and destroys) the one before.
     IDocumentService* GetService(const std::string& key) const;
     IDocumentService* SetService(const std::string& key, OwnerPtr<IDocumentService> opService);

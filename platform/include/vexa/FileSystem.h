@@ -89,6 +89,8 @@ namespace FileUtility {
 // copy is readable and writable by its owner whatever the source's mode. False for a missing
 // source and for a destination that is the source itself.
 bool Copy(const std::wstring& source, const std::wstring& destination);
+// The host's other name of Copy.
+inline bool CopyFileW(const std::wstring& source, const std::wstring& destination) { return Copy(source, destination); }
 // Renames over an existing destination; on failure errno holds the cause.
 bool Rename(const std::wstring& source, const std::wstring& destination);
 bool Remove(const std::wstring& path);
@@ -130,6 +132,9 @@ public:
         explicit LogWriter(const std::wstring& channel) : m_channel(channel) {}
         const std::wstring& GetChannel() const { return m_channel; }
         void JournalDumpLine(const std::wstring& line);
+        /*! One line of a kind (the host's numbering of what is logged) on the channel; the kind and
+            the flag pick no other channel and change nothing written. */
+        void WriteLine(int type, const std::wstring& text, bool flag);
         /*! Appends the line to this channel, in order, and to the special file of that name in the
             log folder. The two flags (flush, with a time stamp) are the host's; lines are written
             as given. */

@@ -8,6 +8,7 @@
 
 #include "vexa/Category.h"
 #include "vexa/Element.h"
+#include "vexa/GraphicsStyle.h"
 #include "vexa/GraphicsNodes.h"
 
 namespace vexa {
@@ -39,11 +40,16 @@ public:
     void SetGraphics(OwnerPtr<IGraphicsElementShape> opShape);
     const IGraphicsElementShape* GetElementModelShape() const override { return m_graphics.Get(GetElementId()); }
 
+    // What the element stands for besides its graphics (a hatch-pattern element's IFillPattern); null for none.
+    const IObject* GetExternalObject() const { return m_pFillPattern.get(); }
+    bool SetFillPattern(const IHatchPattern& pattern);
+
     void WriteFields(pugi::xml_node& node) const override;
     bool ReadFields(const ElementXml::Reader& node) override;
 
 private:
     ElementGraphics m_graphics;
+    std::shared_ptr<const IFillPattern> m_pFillPattern;
 };
 
 class ILinkDocumentElement;

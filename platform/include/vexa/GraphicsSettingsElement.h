@@ -4,21 +4,46 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "vexa/Category.h"
 #include "vexa/Element.h"
+#include "vexa/GraphicsStyle.h"
 
 namespace vexa {
 
-/*! A named graphics style; what it looks like belongs to the style dialogs. */
+/*! A named graphics style: the data a category (its target) is drawn with. */
 class IGraphicsStyle : public ElementOf<IGraphicsStyle> {
 public:
     static constexpr const wchar_t* KindName = L"GraphicsStyle";
     IGraphicsStyle() : ElementOf(BuiltInCategoryUniIdentities::BICU_GRAPHICS_STYLE) {}
+
+    // A copy of its data; never null.
+    OwnerPtr<IGraphicsStyleData> GetGraphicsStyleData() const { return m_data.Clone(); }
+    // False when the document refuses the change.
+    bool SetGraphicsStyleData(const IGraphicsStyleData& data);
+    // InvalidUid for a style that belongs to no category.
+    const UniIdentity& GetTargetCategoryUid() const { return m_targetCategory; }
+    bool SetTargetCategoryUid(const UniIdentity& category);
+
+    void WriteFields(pugi::xml_node& node) const override;
+    bool ReadFields(const ElementXml::Reader& node) override;
+
+private:
+    IGraphicsStyleData m_data;
+    UniIdentity m_targetCategory;
+};
+
+/*! The graphics styles of a document's categories (IDocument::GetGraphicsStyleManager). */
+class IGraphicsStyleManager {
+public:
+    virtual ~IGraphicsStyleManager() = default;
+    // The style element of the category itself; invalid when it has none.
+    virtual ElementId GetGraphicsStyleIdByCategory(const UniIdentity& category) const = 0;
 };
 
 /*! One per document: the graphics style of each category, and of named sub-categories. */
-class GraphicsSettingsElement : public ElementOf<GraphicsSettingsElement> {
+class GraphicsSettingsElement : public ElementOf<GraphicsSettingsElement>, public IGraphicsStyleManager {
 public:
     static constexpr const wchar_t* KindName = L"GraphicsSettings";
     GraphicsSettingsElement() : ElementOf(BuiltInCategoryUniIdentities::BICU_GRAPHICS_SETTINGS) {}
@@ -32,6 +57,9 @@ public:
                                           const std::wstring& name);
 
     ElementId GetStyleId(const UniIdentity& category, const std::wstring& name) const;
+    ElementId GetGraphicsStyleIdByCategory(const UniIdentity& category) const override {
+        return GetStyleId(category, std::wstring());
+    }
     void SetStyleId(const UniIdentity& category, const std::wstring& name, const ElementId& styleId);
     std::vector<ElementId> GetReferencedIds() const override;
 
@@ -40,6 +68,38 @@ public:
 
 private:
     std::map<std::pair<UniIdentity, std::wstring>, ElementId> m_styles;
+};
+
+/*! Which categories the graphics style dialog shows and on which tab. The groups, in tab order:
+    "模型对象" (the categories that take a material, then model and sketch-free lines),
+    "注释对象" (reference planes and lines, levels, dimensions, drawing lines) and
+    "分析模型对象" (none yet); internal use: sketch lines, the temporary style and hatch
+    patterns. Only categories the document has a style for are shown. */
+class ICategoryAndGraphicsStyleFilter {
+public:
+    // In display order.
+    std::vector<UniIdentity> GetCategories(const IDocument* pDocument) const;
+    // Untranslated, in tab order; the same for both kinds of document.
+    std::vector<std::wstring> GetGroupNames(bool isFamilyDocument) const;
+    // Empty for a category of no group.
+    std::wstring GetGroupName(const UniIdentity& category, bool isFamilyDocument) const;
+    std::vector<UniIdentity> GetInternalUseCategories(const IDocument* pDocument) const;
+    bool HasImportedObjectStyles() const { return m_hasImportedObjectStyles; }
+    void SetHasImportedObjectStyles(bool has) { m_hasImportedObjectStyles = has; }
+
+private:
+    bool m_hasImportedObjectStyles = true;
+};
+
+/*! The host platform's global services. */
+class Platform {
+public:
+    static Platform* GetPlatform();
+    const ICategoryAndGraphicsStyleFilter* GetCategoryAndGraphicsStyleFilter() const { return &m_filter; }
+    ICategoryAndGraphicsStyleFilter* GetCategoryAndGraphicsStyleFilterForTest() { return &m_filter; }
+
+private:
+    ICategoryAndGraphicsStyleFilter m_filter;
 };
 
 }  // namespace vexa

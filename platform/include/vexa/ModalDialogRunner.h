@@ -13,7 +13,8 @@ namespace vexa {
     its entries; a button "click"; a row of a tree (a QTreeWidget or a model-based QTreeView),
     NAME[PATH] or its cell NAME[PATH,COL], where PATH is the column-0 texts from the top down
     joined by "/", takes true or false (clicks on its check box until it shows that state) or
-    "click". */
+    "click"; a cell of a table, NAME[ROW,COL] counted from 0, is edited through the editor its
+    delegate gives (a text cell takes the text, a drop-down the text of one of its entries). */
 class WidgetEntries {
 public:
     // Why the entry could not be filled in; empty when it was.
@@ -25,7 +26,7 @@ public:
     /*! Runs the dialog modally and answers QDialog::Accepted or Rejected. A host with a screen runs
         the dialog's event loop. Otherwise the answers queued for it (Testing::QueueDialogAnswer,
         the journal's "answer dialog") are played in order, each filling in its entries as the user
-        would and pressing its button, until the dialog closes. A dialog still open when no answer
+        would and pressing its button, until the dialog closes (see WidgetEntries). A dialog still open when no answer
         is left, or an answer naming an entry or a button the dialog lacks or has disabled, is
         recorded as unanswered and the dialog is rejected. */
     static int Exec(QDialog* pDialog);

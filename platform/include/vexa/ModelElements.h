@@ -12,6 +12,7 @@
 #include "vexa/Category.h"
 #include "vexa/Element.h"
 #include "vexa/GraphicsNodes.h"
+#include "vexa/GraphicsStyle.h"
 #include "vexa/Parameters.h"
 #include "vexa/VisibilityFilter.h"
 
@@ -116,6 +117,25 @@ public:
     /*! Whether the view shows the element: it draws graphics, the view does not hide it by
         element, and neither the document's filters nor the view's active rule hide it. */
     bool IsElementShown(const IElement* pElement) const;
+    bool SetElementVisible(const ElementId& id, bool visible) { return SetElementVisibleByElementId(id, visible); }
+    bool IsElementVisible(const ElementId& id) const { return IsElementVisibleByElementId(id); }
+
+    // Categories this view hides: their elements are not shown in it.
+    bool IsCategoryVisible(const UniIdentity& category) const { return m_categoryGraphics.hidden.count(category) == 0; }
+    bool SetCategoryVisible(const UniIdentity& category, bool visible);
+    /*! The view's override record of a category, a copy: the flags and the data. Without a
+        record no flag is set and the data are the category's style data in the document (the
+        defaults when it has no style). */
+    std::pair<OwnerPtr<IGraphicsStyleOverrideItems>, OwnerPtr<IGraphicsStyleData>>
+    GetCategoryGraphicsStyleOverride(const UniIdentity& category) const;
+    bool SetCategoryGraphicsStyleOverride(const UniIdentity& category, const IGraphicsStyleOverrideItems& flags,
+                                          const IGraphicsStyleData& data);
+    // A copy of the view's material of a category; empty when the view does not override it.
+    OwnerPtr<IGraphicsMaterialData> GetCategoryGraphicsMaterialOverride(const UniIdentity& category) const;
+    // Null removes the override.
+    bool SetCategoryGraphicsMaterialOverride(const UniIdentity& category, const IGraphicsMaterialData* pData);
+    // The categories the view has an override record or a material override for, in order.
+    std::vector<UniIdentity> GetCategoriesWithGraphicsOverride() const;
 
     // The model views of a document, by id.
     static std::vector<IModelView*> GetAllModelViews(const IDocument* pDocument);
@@ -137,6 +157,18 @@ public:
     bool ReadFields(const ElementXml::Reader& node) override;
 
 private:
+    struct CategoryStyleOverride {
+        IGraphicsStyleOverrideItems flags;
+        IGraphicsStyleData data;
+    };
+    struct CategoryGraphics {
+        std::set<UniIdentity> hidden;
+        std::map<UniIdentity, CategoryStyleOverride> styles;
+        std::map<UniIdentity, IGraphicsMaterialData> materials;
+    };
+    void WriteCategoryGraphics(pugi::xml_node& node) const;
+    bool ReadCategoryGraphics(const pugi::xml_node& node);
+
     static const std::wstring* SharedViewType(const std::wstring& type);
     // View types are a few keys shared by many views: each is kept once (see SharedViewType).
     const std::wstring* m_pViewType = SharedViewType(std::wstring());
@@ -155,6 +187,7 @@ private:
     ElementId m_workPlaneId;
     ElementId m_reservedElementId;
     std::set<ElementId> m_invisibleElementIds;
+    CategoryGraphics m_categoryGraphics;
 };
 
 // The concrete model view is the same class.

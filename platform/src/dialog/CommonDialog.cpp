@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <iostream>
 
+#include <QColorDialog>
+#include <QInputDialog>
+
 #include "DialogState.h"
 #include "vexa/Core.h"
+#include "vexa/Document.h"
+#include "vexa/FileSystem.h"
+#include "vexa/GraphicsMaterial.h"
 #include "vexa/ModalDialogRunner.h"
 
 namespace vexa {
@@ -67,6 +73,114 @@ void NoteUnansweredQuestion(const std::wstring& what) {
 
 int UiCommonDialog::ExecModalDialog(QDialog* pDialog) { return ModalDialogRunner::Exec(pDialog); }
 
+namespace {
+
+struct LibraryMaterial {
+    const wchar_t* name;
+    Color diffuse;
+    double transparency;
+    const wchar_t* texture;  // a file name; empty for none
+};
+
+const LibraryMaterial kLibrary[] = {
+    {L"混凝土", Color(170, 170, 165), 0, L""},
+    {L"红砖", Color(170, 70, 50), 0, L"红砖.png"},
+    {L"橡木", Color(180, 130, 80), 0, L"橡木.png"},
+    {L"磨砂玻璃", Color(200, 220, 230), 0.5, L""},
+    {L"不锈钢", Color(200, 200, 205), 0, L""},
+};
+
+ElementId AddLibraryMaterial(IDocument* pDocument, const LibraryMaterial& entry) {
+    for (IGraphicsMaterial* pMaterial : IGraphicsMaterial::GetAllGraphicsMaterials(pDocument))
+        if (!pMaterial->GetTargetCategoryUid().IsValid() && pMaterial->GetName() == entry.name)
+            return pMaterial->GetElementId();
+    OwnerPtr<IGraphicsMaterial> opMaterial = NewOwnerPtr<IGraphicsMaterial>();
+    opMaterial->SetName(entry.name);
+    IGraphicsMaterialData data;
+    data.SetDiffuse(entry.diffuse);
+    data.SetTransparency(entry.transparency);
+    if (*entry.texture) {
+        data.SetDiffuseTextureEnabled(true);
+        data.SetDiffuseTextureFile(FileSystem::GetCommonAppDataDirPath() + L"/materials/" + entry.texture);
+    }
+    opMaterial->SetOwnData(data);
+    IElement* pAdded = pDocument->AddElement(OwnerPtr<IElement>(std::move(opMaterial)));
+    return pAdded ? pAdded->GetElementId() : ElementId::InvalidID;
+}
+
+}  // namespace
+
+bool UiCommonDialog::ShowColorDialog(QWidget* pParent, const Color& initial, const std::wstring& title,
+                                     Color& chosen) {
+    DialogState& state = DialogState::Instance();
+    ColorDialogRecord record{title, initial, false, false, initial};
+    if (state.interactiveDialogs) {
+        const QColor color = QColorDialog::getColor(QColor(initial.R, initial.G, initial.B, initial.A), pParent,
+                                                    QString::fromStdWString(title), QColorDialog::ShowAlphaChannel);
+        record.answered = true;
+        record.accepted = color.isValid();
+        if (record.accepted)
+            record.result = Color(static_cast<uint8_t>(color.red()), static_cast<uint8_t>(color.green()),
+                                  static_cast<uint8_t>(color.blue()), static_cast<uint8_t>(color.alpha()));
+    } else if (state.colorAnswers.empty()) {
+        Unanswered(L"colour dialog \"" + title + L"\"");
+    } else {
+        const DialogState::ColorAnswer answer = state.colorAnswers.front();
+        state.colorAnswers.pop_front();
+        record.answered = true;
+        record.accepted = answer.accept;
+        if (answer.accept) record.result = answer.color;
+    }
+    state.colorDialogs.push_back(record);
+    if (record.accepted) chosen = record.result;
+    return record.accepted;
+}
+
+int UiCommonDialog::ShowMaterialSelectionDialog(IDocument* pDocument, ElementId& materialId, const std::wstring&,
+                                                const std::wstring&, const std::wstring&, int, const ElementId&,
+                                                const std::wstring&) {
+    DialogState& state = DialogState::Instance();
+    MaterialDialogRecord record;
+    std::wstring name;
+    bool answered = false;
+    if (state.interactiveDialogs) {
+        QStringList items;
+        for (const LibraryMaterial& entry : kLibrary) items << QString::fromWCharArray(entry.name);
+        bool ok = false;
+        const QString item = QInputDialog::getItem(nullptr, QStringLiteral("材质库"), QStringLiteral("材质"), items, 0, false, &ok);
+        answered = true;
+        if (ok) name = item.toStdWString();
+    } else if (state.materialAnswers.empty()) {
+        Unanswered(L"material dialog");
+    } else {
+        name = state.materialAnswers.front();
+        state.materialAnswers.pop_front();
+        answered = true;
+    }
+    if (answered && !name.empty()) {
+        const LibraryMaterial* pEntry = nullptr;
+        for (const LibraryMaterial& entry : kLibrary)
+            if (name == entry.name) pEntry = &entry;
+        const ElementId id = pEntry && pDocument ? AddLibraryMaterial(pDocument, *pEntry) : ElementId::InvalidID;
+        if (!pEntry) Unanswered(L"material dialog: no material \"" + name + L"\" in the library");
+        else if (!id.IsValid()) Unanswered(L"material dialog: the document took no material \"" + name + L"\"");
+        if (id.IsValid()) {
+            record.answer = name;
+            record.result = 1;
+            record.materialId = id;
+            materialId = id;
+        }
+    }
+    state.materialDialogs.push_back(record);
+    return record.result;
+}
+
+std::vector<std::wstring> UiCommonDialog::GetMaterialLibraryNames() {
+    std::vector<std::wstring> names;
+    for (const LibraryMaterial& entry : kLibrary) names.push_back(entry.name);
+    return names;
+}
+
 int UiCommonDialog::ShowMessageBox(const std::wstring& title, const std::wstring& text, int buttons) {
     DialogState& state = DialogState::Instance();
     MessageBoxRecord record{title, text, buttons, MessageBoxResult::Ok, !IsNotice(buttons), false};
@@ -111,6 +225,10 @@ void QueueMessageBoxAnswer(int answer) { DialogState::Instance().messageBoxAnswe
 void QueueOpenFileAnswer(const std::wstring& path) { DialogState::Instance().openFileAnswers.push_back(path); }
 void QueueSaveFileAnswer(const std::wstring& path) { DialogState::Instance().saveFileAnswers.push_back(path); }
 void QueueDialogAnswer(const ModalDialogAnswer& answer) { DialogState::Instance().dialogAnswers.push_back(answer); }
+void QueueColorAnswer(bool accept, const Color& color) { DialogState::Instance().colorAnswers.push_back({accept, color}); }
+void QueueMaterialAnswer(const std::wstring& name) { DialogState::Instance().materialAnswers.push_back(name); }
+const std::vector<ColorDialogRecord>& GetColorDialogs() { return DialogState::Instance().colorDialogs; }
+const std::vector<MaterialDialogRecord>& GetMaterialDialogs() { return DialogState::Instance().materialDialogs; }
 
 std::vector<std::wstring> GetPendingAnswers() {
     const DialogState& state = DialogState::Instance();
@@ -119,6 +237,9 @@ std::vector<std::wstring> GetPendingAnswers() {
     for (const std::wstring& p : state.openFileAnswers) pending.push_back(L"openfile " + (p.empty() ? L"cancel" : p));
     for (const std::wstring& p : state.saveFileAnswers) pending.push_back(L"savefile " + (p.empty() ? L"cancel" : p));
     for (const ModalDialogAnswer& a : state.dialogAnswers) pending.push_back(L"dialog " + (a.dialog.empty() ? a.button : a.dialog));
+    for (const DialogState::ColorAnswer& a : state.colorAnswers)
+        pending.push_back(L"color " + (a.accept ? a.color.ToText() : L"cancel"));
+    for (const std::wstring& name : state.materialAnswers) pending.push_back(L"material " + (name.empty() ? L"cancel" : name));
     return pending;
 }
 
@@ -128,6 +249,8 @@ void ClearPendingAnswers() {
     state.openFileAnswers.clear();
     state.saveFileAnswers.clear();
     state.dialogAnswers.clear();
+    state.colorAnswers.clear();
+    state.materialAnswers.clear();
 }
 
 void SetInteractiveDialogs(bool interactive) { DialogState::Instance().interactiveDialogs = interactive; }

@@ -22,6 +22,14 @@ struct DialogState {
     std::deque<ModalDialogAnswer> dialogAnswers;
     std::vector<ModalDialogRecord> modalDialogs;
     bool interactiveDialogs = false;
+    struct ColorAnswer {
+        bool accept;
+        Color color;
+    };
+    std::deque<ColorAnswer> colorAnswers;
+    std::deque<std::wstring> materialAnswers;
+    std::vector<ColorDialogRecord> colorDialogs;
+    std::vector<MaterialDialogRecord> materialDialogs;
 };
 
 // Records a question nobody answered, and says so on stderr.

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTreeView>
 
 #include "DialogState.h"
@@ -101,6 +102,45 @@ std::wstring FillTreeRow(QWidget* pRoot, const std::wstring& entry, const std::w
     return L"the row \"" + entry + L"\" does not come out " + value;
 }
 
+/*! Edits a cell of a table (counted from 0) through the editor its delegate gives the user: a
+    drop-down picks the entry of that text, a line edit takes the text; the delegate then writes
+    the cell. */
+std::wstring FillTableCell(QTableWidget* pTable, const std::wstring& entry, const std::wstring& value) {
+    const std::wstring name = entry.substr(0, entry.find(L'['));
+    const std::wstring inside = entry.substr(name.size() + 1, entry.size() - name.size() - 2);
+    const size_t comma = inside.find(L',');
+    int row = -1;
+    int column = -1;
+    if (comma == std::wstring::npos || !StringUtil::TryParseInt(inside.substr(0, comma), row) ||
+        !StringUtil::TryParseInt(inside.substr(comma + 1), column))
+        return L"\"" + entry + L"\" names no cell (NAME[ROW,COL], both numbers from 0)";
+    if (!pTable->isEnabled()) return L"its table \"" + name + L"\" is disabled";
+    if (row < 0 || row >= pTable->rowCount() || column < 0 || column >= pTable->columnCount())
+        return L"it has no cell " + entry;
+    const QTableWidgetItem* pItem = pTable->item(row, column);
+    if (!pItem || !(pItem->flags() & Qt::ItemIsEnabled) || !(pItem->flags() & Qt::ItemIsEditable))
+        return L"its cell " + entry + L" cannot be edited";
+    const QModelIndex index = pTable->model()->index(row, column);
+    QAbstractItemDelegate* pDelegate = pTable->itemDelegateForColumn(column);
+    if (!pDelegate) pDelegate = pTable->itemDelegateForRow(row);
+    if (!pDelegate) pDelegate = pTable->itemDelegate();
+    QStyleOptionViewItem option;
+    option.rect = pTable->visualRect(index);
+    QWidget* pEditor = pDelegate->createEditor(pTable->viewport(), option, index);
+    if (!pEditor) return L"its cell " + entry + L" gives no editor";
+    pDelegate->setEditorData(pEditor, index);
+    std::wstring refused;
+    if (auto* pBox = qobject_cast<QComboBox*>(pEditor))
+        refused = FillComboBox(pBox, entry, value);
+    else if (auto* pEdit = qobject_cast<QLineEdit*>(pEditor))
+        pEdit->setText(Q(value));
+    else
+        refused = L"its cell " + entry + L" is edited neither by a line edit nor by a drop-down";
+    if (refused.empty()) pDelegate->setModelData(pEditor, pTable->model(), index);
+    delete pEditor;
+    return refused;
+}
+
 }  // namespace
 
 namespace {
@@ -125,8 +165,11 @@ std::wstring OpenListRow(QListWidget* pList, const std::wstring& name, const std
 
 std::wstring WidgetEntries::Fill(QWidget* pRoot, const std::wstring& name, const std::wstring& value) {
     if (!pRoot) return L"it has no entries";
-    if (name.size() > 2 && name.back() == L']' && name.find(L'[') != std::wstring::npos && name.find(L'[') > 0)
+    if (name.size() > 2 && name.back() == L']' && name.find(L'[') != std::wstring::npos && name.find(L'[') > 0) {
+        if (auto* pTable = pRoot->findChild<QTableWidget*>(Q(name.substr(0, name.find(L'[')))))
+            return FillTableCell(pTable, name, value);
         return FillTreeRow(pRoot, name, value);
+    }
     QWidget* pWidget = pRoot->findChild<QWidget*>(Q(name));
     if (!pWidget) return L"it has no entry \"" + name + L"\" to fill in";
     if (!pWidget->isEnabled()) return L"its entry \"" + name + L"\" is disabled";

@@ -189,8 +189,22 @@ void IGenericElement::SetGraphics(OwnerPtr<IGraphicsElementShape> opShape) {
     ModifyFields([&] { m_graphics.Set(std::move(opShape)); });
 }
 
-void IGenericElement::WriteFields(pugi::xml_node& node) const { m_graphics.Write(node); }
-bool IGenericElement::ReadFields(const ElementXml::Reader& node) { return m_graphics.Read(node.Node()); }
+bool IGenericElement::SetFillPattern(const IHatchPattern& pattern) {
+    return SetField(m_pFillPattern, std::make_shared<const IFillPattern>(pattern));
+}
+
+void IGenericElement::WriteFields(pugi::xml_node& node) const {
+    m_graphics.Write(node);
+    if (m_pFillPattern) m_pFillPattern->Write(node);
+}
+
+bool IGenericElement::ReadFields(const ElementXml::Reader& node) {
+    if (!m_graphics.Read(node.Node())) return false;
+    m_pFillPattern.reset();
+    if (!node.Node().child("FillPattern")) return true;
+    m_pFillPattern = IFillPattern::Read(node.Node());
+    return m_pFillPattern != nullptr;
+}
 
 ILinkDocumentElement* ILinkElementProxy::GetLinkDocumentElement() const {
     IDocument* pDocument = GetDocument();

@@ -114,6 +114,7 @@ bool IModelView::IsElementShown(const IElement* pElement) const {
     if (!pDocument || !pElement || !pElement->GetElementModelShape()) return false;
     if (!pElement->GetStatus()->IsVisible()) return false;
     if (!IsElementVisibleByElementId(pElement->GetElementId())) return false;
+    if (!IsCategoryVisible(pElement->GetCategoryUid())) return false;
     return pDocument->GetElementVisibilityFilterManager()->IsElementVisible(pElement, this);
 }
 
@@ -177,6 +178,7 @@ void IModelView::WriteFields(pugi::xml_node& node) const {
         pugi::xml_node child = node.append_child("Hidden");
         WriteId(child, "id", id);
     }
+    WriteCategoryGraphics(node);
 }
 
 bool IModelView::ReadFields(const ElementXml::Reader& node) {
@@ -204,7 +206,7 @@ bool IModelView::ReadFields(const ElementXml::Reader& node) {
            ReadDouble(node, "rangeBottom", m_viewRange.bottom) &&
            ReadDouble(node, "rangeViewDepth", m_viewRange.viewDepth) &&
            ReadId(node, "reservedElement", m_reservedElementId) && ReadId(node, "workPlane", m_workPlaneId) &&
-           ReadHiddenElements(node.Node(), m_invisibleElementIds);
+           ReadHiddenElements(node.Node(), m_invisibleElementIds) && ReadCategoryGraphics(node.Node());
 }
 
 void IDrawingViewport::SetModelViewId(const ElementId& id) { SetField(m_modelViewId, id); }

@@ -4,6 +4,9 @@
 
 #include "tfam/FamilyManager.h"
 #include "vexa/DocumentManager.h"
+#include "vexa/GraphicsElements.h"
+#include "vexa/GraphicsMaterial.h"
+#include "vexa/GraphicsSettingsElement.h"
 
 namespace tfam {
 
@@ -125,6 +128,98 @@ void AddView(IDocument* pDocument, const wchar_t* name, const wchar_t* type, int
     pView->SetWorkLevelId(level);
 }
 
+namespace Bicu = BuiltInCategoryUniIdentities;
+
+struct StyleDef {
+    const UniIdentity* category;
+    double projectionWidth;
+    Color projectionColor;
+    const wchar_t* projectionLineType;
+    double sectionWidth;
+    const wchar_t* sectionHatch;
+};
+
+// The styles of a new family: its drawing categories, then those that take a material.
+std::vector<StyleDef> StyleDefs() {
+    std::vector<StyleDef> defs = {
+        {&Bicu::BICU_MODEL_LINE, 1, Color::Black, L"实线", 1, L""},
+        {&Bicu::BICU_DRAWING_LINE, 1, Color::Black, L"实线", 1, L""},
+        {&Bicu::BICU_SKETCH_LINE, 2, Color(255, 0, 255), L"实线", 2, L""},
+        {&Bicu::BICU_REFERENCE_PLANE, 1, Color(0, 127, 0), L"点划线", 1, L""},
+        {&Bicu::BICU_REFERENCE_LINE, 1, Color(0, 127, 0), L"虚线", 1, L""},
+        {&Bicu::BICU_ELEVATION, 1, Color(0, 0, 255), L"实线", 1, L""},
+        {&Bicu::BICU_DIMENSION_TEXT, 1, Color::Black, L"实线", 1, L""},
+    };
+    const UniIdentity* material[] = {&Bicu::BICU_GENERIC_MODEL, &Bicu::BICU_WINDOW, &Bicu::BICU_DOOR,
+                                     &Bicu::BICU_COLUMN, &Bicu::BICU_BEAM, &Bicu::BICU_WALL,
+                                     &Bicu::BICU_FLOOR, &Bicu::BICU_ROOF, &Bicu::BICU_STAIR, &Bicu::BICU_RAILING};
+    for (const UniIdentity* pCategory : material)
+        defs.push_back({pCategory, 2, Color::Black, L"实线", 3, L"斜线"});
+    return defs;
+}
+
+/*! The graphics content every new family starts with: line types (solid, dashed, dash-dot), hatch
+    patterns, material instances (one textured), a style and a material per category. */
+void AddGraphicsContent(IDocument* pDocument) {
+    const ILineTypeData lineTypes[] = {
+        ILineTypeData(L"实线", L"连续的实线", {}),
+        ILineTypeData(L"虚线", L"划 3 间隔 1.5", {3, -1.5}),
+        ILineTypeData(L"点划线", L"长划 6 点 间隔 1.5", {6, -1.5, 0, -1.5}),
+    };
+    for (const ILineTypeData& data : lineTypes)
+        if (ILineTypeNew* pLineType = AddNamed<ILineTypeNew>(pDocument, data.GetName()))
+            pLineType->SetLineTypeData(data);
+    const double kPi = 3.14159265358979323846;
+    const IHatchPattern hatches[] = {
+        IHatchPattern(L"实体填充", {}),
+        IHatchPattern(L"斜线", {{kPi / 4, 3, {}}}),
+        IHatchPattern(L"交叉线", {{0, 3, {}}, {kPi / 2, 3, {}}}),
+        IHatchPattern(L"砖墙", {{0, 6, {}}, {kPi / 2, 6, {6, -6}}}),
+    };
+    for (const IHatchPattern& hatch : hatches) {
+        IGenericElement* pHatch = AddNamed<IGenericElement>(pDocument, hatch.GetName());
+        if (!pHatch) continue;
+        pHatch->SetCategoryUid(Bicu::BICU_HATCH_PATTERN);
+        pHatch->SetFillPattern(hatch);
+    }
+    IGraphicsMaterialData plain;
+    IGraphicsMaterialData wood;
+    wood.SetDiffuse(Color(160, 110, 60));
+    wood.SetDiffuseTextureEnabled(true);
+    wood.SetDiffuseTextureFile(L"textures/木纹.png");
+    IGraphicsMaterialData glass;
+    glass.SetDiffuse(Color(180, 210, 230));
+    glass.SetTransparency(0.6);
+    const std::pair<const wchar_t*, const IGraphicsMaterialData*> instances[] = {
+        {L"默认材质", &plain}, {L"木材", &wood}, {L"玻璃", &glass}};
+    for (const auto& instance : instances)
+        if (IGraphicsMaterial* pInstance = AddNamed<IGraphicsMaterial>(pDocument, instance.first))
+            pInstance->SetOwnData(*instance.second);
+
+    GraphicsSettingsElement* pSettings = GraphicsSettingsElement::Get(pDocument);
+    if (!pSettings) pSettings = AddNamed<GraphicsSettingsElement>(pDocument, L"图形设置");
+    ICategoryLibrary* pLibrary = ICategoryLibrary::Get(pDocument);
+    for (const StyleDef& def : StyleDefs()) {
+        const ICategory* pCategory = pLibrary ? pLibrary->GetCategory(*def.category) : nullptr;
+        if (!pCategory || !pSettings) continue;
+        IGraphicsStyle* pStyle = AddNamed<IGraphicsStyle>(pDocument, pCategory->GetName());
+        if (!pStyle) continue;
+        IGraphicsStyleData data;
+        data.SetProjectionLineWidth(def.projectionWidth);
+        data.SetProjectionLineColor(def.projectionColor);
+        data.SetProjectionLineTypeName(def.projectionLineType);
+        data.SetSectionLineWidth(def.sectionWidth);
+        data.SetSectionLineTypeName(L"实线");
+        data.SetSectionFaceHatchPattern(def.sectionHatch);
+        pStyle->SetGraphicsStyleData(data);
+        pStyle->SetTargetCategoryUid(*def.category);
+        pSettings->SetStyleId(*def.category, L"", pStyle->GetElementId());
+        if (!pCategory->CanHaveGraphicsMaterial()) continue;
+        if (IGraphicsMaterial* pMaterial = AddNamed<IGraphicsMaterial>(pDocument, pCategory->GetName() + L"材质"))
+            pMaterial->SetTargetCategoryUid(*def.category);
+    }
+}
+
 }  // namespace
 
 IDocument* FamilyDocumentUtility::CreateFamilyDocument(const UniIdentity& category, const std::wstring& name) {
@@ -143,6 +238,7 @@ IDocument* FamilyDocumentUtility::CreateFamilyDocument(const UniIdentity& catego
     const std::pair<const wchar_t*, Vector3d> elevations[] = {{L"前", Y}, {L"后", -Y}, {L"左", X}, {L"右", -X}};
     for (const auto& e : elevations)
         AddView(pDocument, e.first, L"QDVI_Elevation", ModelViewKind_Elevation, e.second, Z, level);
+    AddGraphicsContent(pDocument);
     if (opTransaction) opTransaction->Commit();
     pDocument->ClearUndoRedo();
     return pDocument;

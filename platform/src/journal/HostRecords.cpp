@@ -49,7 +49,8 @@ bool AnswerDialogRecord(const JournalRecord& record, JournalContext& context) {
     return true;
 }
 
-// "answer messagebox N|ok|yes|no|cancel", "answer openfile PATH|cancel", "answer savefile PATH|cancel"
+// "answer messagebox N|ok|yes|no|cancel", "answer openfile PATH|cancel", "answer savefile PATH|cancel",
+// "answer color #RRGGBB[AA]|cancel", "answer material NAME|cancel"
 bool AnswerRecord(const JournalRecord& record, JournalContext& context) {
     if (!record.args.empty() && record.args[0] == L"dialog") return AnswerDialogRecord(record, context);
     if (record.args.size() != 2) return Fail(context, L"answer takes what is asked and the answer");
@@ -72,6 +73,17 @@ bool AnswerRecord(const JournalRecord& record, JournalContext& context) {
     }
     if (what == L"dialog") {
         CommonDialogAnswers::QueueDialogAnswer(ModalDialogAnswer{L"", {}, value});
+        return true;
+    }
+    if (what == L"color") {
+        Color color;
+        if (value != L"cancel" && !color.FromText(value))
+            return Fail(context, L"a colour answer is #RRGGBB, #RRGGBBAA or cancel");
+        CommonDialogAnswers::QueueColorAnswer(value != L"cancel", color);
+        return true;
+    }
+    if (what == L"material") {
+        CommonDialogAnswers::QueueMaterialAnswer(value == L"cancel" ? std::wstring() : value);
         return true;
     }
     return Fail(context, L"nothing called \"" + what + L"\" to answer");

@@ -344,6 +344,7 @@ void LogManager::AppendToFile(const std::wstring& fileName, const std::wstring& 
 
 void LogManager::LogWriter::JournalDumpLine(const std::wstring& line) { LogManager::Get()->WriteLine(m_channel, line); }
 
+void LogManager::LogWriter::WriteLine(int, const std::wstring& text, bool) { LogManager::Get()->WriteLine(m_channel, text); }
 void LogManager::LogWriter::DumpLineToSpecialFile(const std::wstring& specialFileName, const std::wstring& line, bool,
                                                   bool) {
     std::wstring fileName = specialFileName;
