@@ -372,8 +372,22 @@ TEST_F(WorkPlaneTest, CommandsAreEnabledByEditMode) {
             << (c.mode ? S(c.mode) : "none");
         EXPECT_EQ(ICommandManager::Get()->GetCommand(L"zmSetupWorkPlaneByPickCmd")->IsEnabled(), c.byPick)
             << (c.mode ? S(c.mode) : "none");
+        // The availability checks read the same state.
+        EXPECT_EQ(CmdAvailibilityUtils::IsInEditMode(), c.mode != nullptr) << (c.mode ? S(c.mode) : "none");
+        EXPECT_EQ(CmdAvailibilityUtils::IsInFamilyEditMode(), c.mode != nullptr) << (c.mode ? S(c.mode) : "none");
+        EXPECT_EQ(CmdAvailibilityUtils::IsInInPlaceEditMode(),
+                  c.mode && std::wstring(c.mode) == FamEditModeTypes::InplaceEditModeType)
+            << (c.mode ? S(c.mode) : "none");
         if (c.mode) IEditMode::EndEditMode(m_pDoc);
     }
+    // The testing switches stand for an edit mode the document does not run itself.
+    Testing::SetInPlaceEditMode(true);
+    EXPECT_TRUE(CmdAvailibilityUtils::IsInInPlaceEditMode());
+    Testing::SetInPlaceEditMode(false);
+    Testing::SetEditMode(true);
+    EXPECT_TRUE(CmdAvailibilityUtils::IsInFamilyEditMode());
+    Testing::SetEditMode(false);
+    EXPECT_FALSE(CmdAvailibilityUtils::IsInEditMode());
 }
 
 TEST_F(WorkPlaneTest, PicksByKindInsideAndOutsideASketch) {

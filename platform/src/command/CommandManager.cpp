@@ -4,6 +4,7 @@
 #include "CommandState.h"
 #include "vexa/ActionModify.h"
 #include "vexa/Command.h"
+#include "vexa/EditMode.h"
 #include "vexa/PickNodeReferenceAction.h"
 #include "vexa/Ui.h"
 
@@ -178,6 +179,11 @@ IDocument* CurrentDocument() {
     IUiDocument* pUiDocument = pManager ? pManager->GetCurrentUiDocument() : nullptr;
     return pUiDocument ? pUiDocument->GetDbDocument() : nullptr;
 }
+// The current document's top edit mode, if any.
+const IEditMode* CurrentEditMode() {
+    IDocument* pDocument = CurrentDocument();
+    return pDocument ? IEditMode::GetTopActiveEditMode(pDocument) : nullptr;
+}
 }  // namespace
 
 bool CmdAvailibilityUtils::IsInDocumentEnvironment() { return CurrentDocument() != nullptr; }
@@ -193,9 +199,14 @@ bool CmdAvailibilityUtils::IsInProfileFamilyEnvironment() {
     return IsInFamilyEnvironment() && CommandState::Instance().profileFamilyEnvironment;
 }
 bool CmdAvailibilityUtils::IsInAnimationEnvironment() { return CommandState::Instance().animationEnvironment; }
-bool CmdAvailibilityUtils::IsInEditMode() { return CommandState::Instance().editMode; }
-bool CmdAvailibilityUtils::IsInInPlaceEditMode() { return CommandState::Instance().inPlaceEditMode; }
-bool CmdAvailibilityUtils::IsInFamilyEditMode() { return IsInFamilyEnvironment() && CommandState::Instance().editMode; }
+// The testing switches stand for an edit mode the document does not run itself.
+bool CmdAvailibilityUtils::IsInEditMode() { return CommandState::Instance().editMode || CurrentEditMode(); }
+bool CmdAvailibilityUtils::IsInInPlaceEditMode() {
+    const IEditMode* pMode = CurrentEditMode();
+    return CommandState::Instance().inPlaceEditMode ||
+           (pMode && pMode->GetEditModeType() == FamEditModeTypes::InplaceEditModeType);
+}
+bool CmdAvailibilityUtils::IsInFamilyEditMode() { return IsInFamilyEnvironment() && IsInEditMode(); }
 bool CmdAvailibilityUtils::IsInPickNodeReferenceMultiSelectMode() {
     for (const IActionManager::RunningAction& running : IActionManager::Get()->GetRunningActions()) {
         const auto* pPick = dynamic_cast<const PickNodeReferenceAction*>(running.pAction);
