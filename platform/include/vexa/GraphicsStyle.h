@@ -132,6 +132,10 @@ public:
     bool Read(const ElementXml::Reader& node);
 
 private:
+    struct Flag;
+    // Each flag with the attribute that saves it.
+    static const std::vector<Flag>& Flags();
+
     bool m_color = false;
     bool m_transparency = false;
     bool m_projectionLineColor = false;

@@ -123,41 +123,38 @@ bool IGraphicsStyleOverrideItems::operator==(const IGraphicsStyleOverrideItems& 
            m_sectionFaceHatchPattern == o.m_sectionFaceHatchPattern && m_asAWhole == o.m_asAWhole;
 }
 
-void IGraphicsStyleOverrideItems::Write(pugi::xml_node& node) const {
-    const std::pair<const char*, bool> flags[] = {
-        {"overColor", m_color},
-        {"overTransparency", m_transparency},
-        {"overProjectionLineColor", m_projectionLineColor},
-        {"overProjectionLineWidth", m_projectionLineWidth},
-        {"overProjectionLineType", m_projectionLineTypeName},
-        {"overSectionLineColor", m_sectionLineColor},
-        {"overSectionLineWidth", m_sectionLineWidth},
-        {"overSectionLineType", m_sectionLineTypeName},
-        {"overProjectionHatch", m_projectionFaceHatchPattern},
-        {"overSectionHatch", m_sectionFaceHatchPattern},
-        {"overAsAWhole", m_asAWhole},
+struct IGraphicsStyleOverrideItems::Flag {
+    const char* attribute;
+    bool IGraphicsStyleOverrideItems::*member;
+};
+
+const std::vector<IGraphicsStyleOverrideItems::Flag>& IGraphicsStyleOverrideItems::Flags() {
+    using O = IGraphicsStyleOverrideItems;
+    static const std::vector<Flag> s_flags = {
+        {"overColor", &O::m_color},
+        {"overTransparency", &O::m_transparency},
+        {"overProjectionLineColor", &O::m_projectionLineColor},
+        {"overProjectionLineWidth", &O::m_projectionLineWidth},
+        {"overProjectionLineType", &O::m_projectionLineTypeName},
+        {"overSectionLineColor", &O::m_sectionLineColor},
+        {"overSectionLineWidth", &O::m_sectionLineWidth},
+        {"overSectionLineType", &O::m_sectionLineTypeName},
+        {"overProjectionHatch", &O::m_projectionFaceHatchPattern},
+        {"overSectionHatch", &O::m_sectionFaceHatchPattern},
+        {"overAsAWhole", &O::m_asAWhole},
     };
+    return s_flags;
+}
+
+void IGraphicsStyleOverrideItems::Write(pugi::xml_node& node) const {
     // Only the set ones: most records override a few attributes.
-    for (const auto& flag : flags)
-        if (flag.second) WriteBool(node, flag.first, true);
+    for (const Flag& flag : Flags())
+        if (this->*flag.member) WriteBool(node, flag.attribute, true);
 }
 
 bool IGraphicsStyleOverrideItems::Read(const Reader& node) {
-    const std::pair<const char*, bool*> flags[] = {
-        {"overColor", &m_color},
-        {"overTransparency", &m_transparency},
-        {"overProjectionLineColor", &m_projectionLineColor},
-        {"overProjectionLineWidth", &m_projectionLineWidth},
-        {"overProjectionLineType", &m_projectionLineTypeName},
-        {"overSectionLineColor", &m_sectionLineColor},
-        {"overSectionLineWidth", &m_sectionLineWidth},
-        {"overSectionLineType", &m_sectionLineTypeName},
-        {"overProjectionHatch", &m_projectionFaceHatchPattern},
-        {"overSectionHatch", &m_sectionFaceHatchPattern},
-        {"overAsAWhole", &m_asAWhole},
-    };
-    for (const auto& flag : flags)
-        if (!ReadBool(node, flag.first, *flag.second)) return false;
+    for (const Flag& flag : Flags())
+        if (!ReadBool(node, flag.attribute, this->*flag.member)) return false;
     return true;
 }
 
