@@ -97,6 +97,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"tfam/FamilyTemplates.h", "family"},
     {"tfam/AngleUtility.h", "family"},
     {"tfam/Formula.h", "family"},
+    {"tfam/AnnotationRichText.h", "family"},
     {"tfam/Solver.h", "constraint"},
     {"tfam/Dimension.h", "constraint"},
     {"fam/DisplayFilters.h", "family"},
