@@ -1,6 +1,6 @@
 #include "RichText/RichTextContentCodes.h"
 
-#include <regex>
+#include <QRegularExpression>
 #include <vector>
 
 #include "tfam/AnnotationRichText.h"
@@ -10,10 +10,10 @@
 namespace tfam {
 namespace {
 
-std::vector<std::wstring> Matches(const std::wstring& content, const std::wregex& pattern) {
+std::vector<std::wstring> Matches(const std::wstring& content, const QRegularExpression& pattern) {
     std::vector<std::wstring> matches;
-    for (std::wsregex_iterator it(content.begin(), content.end(), pattern), end; it != end; ++it)
-        matches.push_back(it->str());
+    QRegularExpressionMatchIterator it = pattern.globalMatch(QString::fromStdWString(content));
+    while (it.hasNext()) matches.push_back(it.next().captured(0).toStdWString());
     return matches;
 }
 
@@ -26,7 +26,7 @@ std::wstring CanonicalLineSpaceCode(double value) {
 }
 
 // Each match, in order, becomes the canonical code of its value, found from behind the last one.
-std::wstring RewriteLineSpaceCodes(const std::wstring& content, const std::wregex& pattern, const std::wstring& prefix) {
+std::wstring RewriteLineSpaceCodes(const std::wstring& content, const QRegularExpression& pattern, const std::wstring& prefix) {
     std::wstring result = content;
     size_t searchFrom = 0;
     for (const std::wstring& match : Matches(content, pattern)) {
@@ -52,17 +52,17 @@ void ReplaceAll(std::wstring& text, const std::wstring& from, const std::wstring
 }  // namespace
 
 std::wstring RichTextContentCodes::NormalizeLineSpaceCodes(const std::wstring& content) {
-    static const std::wregex s_pattern(L"\\\\pxsm\\d+(\\.\\d+)?;");
+    static const QRegularExpression s_pattern(QStringLiteral("\\\\pxsm\\d+(\\.\\d+)?;"));
     return RewriteLineSpaceCodes(content, s_pattern, L"\\pxsm");
 }
 
 std::wstring RichTextContentCodes::RewriteOldLineSpaceCodes(const std::wstring& content) {
-    static const std::wregex s_pattern(L"\\\\psm\\d+(\\.\\d+)?;");
+    static const QRegularExpression s_pattern(QStringLiteral("\\\\psm\\d+(\\.\\d+)?;"));
     return RewriteLineSpaceCodes(content, s_pattern, L"\\psm");
 }
 
 std::wstring RichTextContentCodes::RemoveHeightCodes(const std::wstring& content) {
-    static const std::wregex s_pattern(L"\\\\H\\d+(\\.\\d+)?;");
+    static const QRegularExpression s_pattern(QStringLiteral("\\\\H\\d+(\\.\\d+)?;"));
     std::wstring result = content;
     for (const std::wstring& match : Matches(content, s_pattern)) EraseAll(result, match);
     return result;

@@ -111,6 +111,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/SnapSettings.h", "ui"},
     {"vexa/TemporaryDimension.h", "ui"},
     {"vexa/Snapper.h", "ui"},
+    {"vexa/TextWindow.h", "ui"},
     {"vexa/Shell.h", "shell"},
     {"vexa/Dock.h", "shell"},
     {"vexa/TitleBar.h", "shell"},
