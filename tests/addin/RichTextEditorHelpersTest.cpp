@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <cstdlib>
 #include <functional>
 
 #include "RichText/FamilyCaxaEditCaret.h"
@@ -139,8 +140,12 @@ TEST_F(RecordingDeviceTest, CaretInAnEmptyText) {
         {2, 6, QPoint(100, 29)}, {-1, 9, QPoint(7, 9)}, {1, 9, QPoint(50, 9)},
     };
     for (const Case& c : cases) {
-        if (c.paragraphAlign >= 0) pParagraph->SetParaAlign(c.paragraphAlign);
-        else text->LoadContentString(L""), pParagraph = text->GetChapter()->GetParagraph(0);
+        if (c.paragraphAlign >= 0) {
+            pParagraph->SetParaAlign(c.paragraphAlign);
+        } else {
+            text->LoadContentString(L"");
+            pParagraph = text->GetChapter()->GetParagraph(0);
+        }
         EXPECT_EQ(GetCaretPositionInEmptyText(input, pParagraph, c.code), c.caret)
             << "align " << c.paragraphAlign << " code " << c.code;
     }
@@ -247,6 +252,70 @@ TEST(RichTextEditWidgetTest, CallsThroughBasePointersLandInSlotOrder) {
     base = RecordingHandler(nullptr);
     base.OnTextEditCancel(3);
     EXPECT_EQ(log.back(), L"cancel 3");
+}
+
+}  // namespace
+
+namespace {
+
+// The picture of the README: the library draws a text of two scripts and fonts, a bold and a
+// coloured run, a special item, row distance 1.5 and centring, with the editor's frame.
+TEST(RichTextPictureTest, LayoutDrawnOffscreenWithItsFrame) {
+    ASSERT_TRUE(vexa::ZmCaxa2D::InitCaxa2D());
+    CCxPtr<CCxText> text(CCxGlobalData::GetCCFL()->Create<CCxText>(CCX_TEXT));
+    text->SetTextHeight(5);
+    text->SetAreaWidth(120);
+    text->SetAreaHeight(30);
+    text->LoadContentString(L"\\pxsm1.5;\\FDejaVu Serif;\\f黑体;富文本 Rich text, \\W700;bold\\W400; and "
+                            L"\\C255;red\\C553648127;\\P\\pxsm1.5;\\FDejaVu Sans;宋体与 Sans 60\\S%d; "
+                            L"\\S%c;20\\P\\pxsm1.5;第三段 centred");
+    text->SetAlignCode(1);
+    CCxGlyphCompChapter* pChapter = text->GetChapter();
+    pChapter->SetTxtColor(0x202020);
+    pChapter->SetEditorHeight(pChapter->GetHeight() + 4);
+    QImage image(520, 150, QImage::Format_ARGB32_Premultiplied);
+    CCxPtr<CCxGiDevice> device(CCxGlobalData::GetCCFL()->Create<CCxGiDevice>(CCX_DEVICE));
+    device->BindDC(&image, nullptr);
+    device->SetColors(0, 0xffffff);
+    const double u = 130.0 / 520;
+    device->SetViewWindow(-5, 0, 130, 150 * u);
+    FamilyCaxaEditorAttrib frame;
+    frame.SetDevice(device.get());
+    frame.SetArea(120, 30);
+    frame.SetRect(QRect(0, 0, 520, 150));
+    ASSERT_TRUE(device->BeginDraw());
+    device->Clear();
+    device->GetPainter()->translate(5 / u, 0);
+    pChapter->Draw(device.get());
+    device->GetPainter()->translate(-5 / u, 0);
+    frame.Draw(device.get());
+    device->Present();
+    device->EndDraw();
+
+    // Chinese runs in the bundled font, Latin ones in their own; the bold and the red run kept.
+    bool chinese = false, serif = false, bold = false, red = false;
+    for (const CCxDeviceRecord::Text& run : device->Record().texts) {
+        if (run.text.contains(QStringLiteral("富文本"))) chinese = run.family == vexa::ZmCaxa2D::BundledFamily();
+        if (run.text.startsWith(QStringLiteral(" Rich"))) serif = run.family == QStringLiteral("DejaVu Serif");
+        if (run.text == QStringLiteral("bold")) bold = run.bold;
+        if (run.text == QStringLiteral("red")) red = run.color == 255;
+    }
+    EXPECT_TRUE(chinese);
+    EXPECT_TRUE(serif);
+    EXPECT_TRUE(bold);
+    EXPECT_TRUE(red);
+    EXPECT_EQ(device->Record().lines.size(), 5u) << "the border and the area mark";
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) inked += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(inked, 1000) << "the text was drawn";
+
+    const std::string committed = std::string(VEXA_SOURCE_DIR) + "/docs/images/rich-text-layout.png";
+    const char* write = std::getenv("VEXA_WRITE_SCREENSHOTS");
+    if (write && std::string(write) == "1") {
+        ASSERT_TRUE(image.save(QString::fromStdString(committed), "PNG"));
+    }
+    EXPECT_EQ(QImage(QString::fromStdString(committed)).size(), image.size()) << "write it with VEXA_WRITE_SCREENSHOTS=1";
 }
 
 }  // namespace
