@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "RichText/FamilyCaxaEditCaret.h"
-#include "RichText/FamilyCaxaEditorAttrib.h"
+#include "FamilyCaxaEditorAttrib.h"
 #include "RichText/FamilyCaxaTextHelpers.h"
 #include "RichText/RichTextEditWidget.h"
 #include "vexa/Services.h"
@@ -161,7 +161,12 @@ TEST(FamilyCaxaTextHelpersTest, ContentStringOfAnEditingForm) {
         const wchar_t* form;
         const wchar_t* content;
     };
-    const Case cases[] = {{L"", L""}, {L"a\\W700;b", L"a\\W700;b"}, {L"x\\U+3a9", L"xΩ"}};
+    // A three-paragraph, two-script text with every attribute the content string carries.
+    const wchar_t* const everything =
+        L"\\pxsm1.5;\\pq1;Latin \\W700;bold\\W400; \\C255;red\\C16777215; \\I1;it\\I0; \\L1;un\\L0;."
+        L"\\P\\FDejaVu Sans;\\f黑体;中文与Latin\\H5;大\\H3.5;\\R0.8;\\r0.9;\\V2;x"
+        L"\\P\\pxsm2;deg\\S%d; \\S%C;";
+    const Case cases[] = {{L"", L""}, {L"a\\W700;b", L"a\\W700;b"}, {L"x\\U+3a9", L"xΩ"}, {everything, everything}};
     for (const Case& c : cases)
         EXPECT_EQ(CaxaTextToContentString(c.form), c.content) << vexa::StringUtil::ToString(c.form);
     CCxPtr<CCxText> text(CCxGlobalData::GetCCFL()->Create<CCxText>(CCX_TEXT));
@@ -304,6 +309,12 @@ TEST(RichTextPictureTest, LayoutDrawnOffscreenWithItsFrame) {
     EXPECT_TRUE(serif);
     EXPECT_TRUE(bold);
     EXPECT_TRUE(red);
+    // Automatic-colour glyphs take the chapter's text colour, not the device's white.
+    for (const CCxDeviceRecord::Text& run : device->Record().texts) {
+        if (run.text.contains(QStringLiteral("富文本"))) {
+            EXPECT_EQ(run.color, 0x202020);
+        }
+    }
     EXPECT_EQ(device->Record().lines.size(), 5u) << "the border and the area mark";
     int inked = 0;
     for (int y = 0; y < image.height(); ++y)

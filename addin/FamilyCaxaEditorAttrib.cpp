@@ -1,4 +1,4 @@
-#include "RichText/FamilyCaxaEditorAttrib.h"
+#include "FamilyCaxaEditorAttrib.h"
 
 #include <cmath>
 
