@@ -216,13 +216,7 @@ void CCxGlyphCompChapter::ApplyScriptFonts() {
                 while (j < text.size() && cxtext::IsChineseScript(text[j]) == chinese) ++j;
                 QTextCharFormat format;
                 format.setFont(cxtext::FontFor(attributes, chinese));
-                if (attributes.color == kCxAutomaticColor) {
-                    format.clearForeground();
-                } else {
-                    CCxColor color;
-                    color.SetColorValue(attributes.color);
-                    format.setForeground(color.ToQColor());
-                }
+                cxtext::SetForeground(format, attributes.color);
                 if (fragment.charFormat().font() != format.font() ||
                     fragment.charFormat().foreground() != format.foreground())
                     runs.push_back(Run{fragment.position() + i, j - i, format});

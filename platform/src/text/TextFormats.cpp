@@ -56,14 +56,18 @@ QTextCharFormat ToCharFormat(const Attributes& attributes) {
     for (size_t i = 0; i < ids.size(); ++i) format.setProperty(kProperties[i], attributes.Get(ids[i]));
     if (!attributes.special.isEmpty()) format.setProperty(P_SPECIAL, attributes.special);
     format.setFont(FontFor(attributes, false));
-    if (attributes.color == kCxAutomaticColor) {
-        format.clearForeground();
-    } else {
-        CCxColor color;
-        color.SetColorValue(attributes.color);
-        format.setForeground(color.ToQColor());
-    }
+    SetForeground(format, attributes.color);
     return format;
+}
+
+void SetForeground(QTextCharFormat& format, int color) {
+    if (color == kCxAutomaticColor) {
+        format.clearForeground();
+        return;
+    }
+    CCxColor value;
+    value.SetColorValue(color);
+    format.setForeground(value.ToQColor());
 }
 
 Attributes FromCharFormat(const QTextCharFormat& format, const Attributes& defaults) {

@@ -59,6 +59,8 @@ QString SpecialSymbol(const QString& special);
 QString FamilyFor(const QString& name);
 // Whether the character needs the Chinese font.
 bool IsChineseScript(QChar c);
+// The colour value as the format's foreground; automatic clears it.
+void SetForeground(QTextCharFormat& format, int color);
 // The Qt font of a glyph in the one of its two fonts the script needs.
 QFont FontFor(const Attributes& attributes, bool chinese);
 

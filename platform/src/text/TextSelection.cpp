@@ -20,6 +20,19 @@ cxtext::Attributes AttributesOf(const QTextCharFormat& format, const CCxGlyphCom
     return cxtext::FromCharFormat(format, cxtext::FromCharFormat(pChapter->DefaultFormat(), cxtext::Attributes()));
 }
 
+// Each fragment's part inside [from, to): its start, end and format.
+template <class Visit>
+void ForEachPieceInRange(const QTextDocument* pDocument, int from, int to, Visit visit) {
+    for (QTextBlock block = pDocument->findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int start = std::max(from, fragment.position());
+            const int end = std::min(to, fragment.position() + fragment.length());
+            if (start < end) visit(start, end, fragment.charFormat());
+        }
+    }
+}
+
 }  // namespace
 
 CCxGlyphSelection::CCxGlyphSelection(CCxGlyphCompChapter* pChapter)
@@ -62,24 +75,19 @@ void CCxGlyphSelection::GetCurAttExt(GlyphAttExt& attributes) const {
         for (int id : cxtext::AttributeIds()) attributes.Set(id, caret.Get(id));
         return;
     }
-    const int from = m_cursor.selectionStart(), to = m_cursor.selectionEnd();
     bool first = true;
-    const QTextDocument* pDocument = m_pChapter->GetDocument();
-    for (QTextBlock block = pDocument->findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (fragment.position() + fragment.length() <= from || fragment.position() >= to) continue;
-            const cxtext::Attributes values = AttributesOf(fragment.charFormat(), m_pChapter);
-            for (int id : cxtext::AttributeIds()) {
-                if (first) {
-                    attributes.Set(id, values.Get(id));
-                } else if (attributes.IsUniform(id) && attributes.Get(id) != values.Get(id)) {
-                    attributes.Set(id, attributes.Get(id), false);
-                }
-            }
-            first = false;
-        }
-    }
+    ForEachPieceInRange(m_pChapter->GetDocument(), m_cursor.selectionStart(), m_cursor.selectionEnd(),
+                        [&](int, int, const QTextCharFormat& format) {
+                            const cxtext::Attributes values = AttributesOf(format, m_pChapter);
+                            for (int id : cxtext::AttributeIds()) {
+                                if (first) {
+                                    attributes.Set(id, values.Get(id));
+                                } else if (attributes.IsUniform(id) && attributes.Get(id) != values.Get(id)) {
+                                    attributes.Set(id, attributes.Get(id), false);
+                                }
+                            }
+                            first = false;
+                        });
 }
 
 void CCxGlyphSelection::SetCurAttExt(const GlyphAttExt& attributes) {
@@ -100,24 +108,17 @@ void CCxGlyphSelection::UpdateforChange(int id, const QVariant& value) {
         SetCurAttExtAt(id, value);
         return;
     }
-    const int from = m_cursor.selectionStart(), to = m_cursor.selectionEnd();
     struct Piece {
         int start, end;
         cxtext::Attributes attributes;
     };
     std::vector<Piece> pieces;
-    const QTextDocument* pDocument = m_pChapter->GetDocument();
-    for (QTextBlock block = pDocument->findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int start = std::max(from, fragment.position());
-            const int end = std::min(to, fragment.position() + fragment.length());
-            if (start >= end) continue;
-            cxtext::Attributes attributes = AttributesOf(fragment.charFormat(), m_pChapter);
-            attributes.Set(id, value);
-            pieces.push_back(Piece{start, end, attributes});
-        }
-    }
+    ForEachPieceInRange(m_pChapter->GetDocument(), m_cursor.selectionStart(), m_cursor.selectionEnd(),
+                        [&](int start, int end, const QTextCharFormat& format) {
+                            cxtext::Attributes attributes = AttributesOf(format, m_pChapter);
+                            attributes.Set(id, value);
+                            pieces.push_back(Piece{start, end, attributes});
+                        });
     for (const Piece& piece : pieces) {
         QTextCursor cursor(m_pChapter->GetDocument());
         cursor.setPosition(piece.start);
