@@ -190,9 +190,9 @@ std::wstring FlagsText(const IGraphicsStyleOverrideItems& flags) {
     return text.empty() ? L"none" : text;
 }
 
-/*! "override VIEW CATEGORY: flags F; projection ...; section ...; colour C transparency T[;
+/*! "override VIEW CATEGORY: flags F[; projection ...; section ...; colour C transparency T][;
     material DATA][; hidden]" for each category a model view of the current document overrides
-    or hides. */
+    (a flag set or a material) or hides. */
 bool PrintViewOverrides(const JournalRecord&, JournalContext& context) {
     IDocument* pDocument = UiDocumentViewUtils::GetCurrentDocument();
     if (!pDocument) return Fail(context, L"print view-overrides: no current document");
@@ -204,6 +204,9 @@ bool PrintViewOverrides(const JournalRecord&, JournalContext& context) {
                 categories.push_back(c);
         for (const UniIdentity& category : categories) {
             const auto record = pView->GetCategoryGraphicsStyleOverride(category);
+            const OwnerPtr<IGraphicsMaterialData> opMaterial = pView->GetCategoryGraphicsMaterialOverride(category);
+            // A record without flags changes nothing the view shows.
+            if (record.first->IsEmpty() && !opMaterial && pView->IsCategoryVisible(category)) continue;
             const IGraphicsStyleData& data = *record.second;
             std::wstring line = L"override " + pView->GetName() + L" " + CategoryName(pDocument, category) + L": flags " +
                                 FlagsText(*record.first);
@@ -213,8 +216,7 @@ bool PrintViewOverrides(const JournalRecord&, JournalContext& context) {
                         L"; section " +
                         LineText(data.GetSectionLineColor(), data.GetSectionLineWidth(), data.GetSectionLineTypeName()) +
                         L"; colour " + data.GetColor().ToText() + L" transparency " + FormatNumber(data.GetTransparency());
-            if (const OwnerPtr<IGraphicsMaterialData> opMaterial = pView->GetCategoryGraphicsMaterialOverride(category))
-                line += L"; material " + MaterialDataText(*opMaterial);
+            if (opMaterial) line += L"; material " + MaterialDataText(*opMaterial);
             if (!pView->IsCategoryVisible(category)) line += L"; hidden";
             context.Print(line);
             ++printed;
