@@ -9,14 +9,29 @@
 namespace vexa {
 namespace {
 
-/*! Runs the dialog inside the transaction "修改图形显示样式": kept when the dialog was accepted,
-    rolled back otherwise, so that a cancelled dialog leaves what its pages and pickers wrote. */
-void RunDialog(IUiDocument* pUiDoc, IUiView* pView, IDocument* pDoc, const std::wstring& title) {
+struct DialogTexts {
+    const wchar_t* noManager;
+    const wchar_t* title;
+    bool ofView;
+};
+
+/*! Runs the dialog of the current document (or view) inside the transaction "修改图形显示样式":
+    kept when the dialog was accepted, rolled back otherwise, so that a cancelled dialog leaves
+    nothing its pages and pickers wrote. */
+void RunDialog(const DialogTexts& texts) {
+    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
+    UI_WARN_AND_RETURN_VOID_UNLESS(pManager, texts.noManager);
+    IUiDocument* pUiDoc = pManager->GetCurrentUiDocument();
+    UI_WARN_AND_RETURN_VOID_UNLESS(pUiDoc, L"pUIDoc为空");
+    IDocument* pDoc = pUiDoc->GetDbDocument();
+    UI_WARN_AND_RETURN_VOID_UNLESS(pDoc, L"无效的文档指针");
+    IUiView* pView = texts.ofView ? pManager->GetCurrentUiView() : nullptr;
+    UI_WARN_AND_RETURN_VOID_UNLESS(pView || !texts.ofView, L"无效的当前视图");
     OwnerPtr<IUserTransaction> opTransaction = IUserTransaction::Create(pDoc, CARVEL_TR(L"修改图形显示样式"), true);
     UI_WARN_AND_RETURN_VOID_UNLESS(opTransaction, L"事务创建不成功");
     int result = 0;
     {
-        GraphicsStyleDlg dialog(pUiDoc, pView, title);
+        GraphicsStyleDlg dialog(pUiDoc, pView, CARVEL_TR(texts.title));
         result = ModalDialogRunner::Exec(&dialog);
     }
     if (result == 1)
@@ -37,13 +52,7 @@ bool CmdGraphicsStyle::IsEnabled() const {
 bool CmdGraphicsStyle::IsVisible() const { return CmdAvailibilityUtils::IsInDocumentEnvironment(); }
 
 OwnerPtr<IAction> CmdGraphicsStyle::ExecuteCommand(const CommandParameters&) {
-    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
-    UI_WARN_AND_RETURN_UNLESS(pManager, nullptr, L"pUiDocumentViewManager为空");
-    IUiDocument* pUiDoc = pManager->GetCurrentUiDocument();
-    UI_WARN_AND_RETURN_UNLESS(pUiDoc, nullptr, L"pUIDoc为空");
-    IDocument* pDoc = pUiDoc->GetDbDocument();
-    UI_WARN_AND_RETURN_UNLESS(pDoc, nullptr, L"无效的文档指针");
-    RunDialog(pUiDoc, nullptr, pDoc, CARVEL_TR(L"对象样式设置"));
+    RunDialog({L"pUiDocumentViewManager为空", L"对象样式设置", false});
     return nullptr;
 }
 
@@ -56,15 +65,7 @@ bool CmdGraphicsStyleView::IsEnabled() const {
 bool CmdGraphicsStyleView::IsVisible() const { return CmdAvailibilityUtils::IsInDocumentEnvironment(); }
 
 OwnerPtr<IAction> CmdGraphicsStyleView::ExecuteCommand(const CommandParameters&) {
-    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
-    UI_WARN_AND_RETURN_UNLESS(pManager, nullptr, L"无效的pUiDocViewManager指针");
-    IUiDocument* pUiDoc = pManager->GetCurrentUiDocument();
-    UI_WARN_AND_RETURN_UNLESS(pUiDoc, nullptr, L"pUIDoc为空");
-    IDocument* pDoc = pUiDoc->GetDbDocument();
-    UI_WARN_AND_RETURN_UNLESS(pDoc, nullptr, L"无效的文档指针");
-    IUiView* pView = pManager->GetCurrentUiView();
-    UI_WARN_AND_RETURN_UNLESS(pView, nullptr, L"无效的当前视图");
-    RunDialog(pUiDoc, pView, pDoc, CARVEL_TR(L"视图对象样式"));
+    RunDialog({L"无效的pUiDocViewManager指针", L"视图对象样式", true});
     return nullptr;
 }
 

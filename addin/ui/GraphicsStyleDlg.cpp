@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "AddinCommon.h"
+#include "ui/FormWidgets.h"
 #include "ui/GraphicsStyleTable.h"
 #include "vexa/Category.h"
 #include "vexa/Config.h"
@@ -53,13 +54,7 @@ GraphicsStyleDlg::GraphicsStyleDlg(IUiDocument* pUiDoc, IUiView* pView, const st
     IDocument* pDoc = m_pUiDoc->GetDbDocument();
     UI_WARN_AND_RETURN_VOID_UNLESS(pDoc, L"doc 为空");
 
-    setStyleSheet(ZmStyleSheetHelper::Instance()->GetCurrentStyleData());
-    m_pTitleBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_pTitleBar->setIconVisible(false);
-    m_pTitleBar->setMaxButtonVisible(false);
-    m_pTitleBar->setMinButtonVisible(false);
-    m_pTitleBar->setText(Q(title));
-    setProperty("use_trax_title", true);
+    carvel::ShowHostTitle(this, m_pTitleBar, Q(title));
     connect(m_pTitleBar, &ZmTitleBar::closeRequested, this, &GraphicsStyleDlg::reject);
     connect(m_pTitleBar, &ZmTitleBar::moveRequested, this, [this](QPoint, QPoint offset) { move(pos() + offset); });
 
@@ -108,15 +103,10 @@ void GraphicsStyleDlg::SetupUi() {
     resize(687, 541);
     setSizeGripEnabled(true);
     setWindowTitle(Q(CARVEL_TR(L"图形样式")));
-    m_pVerticalLayout2 = new QVBoxLayout(this);
-    m_pVerticalLayout2->setObjectName(QStringLiteral("verticalLayout_2"));
-    m_pVerticalLayout2->setContentsMargins(0, 0, 0, 10);
-    m_pTitleBar = new ZmTitleBar(this, QString());
-    m_pTitleBar->setObjectName(QStringLiteral("trax_title"));
-    m_pVerticalLayout2->addWidget(m_pTitleBar);
-    m_pVerticalLayout = new QVBoxLayout();
-    m_pVerticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    m_pVerticalLayout->setContentsMargins(10, 4, 10, 3);
+    const carvel::TitledForm form = carvel::BuildTitledForm(this, QMargins(10, 4, 10, 3));
+    m_pVerticalLayout2 = form.pOuter;
+    m_pTitleBar = form.pTitleBar;
+    m_pVerticalLayout = form.pBody;
     m_pTabWidget = new QTabWidget(this);
     m_pTabWidget->setObjectName(QStringLiteral("tabWidget"));
     auto* pTab = new QWidget();
@@ -125,7 +115,6 @@ void GraphicsStyleDlg::SetupUi() {
     pTabLayout->setObjectName(QStringLiteral("verticalLayout_3"));
     m_pTabWidget->addTab(pTab, QStringLiteral("default"));
     m_pVerticalLayout->addWidget(m_pTabWidget);
-    m_pVerticalLayout2->addLayout(m_pVerticalLayout);
     auto* pButtons = new QHBoxLayout();
     pButtons->setObjectName(QStringLiteral("horizontalLayout"));
     pButtons->setContentsMargins(-1, -1, 10, -1);

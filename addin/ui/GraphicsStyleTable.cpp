@@ -12,6 +12,7 @@
 
 #include "AddinCommon.h"
 #include "ui/FaceStyleSettingDialog.h"
+#include "ui/LineStyleDlg.h"
 #include "vexa/Category.h"
 #include "vexa/CommonDialog.h"
 #include "vexa/Curve3d.h"
@@ -60,6 +61,22 @@ std::vector<std::wstring> HatchPatternNames(const IDocument* pDoc) {
     std::vector<std::wstring> names = FaceStyleSettingDialog::ReadFillPatternNames(pDoc);
     names.erase(names.begin());
     return names;
+}
+
+// The material instances of the document (graphics materials without category) with their names;
+// one whose name cannot be read is left out with a warning.
+std::vector<std::pair<IGraphicsMaterial*, std::wstring>> NamedInstances(const IDocument* pDoc) {
+    std::vector<std::pair<IGraphicsMaterial*, std::wstring>> instances;
+    for (IGraphicsMaterial* pMaterial : IGraphicsMaterial::GetAllGraphicsMaterials(pDoc)) {
+        if (pMaterial->GetTargetCategoryUid().IsValid()) continue;
+        std::wstring name;
+        if (!pMaterial->GetMaterialInstanceName(name)) {
+            UI_WARN(L"pGraphicsMaterial->GetMaterialInstanceName(materialName) 返回 false");
+            continue;
+        }
+        instances.emplace_back(pMaterial, name);
+    }
+    return instances;
 }
 
 std::wstring HexOfContent(const std::string& bytes) {
@@ -142,14 +159,8 @@ void DrawLineStyleDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem
     const OwnerPtr<ILine3d> opLine = ILine3d::Create(Vector3d(r.left(), y, 0), Vector3d(r.right(), y, 0));
     std::wstring name = typeOverridden ? cell.overrideLineTypeName : cell.baseLineTypeName;
     if (name.empty()) name = L"StraightLine";
-    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
-    UI_WARN_AND_RETURN_VOID_UNLESS(pManager, L"pUiDocumentViewManager为空");
-    IUiView* pView = pManager->GetCurrentUiView();
-    UI_WARN_AND_RETURN_VOID_UNLESS(pView, L"pUIView为空");
-    IUiDocument* pUiDoc = pView->GetUiDocument();
-    UI_WARN_AND_RETURN_VOID_UNLESS(pUiDoc, L"pUIDoc为空");
-    IDocument* pDoc = pUiDoc->GetDbDocument();
-    UI_WARN_AND_RETURN_VOID_UNLESS(pDoc, L"pDoc为空");
+    IDocument* pDoc = GetCurrentViewDocument();
+    if (!pDoc) return;
     const ILineTypeNew* pLineType = ILineTypeNew::GetLineTypeByName(pDoc, name);
     UI_WARN_AND_RETURN_VOID_UNLESS(pLineType, L"没找到对应线型");
     const ILineTypeData* pData = pLineType->GetLineTypeData();
@@ -418,16 +429,8 @@ void GraphicsStyleTable::RecordFaceData(int row, const IGraphicsStyle* pStyle) {
 
 std::vector<std::wstring> GraphicsStyleTable::CalcItemNames_inMaterialComboBox() const {
     std::vector<std::wstring> items;
-    IDocument* pDoc = m_pUIDoc ? m_pUIDoc->GetDbDocument() : nullptr;
-    for (const IGraphicsMaterial* pMaterial : IGraphicsMaterial::GetAllGraphicsMaterials(pDoc)) {
-        if (pMaterial->GetTargetCategoryUid().IsValid()) continue;
-        std::wstring name;
-        if (!pMaterial->GetMaterialInstanceName(name)) {
-            UI_WARN(L"pGraphicsMaterial->GetMaterialInstanceName(materialName) 返回 false");
-            continue;
-        }
-        items.push_back(name);
-    }
+    for (const auto& instance : NamedInstances(m_pUIDoc ? m_pUIDoc->GetDbDocument() : nullptr))
+        items.push_back(instance.second);
     items.push_back(CARVEL_TR(L"更多"));
     items.push_back(CARVEL_TR(L"无"));
     return items;
@@ -515,18 +518,11 @@ void GraphicsStyleTable::OnMaterialComboBox_currentIndexChanged(int) {
         m_materialChanges[key] = ElementId::InvalidID;
         return;
     }
-    for (const IGraphicsMaterial* pMaterial : IGraphicsMaterial::GetAllGraphicsMaterials(pDoc)) {
-        if (pMaterial->GetTargetCategoryUid().IsValid()) continue;
-        std::wstring name;
-        if (!pMaterial->GetMaterialInstanceName(name)) {
-            UI_WARN(L"pGraphicsMaterial->GetMaterialInstanceName(materialName) 返回 false");
-            continue;
-        }
-        if (name == text) {
-            m_materialChanges[key] = pMaterial->GetElementId();
+    for (const auto& instance : NamedInstances(pDoc))
+        if (instance.second == text) {
+            m_materialChanges[key] = instance.first->GetElementId();
             return;
         }
-    }
     UI_WARN(L"没有匹配的材质？");
 }
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "AddinCommon.h"
+#include "ui/FormWidgets.h"
 #include "vexa/CommonDialog.h"
 #include "vexa/GraphicsMaterial.h"
 #include "vexa/TitleBar.h"
@@ -25,14 +26,8 @@ std::wstring NoOverride() { return CARVEL_TR(L"无替换"); }
 // missing link, the names collected so far dropped.
 bool CollectLineTypeNames(std::vector<std::wstring>& names) {
     names = {NoOverride()};
-    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
-    UI_WARN_AND_RETURN_UNLESS(pManager, false, L"pUiDocumentViewManager为空");
-    IUiView* pView = pManager->GetCurrentUiView();
-    UI_WARN_AND_RETURN_UNLESS(pView, false, L"pUIView为空");
-    IUiDocument* pUiDoc = pView->GetUiDocument();
-    UI_WARN_AND_RETURN_UNLESS(pUiDoc, false, L"pUIDoc为空");
-    IDocument* pDoc = pUiDoc->GetDbDocument();
-    UI_WARN_AND_RETURN_UNLESS(pDoc, false, L"pDoc为空");
+    IDocument* pDoc = GetCurrentViewDocument();
+    if (!pDoc) return false;
     for (const ILineTypeNew* pLineType : ILineTypeNew::GetAllLineTypes(pDoc)) {
         if (!pLineType || !pLineType->GetLineTypeData()) {
             names = {NoOverride()};
@@ -44,6 +39,18 @@ bool CollectLineTypeNames(std::vector<std::wstring>& names) {
 }
 
 }  // namespace
+
+IDocument* GetCurrentViewDocument() {
+    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
+    UI_WARN_AND_RETURN_UNLESS(pManager, nullptr, L"pUiDocumentViewManager为空");
+    IUiView* pView = pManager->GetCurrentUiView();
+    UI_WARN_AND_RETURN_UNLESS(pView, nullptr, L"pUIView为空");
+    IUiDocument* pUiDoc = pView->GetUiDocument();
+    UI_WARN_AND_RETURN_UNLESS(pUiDoc, nullptr, L"pUIDoc为空");
+    IDocument* pDoc = pUiDoc->GetDbDocument();
+    UI_WARN_AND_RETURN_UNLESS(pDoc, nullptr, L"pDoc为空");
+    return pDoc;
+}
 
 QWidget* LineStyleComboxDelegate::createEditor(QWidget* pParent, const QStyleOptionViewItem&, const QModelIndex&) const {
     if (!pParent) {
@@ -86,14 +93,8 @@ LineStyleDlg::LineStyleDlg()
     : QDialog(nullptr, Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowMaximizeButtonHint),
       m_lineTypeName(NoOverride()) {
-    setStyleSheet(ZmStyleSheetHelper::Instance()->GetCurrentStyleData());
     SetupUi();
-    m_pTitleBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_pTitleBar->setIconVisible(false);
-    m_pTitleBar->setMaxButtonVisible(false);
-    m_pTitleBar->setMinButtonVisible(false);
-    m_pTitleBar->setText(Q(CARVEL_TR(L"线样式")));
-    setProperty("use_trax_title", true);
+    carvel::ShowHostTitle(this, m_pTitleBar, Q(CARVEL_TR(L"线样式")));
     connect(m_pTitleBar, &ZmTitleBar::closeRequested, this, &LineStyleDlg::reject);
     connect(m_pOkButton, &QPushButton::clicked, this, &LineStyleDlg::OnOK);
     connect(m_pCancelButton, &QPushButton::clicked, this, &LineStyleDlg::OnCancle);
@@ -131,15 +132,10 @@ void LineStyleDlg::SetupUi() {
     if (objectName().isEmpty()) setObjectName(QStringLiteral("LineStyleDlg"));
     resize(358, 130);
     setWindowTitle(Q(CARVEL_TR(L"Dialog")));
-    m_pVerticalLayout2 = new QVBoxLayout(this);
-    m_pVerticalLayout2->setObjectName(QStringLiteral("verticalLayout_2"));
-    m_pVerticalLayout2->setContentsMargins(0, 0, 0, 10);
-    m_pTitleBar = new ZmTitleBar(this, QString());
-    m_pTitleBar->setObjectName(QStringLiteral("trax_title"));
-    m_pVerticalLayout2->addWidget(m_pTitleBar);
-    m_pVerticalLayout = new QVBoxLayout();
-    m_pVerticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    m_pVerticalLayout->setContentsMargins(10, -1, 10, -1);
+    const carvel::TitledForm form = carvel::BuildTitledForm(this, QMargins(10, -1, 10, -1));
+    m_pVerticalLayout2 = form.pOuter;
+    m_pTitleBar = form.pTitleBar;
+    m_pVerticalLayout = form.pBody;
     m_pTableView = new QTableView(this);
     m_pTableView->setObjectName(QStringLiteral("tableView"));
     m_pVerticalLayout->addWidget(m_pTableView);
@@ -160,7 +156,6 @@ void LineStyleDlg::SetupUi() {
     m_pCancelButton->setText(Q(CARVEL_TR(L"取消")));
     m_pHorizontalLayout->addWidget(m_pCancelButton);
     m_pVerticalLayout->addLayout(m_pHorizontalLayout);
-    m_pVerticalLayout2->addLayout(m_pVerticalLayout);
 }
 
 void LineStyleDlg::InitTableData() {

@@ -20,6 +20,11 @@ class ZmTitleBar;
 
 namespace vexa {
 
+class IDocument;
+
+// The document of the current view; null, with a warning naming the missing link.
+IDocument* GetCurrentViewDocument();
+
 /*! A drop-down editor of fixed texts for one column; writes the picked text back. */
 class LineStyleComboxDelegate : public QItemDelegate {
     Q_OBJECT

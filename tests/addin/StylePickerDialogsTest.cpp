@@ -1,16 +1,13 @@
 // The line style, face style and colour inquiry pickers, offscreen, answered through the seam;
 // and the journal's pre-record functions on dialog buttons.
 #include <QApplication>
-#include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QTest>
-
-#include <cstdlib>
 
 #include "GraphicsStyleFixture.h"
+#include "Screenshots.h"
 #include "ui/FaceStyleSettingDialog.h"
 #include "ui/GraphicsStyleDlg.h"
 #include "ui/LineStyleDlg.h"
@@ -222,36 +219,16 @@ TEST_F(StylePickerDialogsTest, APressRunsTheButtonsPreRecordFunctionFirstAndNeve
 
 // Offscreen grabs of the dialogs for the README; written with VEXA_WRITE_SCREENSHOTS=1.
 TEST_F(StylePickerDialogsTest, TheScreenshots) {
-    const QFont oldFont = QApplication::font();
-    QApplication::setFont(QFont(QString::fromUtf8("WenQuanYi Micro Hei"), 9));
-    QFont::insertSubstitution(QString::fromUtf8("微软雅黑"), QString::fromUtf8("WenQuanYi Micro Hei"));
+    const fixtures::ScreenshotFont font;
     GraphicsStyleDlg documentDialog(UiDoc(), nullptr, L"对象样式设置");
     GraphicsStyleDlg viewDialog(UiDoc(), UiView(), L"视图对象样式");
     LineStyleDlg lineDialog;
     Prepare(lineDialog, 3, true, L"虚线");
     FaceStyleSettingDialog faceDialog(m_pDoc, Color(128, 128, 128), Color::Black, L"交叉线", Color(0, 0, 200), L"斜线");
-    struct Case {
-        QWidget* pDialog;
-        const char* file;
-    } cases[] = {{&documentDialog, "graphics-style-dialog.png"},
-                 {&viewDialog, "graphics-style-view-dialog.png"},
-                 {&lineDialog, "line-style-dialog.png"},
-                 {&faceDialog, "face-style-dialog.png"}};
-    for (const Case& c : cases) {
-        c.pDialog->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.pDialog));
-        const QImage image = c.pDialog->grab().toImage();
-        const std::string committed = std::string(VEXA_SOURCE_DIR) + "/docs/images/" + c.file;
-        const char* write = std::getenv("VEXA_WRITE_SCREENSHOTS");
-        if (write && std::string(write) == "1") {
-            ASSERT_TRUE(QFontDatabase().families().contains(QString::fromUtf8("WenQuanYi Micro Hei"))) << "the Chinese text needs the font";
-            ASSERT_TRUE(image.save(QString::fromStdString(committed), "PNG")) << c.file;
-        }
-        EXPECT_EQ(QImage(QString::fromStdString(committed)).size(), image.size()) << c.file << ": write it with VEXA_WRITE_SCREENSHOTS=1";
-        c.pDialog->hide();
-    }
-    QFont::removeSubstitutions(QString::fromUtf8("微软雅黑"));
-    QApplication::setFont(oldFont);
+    fixtures::Screenshot(&documentDialog, "graphics-style-dialog.png");
+    fixtures::Screenshot(&viewDialog, "graphics-style-view-dialog.png");
+    fixtures::Screenshot(&lineDialog, "line-style-dialog.png");
+    fixtures::Screenshot(&faceDialog, "face-style-dialog.png");
 }
 
 }  // namespace
