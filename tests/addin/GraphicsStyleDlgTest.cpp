@@ -2,6 +2,7 @@
 // column, offscreen, answered through the dialog seam.
 #include <QCheckBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -105,6 +106,21 @@ TEST_F(GraphicsStyleDlgTest, ACategoryWithoutStyleGetsNoRowAndLaterRowsMoveUp) {
     EXPECT_FALSE(pTable->item(0, 7)->flags() & Qt::ItemIsEnabled);
     EXPECT_EQ(pTable->item(0, 8)->background().color(), QColor(192, 192, 192));
     EXPECT_EQ(Items(Combo(pTable, 1, 7)).back(), L"无");
+    // Each row's face data come from its style, material cell or not.
+    ASSERT_TRUE(Change([&] {
+        IGraphicsStyle* pStyle = Style(Bicu::BICU_GENERIC_MODEL);
+        OwnerPtr<IGraphicsStyleData> opData = pStyle->GetGraphicsStyleData();
+        opData->SetColor(Color(1, 2, 3, 4));
+        opData->SetProjectionFaceHatchPattern(L"交叉线");
+        opData->SetSectionFaceHatchColor(Color(9, 8, 7));
+        pStyle->SetGraphicsStyleData(*opData);
+    }));
+    GraphicsStyleTable again(UiDoc(), nullptr, &m_dialog, {Bicu::BICU_MODEL_LINE, Bicu::BICU_GENERIC_MODEL}, L"t");
+    EXPECT_EQ(again.GetFaceColors()[1], QColor(1, 2, 3, 4));
+    EXPECT_EQ(again.GetFaceHatchData()[1].projectionPatternName, L"交叉线");
+    EXPECT_EQ(again.GetFaceHatchData()[1].sectionFillColor, Color(9, 8, 7));
+    EXPECT_EQ(again.GetFaceHatchData()[0].sectionPatternName, Style(Bicu::BICU_MODEL_LINE)->GetGraphicsStyleData()->GetSectionFaceHatchPattern());
+    EXPECT_EQ(again.GetFaceColors()[0], QColor(128, 128, 128));
 }
 
 TEST_F(GraphicsStyleDlgTest, AWidthNotAWholeOneToTwelveGetsItsOwnEntrySelected) {
@@ -176,6 +192,59 @@ TEST_F(GraphicsStyleDlgTest, TheViewLayoutShowsTransparencyAndPatternOverrides) 
     EXPECT_FALSE(pPatterns->isEnabled());
     EXPECT_EQ(pPatterns->count(), 0);
     EXPECT_FALSE(qobject_cast<QCheckBox*>(Table(page)->cellWidget(0, 0))->isChecked());
+}
+
+TEST_F(GraphicsStyleDlgTest, TheLineCellSampleTakesTheOverridesAndTheCategorysOwnValues) {
+    struct Case {
+        const char* name;
+        double baseWidth;
+        bool colour;        // a red colour override
+        double width;       // -1: no width override
+        const wchar_t* type;  // null: no line type override
+        int rows;           // the thickness drawn
+        bool gaps;          // the sample has gaps along its middle
+    };
+    const Case cases[] = {{"colour only", 2, true, -1, nullptr, 2, false},
+                          {"wide base drawn thin", 15, true, -1, nullptr, 1, false},
+                          {"wide override", 1, false, 15, nullptr, 15, false},
+                          {"dashed", 1, true, -1, L"虚线", 1, true}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Change([&] {
+            IGraphicsStyle* pStyle = Style(Bicu::BICU_GENERIC_MODEL);
+            OwnerPtr<IGraphicsStyleData> opData = pStyle->GetGraphicsStyleData();
+            opData->SetProjectionLineWidth(c.baseWidth);
+            pStyle->SetGraphicsStyleData(*opData);
+            IGraphicsStyleOverrideItems flags;
+            IGraphicsStyleData data;
+            flags.SetProjectionLineColorOverridden(c.colour);
+            data.SetProjectionLineColor(Color(255, 0, 0));
+            flags.SetProjectionLineWidthOverridden(c.width != -1);
+            data.SetProjectionLineWidth(c.width);
+            flags.SetProjectionLineTypeNameOverridden(c.type != nullptr);
+            data.SetProjectionLineTypeName(c.type ? c.type : L"");
+            ModelView()->SetCategoryGraphicsStyleOverride(Bicu::BICU_GENERIC_MODEL, flags, data);
+        }));
+        GraphicsStyleTable page(UiDoc(), UiView(), &m_dialog, {Bicu::BICU_GENERIC_MODEL}, L"t");
+        QTableWidget* pTable = Table(page);
+        QImage image(200, 41, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            QStyleOptionViewItem option;
+            option.rect = QRect(0, 0, 200, 41);
+            pTable->itemDelegateForColumn(2)->paint(&painter, option, pTable->model()->index(0, 2));
+        }
+        const QColor ink = c.colour ? QColor(255, 0, 0) : QColor(0, 0, 0);
+        int rows = 0;
+        for (int y = 0; y < image.height(); ++y) rows += QColor(image.pixel(100, y)) == ink ? 1 : 0;
+        if (!c.gaps) {
+            EXPECT_NEAR(rows, c.rows, 1) << c.name;
+        }
+        int inked = 0;
+        for (int x = 0; x < image.width(); ++x) inked += QColor(image.pixel(x, 20)) == ink ? 1 : 0;
+        EXPECT_GT(inked, 60) << c.name;
+        EXPECT_EQ(inked < 190, c.gaps) << c.name << ": " << inked;
+    }
 }
 
 TEST_F(GraphicsStyleDlgTest, MaterialChoicesBecomePendingChangesAndRefillEveryCombo) {
@@ -321,12 +390,17 @@ TEST_F(GraphicsStyleDlgTest, OkCommitsTheChosenMaterialWhichSurvivesSaveAndReope
     ASSERT_FALSE(IJournalManager::Get()->GetUiRecords().empty());
     EXPECT_EQ(IJournalManager::Get()->GetUiRecords().back().button, L"buttonOK");
 
+    // The record gave the instance an identity, which the file keeps.
+    const UniIdentity uid = Instance(L"玻璃")->GetBasicInformation()->GetElementUid();
+    ASSERT_TRUE(uid.IsValid());
+
     const std::wstring path = Path(L"saved.fmx");
     ASSERT_TRUE(fixtures::SaveFamily(m_pDoc, path));
     IDocumentManager::Get()->CloseDocument(m_pDoc);
     ASSERT_TRUE(OpenPath(path));
     m_pDoc = CurrentDocument();
     EXPECT_EQ(BoundName(Bicu::BICU_DOOR), L"玻璃");
+    EXPECT_EQ(Instance(L"玻璃")->GetBasicInformation()->GetElementUid(), uid);
 }
 
 TEST_F(GraphicsStyleDlgTest, EveryWayOfClosingButOkRollsBackWhatThePagesWrote) {
@@ -335,6 +409,7 @@ TEST_F(GraphicsStyleDlgTest, EveryWayOfClosingButOkRollsBackWhatThePagesWrote) {
         const wchar_t* button;
     };
     const Case cases[] = {{"cancel", L"buttonCancel"}, {"reject", L"reject"}, {"title bar", L"trax_title_close"}};
+    const std::string modelData = m_pDoc->GetModelDataXml();
     for (const Case& c : cases) {
         const size_t committed = Testing::GetCommittedTransactionNames(m_pDoc).size();
         const int updates = UiDoc()->GetUpdateViewCount();
@@ -347,6 +422,7 @@ TEST_F(GraphicsStyleDlgTest, EveryWayOfClosingButOkRollsBackWhatThePagesWrote) {
         EXPECT_EQ(Testing::GetCommittedTransactionNames(m_pDoc).size(), committed) << c.name;
         EXPECT_GT(UiDoc()->GetUpdateViewCount(), updates) << c.name;
         EXPECT_FALSE(IUserTransaction::IsInUserTransaction(m_pDoc)) << c.name;
+        EXPECT_EQ(m_pDoc->GetModelDataXml(), modelData) << c.name;
     }
 }
 
