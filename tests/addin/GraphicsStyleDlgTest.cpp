@@ -11,6 +11,7 @@
 #include "ui/GraphicsStyleDlg.h"
 #include "vexa/Config.h"
 #include "vexa/Journal.h"
+#include "vexa/ModalDialogRunner.h"
 
 using namespace vexa;
 namespace Bicu = BuiltInCategoryUniIdentities;
@@ -75,6 +76,19 @@ TEST_F(GraphicsStyleDlgTest, PagesFollowTheFilterGroupsThenTheInternalUseTableIn
         EXPECT_EQ(qobject_cast<QTableWidget*>(dialog.GetPages()[2]->GetWidget())->rowCount(), 0) << c.name;
         EXPECT_GT(qobject_cast<QTableWidget*>(dialog.GetPages()[0]->GetWidget())->columnCount(), 8) << c.name;
     }
+}
+
+TEST_F(GraphicsStyleDlgTest, EntriesNameTheTableOnTheCurrentTab) {
+    GraphicsStyleDlg dialog(UiDoc(), nullptr, L"对象样式设置");
+    auto table = [&](size_t page) { return qobject_cast<QTableWidget*>(dialog.GetPages()[page]->GetWidget()); };
+    const QString modelWidth = Combo(table(0), 0, 1)->currentText();
+    EXPECT_EQ(WidgetEntries::Fill(&dialog, L"tabWidget", L"注释对象"), L"");
+    EXPECT_EQ(WidgetEntries::Fill(&dialog, L"GraphicsStyleTable[0,1]", L"5"), L"");
+    EXPECT_EQ(Combo(table(1), 0, 1)->currentText(), QStringLiteral("5"));
+    EXPECT_EQ(Combo(table(0), 0, 1)->currentText(), modelWidth);
+    EXPECT_EQ(WidgetEntries::Fill(&dialog, L"tabWidget", L"无此页"), L"the tab widget \"tabWidget\" has no tab \"无此页\"");
+    EXPECT_EQ(WidgetEntries::Fill(&dialog, L"GraphicsStyleTable[0,1]", L"99"),
+              L"the combo box \"GraphicsStyleTable[0,1]\" has no entry \"99\"");
 }
 
 TEST_F(GraphicsStyleDlgTest, ThePreRecordFunctionFindsNoDialogOnceItIsGone) {
