@@ -486,4 +486,29 @@ TEST_F(GraphicsStyleDlgTest, AReplayAppliesNoMaterialOfThePageAndReplaysTheRecor
     EXPECT_EQ(BoundName(Bicu::BICU_DOOR), L"(none)");
 }
 
+TEST_F(GraphicsStyleDlgTest, AMaterialRecordThatNamesNothingFailsAndChangesNothing) {
+    const std::wstring line = Bicu::BICU_MODEL_LINE.GetGuidString();
+    const std::wstring door = Bicu::BICU_DOOR.GetGuidString();
+    struct Case {
+        std::wstring record;
+        const wchar_t* error;
+    };
+    const Case cases[] = {
+        {L"command zmProjectMaterialSetCmd Name=x", L"zmProjectMaterialSetCmd: CategoryUid names no category"},
+        {L"command zmProjectMaterialSetCmd CategoryUid=" + line,
+         L"zmProjectMaterialSetCmd: the category has no graphics material"},
+        {L"command zmProjectMaterialSetCmd CategoryUid=" + door + L" NoCategoryMaterialInstanceUid=abc",
+         L"zmProjectMaterialSetCmd: NoCategoryMaterialInstanceUid is no identity"},
+        {L"command zmViewMaterialSetCmd CategoryUid=门", L"zmViewMaterialSetCmd: CategoryUid names no category"},
+    };
+    const std::string modelData = m_pDoc->GetModelDataXml();
+    for (const Case& c : cases) {
+        std::ostringstream out;
+        std::wstring error;
+        EXPECT_EQ(JournalPlayer::PlayText(c.record + L"\n", m_folders->Root().Path(), out, &error), 1) << S(c.record);
+        EXPECT_EQ(error, c.error) << S(c.record);
+        EXPECT_EQ(m_pDoc->GetModelDataXml(), modelData) << S(c.record);
+    }
+}
+
 }  // namespace
