@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
-#include <cstdlib>
 #include <functional>
 
 #include "RichText/FamilyCaxaEditCaret.h"
 #include "FamilyCaxaEditorAttrib.h"
 #include "RichText/FamilyCaxaTextHelpers.h"
 #include "RichText/RichTextEditWidget.h"
+#include "Screenshots.h"
 #include "vexa/Services.h"
 #include "vexa/TextWindow.h"
 
@@ -321,12 +321,7 @@ TEST(RichTextPictureTest, LayoutDrawnOffscreenWithItsFrame) {
         for (int x = 0; x < image.width(); ++x) inked += qGray(image.pixel(x, y)) < 128;
     EXPECT_GT(inked, 1000) << "the text was drawn";
 
-    const std::string committed = std::string(VEXA_SOURCE_DIR) + "/docs/images/rich-text-layout.png";
-    const char* write = std::getenv("VEXA_WRITE_SCREENSHOTS");
-    if (write && std::string(write) == "1") {
-        ASSERT_TRUE(image.save(QString::fromStdString(committed), "PNG"));
-    }
-    EXPECT_EQ(QImage(QString::fromStdString(committed)).size(), image.size()) << "write it with VEXA_WRITE_SCREENSHOTS=1";
+    fixtures::SaveOrCheckScreenshot(image, "rich-text-layout.png");
 }
 
 }  // namespace
