@@ -12,6 +12,7 @@
 #include "fam/DisplayFilters.h"
 #include "tfam/Dimension.h"
 #include "tfam/FamilyManager.h"
+#include "tfam/Form.h"
 #include "tfam/Sketch.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/GraphicsElements.h"
@@ -202,6 +203,31 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
     // Sketch curves are made only on a sketch that exists.
     {L"Fam2DSketchLine", [](IElement*) {}},
     {L"Fam2DSketchArc", [](IElement*) {}},
+    // A form on no sketch has no body, but its own fields save and restore.
+    {L"FamExtrusion",
+     [](IElement* p) {
+         auto* pForm = p->QueryObject<tfam::FamExtrusion>();
+         pForm->SetIsSubstraction(true);
+         pForm->SetStartOffset(-12.5);
+         pForm->SetEndOffset(0.30000000000000004);
+     }},
+    {L"FamBlend",
+     [](IElement* p) {
+         auto* pForm = p->QueryObject<tfam::FamBlend>();
+         pForm->SetStartOffset(-1.5);
+         pForm->SetEndOffset(1e-17);
+         pForm->SetBottomVertexIndexPairArrayFromRevit({0, 1, 2, -3});
+         pForm->SetTopVertexIndexPairArrayFromRevit({3, 2});
+         pForm->SetUseVertexConnectionMapFromRevit(true);
+     }},
+    {L"FamRevolution",
+     [](IElement* p) {
+         auto* pForm = p->QueryObject<tfam::FamRevolution>();
+         pForm->SetStartAngle(0.1);
+         pForm->SetEndAngle(3.141592653589793);
+     }},
+    // Made only of forms that exist.
+    {L"FamCombinationForm", [](IElement* p) { p->QueryObject<tfam::FamForm>()->SetIsSubstraction(true); }},
 };
 
 // Fills the element and changes what every element has: its name and category.

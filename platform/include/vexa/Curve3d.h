@@ -7,12 +7,18 @@
 
 namespace vexa {
 
+// What a curve is, as callers that match curves by their points test it.
+enum CurveType : int { CT_Line = 0, CT_Arc = 1, CT_Ellipse = 2, CT_Other = 9 };
+
 class ICurve3d : public IObject {
 public:
     ~ICurve3d() override = default;
     virtual Vector3d GetStartPoint() const = 0;
     virtual Vector3d GetEndPoint() const = 0;
     virtual OwnerPtr<ICurve3d> Clone() const = 0;
+    virtual int GetCurveType() const { return CT_Other; }
+    // The point halfway along the curve's parameter; the chord's middle unless a kind knows better.
+    virtual Vector3d GetMiddlePoint() const { return (GetStartPoint() + GetEndPoint()) * 0.5; }
 };
 
 /*! A bounded straight segment. */
@@ -25,6 +31,7 @@ public:
     Vector3d GetStartPoint() const override { return m_start; }
     Vector3d GetEndPoint() const override { return m_end; }
     OwnerPtr<ICurve3d> Clone() const override { return NewOwnerPtr<ILine3d>(*this); }
+    int GetCurveType() const override { return CT_Line; }
     double GetLength() const { return (m_end - m_start).Length(); }
     // Unit direction from start to end.
     Vector3d GetDirection() const { return (m_end - m_start).Normalized(); }
@@ -54,6 +61,7 @@ public:
     Vector3d GetStartPoint() const override { return GetPointAtAngle(GetStartAngle()); }
     Vector3d GetEndPoint() const override { return GetPointAtAngle(GetEndAngle()); }
     OwnerPtr<ICurve3d> Clone() const override { return NewOwnerPtr<IArc3d>(*this); }
+    int GetCurveType() const override { return CT_Arc; }
 
     const Vector3d& GetCenter() const { return m_center; }
     // Unit vectors.
@@ -63,7 +71,7 @@ public:
     double GetRadius() const { return m_radius; }
     bool IsCircle() const { return IsFullTurn(); }
     Vector3d GetPointAtAngle(double angle) const;
-    Vector3d GetMiddlePoint() const { return GetPointAtAngle(GetAngleAt(0.5)); }
+    Vector3d GetMiddlePoint() const override { return GetPointAtAngle(GetAngleAt(0.5)); }
 
 private:
     Vector3d m_center;
@@ -90,6 +98,8 @@ public:
     Vector3d GetStartPoint() const override { return GetPointAtAngle(GetStartAngle()); }
     Vector3d GetEndPoint() const override { return GetPointAtAngle(GetEndAngle()); }
     OwnerPtr<ICurve3d> Clone() const override { return NewOwnerPtr<IEllipse3d>(*this); }
+    int GetCurveType() const override { return CT_Ellipse; }
+    Vector3d GetMiddlePoint() const override { return GetPointAtAngle(GetAngleAt(0.5)); }
 
     const Vector3d& GetCenter() const { return m_center; }
     const Vector3d& GetNormal() const { return m_normal; }

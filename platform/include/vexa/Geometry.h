@@ -16,6 +16,8 @@ constexpr double MATH_2PI = 2 * MATH_PI;
 constexpr double MATH_PI_6 = MATH_PI / 6;
 // Squared lengths below this are too small to model.
 constexpr double MIN_MODEL_SIZE = 1e-2;
+// Lengths beyond this are no model (millimetres: a hundred kilometres).
+constexpr double MAX_MODEL_SIZE = 1e8;
 // The bounds of an open extent, as view boxes open on a side use them.
 constexpr double MATH_INFINITY = std::numeric_limits<double>::infinity();
 constexpr double MATH_NEGINFINITY = -std::numeric_limits<double>::infinity();

@@ -1,0 +1,488 @@
+#include "tfam/Form.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <pugixml.hpp>
+
+#include "vexa/Curve3d.h"
+#include "vexa/Document.h"
+#include "vexa/Regenerator.h"
+#include "vexa/Services.h"
+
+namespace tfam {
+
+using namespace vexa;
+using namespace vexa::ElementXml;
+
+VEXA_REGISTER_ELEMENT_KIND(FamExtrusion);
+VEXA_REGISTER_ELEMENT_KIND(FamBlend);
+VEXA_REGISTER_ELEMENT_KIND(FamRevolution);
+VEXA_REGISTER_ELEMENT_KIND(FamCombinationForm);
+
+namespace {
+
+template <class T>
+T* ElementOfKind(const IDocument* pDocument, const ElementId& id) {
+    IElement* pElement = pDocument && id.IsValid() ? pDocument->GetElement(id) : nullptr;
+    return pElement ? pElement->QueryObject<T>() : nullptr;
+}
+
+std::wstring Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return StringUtil::ToWString(text);
+}
+
+std::wstring PointKey(const Vector3d& p) { return Number(p.X()) + L"," + Number(p.Y()) + L"," + Number(p.Z()) + L";"; }
+
+}  // namespace
+
+// A value the creators take: a finite number within the model's size.
+bool IsModelValue(double value) { return std::isfinite(value) && std::fabs(value) <= Constants::MAX_MODEL_SIZE; }
+
+// What a sketch's body depends on: its plane and each curve's place in the world.
+std::wstring SketchInputKey(const IDocument* pDocument, const ElementId& sketchId) {
+    const FamSketch* pSketch = ElementOfKind<FamSketch>(pDocument, sketchId);
+    const FamSketchPlane* pPlane = pSketch ? pSketch->GetSketchPlane() : nullptr;
+    if (!pPlane) return L"no sketch " + std::to_wstring(sketchId.AsInt64());
+    const Coordinate3d& cs = pPlane->GetPlane();
+    std::wstring key = L"sketch " + std::to_wstring(sketchId.AsInt64()) + L":" + PointKey(cs.GetOrigin()) +
+                       PointKey(cs.GetX()) + PointKey(cs.GetY());
+    for (const FamSketchCurve* pCurve : pSketch->GetCurves()) {
+        OwnerPtr<ICurve3d> opCurve = pCurve->GetCurve().GetCurve3d(pDocument);
+        key += L"c" + std::to_wstring(pCurve->GetElementId().AsInt64()) + (pCurve->IsAxis() ? L"a" : L"") + L":";
+        if (!opCurve) continue;
+        key += std::to_wstring(opCurve->GetCurveType()) + L":" + PointKey(opCurve->GetStartPoint()) +
+               PointKey(opCurve->GetMiddlePoint()) + PointKey(opCurve->GetEndPoint());
+        if (const auto* pArc = dynamic_cast<const IArc3d*>(opCurve.get()))
+            key += PointKey(pArc->GetCenter()) + PointKey(pArc->GetNormal());
+    }
+    return key;
+}
+
+namespace {
+
+// The curves and planes a body is made of do not refer to it: after any change every form
+// regenerates, each after its inputs, and records the names a new body brings.
+void MarkForms(IDocument* pDocument, const std::vector<ElementId>&) {
+    for (FamForm* pForm : pDocument->GetElementsOf<FamForm>()) pDocument->GetRegenerator()->RegenerateElement(pForm->GetElementId());
+}
+
+struct FormPassRegistration {
+    FormPassRegistration() { IRegenerator::AddRegenerationPass(MarkForms); }
+    ~FormPassRegistration() { IRegenerator::RemoveRegenerationPass(MarkForms); }
+};
+const FormPassRegistration s_formPass;
+
+}  // namespace
+
+// ---- TopologyNames ----
+
+GraphicsNodeId TopologyNames::Find(const std::wstring& name) const {
+    auto it = m_ids.find(name);
+    return it == m_ids.end() ? GraphicsNodeId() : GraphicsNodeId(it->second);
+}
+
+GraphicsNodeId TopologyNames::Add(const std::wstring& name) {
+    auto it = m_ids.find(name);
+    if (it != m_ids.end()) return GraphicsNodeId(it->second);
+    m_ids[name] = m_next;
+    return GraphicsNodeId(m_next++);
+}
+
+std::wstring TopologyNames::NameOf(const GraphicsNodeId& id) const {
+    for (const auto& [name, value] : m_ids)
+        if (value == id.AsInt64()) return name;
+    return std::wstring();
+}
+
+std::wstring TopologyNames::ToText() const {
+    std::wstring text = L"next=" + std::to_wstring(m_next);
+    for (const auto& [name, id] : m_ids) text += L";" + name + L"=" + std::to_wstring(id);
+    return text;
+}
+
+bool TopologyNames::FromText(const std::wstring& text) {
+    TopologyNames read;
+    read.m_next = 2;
+    size_t at = 0;
+    bool first = true;
+    while (at < text.size()) {
+        size_t end = text.find(L';', at);
+        if (end == std::wstring::npos) end = text.size();
+        const std::wstring item = text.substr(at, end - at);
+        at = end + 1;
+        const size_t eq = item.rfind(L'=');
+        if (eq == std::wstring::npos || eq == 0) return false;
+        wchar_t* pEnd = nullptr;
+        const long long value = std::wcstoll(item.c_str() + eq + 1, &pEnd, 10);
+        if (!pEnd || *pEnd || eq + 1 == item.size() || value < 2) return false;
+        const std::wstring name = item.substr(0, eq);
+        if (first && name == L"next") read.m_next = value;
+        else read.m_ids[name] = value;
+        first = false;
+    }
+    for (const auto& entry : read.m_ids)
+        if (entry.second >= read.m_next) return false;
+    *this = read;
+    return true;
+}
+
+// ---- FamForm ----
+
+std::wstring FamForm::GetBodyKey() const { return GetInputKey() + L"|" + m_names.ToText(); }
+
+const FamForm::Cache& FamForm::GetCache() const {
+    const std::wstring key = GetBodyKey();
+    if (m_pCache && m_pCache->key == key) return *m_pCache;
+    auto pCache = std::make_shared<Cache>();
+    pCache->key = key;
+    pCache->built = BuildBody(m_names);
+    if (pCache->built.pBody) {
+        OwnerPtr<IGraphicsElementShape> opShape = IGraphicsElementShape::Create();
+        opShape->SetElementId(GetElementId());
+        opShape->AddChild(pCache->built.pBody->GetGraphicsBRepBody()->Clone());
+        pCache->pShape = std::shared_ptr<const IGraphicsElementShape>(opShape.ReleaseOwnership());
+    }
+    m_pCache = pCache;
+    return *m_pCache;
+}
+
+const IGraphicsBRepBody* FamForm::GetGraphicsBRepBody() const {
+    const Cache& cache = GetCache();
+    return cache.built.pBody ? cache.built.pBody->GetGraphicsBRepBody() : nullptr;
+}
+
+std::shared_ptr<const FormBody> FamForm::GetFormBody() const { return GetCache().built.pBody; }
+
+std::wstring FamForm::GetErrorText() const { return GetCache().built.error; }
+
+bool FamForm::SetIsSubstraction(bool isVoid) { return SetField(m_isSubstraction, isVoid); }
+
+const IGraphicsElementShape* FamForm::GetElementModelShape() const {
+    if (!GetDocument()) return nullptr;
+    return GetCache().pShape.get();
+}
+
+void FamForm::Regenerate() {
+    if (!GetDocument()) return;
+    std::shared_ptr<const Cache> pCache;
+    GetCache();
+    pCache = m_pCache;
+    if (pCache->built.names == m_names) return;
+    if (!SetField(m_names, pCache->built.names)) return;
+    // The names are those the body was made with: it stays as it is.
+    auto pRekeyed = std::make_shared<Cache>(*pCache);
+    pRekeyed->key = GetBodyKey();
+    m_pCache = pRekeyed;
+}
+
+bool FamForm::RefuseUnbuilt(IDocument* pDocument, FamForm* pForm) {
+    if (!pForm) return true;
+    if (pForm->GetFormBody()) {
+        pForm->Regenerate();
+        return false;
+    }
+    DBG_WARN(L"形体无法生成: " + pForm->GetErrorText(), L"tfam", L"2026-12-27");
+    pDocument->DeleteElement(pForm->GetElementId());
+    return true;
+}
+
+void FamForm::WriteFields(pugi::xml_node& node) const {
+    if (m_isSubstraction) WriteBool(node, "void", m_isSubstraction);
+    WriteText(node, "topologyNames", m_names.ToText());
+}
+
+bool FamForm::ReadFields(const Reader& node) {
+    std::wstring names;
+    if (!ReadBool(node, "void", m_isSubstraction) || !ReadText(node, "topologyNames", names))
+        return false;
+    return names.empty() || m_names.FromText(names);
+}
+
+// ---- FamGeneralForm ----
+
+ElementId FamGeneralForm::GetAssociatedPlaneId() const {
+    const std::vector<ElementId> sketches = GetSketchIds();
+    const FamSketch* pSketch = sketches.empty() ? nullptr : ElementOfKind<FamSketch>(GetDocument(), sketches.front());
+    return pSketch ? pSketch->GetSketchPlaneId() : ElementId();
+}
+
+std::vector<ElementId> FamGeneralForm::GetSketchCurveIds() const {
+    std::vector<ElementId> ids;
+    for (const ElementId& sketchId : GetSketchIds())
+        if (const FamSketch* pSketch = ElementOfKind<FamSketch>(GetDocument(), sketchId))
+            for (const FamSketchCurve* pCurve : pSketch->GetCurves())
+                if (!pCurve->IsAxis()) ids.push_back(pCurve->GetElementId());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// ---- FamExtrusion ----
+
+FamExtrusion* FamExtrusion::Create(IDocument* pDocument, const ElementId& sketchId, double startOffset,
+                                   double endOffset) {
+    const FamSketch* pSketch = ElementOfKind<FamSketch>(pDocument, sketchId);
+    DBG_WARN_AND_RETURN_UNLESS(pSketch, nullptr, L"pSketch无效", L"tfam", L"2026-12-27");
+    DBG_WARN_AND_RETURN_UNLESS(IsModelValue(startOffset) && IsModelValue(endOffset), nullptr, L"拉伸的偏移无效",
+                               L"tfam", L"2026-12-27");
+    DBG_WARN_AND_RETURN_UNLESS(std::fabs(endOffset - startOffset) > Constants::LENGTH_EPS, nullptr, L"拉伸厚度为零",
+                               L"tfam", L"2026-12-27");
+    std::vector<SketchPolygon> polygons;
+    DBG_WARN_AND_RETURN_UNLESS(pSketch->GetPolygons(polygons) == ESS_Closed, nullptr, L"草图轮廓不封闭", L"tfam",
+                               L"2026-12-27");
+    OwnerPtr<FamExtrusion> opForm = NewOwnerPtr<FamExtrusion>();
+    opForm->m_sketchId = sketchId;
+    opForm->m_start = startOffset;
+    opForm->m_end = endOffset;
+    FamExtrusion* pForm = pDocument->AddElementOf(std::move(opForm));
+    if (RefuseUnbuilt(pDocument, pForm)) return nullptr;
+    return pForm;
+}
+
+bool FamExtrusion::SetStartOffset(double offset) { return IsModelValue(offset) && SetField(m_start, offset); }
+bool FamExtrusion::SetEndOffset(double offset) { return IsModelValue(offset) && SetField(m_end, offset); }
+
+ElementId FamExtrusion::GetSketchIdOfFace(const GraphicsNodeId& faceId) const {
+    std::shared_ptr<const FormBody> pBody = GetFormBody();
+    const FormBody::Face* pFace = pBody ? pBody->FindFace(faceId) : nullptr;
+    if (!pFace || pFace->name.rfind(L"side:", 0) != 0) return ElementId();
+    return m_sketchId;
+}
+
+std::vector<ElementId> FamExtrusion::GetReferencedIds() const { return ValidElementIds({m_sketchId}); }
+
+std::wstring FamExtrusion::GetInputKey() const {
+    return L"extrusion " + Number(m_start) + L" " + Number(m_end) + L" " + SketchInputKey(GetDocument(), m_sketchId);
+}
+
+void FamExtrusion::WriteFields(pugi::xml_node& node) const {
+    FamForm::WriteFields(node);
+    WriteId(node, "sketch", m_sketchId);
+    WriteDouble(node, "startOffset", m_start);
+    WriteDouble(node, "endOffset", m_end);
+}
+
+bool FamExtrusion::ReadFields(const Reader& node) {
+    return FamForm::ReadFields(node) && ReadId(node, "sketch", m_sketchId) && ReadDouble(node, "startOffset", m_start) &&
+           ReadDouble(node, "endOffset", m_end);
+}
+
+// ---- FamBlend ----
+
+namespace {
+
+bool HasClosedLoops(const FamSketch* pSketch) {
+    std::vector<SketchPolygon> polygons;
+    return pSketch && pSketch->GetPolygons(polygons) == ESS_Closed;
+}
+
+void WriteInts(pugi::xml_node& node, const char* name, const std::vector<int>& values) {
+    if (values.empty()) return;
+    std::wstring text;
+    for (int v : values) text += (text.empty() ? L"" : L" ") + std::to_wstring(v);
+    WriteText(node, name, text);
+}
+
+bool ReadInts(const Reader& node, const char* name, std::vector<int>& values) {
+    std::wstring text;
+    if (!ReadText(node, name, text)) return false;
+    values.clear();
+    const wchar_t* p = text.c_str();
+    while (*p) {
+        wchar_t* pEnd = nullptr;
+        const long value = std::wcstol(p, &pEnd, 10);
+        if (pEnd == p) return false;
+        values.push_back(static_cast<int>(value));
+        p = pEnd;
+        while (*p == L' ') ++p;
+    }
+    return true;
+}
+
+}  // namespace
+
+FamBlend* FamBlend::Create(IDocument* pDocument, const ElementId& topSketchId, const ElementId& bottomSketchId,
+                           double startOffset, double endOffset) {
+    const FamSketch* pTop = ElementOfKind<FamSketch>(pDocument, topSketchId);
+    const FamSketch* pBottom = ElementOfKind<FamSketch>(pDocument, bottomSketchId);
+    DBG_WARN_AND_RETURN_UNLESS(pTop && pBottom && topSketchId != bottomSketchId, nullptr, L"融合的草图无效", L"tfam",
+                               L"2026-12-27");
+    DBG_WARN_AND_RETURN_UNLESS(IsModelValue(startOffset) && IsModelValue(endOffset), nullptr, L"融合的偏移无效",
+                               L"tfam", L"2026-12-27");
+    DBG_WARN_AND_RETURN_UNLESS(HasClosedLoops(pTop) && HasClosedLoops(pBottom), nullptr, L"草图轮廓不封闭", L"tfam",
+                               L"2026-12-27");
+    OwnerPtr<FamBlend> opForm = NewOwnerPtr<FamBlend>();
+    opForm->m_topSketchId = topSketchId;
+    opForm->m_bottomSketchId = bottomSketchId;
+    opForm->m_start = startOffset;
+    opForm->m_end = endOffset;
+    FamBlend* pForm = pDocument->AddElementOf(std::move(opForm));
+    if (RefuseUnbuilt(pDocument, pForm)) return nullptr;
+    return pForm;
+}
+
+bool FamBlend::SetStartOffset(double offset) { return IsModelValue(offset) && SetField(m_start, offset); }
+bool FamBlend::SetEndOffset(double offset) { return IsModelValue(offset) && SetField(m_end, offset); }
+bool FamBlend::SetBottomVertexIndexPairArrayFromRevit(const std::vector<int>& pairs) { return SetField(m_bottomPairs, pairs); }
+bool FamBlend::SetTopVertexIndexPairArrayFromRevit(const std::vector<int>& pairs) { return SetField(m_topPairs, pairs); }
+bool FamBlend::SetUseVertexConnectionMapFromRevit(bool use) { return SetField(m_useMap, use); }
+
+std::vector<ElementId> FamBlend::GetReferencedIds() const { return ValidElementIds({m_bottomSketchId, m_topSketchId}); }
+
+std::wstring FamBlend::GetInputKey() const {
+    return L"blend " + Number(m_start) + L" " + Number(m_end) + L" " + SketchInputKey(GetDocument(), m_bottomSketchId) +
+           L" " + SketchInputKey(GetDocument(), m_topSketchId);
+}
+
+void FamBlend::WriteFields(pugi::xml_node& node) const {
+    FamForm::WriteFields(node);
+    WriteId(node, "bottomSketch", m_bottomSketchId);
+    WriteId(node, "topSketch", m_topSketchId);
+    WriteDouble(node, "startOffset", m_start);
+    WriteDouble(node, "endOffset", m_end);
+    WriteInts(node, "bottomPairs", m_bottomPairs);
+    WriteInts(node, "topPairs", m_topPairs);
+    if (m_useMap) WriteBool(node, "useVertexMap", m_useMap);
+}
+
+bool FamBlend::ReadFields(const Reader& node) {
+    return FamForm::ReadFields(node) && ReadId(node, "bottomSketch", m_bottomSketchId) &&
+           ReadId(node, "topSketch", m_topSketchId) && ReadDouble(node, "startOffset", m_start) &&
+           ReadDouble(node, "endOffset", m_end) && ReadInts(node, "bottomPairs", m_bottomPairs) &&
+           ReadInts(node, "topPairs", m_topPairs) && ReadBool(node, "useVertexMap", m_useMap);
+}
+
+// ---- FamRevolution ----
+
+FamRevolution* FamRevolution::Create(IDocument* pDocument, const ElementId& sketchId, double startAngle,
+                                     double endAngle) {
+    const FamSketch* pSketch = ElementOfKind<FamSketch>(pDocument, sketchId);
+    DBG_WARN_AND_RETURN_UNLESS(pSketch, nullptr, L"pSketch无效", L"tfam", L"2026-12-27");
+    DBG_WARN_AND_RETURN_UNLESS(std::isfinite(startAngle) && std::isfinite(endAngle) &&
+                                   std::fabs(endAngle - startAngle) <= Constants::MATH_2PI + Constants::ANGLE_EPS,
+                               nullptr, L"旋转的角度无效", L"tfam", L"2026-12-27");
+    DBG_WARN_AND_RETURN_UNLESS(std::fabs(endAngle - startAngle) > Constants::ANGLE_EPS, nullptr, L"旋转角度为零", L"tfam",
+                               L"2026-12-27");
+    DBG_WARN_AND_RETURN_UNLESS(HasClosedLoops(pSketch), nullptr, L"草图轮廓不封闭", L"tfam", L"2026-12-27");
+    OwnerPtr<FamRevolution> opForm = NewOwnerPtr<FamRevolution>();
+    opForm->m_sketchId = sketchId;
+    opForm->m_start = startAngle;
+    opForm->m_end = endAngle;
+    DBG_WARN_AND_RETURN_UNLESS(ElementOfKind<FamSketchCurve>(pDocument, [&] {
+                                   for (const FamSketchCurve* pCurve : pSketch->GetCurves())
+                                       if (pCurve->IsAxis()) return pCurve->GetElementId();
+                                   return ElementId();
+                               }()),
+                               nullptr, L"旋转草图没有轴线", L"tfam", L"2026-12-27");
+    FamRevolution* pForm = pDocument->AddElementOf(std::move(opForm));
+    if (RefuseUnbuilt(pDocument, pForm)) return nullptr;
+    return pForm;
+}
+
+ElementId FamRevolution::GetAxisCurveId() const {
+    const FamSketch* pSketch = ElementOfKind<FamSketch>(GetDocument(), m_sketchId);
+    if (!pSketch) return ElementId();
+    for (const FamSketchCurve* pCurve : pSketch->GetCurves())
+        if (pCurve->IsAxis() && dynamic_cast<const ILine2d*>(pCurve->GetCurve2d())) return pCurve->GetElementId();
+    return ElementId();
+}
+
+bool FamRevolution::SetStartAngle(double angle) { return std::isfinite(angle) && SetField(m_start, angle); }
+bool FamRevolution::SetEndAngle(double angle) { return std::isfinite(angle) && SetField(m_end, angle); }
+
+bool FamRevolution::RegenerateCenterSketch(IDocument* pDocument) {
+    if (!pDocument || pDocument != GetDocument() || !GetAxisCurveId().IsValid()) return false;
+    pDocument->GetRegenerator()->RegenerateElement(GetElementId());
+    return GetFormBody() != nullptr;
+}
+
+std::vector<ElementId> FamRevolution::GetReferencedIds() const { return ValidElementIds({m_sketchId}); }
+
+std::wstring FamRevolution::GetInputKey() const {
+    return L"revolution " + Number(m_start) + L" " + Number(m_end) + L" " + SketchInputKey(GetDocument(), m_sketchId);
+}
+
+void FamRevolution::WriteFields(pugi::xml_node& node) const {
+    FamForm::WriteFields(node);
+    WriteId(node, "sketch", m_sketchId);
+    WriteDouble(node, "startAngle", m_start);
+    WriteDouble(node, "endAngle", m_end);
+}
+
+bool FamRevolution::ReadFields(const Reader& node) {
+    return FamForm::ReadFields(node) && ReadId(node, "sketch", m_sketchId) && ReadDouble(node, "startAngle", m_start) &&
+           ReadDouble(node, "endAngle", m_end);
+}
+
+// ---- FamCombinationForm ----
+
+FamCombinationForm* FamCombinationForm::Create(IDocument* pDocument, const ElementId& firstId,
+                                               const ElementId& secondId, int operation) {
+    DBG_WARN_AND_RETURN_UNLESS(ElementOfKind<FamForm>(pDocument, firstId) && ElementOfKind<FamForm>(pDocument, secondId) &&
+                                   firstId != secondId,
+                               nullptr, L"组合的形体无效", L"tfam", L"2026-12-27");
+    DBG_WARN_AND_RETURN_UNLESS(operation == static_cast<int>(BooleanOperationTypes::Join) ||
+                                   operation == static_cast<int>(BooleanOperationTypes::Cut),
+                               nullptr, L"布尔运算类型无效", L"tfam", L"2026-12-27");
+    OwnerPtr<FamCombinationForm> opForm = NewOwnerPtr<FamCombinationForm>();
+    opForm->m_first = firstId;
+    opForm->m_second = secondId;
+    opForm->m_operation = operation;
+    FamCombinationForm* pForm = pDocument->AddElementOf(std::move(opForm));
+    if (pForm) pForm->Regenerate();
+    return pForm;
+}
+
+std::vector<ElementId> FamCombinationForm::GetReferencedIds() const { return ValidElementIds({m_first, m_second}); }
+
+std::wstring FamCombinationForm::GetInputKey() const {
+    std::wstring key = L"combination " + std::to_wstring(m_operation);
+    for (const ElementId& id : {m_first, m_second}) {
+        const FamForm* pMember = ElementOfKind<FamForm>(GetDocument(), id);
+        key += L" [" + std::to_wstring(id.AsInt64()) + L" " +
+               (pMember ? (pMember->IsSubstraction() ? L"void " : L"solid ") + pMember->GetBodyKey() : L"none") + L"]";
+    }
+    return key;
+}
+
+void FamCombinationForm::WriteFields(pugi::xml_node& node) const {
+    FamForm::WriteFields(node);
+    WriteId(node, "first", m_first);
+    WriteId(node, "second", m_second);
+    WriteInt(node, "operation", m_operation);
+}
+
+bool FamCombinationForm::ReadFields(const Reader& node) {
+    return FamForm::ReadFields(node) && ReadId(node, "first", m_first) && ReadId(node, "second", m_second) &&
+           ReadInt(node, "operation", m_operation);
+}
+
+// ---- FamFormUtility ----
+
+OwnerPtr<IGraphicsNodeReference> FamFormUtility::GetOriginNodeReference(const FamForm* pForm,
+                                                                        const GraphicsNodeId& faceId) {
+    if (!pForm) return nullptr;
+    std::shared_ptr<const FormBody> pBody = pForm->GetFormBody();
+    const FormBody::Face* pFace = pBody ? pBody->FindFace(faceId) : nullptr;
+    if (!pFace) return nullptr;
+    // "side:<curve id>", or a member's side "<member id>/side:<curve id>".
+    const size_t at = pFace->name.find(L"side:");
+    if (at != std::wstring::npos && (at == 0 || pFace->name[at - 1] == L'/')) {
+        const long long curveId = std::wcstoll(pFace->name.c_str() + at + 5, nullptr, 10);
+        if (ElementOfKind<FamSketchCurve>(pForm->GetDocument(), ElementId(curveId)))
+            return IGraphicsNodeReference::Create(ElementId(curveId), {FamSketchCurve::GetGraphicsNodeId()}, GNRT_Node);
+    }
+    return IGraphicsNodeReference::Create(pForm->GetElementId(), {TopologyNames::BodyNodeId, faceId}, GNRT_Node);
+}
+
+std::vector<FamForm*> FamFormUtility::GetForms(const IDocument* pDocument) {
+    if (!pDocument) return {};
+    std::vector<FamForm*> forms = pDocument->GetElementsOf<FamForm>();
+    std::sort(forms.begin(), forms.end(),
+              [](const FamForm* a, const FamForm* b) { return a->GetElementId() < b->GetElementId(); });
+    return forms;
+}
+
+}  // namespace tfam
