@@ -62,6 +62,27 @@ TEST_F(ModelGeometryJournalTest, PrintElementsGivesEachElementsGeometry) {
               "element 14 Fam2DSketchLine \"\": line (0, 10, 0) (0, 0, 0) on 10 sketch 11\n");
 }
 
+TEST_F(ModelGeometryJournalTest, PrintElementsGivesAPathWithItsCurves) {
+    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pDoc, L"path");
+    tfam::FamPath3d* pPath = tfam::FamPath3d::Create(m_pDoc);  // 4
+    pPath->SetName(L"路径");
+    const ElementId path = pPath->GetElementId();
+    tfam::Fam3DSketchLine::Create(m_pDoc, path, {0, 0, 0}, {0, 0, 300}, 0);                              // 5
+    tfam::Fam3DSketchArc::Create(m_pDoc, path, {100, 0, 300}, {0, 0, 300}, {100, 0, 400}, true, 0);      // 6
+    tfam::FamPath3d::Create(m_pDoc);                                                                     // 7
+    op->Commit();
+
+    const fixtures::Replay replay = fixtures::PlayJournal(L"print elements\n", L".");
+    EXPECT_EQ(replay.failedLine, 0) << replay.error;
+    EXPECT_EQ(replay.out,
+              "element 1 FamilySettings \"\"\n"
+              "element 2 Level \"标高 1\": elevation 0\n"
+              "element 4 FamPath3d \"路径\": curves [5 6]\n"
+              "element 5 Fam3DSketchLine \"\": line (0, 0, 0) (0, 0, 300) free path 4\n"
+              "element 6 Fam3DSketchArc \"\": arc (0, 0, 300) (100, 0, 400) centre (100, 0, 300) radius 100 free path 4\n"
+              "element 7 FamPath3d \"\": curves []\n");
+}
+
 TEST_F(ModelGeometryJournalTest, AJournalPointSnapsAsAClickDoes) {
     OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pDoc, L"planes");
     AddPlane(L"左", -450);

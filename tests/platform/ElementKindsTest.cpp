@@ -202,6 +202,14 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
     // Sketch curves are made only on a sketch that exists.
     {L"Fam2DSketchLine", [](IElement*) {}},
     {L"Fam2DSketchArc", [](IElement*) {}},
+    {L"FamPath3d", [](IElement* p) {
+         auto* pPath = static_cast<tfam::FamPath3d*>(p);
+         pPath->SetOwnerFormId(kSelf);
+         pPath->SetSwitchedOn(false);
+     }},
+    // Path curves are made only in a path that exists.
+    {L"Fam3DSketchLine", [](IElement*) {}},
+    {L"Fam3DSketchArc", [](IElement*) {}},
 };
 
 // Fills the element and changes what every element has: its name and category.

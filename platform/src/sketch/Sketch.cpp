@@ -42,6 +42,9 @@ VEXA_REGISTER_ELEMENT_KIND(FamSketchPlane);
 VEXA_REGISTER_ELEMENT_KIND(FamSketch);
 VEXA_REGISTER_ELEMENT_KIND(Fam2DSketchLine);
 VEXA_REGISTER_ELEMENT_KIND(Fam2DSketchArc);
+VEXA_REGISTER_ELEMENT_KIND(FamPath3d);
+VEXA_REGISTER_ELEMENT_KIND(Fam3DSketchLine);
+VEXA_REGISTER_ELEMENT_KIND(Fam3DSketchArc);
 
 namespace {
 
@@ -90,6 +93,22 @@ bool FamSketchPlane::ReadFields(const Reader& node) {
     return true;
 }
 
+// ---- FamSketchBase ----
+
+bool FamSketchBase::SetOwnerFormId(const ElementId& id) { return SetField(m_ownerFormId, id); }
+bool FamSketchBase::SetSwitchedOn(bool on) { return SetField(m_switchedOn, on); }
+
+std::vector<ElementId> FamSketchBase::GetReferencedIds() const { return ValidElementIds({m_ownerFormId}); }
+
+void FamSketchBase::WriteFields(pugi::xml_node& node) const {
+    if (m_ownerFormId.IsValid()) WriteId(node, "ownerForm", m_ownerFormId);
+    if (!m_switchedOn) WriteBool(node, "switchedOn", m_switchedOn);
+}
+
+bool FamSketchBase::ReadFields(const Reader& node) {
+    return ReadId(node, "ownerForm", m_ownerFormId) && ReadBool(node, "switchedOn", m_switchedOn);
+}
+
 // ---- FamSketch ----
 
 FamSketch* FamSketch::Create(IDocument* pDocument, const ElementId& sketchPlaneId) {
@@ -103,9 +122,6 @@ FamSketch* FamSketch::Create(IDocument* pDocument, const ElementId& sketchPlaneI
 const FamSketchPlane* FamSketch::GetSketchPlane() const {
     return ElementOfKind<FamSketchPlane>(GetDocument(), m_sketchPlaneId);
 }
-
-bool FamSketch::SetOwnerFormId(const ElementId& id) { return SetField(m_ownerFormId, id); }
-bool FamSketch::SetSwitchedOn(bool on) { return SetField(m_switchedOn, on); }
 
 std::vector<FamSketchCurve*> FamSketch::GetCurves() const {
     std::vector<FamSketchCurve*> curves;
@@ -162,17 +178,35 @@ EnSketchState FamSketch::GetPolygons(std::vector<SketchPolygon>& polygons) const
     return allClosed ? ESS_Closed : ESS_Open;
 }
 
-std::vector<ElementId> FamSketch::GetReferencedIds() const { return ValidElementIds({m_sketchPlaneId, m_ownerFormId}); }
+std::vector<ElementId> FamSketch::GetReferencedIds() const {
+    return ValidElementIds({m_sketchPlaneId, GetOwnerFormId()});
+}
 
 void FamSketch::WriteFields(pugi::xml_node& node) const {
     WriteId(node, "sketchPlane", m_sketchPlaneId);
-    if (m_ownerFormId.IsValid()) WriteId(node, "ownerForm", m_ownerFormId);
-    if (!m_switchedOn) WriteBool(node, "switchedOn", m_switchedOn);
+    FamSketchBase::WriteFields(node);
 }
 
 bool FamSketch::ReadFields(const Reader& node) {
-    return ReadId(node, "sketchPlane", m_sketchPlaneId) && ReadId(node, "ownerForm", m_ownerFormId) &&
-           ReadBool(node, "switchedOn", m_switchedOn);
+    return ReadId(node, "sketchPlane", m_sketchPlaneId) && FamSketchBase::ReadFields(node);
+}
+
+// ---- FamPath3d ----
+
+FamPath3d* FamPath3d::Create(IDocument* pDocument) {
+    if (!pDocument) return nullptr;
+    return pDocument->AddElementOf(NewOwnerPtr<FamPath3d>());
+}
+
+std::vector<Fam3DSketchCurve*> FamPath3d::GetCurves() const {
+    std::vector<Fam3DSketchCurve*> curves;
+    const IDocument* pDocument = GetDocument();
+    if (!pDocument) return curves;
+    for (const ElementId& id : pDocument->GetReferringIds(GetElementId())) {
+        auto* pCurve = ElementOfKind<Fam3DSketchCurve>(pDocument, id);
+        if (pCurve && pCurve->GetSketchId() == GetElementId()) curves.push_back(pCurve);
+    }
+    return curves;
 }
 
 // ---- FamSketchCurve ----
@@ -196,6 +230,16 @@ FamSketchCurve* FamSketchCurve::AddToSketch(IDocument* pDocument, OwnerPtr<FamSk
     opCurve->m_sketchId = sketchId;
     opCurve->m_curve = ElementCurve(sketchPlaneId, std::move(opCurve2d));
     opCurve->m_isAxis = isAxis;
+    return static_cast<FamSketchCurve*>(pDocument->AddElement(OwnerPtr<IElement>(std::move(opCurve))));
+}
+
+FamSketchCurve* FamSketchCurve::AddToPath(IDocument* pDocument, OwnerPtr<FamSketchCurve> opCurve,
+                                          const ElementId& pathId, OwnerPtr<ICurve3d> opCurve3d) {
+    DBG_WARN_AND_RETURN_UNLESS(opCurve3d, nullptr, L"路径曲线无法构成", L"tfam", L"2026-12-27");
+    DBG_WARN_AND_RETURN_UNLESS(ElementOfKind<FamPath3d>(pDocument, pathId), nullptr, L"pPath3d无效", L"tfam",
+                               L"2026-12-27");
+    opCurve->m_sketchId = pathId;
+    opCurve->m_curve = ElementCurve(std::move(opCurve3d));
     return static_cast<FamSketchCurve*>(pDocument->AddElement(OwnerPtr<IElement>(std::move(opCurve))));
 }
 
@@ -225,11 +269,15 @@ std::vector<ElementId> FamSketchCurve::GetReferencedIds() const {
 void FamSketchCurve::WriteFields(pugi::xml_node& node) const {
     WriteId(node, "sketch", m_sketchId);
     m_curve.Write(node);
-    if (m_isAxis) WriteBool(node, "axis", m_isAxis);
+    // Not "axis": arcs and ellipses keep their axis vector under that name.
+    if (m_isAxis) WriteBool(node, "isAxis", m_isAxis);
 }
 
 bool FamSketchCurve::ReadFields(const Reader& node) {
-    return ReadId(node, "sketch", m_sketchId) && m_curve.Read(node) && ReadBool(node, "axis", m_isAxis);
+    if (!ReadId(node, "sketch", m_sketchId) || !m_curve.Read(node) || !ReadBool(node, "isAxis", m_isAxis)) return false;
+    // Files written before the flag was renamed keep it on straight lines as "axis".
+    const bool straight = dynamic_cast<const ILine2d*>(m_curve.GetCurve2d()) != nullptr;
+    return !straight || m_isAxis || ReadBool(node, "axis", m_isAxis);
 }
 
 Fam2DSketchLine* Fam2DSketchLine::Make(IDocument* pDocument, const ElementId& sketchId, const ElementId& sketchPlaneId,
@@ -283,6 +331,37 @@ Fam2DSketchArc* Fam2DSketchArc::Create(IDocument* pDocument, const ElementId& sk
         pDocument, NewOwnerPtr<Fam2DSketchArc>(), sketchId, sketchPlaneId,
         IArc2d::Create(cs.GetLocalPointXY(center), radius, start, finish, mirrored ? !counterClockwise : counterClockwise),
         false));
+}
+
+Fam3DSketchLine* Fam3DSketchLine::Create(IDocument* pDocument, const ElementId& pathId, const Vector3d& start,
+                                         const Vector3d& end, int) {
+    return static_cast<Fam3DSketchLine*>(
+        AddToPath(pDocument, NewOwnerPtr<Fam3DSketchLine>(), pathId, ILine3d::Create(start, end)));
+}
+
+Fam3DSketchArc* Fam3DSketchArc::Create(IDocument* pDocument, const ElementId& pathId, const Vector3d& center,
+                                       const Vector3d& start, const Vector3d& end, bool counterClockwise, int) {
+    OwnerPtr<IArc3d> opArc;
+    const Vector3d toStart = start - center, toEnd = end - center;
+    const Vector3d normal = toStart.Cross(toEnd);
+    // Points on one line with the centre leave the plane open: refused rather than guessed.
+    if (IsFinite(normal) && toStart.Length() > Constants::LENGTH_EPS && toEnd.Length() > Constants::LENGTH_EPS &&
+        normal.Length() > Constants::ANGLE_EPS * toStart.Length() * toEnd.Length()) {
+        const Vector3d x = toStart.Normalized();
+        const Vector3d y = normal.Normalized().Cross(x);
+        opArc = IArc3d::Create(center, normal, toStart, toStart.Length(), 0, std::atan2(toEnd.Dot(y), toEnd.Dot(x)),
+                               counterClockwise);
+    }
+    return static_cast<Fam3DSketchArc*>(AddToPath(pDocument, NewOwnerPtr<Fam3DSketchArc>(), pathId, std::move(opArc)));
+}
+
+Fam3DSketchArc* Fam3DSketchArc::Create(IDocument* pDocument, const ElementId& pathId, const Vector3d& center,
+                                       const Vector3d& xDirection, const Vector3d& yDirection, double radius,
+                                       double startAngle, double endAngle, bool counterClockwise, int) {
+    return static_cast<Fam3DSketchArc*>(
+        AddToPath(pDocument, NewOwnerPtr<Fam3DSketchArc>(), pathId,
+                  IArc3d::Create(center, xDirection.Cross(yDirection), xDirection, radius, startAngle, endAngle,
+                                 counterClockwise)));
 }
 
 // ---- FamCurrentSketch ----
