@@ -261,7 +261,8 @@ TEST_F(ModelDataTest, AFamilyOfTheEarlierWriterOpensWithTheValuesItHolds) {
                                 L"FamSketch", L"Fam2DSketchLine", L"Fam2DSketchArc", L"InstanceType",
                                 L"FamDistanceConstraint", L"FamMultiDistanceDimension", L"FamAngleConstraint",
                                 L"FamRadiusConstraint", L"FamDiameterConstraint", L"GraphicsMaterial", L"LineType",
-                                L"FamPath3d", L"Fam3DSketchLine", L"Fam3DSketchArc"})
+                                L"FamPath3d", L"Fam3DSketchLine", L"Fam3DSketchArc", L"Fam2DSketchEllipse",
+                                L"Fam2DSketchNurbs"})
         known.erase(kind);
     EXPECT_EQ(KindsOf(pDocument), known);
 

@@ -45,6 +45,10 @@ public:
     vexa::ElementId GetHostPlaneId() const { return m_hostPlaneId; }
     vexa::ElementId GetOwnerFormId() const { return m_ownerFormId; }
     bool SetOwnerFormId(const vexa::ElementId& id);
+    /*! The sketch drawn on the plane, as handed to it; invalid while it was given none or once that
+        sketch is gone. Not among its referenced ids: the sketch depends on the plane. */
+    vexa::ElementId GetSketchId() const;
+    bool SetSketchId(const vexa::ElementId& id);
     vexa::Coordinate3d GetPlaneCoordinate3d() const override { return m_plane; }
 
     std::vector<vexa::ElementId> GetReferencedIds() const override;
@@ -55,6 +59,7 @@ private:
     vexa::Coordinate3d m_plane;
     vexa::ElementId m_hostPlaneId;
     vexa::ElementId m_ownerFormId;
+    vexa::ElementId m_sketchId;
 };
 
 // What the curves of a sketch make: closed loops only, or not.
@@ -190,6 +195,8 @@ public:
     static Fam2DSketchLine* CreateAsAxis(vexa::IDocument* pDocument, const vexa::ElementId& sketchId,
                                          const vexa::ElementId& sketchPlaneId, const vexa::Vector3d& start,
                                          const vexa::Vector3d& end);
+    // The unit direction from start to end in world coordinates; zero when its plane is gone.
+    vexa::Vector3d GetDirection() const;
 
 private:
     static Fam2DSketchLine* Make(vexa::IDocument* pDocument, const vexa::ElementId& sketchId,
@@ -215,6 +222,39 @@ public:
                                   const vexa::ElementId& sketchPlaneId, const vexa::Vector3d& center,
                                   const vexa::Vector3d& xDirection, const vexa::Vector3d& yDirection, double radius,
                                   double startAngle, double endAngle, bool counterClockwise, int option);
+};
+
+/*! An elliptical sketch curve. Points and directions in world coordinates, taken into the plane. */
+class Fam2DSketchEllipse : public vexa::ElementOf<Fam2DSketchEllipse, FamSketchCurve> {
+public:
+    static constexpr const wchar_t* KindName = L"Fam2DSketchEllipse";
+    Fam2DSketchEllipse() : ElementOf(vexa::BuiltInCategoryUniIdentities::BICU_SKETCH_LINE) {}
+
+    /*! About the centre, the point at parameter angle t is centre + major·cos t·axis +
+        minor·sin t·(normal × axis), t running from startAngle to endAngle: counter-clockwise about
+        the normal when the flag is set, else clockwise (the angles then measured clockwise too, as
+        about the opposite normal). A minor radius above the major one swaps them, the axis turning
+        a quarter. Null, as for AddToSketch, for a normal across the plane, an axis along the
+        normal, radii that are not positive, or a turn of zero. */
+    static Fam2DSketchEllipse* Create(vexa::IDocument* pDocument, const vexa::ElementId& sketchId,
+                                      const vexa::ElementId& sketchPlaneId, const vexa::Vector3d& center,
+                                      const vexa::Vector3d& normal, const vexa::Vector3d& axis, double majorRadius,
+                                      double minorRadius, double startAngle, double endAngle, bool counterClockwise,
+                                      int option);
+};
+
+/*! A NURBS sketch curve. Control points in world coordinates, taken onto the plane. */
+class Fam2DSketchNurbs : public vexa::ElementOf<Fam2DSketchNurbs, FamSketchCurve> {
+public:
+    static constexpr const wchar_t* KindName = L"Fam2DSketchNurbs";
+    Fam2DSketchNurbs() : ElementOf(vexa::BuiltInCategoryUniIdentities::BICU_SKETCH_LINE) {}
+
+    // Null, as for AddToSketch, for data vexa::INurbs2d::Create refuses.
+    static Fam2DSketchNurbs* CreateByControlPoints(vexa::IDocument* pDocument, const vexa::ElementId& sketchId,
+                                                   const vexa::ElementId& sketchPlaneId, int degree,
+                                                   const std::vector<vexa::Vector3d>& controlPoints,
+                                                   const std::vector<double>& weights,
+                                                   const std::vector<double>& knots, int option);
 };
 
 /*! A curve of a 3D path, in world coordinates. */

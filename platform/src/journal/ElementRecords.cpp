@@ -24,6 +24,10 @@ std::wstring FormatCurve(const ICurve3d* pCurve) {
         return L"ellipse " + FormatPoint(pEllipse->GetStartPoint()) + L" " + FormatPoint(pEllipse->GetEndPoint()) +
                L" centre " + FormatPoint(pEllipse->GetCenter()) + L" radii " +
                FormatNumber(pEllipse->GetMajorRadius()) + L" " + FormatNumber(pEllipse->GetMinorRadius());
+    if (const auto* pNurbs = pCurve->QueryObject<INurbs3d>())
+        return L"nurbs " + FormatPoint(pNurbs->GetStartPoint()) + L" " + FormatPoint(pNurbs->GetEndPoint()) +
+               L" degree " + std::to_wstring(pNurbs->GetDegree()) + L" points " +
+               std::to_wstring(pNurbs->GetControlPoints().size());
     return L"curve";
 }
 

@@ -42,6 +42,8 @@ VEXA_REGISTER_ELEMENT_KIND(FamSketchPlane);
 VEXA_REGISTER_ELEMENT_KIND(FamSketch);
 VEXA_REGISTER_ELEMENT_KIND(Fam2DSketchLine);
 VEXA_REGISTER_ELEMENT_KIND(Fam2DSketchArc);
+VEXA_REGISTER_ELEMENT_KIND(Fam2DSketchEllipse);
+VEXA_REGISTER_ELEMENT_KIND(Fam2DSketchNurbs);
 VEXA_REGISTER_ELEMENT_KIND(FamPath3d);
 VEXA_REGISTER_ELEMENT_KIND(Fam3DSketchLine);
 VEXA_REGISTER_ELEMENT_KIND(Fam3DSketchArc);
@@ -74,6 +76,12 @@ FamSketchPlane* FamSketchPlane::Create(IDocument* pDocument, const Coordinate3d&
 bool FamSketchPlane::SetPlane(const Coordinate3d& plane) { return SetField(m_plane, plane); }
 bool FamSketchPlane::SetOwnerFormId(const ElementId& id) { return SetField(m_ownerFormId, id); }
 
+ElementId FamSketchPlane::GetSketchId() const {
+    return ElementOfKind<FamSketch>(GetDocument(), m_sketchId) ? m_sketchId : ElementId();
+}
+
+bool FamSketchPlane::SetSketchId(const ElementId& id) { return SetField(m_sketchId, id); }
+
 std::vector<ElementId> FamSketchPlane::GetReferencedIds() const { return ValidElementIds({m_hostPlaneId, m_ownerFormId}); }
 
 void FamSketchPlane::WriteFields(pugi::xml_node& node) const {
@@ -82,12 +90,14 @@ void FamSketchPlane::WriteFields(pugi::xml_node& node) const {
     WriteVector(node, "yAxis", m_plane.GetY());
     if (m_hostPlaneId.IsValid()) WriteId(node, "hostPlane", m_hostPlaneId);
     if (m_ownerFormId.IsValid()) WriteId(node, "ownerForm", m_ownerFormId);
+    if (m_sketchId.IsValid()) WriteId(node, "sketch", m_sketchId);
 }
 
 bool FamSketchPlane::ReadFields(const Reader& node) {
     Vector3d origin, x = Vector3d::UnitX(), y = Vector3d::UnitY();
     if (!ReadVector(node, "origin", origin) || !ReadVector(node, "xAxis", x) || !ReadVector(node, "yAxis", y) ||
-        x.Cross(y).IsZero() || !ReadId(node, "hostPlane", m_hostPlaneId) || !ReadId(node, "ownerForm", m_ownerFormId))
+        x.Cross(y).IsZero() || !ReadId(node, "hostPlane", m_hostPlaneId) || !ReadId(node, "ownerForm", m_ownerFormId) ||
+        !ReadId(node, "sketch", m_sketchId))
         return false;
     m_plane = Coordinate3d(origin, x.Normalized(), y.Normalized());
     return true;
@@ -301,6 +311,11 @@ Fam2DSketchLine* Fam2DSketchLine::CreateAsAxis(IDocument* pDocument, const Eleme
     return Make(pDocument, sketchId, sketchPlaneId, start, end, true);
 }
 
+Vector3d Fam2DSketchLine::GetDirection() const {
+    const Vector3d direction = GetEndPoint() - GetStartPoint();
+    return direction.IsZero() ? Vector3d() : direction.Normalized();
+}
+
 Fam2DSketchArc* Fam2DSketchArc::Create(IDocument* pDocument, const ElementId& sketchId, const ElementId& sketchPlaneId,
                                        const Vector3d& center, const Vector3d& start, const Vector3d& end,
                                        bool counterClockwise, int) {
@@ -331,6 +346,54 @@ Fam2DSketchArc* Fam2DSketchArc::Create(IDocument* pDocument, const ElementId& sk
         pDocument, NewOwnerPtr<Fam2DSketchArc>(), sketchId, sketchPlaneId,
         IArc2d::Create(cs.GetLocalPointXY(center), radius, start, finish, mirrored ? !counterClockwise : counterClockwise),
         false));
+}
+
+Fam2DSketchEllipse* Fam2DSketchEllipse::Create(IDocument* pDocument, const ElementId& sketchId,
+                                               const ElementId& sketchPlaneId, const Vector3d& center,
+                                               const Vector3d& normal, const Vector3d& axis, double majorRadius,
+                                               double minorRadius, double startAngle, double endAngle,
+                                               bool counterClockwise, int) {
+    Coordinate3d cs;
+    if (!SketchPlaneCoordinate(pDocument, sketchPlaneId, cs)) return nullptr;
+    OwnerPtr<IEllipse2d> opEllipse;
+    const bool across = !Vector3dUtils::IsParallel(normal, cs.GetZ(), Constants::ANGLE_EPS);
+    Vector2d x(axis.Dot(cs.GetX()), axis.Dot(cs.GetY()));
+    if (!across && x.Normalize()) {
+        // Turning clockwise about the normal is turning counter-clockwise about its opposite.
+        const bool ccwAboutNormal = counterClockwise;
+        const bool normalUp = normal.Dot(cs.GetZ()) > 0;
+        const bool ccw = ccwAboutNormal == normalUp;
+        double major = majorRadius, minor = minorRadius, start = startAngle, end = endAngle;
+        // The travel frame: x, and y a quarter turn from it the way the curve turns.
+        Vector2d y = ccw ? Vector2d(-x.Y(), x.X()) : Vector2d(x.Y(), -x.X());
+        if (minor > major) {
+            std::swap(major, minor);
+            const Vector2d turned = y;
+            y = x * -1;
+            x = turned;
+            start -= Constants::MATH_PI / 2;
+            end -= Constants::MATH_PI / 2;
+        }
+        // In the plane's own sense the angles of a clockwise curve run the other way.
+        opEllipse = IEllipse2d::Create(cs.GetLocalPointXY(center), x, major, minor, ccw ? start : -start,
+                                       ccw ? end : -end, ccw);
+    }
+    return static_cast<Fam2DSketchEllipse*>(AddToSketch(pDocument, NewOwnerPtr<Fam2DSketchEllipse>(), sketchId,
+                                                        sketchPlaneId, std::move(opEllipse), false));
+}
+
+Fam2DSketchNurbs* Fam2DSketchNurbs::CreateByControlPoints(IDocument* pDocument, const ElementId& sketchId,
+                                                          const ElementId& sketchPlaneId, int degree,
+                                                          const std::vector<Vector3d>& controlPoints,
+                                                          const std::vector<double>& weights,
+                                                          const std::vector<double>& knots, int) {
+    Coordinate3d cs;
+    if (!SketchPlaneCoordinate(pDocument, sketchPlaneId, cs)) return nullptr;
+    std::vector<Vector2d> points;
+    for (const Vector3d& p : controlPoints) points.push_back(cs.GetLocalPointXY(p));
+    return static_cast<Fam2DSketchNurbs*>(AddToSketch(pDocument, NewOwnerPtr<Fam2DSketchNurbs>(), sketchId,
+                                                      sketchPlaneId, INurbs2d::Create(degree, points, weights, knots),
+                                                      false));
 }
 
 Fam3DSketchLine* Fam3DSketchLine::Create(IDocument* pDocument, const ElementId& pathId, const Vector3d& start,
