@@ -59,6 +59,16 @@ public:
         return {Line(sketch, {x0, y0, 0}, {x1, y0, 0}), Line(sketch, {x1, y0, 0}, {x1, y1, 0}),
                 Line(sketch, {x1, y1, 0}, {x0, y1, 0}), Line(sketch, {x0, y1, 0}, {x0, y0, 0})};
     }
+    // The box 600 × 400 × 300 on the plane z = 0, in a step of its own; null when it fails.
+    FamExtrusion* Box(std::vector<ElementId>& sides, ElementId& sketch) {
+        FamExtrusion* pForm = nullptr;
+        InTransaction([&] {
+            sketch = Sketch();
+            sides = Rectangle(sketch, 0, 0, 600, 400);
+            pForm = FamExtrusion::Create(Doc(), sketch, 0, 300);
+        });
+        return pForm;
+    }
     bool InTransaction(const std::function<void()>& work) {
         OwnerPtr<IUserTransaction> op = IUserTransaction::Create(Doc(), L"form");
         if (!op) return false;
@@ -197,6 +207,40 @@ TEST_F(FormTest, EachKindMakesItsSolid) {
              return FamCombinationForm::Create(t.Doc(), pA->GetElementId(), pB->GetElementId(), 2);
          },
          10, 100.0 * 100 * 100 - 50 * 50 * 100},
+        {"a circle of 50 swept along a line of 1000 and a quarter arc of 500 (πr²L)",
+         [](FormTest& t) {
+             const ElementId path = t.Sketch();
+             t.Line(path, {0, 0, 0}, {1000, 0, 0});
+             const FamSketch* pPath = t.Get<FamSketch>(path);
+             Fam2DSketchArc::Create(t.Doc(), path, pPath->GetSketchPlaneId(), {1000, 500, 0}, {1000, 0, 0}, {1500, 500, 0},
+                                    true, 0);
+             const ElementId profile = t.Sketch(Vector3d(), Vector3d(0, 1, 0), Vector3d(0, 0, 1));
+             t.Circle(profile, {0, 0, 0}, 50);
+             return FamSweep::Create(t.Doc(), path, profile, 0, SweepProfilePlaneLocationTypes::AtCurveMiddle);
+         },
+         4, kPi * 50 * 50 * (1000 + kPi * 500 / 2)},
+        {"a square of 100 swept up a 3D path of 800",
+         [](FormTest& t) {
+             FamPath3d* pPath = FamPath3d::Create(t.Doc());
+             Fam3DSketchLine::Create(t.Doc(), pPath->GetElementId(), {0, 0, 0}, {0, 0, 800}, 0);
+             const ElementId profile = t.Sketch();
+             t.Rectangle(profile, -50, -50, 50, 50);
+             return FamSweep::Create(t.Doc(), pPath->GetElementId(), profile, 0, SweepProfilePlaneLocationTypes::AtCurveMiddle);
+         },
+         6, 100.0 * 100 * 800},
+        {"a swept blend up a 3D path of 600 from a square of 200 to one of 100",
+         [](FormTest& t) {
+             FamPath3d* pPath = FamPath3d::Create(t.Doc());
+             Fam3DSketchLine::Create(t.Doc(), pPath->GetElementId(), {0, 0, 0}, {0, 0, 600}, 0);
+             const ElementId bottom = t.Sketch(), top = t.Sketch(Vector3d(0, 0, 600));
+             t.Rectangle(bottom, -100, -100, 100, 100);
+             t.Line(top, {-50, -50, 600}, {50, -50, 600});
+             t.Line(top, {50, -50, 600}, {50, 50, 600});
+             t.Line(top, {50, 50, 600}, {-50, 50, 600});
+             t.Line(top, {-50, 50, 600}, {-50, -50, 600});
+             return FamSweptLoft::Create(t.Doc(), bottom, top, pPath->GetElementId());
+         },
+         6, 600.0 / 3 * (40000 + 10000 + 20000)},
     };
     for (const Case& c : cases) {
         FamForm* pForm = nullptr;
@@ -213,14 +257,9 @@ TEST_F(FormTest, EachKindMakesItsSolid) {
 }
 
 TEST_F(FormTest, AnExtrusionNamesItsFacesAfterItsCurvesAndCaps) {
-    FamExtrusion* pForm = nullptr;
     std::vector<ElementId> sides;
     ElementId sketch;
-    ASSERT_TRUE(InTransaction([&] {
-        sketch = Sketch();
-        sides = Rectangle(sketch, 0, 0, 600, 400);
-        pForm = FamExtrusion::Create(Doc(), sketch, 0, 300);
-    }));
+    FamExtrusion* pForm = Box(sides, sketch);
     ASSERT_NE(pForm, nullptr);
     std::shared_ptr<const FormBody> pBody = pForm->GetFormBody();
     struct Expected {
@@ -285,14 +324,10 @@ TEST_F(FormTest, AnExtrusionNamesItsFacesAfterItsCurvesAndCaps) {
 // Moving the +X side keeps every id; a face that vanishes keeps its id unused and a reference
 // to it fails; a new face takes a new id.
 TEST_F(FormTest, IdsFollowWhatMadeEachFace) {
-    FamExtrusion* pForm = nullptr;
     std::vector<ElementId> sides;
     ElementId sketch;
-    ASSERT_TRUE(InTransaction([&] {
-        sketch = Sketch();
-        sides = Rectangle(sketch, 0, 0, 600, 400);
-        pForm = FamExtrusion::Create(Doc(), sketch, 0, 300);
-    }));
+    FamExtrusion* pForm = Box(sides, sketch);
+    ASSERT_NE(pForm, nullptr);
     const ElementId formId = pForm->GetElementId();
     const std::map<std::wstring, int64_t> before = IdsByName(pForm);
     const std::wstring plusX = L"side:" + std::to_wstring(sides[1].AsInt64());
@@ -336,13 +371,10 @@ TEST_F(FormTest, IdsFollowWhatMadeEachFace) {
 }
 
 TEST_F(FormTest, OpenAndUndoRebuildTheSameBody) {
-    FamExtrusion* pForm = nullptr;
     std::vector<ElementId> sides;
-    ASSERT_TRUE(InTransaction([&] {
-        const ElementId sketch = Sketch();
-        sides = Rectangle(sketch, 0, 0, 600, 400);
-        pForm = FamExtrusion::Create(Doc(), sketch, 0, 300);
-    }));
+    ElementId sketch;
+    FamExtrusion* pForm = Box(sides, sketch);
+    ASSERT_NE(pForm, nullptr);
     const ElementId formId = pForm->GetElementId();
     const std::map<std::wstring, int64_t> ids = IdsByName(pForm);
     const std::string xmlBefore = Doc()->GetModelDataXml();
@@ -410,6 +442,134 @@ TEST_F(FormTest, CreatorsRefuseWhatMakesNoSolid) {
         EXPECT_EQ(pForm, nullptr) << c.name;
         EXPECT_EQ(FamFormUtility::GetForms(Doc()).size(), formsBefore) << c.name << ": a refused form stays";
     }
+}
+
+// Moving a form moves what it is made of, through the same call as planes; the body follows.
+TEST_F(FormTest, MovingAFormMovesItsSketchesPathsAndMembers) {
+    ElementId box, swept, joined, path;
+    ASSERT_TRUE(InTransaction([&] {
+        const ElementId a = Sketch(), b = Sketch();
+        Rectangle(a, 0, 0, 100, 100);
+        Rectangle(b, 200, 0, 300, 100);
+        box = FamExtrusion::Create(Doc(), a, 0, 100)->GetElementId();
+        const ElementId other = FamExtrusion::Create(Doc(), b, 0, 100)->GetElementId();
+        joined = FamCombinationForm::Create(Doc(), box, other, 1)->GetElementId();
+        FamPath3d* pPath = FamPath3d::Create(Doc());
+        path = Fam3DSketchLine::Create(Doc(), pPath->GetElementId(), {500, 0, 0}, {500, 0, 400}, 0)->GetElementId();
+        const ElementId profile = Sketch(Vector3d(500, 0, 0));
+        Rectangle(profile, -10, -10, 10, 10);
+        swept = FamSweep::Create(Doc(), pPath->GetElementId(), profile, 0, SweepProfilePlaneLocationTypes::AtCurveMiddle)
+                    ->GetElementId();
+    }));
+    struct Case {
+        const char* name;
+        ElementId form;
+        Vector3d by;
+    };
+    const Case cases[] = {
+        {"an extrusion", box, {0, 0, 50}},
+        {"a sweep along a 3D path", swept, {10, 20, 0}},
+        {"a combination, with both members", joined, {-5, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const Box3d before = Get<FamForm>(c.form)->GetFormBody()->GetBox();
+        std::wstring error;
+        ASSERT_TRUE(InTransaction([&] { EXPECT_TRUE(MoveUtils::MoveElement(Doc()->GetElement(c.form), c.by, &error)) << c.name; }));
+        const Box3d after = Get<FamForm>(c.form)->GetFormBody()->GetBox();
+        EXPECT_TRUE((after.GetMinPoint() - before.GetMinPoint() - c.by).Length() < 1e-6) << c.name;
+        EXPECT_TRUE((after.GetMaxPoint() - before.GetMaxPoint() - c.by).Length() < 1e-6) << c.name;
+    }
+    EXPECT_TRUE((Get<FamSketchCurve>(path)->GetStartPoint() - Vector3d(510, 20, 0)).Length() < 1e-9);
+}
+
+// The checks the importer turns into its log lines: 5 one loop, 8 open, 9 several, 10 crossing;
+// 1 a good path, 2 no sketch plane, 3 not one chain, 4 no pipe.
+TEST_F(FormTest, TheSweepChecksNameWhatIsWrong) {
+    struct Case {
+        const char* name;
+        std::function<void(FormTest&, ElementId profile)> drawProfile;
+        std::function<ElementId(FormTest&)> makePath;
+        int profileCode;
+        int pathCode;
+    };
+    auto square = [](FormTest& t, ElementId profile) { t.Rectangle(profile, -10, -10, 10, 10); };
+    auto straight = [](FormTest& t) {
+        const ElementId path = t.Sketch(Vector3d(), Vector3d(0, 1, 0), Vector3d(0, 0, 1));
+        t.Line(path, {0, 0, 0}, {0, 0, 500});
+        return path;
+    };
+    const Case cases[] = {
+        {"a square along a line", square, straight, FamSweep::ESPPE_ProfileValid, FamSweep::ESPPE_PathValid},
+        {"an open profile",
+         [](FormTest& t, ElementId profile) {
+             t.Line(profile, {0, 0, 0}, {10, 0, 0});
+             t.Line(profile, {10, 0, 0}, {10, 10, 0});
+         },
+         straight, FamSweep::ESPPE_ProfileOpen, FamSweep::ESPPE_PathValid},
+        {"two loops",
+         [](FormTest& t, ElementId profile) {
+             t.Rectangle(profile, 0, 0, 10, 10);
+             t.Rectangle(profile, 20, 0, 30, 10);
+         },
+         straight, FamSweep::ESPPE_ProfileSeveralLoops, FamSweep::ESPPE_PathValid},
+        {"a loop that crosses itself",
+         [](FormTest& t, ElementId profile) {
+             t.Line(profile, {0, 0, 0}, {10, 10, 0});
+             t.Line(profile, {10, 10, 0}, {10, 0, 0});
+             t.Line(profile, {10, 0, 0}, {0, 10, 0});
+             t.Line(profile, {0, 10, 0}, {0, 0, 0});
+         },
+         straight, FamSweep::ESPPE_ProfileSelfCrossing, FamSweep::ESPPE_PathValid},
+        {"a 3D path", square,
+         [](FormTest& t) {
+             FamPath3d* pPath = FamPath3d::Create(t.Doc());
+             Fam3DSketchLine::Create(t.Doc(), pPath->GetElementId(), {0, 0, 0}, {0, 0, 500}, 0);
+             return pPath->GetElementId();
+         },
+         FamSweep::ESPPE_ProfileValid, FamSweep::ESPPE_PathNoSketchPlane},
+        {"a path in two pieces", square,
+         [](FormTest& t) {
+             const ElementId path = t.Sketch(Vector3d(), Vector3d(0, 1, 0), Vector3d(0, 0, 1));
+             t.Line(path, {0, 0, 0}, {0, 0, 500});
+             t.Line(path, {0, 100, 0}, {0, 100, 500});
+             return path;
+         },
+         FamSweep::ESPPE_ProfileValid, FamSweep::ESPPE_PathNotOneChain},
+    };
+    for (const Case& c : cases) {
+        FamSweep* pSweep = nullptr;
+        ASSERT_TRUE(InTransaction([&] {
+            const ElementId path = c.makePath(*this);
+            pSweep = FamSweep::Create(Doc(), path, ElementId(), 0, SweepProfilePlaneLocationTypes::AtCurveMiddle);
+            ASSERT_NE(pSweep, nullptr) << c.name;
+            EXPECT_FALSE(pSweep->GetFormBody()) << c.name << ": a body without a profile";
+            const ElementId profile = Sketch();
+            c.drawProfile(*this, profile);
+            pSweep->SetProfileSketchId(profile);
+        })) << c.name;
+        std::vector<ElementId> faulty;
+        EXPECT_EQ(pSweep->CheckProfileIsValid(faulty), c.profileCode) << c.name;
+        EXPECT_EQ(pSweep->CheckSweepPath2d(), c.pathCode) << c.name;
+    }
+}
+
+// The profile plane stands normal to the path at the middle of the indexed curve.
+TEST_F(FormTest, TheSweepsProfilePlaneIsNormalToThePath) {
+    FamSweep* pSweep = nullptr;
+    ASSERT_TRUE(InTransaction([&] {
+        const ElementId path = Sketch();
+        Line(path, {0, 0, 0}, {1000, 0, 0});
+        Fam2DSketchArc::Create(Doc(), path, Get<FamSketch>(path)->GetSketchPlaneId(), {1000, 500, 0}, {1000, 0, 0},
+                               {1500, 500, 0}, true, 0);
+        pSweep = FamSweep::Create(Doc(), path, ElementId(), 1, SweepProfilePlaneLocationTypes::AtCurveMiddle);
+    }));
+    ASSERT_NE(pSweep, nullptr);
+    Coordinate3d plane;
+    ASSERT_TRUE(pSweep->ComputeProfilePlane(plane));
+    const double r = 500 / std::sqrt(2.0);
+    EXPECT_TRUE((plane.GetOrigin() - Vector3d(1000 + r, 500 - r, 0)).Length() < 1e-6);
+    EXPECT_TRUE((plane.GetZ() - Vector3d(1, 1, 0).Normalized()).Length() < 1e-9);
+    EXPECT_TRUE((plane.GetY() - Vector3d(0, 0, 1)).Length() < 1e-9);
 }
 
 }  // namespace

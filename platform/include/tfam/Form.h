@@ -311,6 +311,125 @@ private:
     int m_operation = 1;
 };
 
+// Where a sweep's profile stands on its path.
+enum class SweepProfilePlaneLocationTypes : int { AtCurveMiddle = 0 };
+
+/*! A profile loop moved along a path: a path sketch (its curves one chain in its plane) or a 3D
+    path. Faces: "start", "end", "side:<path curve id>:<profile curve id>". Made without a profile
+    it has no body until one is set. */
+class FamSweep : public vexa::ElementOf<FamSweep, FamGeneralForm> {
+public:
+    static constexpr const wchar_t* KindName = L"FamSweep";
+    FamSweep() : ElementOf(vexa::BuiltInCategoryUniIdentities::BICU_GENERIC_MODEL) {}
+
+    // What the checks answer.
+    enum EnSweepPathProfileErrorType : int {
+        ESPPE_PathValid = 1,
+        ESPPE_PathNoSketchPlane = 2,
+        ESPPE_PathNotOneChain = 3,
+        ESPPE_PathNoPipe = 4,
+        ESPPE_ProfileValid = 5,
+        ESPPE_ProfileOpen = 8,
+        ESPPE_ProfileSeveralLoops = 9,
+        ESPPE_ProfileSelfCrossing = 10
+    };
+
+    /*! In the open transaction; null (a developer warning says why) for a path that is neither a
+        sketch nor a 3D path of the document or has no curve, a location index outside its curves,
+        a profile id that is given but no sketch, or, with a profile, a first body that is no valid
+        solid. */
+    static FamSweep* Create(vexa::IDocument* pDocument, const vexa::ElementId& pathId,
+                            const vexa::ElementId& profileSketchId, int locationIndex,
+                            SweepProfilePlaneLocationTypes locationType);
+
+    vexa::ElementId GetPathId() const { return m_pathId; }
+    vexa::ElementId GetProfileSketchId() const { return m_profileSketchId; }
+    bool SetProfileSketchId(const vexa::ElementId& id);
+    int GetProfileLocationIndex() const { return m_locationIndex; }
+    vexa::ElementId GetInstanceIdOfProfileFamily() const { return m_profileInstanceId; }
+    bool SetInstanceIdOfProfileFamily(const vexa::ElementId& id);
+    bool IsEditingSweep() const { return m_editing; }
+    bool SetIsEditingSweep(bool editing);
+    std::vector<vexa::ElementId> GetSketchIds() const override;
+    // The path's curves in chain order.
+    std::vector<vexa::ElementId> GetPathCurveIds() const;
+
+    /*! The plane normal to the path at the middle of its curve of the location index (the order of
+        the path's curves by id): origin there, Z along the path, Y the path sketch's normal. False
+        when the path or the curve is missing. */
+    bool ComputeProfilePlane(vexa::Coordinate3d& plane) const;
+    // ESPPE_ProfileValid for one closed loop; the curves at fault are listed.
+    int CheckProfileIsValid(std::vector<vexa::ElementId>& faultyCurveIds) const;
+    // ESPPE_PathValid for a path sketch on a plane whose curves are one chain a pipe follows.
+    int CheckSweepPath2d() const;
+    int CheckSweepPath() const { return CheckSweepPath2d(); }
+
+    std::vector<vexa::ElementId> GetReferencedIds() const override;
+    void WriteFields(pugi::xml_node& node) const override;
+    bool ReadFields(const vexa::ElementXml::Reader& node) override;
+
+protected:
+    std::wstring GetInputKey() const override;
+    Built BuildBody(TopologyNames names) const override;
+
+private:
+    vexa::ElementId m_pathId;
+    vexa::ElementId m_profileSketchId;
+    int m_locationIndex = 0;
+    int m_locationType = 0;
+    vexa::ElementId m_profileInstanceId;
+    bool m_editing = false;
+};
+
+/*! A swept blend: along a path from profile 1 at its start to profile 2 at its end, each a loop of
+    its own sketch. Faces: "start", "end" and the sides, named after profile 1's curves
+    ("side:<curve id>"). */
+class FamSweptLoft : public vexa::ElementOf<FamSweptLoft, FamGeneralForm> {
+public:
+    static constexpr const wchar_t* KindName = L"FamSweptLoft";
+    FamSweptLoft() : ElementOf(vexa::BuiltInCategoryUniIdentities::BICU_GENERIC_MODEL) {}
+
+    /*! In the open transaction; null (a developer warning says why) for a path that is no sketch or
+        3D path with curves, or a profile id that is given but no sketch; with both profiles, also
+        for a first body that is no valid solid. */
+    static FamSweptLoft* Create(vexa::IDocument* pDocument, const vexa::ElementId& profileSketch1Id,
+                                const vexa::ElementId& profileSketch2Id, const vexa::ElementId& pathId);
+
+    vexa::ElementId GetPathId() const { return m_pathId; }
+    vexa::ElementId GetProfileSketch1Id() const { return m_profile1; }
+    vexa::ElementId GetProfileSketch2Id() const { return m_profile2; }
+    bool SetProfileSketch1Id(const vexa::ElementId& id);
+    bool SetProfileSketch2Id(const vexa::ElementId& id);
+    bool SetProfileSketch(const vexa::ElementId& id, bool first) { return first ? SetProfileSketch1Id(id) : SetProfileSketch2Id(id); }
+    vexa::ElementId GetInstanceIdOfProfileFamily1() const { return m_instance1; }
+    vexa::ElementId GetInstanceIdOfProfileFamily2() const { return m_instance2; }
+    bool SetInstanceIdOfProfileFamily1(const vexa::ElementId& id);
+    bool SetInstanceIdOfProfileFamily2(const vexa::ElementId& id);
+    bool IsEditingSweptLoft() const { return m_editing; }
+    bool SetIsEditingSweptLoft(bool editing);
+    std::vector<vexa::ElementId> GetSketchIds() const override;
+    // The path's curves in chain order.
+    std::vector<vexa::ElementId> GetPathCurveIds() const;
+    // The plane normal to the path at its start (first) or end: origin there, Z along the path.
+    bool ComputeProfilePlane(vexa::Coordinate3d& plane, bool first) const;
+
+    std::vector<vexa::ElementId> GetReferencedIds() const override;
+    void WriteFields(pugi::xml_node& node) const override;
+    bool ReadFields(const vexa::ElementXml::Reader& node) override;
+
+protected:
+    std::wstring GetInputKey() const override;
+    Built BuildBody(TopologyNames names) const override;
+
+private:
+    vexa::ElementId m_pathId;
+    vexa::ElementId m_profile1;
+    vexa::ElementId m_profile2;
+    vexa::ElementId m_instance1;
+    vexa::ElementId m_instance2;
+    bool m_editing = false;
+};
+
 class FamFormUtility {
 public:
     /*! What a face of a form stands for: a side face its profile curve (the curve's node), a cap or

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <pugixml.hpp>
+#include <set>
 
 #include "vexa/Curve3d.h"
 #include "vexa/Document.h"
@@ -19,6 +20,8 @@ VEXA_REGISTER_ELEMENT_KIND(FamExtrusion);
 VEXA_REGISTER_ELEMENT_KIND(FamBlend);
 VEXA_REGISTER_ELEMENT_KIND(FamRevolution);
 VEXA_REGISTER_ELEMENT_KIND(FamCombinationForm);
+VEXA_REGISTER_ELEMENT_KIND(FamSweep);
+VEXA_REGISTER_ELEMENT_KIND(FamSweptLoft);
 
 namespace {
 
@@ -35,8 +38,6 @@ std::wstring Number(double value) {
 }
 
 std::wstring PointKey(const Vector3d& p) { return Number(p.X()) + L"," + Number(p.Y()) + L"," + Number(p.Z()) + L";"; }
-
-}  // namespace
 
 // A value the creators take: a finite number within the model's size.
 bool IsModelValue(double value) { return std::isfinite(value) && std::fabs(value) <= Constants::MAX_MODEL_SIZE; }
@@ -61,8 +62,6 @@ std::wstring SketchInputKey(const IDocument* pDocument, const ElementId& sketchI
     return key;
 }
 
-namespace {
-
 // The curves and planes a body is made of do not refer to it: after any change every form
 // regenerates, each after its inputs, and records the names a new body brings.
 void MarkForms(IDocument* pDocument, const std::vector<ElementId>&) {
@@ -74,6 +73,56 @@ struct FormPassRegistration {
     ~FormPassRegistration() { IRegenerator::RemoveRegenerationPass(MarkForms); }
 };
 const FormPassRegistration s_formPass;
+
+}  // namespace
+
+namespace {
+
+// A form moves with what it is made of: its sketch planes, the curves of its 3D paths, its
+// members; its body follows.
+bool MoveForm(IElement* pElement, const Vector3d& vector, std::wstring* pErrorText, bool& moved) {
+    const FamForm* pForm = pElement->QueryObject<FamForm>();
+    if (!pForm) return false;
+    IDocument* pDocument = pElement->GetDocument();
+    std::set<ElementId> planes, curves;
+    std::vector<const FamForm*> todo = {pForm};
+    while (!todo.empty()) {
+        const FamForm* pNext = todo.back();
+        todo.pop_back();
+        if (const auto* pCombination = pNext->QueryObject<FamCombinationForm>()) {
+            for (const ElementId& id : {pCombination->GetFirstFormId(), pCombination->GetSecondFormId()})
+                if (const FamForm* pMember = ElementOfKind<FamForm>(pDocument, id)) todo.push_back(pMember);
+            continue;
+        }
+        const auto* pGeneral = pNext->QueryObject<FamGeneralForm>();
+        for (const ElementId& id : pGeneral ? pGeneral->GetSketchIds() : std::vector<ElementId>()) {
+            if (const FamSketch* pSketch = ElementOfKind<FamSketch>(pDocument, id)) planes.insert(pSketch->GetSketchPlaneId());
+            if (const FamPath3d* pPath = ElementOfKind<FamPath3d>(pDocument, id))
+                for (const Fam3DSketchCurve* pCurve : pPath->GetCurves()) curves.insert(pCurve->GetElementId());
+        }
+    }
+    moved = true;
+    for (const ElementId& id : planes)
+        if (!MoveUtils::MoveElement(pDocument->GetElement(id), vector, pErrorText)) moved = false;
+    for (const ElementId& id : curves) {
+        auto* pCurve = ElementOfKind<FamSketchCurve>(pDocument, id);
+        OwnerPtr<ICurve3d> opCurve = pCurve ? pCurve->GetCurve().GetCurve3d(pDocument) : nullptr;
+        OwnerPtr<ICurve3d> opMoved;
+        if (const auto* pLine = dynamic_cast<const ILine3d*>(opCurve.get()))
+            opMoved = ILine3d::Create(pLine->GetStartPoint() + vector, pLine->GetEndPoint() + vector);
+        else if (const auto* pArc = dynamic_cast<const IArc3d*>(opCurve.get()))
+            opMoved = NewOwnerPtr<IArc3d>(pArc->GetCenter() + vector, pArc->GetNormal(), pArc->GetXAxis(), pArc->GetRadius(), *pArc);
+        if (!opMoved || !pCurve->SetCurve3d(std::move(opMoved))) moved = false;
+    }
+    if (!moved && pErrorText && pErrorText->empty()) *pErrorText = L"形体无法移动";
+    return true;
+}
+
+struct FormMoverRegistration {
+    FormMoverRegistration() { MoveUtils::AddMover(MoveForm); }
+    ~FormMoverRegistration() { MoveUtils::RemoveMover(MoveForm); }
+};
+const FormMoverRegistration s_formMover;
 
 }  // namespace
 
@@ -457,6 +506,245 @@ void FamCombinationForm::WriteFields(pugi::xml_node& node) const {
 bool FamCombinationForm::ReadFields(const Reader& node) {
     return FamForm::ReadFields(node) && ReadId(node, "first", m_first) && ReadId(node, "second", m_second) &&
            ReadInt(node, "operation", m_operation);
+}
+
+// ---- FamSweep ----
+
+namespace {
+
+// The curves of a path sketch or a 3D path, by id.
+std::vector<FamSketchCurve*> PathCurves(const IDocument* pDocument, const ElementId& pathId) {
+    std::vector<FamSketchCurve*> curves;
+    if (const FamSketch* pSketch = ElementOfKind<FamSketch>(pDocument, pathId)) {
+        for (FamSketchCurve* pCurve : pSketch->GetCurves())
+            if (!pCurve->IsAxis()) curves.push_back(pCurve);
+    } else if (const FamPath3d* pPath = ElementOfKind<FamPath3d>(pDocument, pathId)) {
+        for (Fam3DSketchCurve* pCurve : pPath->GetCurves()) curves.push_back(pCurve);
+    }
+    std::sort(curves.begin(), curves.end(),
+              [](const FamSketchCurve* a, const FamSketchCurve* b) { return a->GetElementId() < b->GetElementId(); });
+    return curves;
+}
+
+// The unit tangent of a curve at its middle, in its direction.
+Vector3d MiddleTangent(const ICurve3d& curve) {
+    if (const auto* pArc = dynamic_cast<const IArc3d*>(&curve)) {
+        const Vector3d radius = pArc->GetMiddlePoint() - pArc->GetCenter();
+        const Vector3d t = pArc->GetNormal().Cross(radius).Normalized();
+        return pArc->IsCounterClockwise() ? t : t * -1.0;
+    }
+    return (curve.GetEndPoint() - curve.GetStartPoint()).Normalized();
+}
+
+std::wstring PathInputKey(const IDocument* pDocument, const ElementId& pathId) {
+    std::wstring key;
+    if (ElementOfKind<FamSketch>(pDocument, pathId)) key += SketchInputKey(pDocument, pathId);
+    for (const FamSketchCurve* pCurve : PathCurves(pDocument, pathId)) {
+        OwnerPtr<ICurve3d> opCurve = pCurve->GetCurve().GetCurve3d(pDocument);
+        key += L"c" + std::to_wstring(pCurve->GetElementId().AsInt64()) + L":";
+        if (opCurve) key += PointKey(opCurve->GetStartPoint()) + PointKey(opCurve->GetMiddlePoint()) + PointKey(opCurve->GetEndPoint());
+    }
+    return key;
+}
+
+// The curves of a path in chain order: a path sketch's chains, a 3D path's curves from the end
+// that no other curve meets.
+std::vector<ElementId> ChainedPathCurveIds(const IDocument* pDocument, const ElementId& pathId) {
+    std::vector<ElementId> ids;
+    if (const FamSketch* pSketch = ElementOfKind<FamSketch>(pDocument, pathId)) {
+        std::vector<SketchPolygon> chains;
+        pSketch->GetPolygons(chains);
+        for (const SketchPolygon& chain : chains) ids.insert(ids.end(), chain.curveIds.begin(), chain.curveIds.end());
+        return ids;
+    }
+    std::vector<FamSketchCurve*> curves = PathCurves(pDocument, pathId);
+    auto meets = [](const Vector3d& a, const Vector3d& b) { return (a - b).Length() <= Constants::LENGTH_EPS; };
+    size_t first = 0;
+    for (size_t i = 0; i < curves.size(); ++i) {
+        bool joined = false;
+        for (size_t j = 0; j < curves.size(); ++j)
+            if (i != j && (meets(curves[i]->GetStartPoint(), curves[j]->GetStartPoint()) ||
+                           meets(curves[i]->GetStartPoint(), curves[j]->GetEndPoint())))
+                joined = true;
+        if (!joined) {
+            first = i;
+            break;
+        }
+    }
+    std::vector<bool> used(curves.size(), false);
+    for (size_t at = first; at < curves.size() && !used[at];) {
+        used[at] = true;
+        ids.push_back(curves[at]->GetElementId());
+        size_t next = curves.size();
+        for (size_t j = 0; j < curves.size(); ++j)
+            if (!used[j] && (meets(curves[at]->GetEndPoint(), curves[j]->GetStartPoint()) ||
+                             meets(curves[at]->GetEndPoint(), curves[j]->GetEndPoint()) ||
+                             meets(curves[at]->GetStartPoint(), curves[j]->GetStartPoint()) ||
+                             meets(curves[at]->GetStartPoint(), curves[j]->GetEndPoint())))
+                next = j;
+        at = next;
+    }
+    for (size_t i = 0; i < curves.size(); ++i)
+        if (!used[i]) ids.push_back(curves[i]->GetElementId());
+    return ids;
+}
+
+// The plane normal to a curve at a point of it: Z along the tangent, Y the path sketch's normal
+// made perpendicular (another axis for a 3D path or a tangent along it).
+bool PlaneAcross(const IDocument* pDocument, const ElementId& pathId, const Vector3d& origin, const Vector3d& tangent,
+                 Coordinate3d& plane) {
+    const Vector3d z = tangent.Normalized();
+    Vector3d y;
+    if (const FamSketch* pSketch = ElementOfKind<FamSketch>(pDocument, pathId))
+        if (const FamSketchPlane* pPlane = pSketch->GetSketchPlane()) y = pPlane->GetPlane().GetZ();
+    if (y.IsZero() || std::fabs(y.Dot(z)) > 1 - Constants::ANGLE_EPS)
+        y = std::fabs(z.Z()) < 0.9 ? Vector3d::UnitZ() : Vector3d::UnitX();
+    y = (y - z * y.Dot(z)).Normalized();
+    if (z.IsZero() || y.IsZero()) return false;
+    plane = Coordinate3d(origin, y.Cross(z), y);
+    return true;
+}
+
+}  // namespace
+
+FamSweep* FamSweep::Create(IDocument* pDocument, const ElementId& pathId, const ElementId& profileSketchId,
+                           int locationIndex, SweepProfilePlaneLocationTypes locationType) {
+    const std::vector<FamSketchCurve*> curves = PathCurves(pDocument, pathId);
+    DBG_WARN_AND_RETURN_UNLESS(!curves.empty(), nullptr, L"放样路径无效", L"tfam", L"2026-12-27");
+    DBG_WARN_AND_RETURN_UNLESS(locationIndex >= 0 && locationIndex < static_cast<int>(curves.size()), nullptr,
+                               L"轮廓位置无效", L"tfam", L"2026-12-27");
+    DBG_WARN_AND_RETURN_UNLESS(!profileSketchId.IsValid() || ElementOfKind<FamSketch>(pDocument, profileSketchId),
+                               nullptr, L"放样轮廓无效", L"tfam", L"2026-12-27");
+    OwnerPtr<FamSweep> opForm = NewOwnerPtr<FamSweep>();
+    opForm->m_pathId = pathId;
+    opForm->m_profileSketchId = profileSketchId;
+    opForm->m_locationIndex = locationIndex;
+    opForm->m_locationType = static_cast<int>(locationType);
+    FamSweep* pForm = pDocument->AddElementOf(std::move(opForm));
+    if (!pForm) return nullptr;
+    if (!profileSketchId.IsValid()) {
+        pForm->Regenerate();
+        return pForm;
+    }
+    if (RefuseUnbuilt(pDocument, pForm)) return nullptr;
+    return pForm;
+}
+
+bool FamSweep::SetProfileSketchId(const ElementId& id) { return SetField(m_profileSketchId, id); }
+bool FamSweep::SetInstanceIdOfProfileFamily(const ElementId& id) { return SetField(m_profileInstanceId, id); }
+bool FamSweep::SetIsEditingSweep(bool editing) { return SetField(m_editing, editing); }
+
+std::vector<ElementId> FamSweep::GetSketchIds() const { return ValidElementIds({m_profileSketchId, m_pathId}); }
+
+std::vector<ElementId> FamSweep::GetPathCurveIds() const { return ChainedPathCurveIds(GetDocument(), m_pathId); }
+
+bool FamSweep::ComputeProfilePlane(Coordinate3d& plane) const {
+    const std::vector<FamSketchCurve*> curves = PathCurves(GetDocument(), m_pathId);
+    if (m_locationIndex < 0 || m_locationIndex >= static_cast<int>(curves.size())) return false;
+    OwnerPtr<ICurve3d> opCurve = curves[m_locationIndex]->GetCurve().GetCurve3d(GetDocument());
+    if (!opCurve) return false;
+    return PlaneAcross(GetDocument(), m_pathId, opCurve->GetMiddlePoint(), MiddleTangent(*opCurve), plane);
+}
+
+std::vector<ElementId> FamSweep::GetReferencedIds() const {
+    return ValidElementIds({m_pathId, m_profileSketchId, m_profileInstanceId});
+}
+
+std::wstring FamSweep::GetInputKey() const {
+    return L"sweep " + std::to_wstring(m_locationIndex) + L" path " + PathInputKey(GetDocument(), m_pathId) +
+           L" profile " + SketchInputKey(GetDocument(), m_profileSketchId);
+}
+
+void FamSweep::WriteFields(pugi::xml_node& node) const {
+    FamForm::WriteFields(node);
+    WriteId(node, "path", m_pathId);
+    if (m_profileSketchId.IsValid()) WriteId(node, "profileSketch", m_profileSketchId);
+    WriteInt(node, "locationIndex", m_locationIndex);
+    if (m_locationType) WriteInt(node, "locationType", m_locationType);
+    if (m_profileInstanceId.IsValid()) WriteId(node, "profileInstance", m_profileInstanceId);
+    if (m_editing) WriteBool(node, "editing", m_editing);
+}
+
+bool FamSweep::ReadFields(const Reader& node) {
+    return FamForm::ReadFields(node) && ReadId(node, "path", m_pathId) && ReadId(node, "profileSketch", m_profileSketchId) &&
+           ReadInt(node, "locationIndex", m_locationIndex) && ReadInt(node, "locationType", m_locationType) &&
+           ReadId(node, "profileInstance", m_profileInstanceId) && ReadBool(node, "editing", m_editing);
+}
+
+// ---- FamSweptLoft ----
+
+FamSweptLoft* FamSweptLoft::Create(IDocument* pDocument, const ElementId& profileSketch1Id,
+                                   const ElementId& profileSketch2Id, const ElementId& pathId) {
+    DBG_WARN_AND_RETURN_UNLESS(!PathCurves(pDocument, pathId).empty(), nullptr, L"放样路径无效", L"tfam", L"2026-12-27");
+    for (const ElementId& id : {profileSketch1Id, profileSketch2Id})
+        DBG_WARN_AND_RETURN_UNLESS(!id.IsValid() || ElementOfKind<FamSketch>(pDocument, id), nullptr, L"放样轮廓无效",
+                                   L"tfam", L"2026-12-27");
+    OwnerPtr<FamSweptLoft> opForm = NewOwnerPtr<FamSweptLoft>();
+    opForm->m_pathId = pathId;
+    opForm->m_profile1 = profileSketch1Id;
+    opForm->m_profile2 = profileSketch2Id;
+    FamSweptLoft* pForm = pDocument->AddElementOf(std::move(opForm));
+    if (!pForm) return nullptr;
+    if (!profileSketch1Id.IsValid() || !profileSketch2Id.IsValid()) {
+        pForm->Regenerate();
+        return pForm;
+    }
+    if (RefuseUnbuilt(pDocument, pForm)) return nullptr;
+    return pForm;
+}
+
+bool FamSweptLoft::SetProfileSketch1Id(const ElementId& id) { return SetField(m_profile1, id); }
+bool FamSweptLoft::SetProfileSketch2Id(const ElementId& id) { return SetField(m_profile2, id); }
+bool FamSweptLoft::SetInstanceIdOfProfileFamily1(const ElementId& id) { return SetField(m_instance1, id); }
+bool FamSweptLoft::SetInstanceIdOfProfileFamily2(const ElementId& id) { return SetField(m_instance2, id); }
+bool FamSweptLoft::SetIsEditingSweptLoft(bool editing) { return SetField(m_editing, editing); }
+
+std::vector<ElementId> FamSweptLoft::GetSketchIds() const { return ValidElementIds({m_profile1, m_profile2, m_pathId}); }
+
+std::vector<ElementId> FamSweptLoft::GetPathCurveIds() const { return ChainedPathCurveIds(GetDocument(), m_pathId); }
+
+bool FamSweptLoft::ComputeProfilePlane(Coordinate3d& plane, bool first) const {
+    const std::vector<ElementId> ids = GetPathCurveIds();
+    if (ids.empty()) return false;
+    const FamSketchCurve* pEnd = ElementOfKind<FamSketchCurve>(GetDocument(), first ? ids.front() : ids.back());
+    const FamSketchCurve* pNext = ids.size() > 1 ? ElementOfKind<FamSketchCurve>(GetDocument(), first ? ids[1] : ids[ids.size() - 2]) : nullptr;
+    if (!pEnd) return false;
+    // The end of the path is the curve's end that its neighbour does not meet.
+    auto meets = [pNext](const Vector3d& p) {
+        return pNext && ((pNext->GetStartPoint() - p).Length() <= Constants::LENGTH_EPS ||
+                         (pNext->GetEndPoint() - p).Length() <= Constants::LENGTH_EPS);
+    };
+    const bool atStart = pNext ? !meets(pEnd->GetStartPoint()) : first;
+    const double parameter = atStart ? pEnd->GetStartLimit() : pEnd->GetEndLimit();
+    Vector3d tangent = pEnd->GetTangentAt(parameter);
+    // Z runs along the path, from profile 1 to profile 2.
+    if (atStart != first) tangent = tangent * -1.0;
+    return PlaneAcross(GetDocument(), m_pathId, pEnd->GetPointAt(parameter), tangent, plane);
+}
+
+std::vector<ElementId> FamSweptLoft::GetReferencedIds() const {
+    return ValidElementIds({m_pathId, m_profile1, m_profile2, m_instance1, m_instance2});
+}
+
+std::wstring FamSweptLoft::GetInputKey() const {
+    return L"swept blend path " + PathInputKey(GetDocument(), m_pathId) + L" profiles " +
+           SketchInputKey(GetDocument(), m_profile1) + L" " + SketchInputKey(GetDocument(), m_profile2);
+}
+
+void FamSweptLoft::WriteFields(pugi::xml_node& node) const {
+    FamForm::WriteFields(node);
+    WriteId(node, "path", m_pathId);
+    if (m_profile1.IsValid()) WriteId(node, "profileSketch1", m_profile1);
+    if (m_profile2.IsValid()) WriteId(node, "profileSketch2", m_profile2);
+    if (m_instance1.IsValid()) WriteId(node, "profileInstance1", m_instance1);
+    if (m_instance2.IsValid()) WriteId(node, "profileInstance2", m_instance2);
+    if (m_editing) WriteBool(node, "editing", m_editing);
+}
+
+bool FamSweptLoft::ReadFields(const Reader& node) {
+    return FamForm::ReadFields(node) && ReadId(node, "path", m_pathId) && ReadId(node, "profileSketch1", m_profile1) &&
+           ReadId(node, "profileSketch2", m_profile2) && ReadId(node, "profileInstance1", m_instance1) &&
+           ReadId(node, "profileInstance2", m_instance2) && ReadBool(node, "editing", m_editing);
 }
 
 // ---- FamFormUtility ----

@@ -6,7 +6,10 @@
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepOffsetAPI_MakePipe.hxx>
+#include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRepTools_History.hxx>
@@ -79,6 +82,31 @@ void NameByContact(NamedShape& named, const std::vector<std::pair<TopoDS_Edge, E
             }
         }
     }
+}
+
+struct PathWire {
+    TopoDS_Wire wire;
+    std::vector<std::pair<TopoDS_Edge, ElementId>> edges;
+    bool ok = false;
+};
+
+PathWire MakePathWire(const IDocument* pDocument, const std::vector<ElementId>& curveIds) {
+    PathWire path;
+    BRepBuilderAPI_MakeWire wire;
+    for (const ElementId& id : curveIds) {
+        const IElement* pElement = pDocument->GetElement(id);
+        const FamSketchCurve* pCurve = pElement ? pElement->QueryObject<FamSketchCurve>() : nullptr;
+        OwnerPtr<ICurve3d> opCurve = pCurve ? pCurve->GetCurve().GetCurve3d(pDocument) : nullptr;
+        const TopoDS_Edge edge = opCurve ? MakeEdge(*opCurve) : TopoDS_Edge();
+        if (edge.IsNull()) return path;
+        wire.Add(edge);
+        if (!wire.IsDone()) return path;
+        path.edges.emplace_back(wire.Edge(), id);
+    }
+    if (path.edges.empty()) return path;
+    path.wire = wire.Wire();
+    path.ok = true;
+    return path;
 }
 
 }  // namespace
@@ -208,6 +236,97 @@ FamForm::Built FamCombinationForm::BuildBody(TopologyNames names) const {
                 for (const TopoDS_Shape& piece : pieces) add(piece, prefix + name);
             }
         }
+        return MakeBody(named, names, GetElementId());
+    });
+}
+
+int FamSweep::CheckProfileIsValid(std::vector<ElementId>& faultyCurveIds) const {
+    faultyCurveIds.clear();
+    const IElement* pElement = GetDocument() ? GetDocument()->GetElement(m_profileSketchId) : nullptr;
+    const FamSketch* pSketch = pElement ? pElement->QueryObject<FamSketch>() : nullptr;
+    if (!pSketch) return ESPPE_ProfileOpen;
+    std::vector<SketchPolygon> loops;
+    if (pSketch->GetPolygons(loops) != ESS_Closed) {
+        for (const SketchPolygon& loop : loops)
+            if (!loop.closed) faultyCurveIds.insert(faultyCurveIds.end(), loop.curveIds.begin(), loop.curveIds.end());
+        return ESPPE_ProfileOpen;
+    }
+    if (loops.size() > 1) return ESPPE_ProfileSeveralLoops;
+    try {
+        const Profile profile = MakeProfile(GetDocument(), m_profileSketchId, 0);
+        if (profile.error.empty()) return ESPPE_ProfileValid;
+    } catch (const Standard_Failure&) {
+    }
+    faultyCurveIds = loops.front().curveIds;
+    return ESPPE_ProfileSelfCrossing;
+}
+
+int FamSweep::CheckSweepPath2d() const {
+    const IDocument* pDocument = GetDocument();
+    const IElement* pElement = pDocument ? pDocument->GetElement(m_pathId) : nullptr;
+    const FamSketch* pSketch = pElement ? pElement->QueryObject<FamSketch>() : nullptr;
+    if (!pSketch || !pSketch->GetSketchPlane()) return ESPPE_PathNoSketchPlane;
+    std::vector<SketchPolygon> chains;
+    pSketch->GetPolygons(chains);
+    if (chains.size() != 1) return ESPPE_PathNotOneChain;
+    try {
+        const PathWire path = MakePathWire(pDocument, chains.front().curveIds);
+        if (!path.ok) return ESPPE_PathNotOneChain;
+        if (m_profileSketchId.IsValid() && !GetFormBody()) return ESPPE_PathNoPipe;
+    } catch (const Standard_Failure&) {
+        return ESPPE_PathNoPipe;
+    }
+    return ESPPE_PathValid;
+}
+
+FamForm::Built FamSweep::BuildBody(TopologyNames names) const {
+    return GuardedBuild(names, [this](TopologyNames names) {
+        if (!m_profileSketchId.IsValid()) return Failed(names, L"放样没有轮廓");
+        const PathWire path = MakePathWire(GetDocument(), GetPathCurveIds());
+        if (!path.ok) return Failed(names, L"放样路径不是一条连续的线");
+        const Profile profile = MakeProfile(GetDocument(), m_profileSketchId, 0);
+        if (!profile.error.empty()) return Failed(names, profile.error);
+        BRepOffsetAPI_MakePipe pipe(path.wire, profile.faces);
+        pipe.Build();
+        if (!pipe.IsDone()) return Failed(names, L"放样失败");
+        NamedShape named;
+        named.shape = pipe.Shape();
+        NameFaces(named, pipe.FirstShape(), L"start");
+        NameFaces(named, pipe.LastShape(), L"end");
+        for (const auto& [spine, pathCurve] : path.edges)
+            for (const auto& [edge, profileCurve] : profile.edges) {
+                const TopoDS_Shape face = pipe.Generated(spine, edge);
+                if (!face.IsNull())
+                    NameFaces(named, face,
+                              L"side:" + std::to_wstring(pathCurve.AsInt64()) + L":" + std::to_wstring(profileCurve.AsInt64()));
+            }
+        return MakeBody(named, names, GetElementId());
+    });
+}
+
+FamForm::Built FamSweptLoft::BuildBody(TopologyNames names) const {
+    return GuardedBuild(names, [this](TopologyNames names) {
+        if (!m_profile1.IsValid() || !m_profile2.IsValid()) return Failed(names, L"放样融合缺少轮廓");
+        const PathWire path = MakePathWire(GetDocument(), GetPathCurveIds());
+        if (!path.ok) return Failed(names, L"放样路径不是一条连续的线");
+        const Profile first = MakeProfile(GetDocument(), m_profile1, 0);
+        if (!first.error.empty()) return Failed(names, first.error);
+        const Profile second = MakeProfile(GetDocument(), m_profile2, 0);
+        if (!second.error.empty()) return Failed(names, second.error);
+        std::wstring error;
+        const TopoDS_Wire wire1 = OuterWire(first, error), wire2 = OuterWire(second, error);
+        if (!error.empty()) return Failed(names, error);
+        BRepOffsetAPI_MakePipeShell pipe(path.wire);
+        pipe.Add(wire1);
+        pipe.Add(wire2);
+        pipe.Build();
+        if (!pipe.IsDone() || !pipe.MakeSolid()) return Failed(names, L"放样融合失败");
+        NamedShape named;
+        named.shape = pipe.Shape();
+        NameFaces(named, pipe.FirstShape(), L"start");
+        NameFaces(named, pipe.LastShape(), L"end");
+        for (const auto& [edge, curveId] : first.edges) NameGenerated(named, pipe.Generated(edge), CurveName(L"side:", curveId));
+        NameByContact(named, first.edges, L"side:");
         return MakeBody(named, names, GetElementId());
     });
 }

@@ -21,7 +21,11 @@
 #include <Bnd_Box.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_Ellipse.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <Geom_Surface.hxx>
 #include <Poly_Triangulation.hxx>
 #include <ShapeFix_Face.hxx>
@@ -216,6 +220,30 @@ TopoDS_Edge MakeEdge(const ICurve3d& curve) {
         if (a > b) std::swap(a, b);
         return BRepBuilderAPI_MakeEdge(ellipse, a, b).Edge();
     }
+    if (const auto* pNurbs = dynamic_cast<const INurbs3d*>(&curve)) {
+        const std::vector<Vector3d>& points = pNurbs->GetControlPoints();
+        const std::vector<double>& flat = pNurbs->GetKnots();
+        TColgp_Array1OfPnt poles(1, static_cast<int>(points.size()));
+        TColStd_Array1OfReal weights(1, static_cast<int>(points.size()));
+        for (size_t i = 0; i < points.size(); ++i) {
+            poles(static_cast<int>(i) + 1) = P(points[i]);
+            weights(static_cast<int>(i) + 1) = i < pNurbs->GetWeights().size() ? pNurbs->GetWeights()[i] : 1.0;
+        }
+        std::vector<double> knots;
+        std::vector<int> mults;
+        for (double k : flat) {
+            if (!knots.empty() && std::fabs(k - knots.back()) < 1e-12) ++mults.back();
+            else knots.push_back(k), mults.push_back(1);
+        }
+        TColStd_Array1OfReal knotArray(1, static_cast<int>(knots.size()));
+        TColStd_Array1OfInteger multArray(1, static_cast<int>(knots.size()));
+        for (size_t i = 0; i < knots.size(); ++i) {
+            knotArray(static_cast<int>(i) + 1) = knots[i];
+            multArray(static_cast<int>(i) + 1) = mults[i];
+        }
+        Handle(Geom_BSplineCurve) spline = new Geom_BSplineCurve(poles, weights, knotArray, multArray, pNurbs->GetDegree());
+        return BRepBuilderAPI_MakeEdge(spline).Edge();
+    }
     return TopoDS_Edge();
 }
 
@@ -237,6 +265,9 @@ Profile MakeProfile(const IDocument* pDocument, const ElementId& sketchId, doubl
     const Vector3d shift = cs.GetZ() * offset;
     profile.plane = gp_Ax3(P(cs.GetOrigin() + shift), D(cs.GetZ()), D(cs.GetX()));
     if (pPlace) profile.plane.Transform(*pPlace);
+    gp_Trsf move;
+    move.SetTranslation(gp_Vec(shift.X(), shift.Y(), shift.Z()));
+    if (pPlace) move.PreMultiply(*pPlace);
     const gp_Pln plane(profile.plane);
 
     struct Loop {
@@ -253,20 +284,12 @@ Profile MakeProfile(const IDocument* pDocument, const ElementId& sketchId, doubl
             const auto* pCurve = pDocument->GetElement(id)->QueryObject<FamSketchCurve>();
             OwnerPtr<ICurve3d> opCurve = pCurve ? pCurve->GetCurve().GetCurve3d(pDocument) : nullptr;
             if (!opCurve) continue;
-            std::unique_ptr<ICurve3d> pMoved;
-            TopoDS_Edge edge;
-            if (const auto* pLine = dynamic_cast<const ILine3d*>(opCurve.get()))
-                edge = MakeEdge(ILine3d(pLine->GetStartPoint() + shift, pLine->GetEndPoint() + shift));
-            else if (const auto* pArc = dynamic_cast<const IArc3d*>(opCurve.get()))
-                edge = MakeEdge(IArc3d(pArc->GetCenter() + shift, pArc->GetNormal(), pArc->GetXAxis(), pArc->GetRadius(), *pArc));
-            else if (const auto* pEllipse = dynamic_cast<const IEllipse3d*>(opCurve.get()))
-                edge = MakeEdge(IEllipse3d(pEllipse->GetCenter() + shift, pEllipse->GetNormal(), pEllipse->GetMajorAxis(),
-                                           pEllipse->GetMajorRadius(), pEllipse->GetMinorRadius(), *pEllipse));
+            TopoDS_Edge edge = MakeEdge(*opCurve);
             if (edge.IsNull()) {
                 profile.error = L"草图曲线" + std::to_wstring(id.AsInt64()) + L"无法用于轮廓";
                 return profile;
             }
-            if (pPlace) edge = TopoDS::Edge(BRepBuilderAPI_Transform(edge, *pPlace, true).Shape());
+            edge = TopoDS::Edge(BRepBuilderAPI_Transform(edge, move, true).Shape());
             wire.Add(edge);
             if (!wire.IsDone()) {
                 profile.error = L"草图轮廓不封闭";

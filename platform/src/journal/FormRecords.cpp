@@ -8,16 +8,10 @@
 namespace vexa {
 namespace {
 
-IDocument* CurrentDocument() {
-    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
-    IUiDocument* pUiDocument = pManager ? pManager->GetCurrentUiDocument() : nullptr;
-    return pUiDocument ? pUiDocument->GetDbDocument() : nullptr;
-}
-
 // One line per form: id, kind, solid or void, shown or off, then its volume and face count or
 // why it has no body.
 bool PrintForms(const JournalRecord&, JournalContext& context) {
-    IDocument* pDocument = CurrentDocument();
+    IDocument* pDocument = UiDocumentViewUtils::GetCurrentDocument();
     if (!pDocument) {
         context.error = L"no current document";
         return false;
@@ -43,7 +37,7 @@ bool PrintBody(const JournalRecord& record, JournalContext& context) {
         context.error = L"print body takes the form's id";
         return false;
     }
-    IDocument* pDocument = CurrentDocument();
+    IDocument* pDocument = UiDocumentViewUtils::GetCurrentDocument();
     if (!pDocument) {
         context.error = L"no current document";
         return false;
