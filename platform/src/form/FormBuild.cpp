@@ -272,7 +272,10 @@ int FamSweep::CheckSweepPath2d() const {
     try {
         const PathWire path = MakePathWire(pDocument, chains.front().curveIds);
         if (!path.ok) return ESPPE_PathNotOneChain;
-        if (m_profileSketchId.IsValid() && !GetFormBody()) return ESPPE_PathNoPipe;
+        // A pipe that fails on a good profile is the path's fault.
+        std::vector<ElementId> faulty;
+        if (m_profileSketchId.IsValid() && !GetFormBody() && CheckProfileIsValid(faulty) == ESPPE_ProfileValid)
+            return ESPPE_PathNoPipe;
     } catch (const Standard_Failure&) {
         return ESPPE_PathNoPipe;
     }
