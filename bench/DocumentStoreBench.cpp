@@ -20,6 +20,7 @@
 
 #include "BenchFamily.h"
 #include "tfam/Family.h"
+#include "tfam/Form.h"
 
 using namespace vexa;
 using bench::BenchFolder;
@@ -176,6 +177,63 @@ void BM_OpenAgainstFloor(benchmark::State& state) {
     ReportPairs(state, project, floor, runs);
     state.counters["close_ms"] = close * 1e3 / static_cast<double>(runs);
     state.counters["close/open"] = project > 0 ? close / project : 0;
+}
+
+// A family of `count` boxes, each an extrusion of its own sketch, saved once.
+std::wstring FormsPackageOf(int64_t count) {
+    const std::wstring path = FilePath::Combine(BenchFolder(), L"forms-" + std::to_wstring(count) + L".fmx");
+    if (FileInfo(path).IsFile()) return path;
+    IDocument* pDocument = IDocumentManager::Get()->CreateFamilyDocument(L"forms", BuiltInCategoryUniIdentities::BICU_POINT_FAMILY);
+    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(pDocument, L"build");
+    for (int64_t i = 0; i < count; ++i) {
+        const double x = static_cast<double>(i) * 200;
+        tfam::FamSketchPlane* pPlane = tfam::FamSketchPlane::Create(pDocument, Coordinate3d());
+        const ElementId plane = pPlane->GetElementId();
+        const ElementId sketch = tfam::FamSketch::Create(pDocument, plane)->GetElementId();
+        const Vector3d corners[] = {{x, 0, 0}, {x + 100, 0, 0}, {x + 100, 100, 0}, {x, 100, 0}};
+        for (int k = 0; k < 4; ++k)
+            tfam::Fam2DSketchLine::Create(pDocument, sketch, plane, corners[k], corners[(k + 1) % 4], 0);
+        tfam::FamExtrusion::Create(pDocument, sketch, 0, 100 + static_cast<double>(i % 7));
+    }
+    op->Commit();
+    tfam::CarvelVersionToXML::GetInstance();
+    bool written = false;
+    DocumentSaveResult result;
+    pDocument->SaveTo(path, written, result.errorCode);
+    IDocumentManager::Get()->CloseDocument(pDocument);
+    return path;
+}
+
+// Open of a family of boxes against the open of a family of as many plain elements, each form's
+// body built as a view drawing it would ask for it.
+void BM_OpenWithForms(benchmark::State& state) {
+    const std::wstring forms = FormsPackageOf(state.range(0));
+    const std::wstring plain = PackageOf(state.range(0) * 7);
+    double withForms = 0, floor = 0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        DocumentOpenError error;
+        IDocument* pOpened = IDocumentManager::Get()->OpenDocument(forms, DocumentLoadOptions(), error, nullptr);
+        size_t bodies = 0;
+        for (const tfam::FamForm* pForm : tfam::FamFormUtility::GetForms(pOpened))
+            if (pForm->GetFormBody()) ++bodies;
+        const double opened = SecondsSince(start);
+        if (!pOpened || bodies != static_cast<size_t>(state.range(0))) {
+            state.SkipWithError("open with forms failed");
+            break;
+        }
+        IDocumentManager::Get()->CloseDocument(pOpened);
+        start = Clock::now();
+        IDocument* pPlain = IDocumentManager::Get()->OpenDocument(plain, DocumentLoadOptions(), error, nullptr);
+        floor += SecondsSince(start);
+        IDocumentManager::Get()->CloseDocument(pPlain);
+        state.SetIterationTime(opened);
+        withForms += opened;
+        ++runs;
+    }
+    if (runs == 0) return;
+    ReportPairs(state, withForms, floor, runs);
 }
 
 // Save of the project and of the floor in turn, of the same elements.
@@ -390,6 +448,7 @@ BENCHMARK(BM_SaveAgainstFloor)->Apply(SizedRuns)->Arg(100000)->Iterations(6);
 BENCHMARK(BM_SaveAgainstFloor)->Apply(SizedRuns)->Arg(1000000)->Iterations(3);
 BENCHMARK(BM_OpenPeakMemory)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommitWithRecoveryCopy)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OpenWithForms)->Apply(SizedRuns)->Arg(100)->Arg(1000)->Iterations(5);
 BENCHMARK(BM_OneElementTransaction)->Arg(10)->Arg(100000)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_OneElementRollback)->Arg(10)->Arg(100000)->Unit(benchmark::kNanosecond);
 

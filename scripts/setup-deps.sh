@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(g++ cmake make pkg-config qtbase5-dev libqt5test5 libpugixml-dev libzip-dev
           libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-wqy-microhei
-          libslvs1-dev)
+          libslvs1-dev libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
+          libocct-visualization-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -7,6 +7,7 @@
 #include "tfam/AnnotationRichText.h"
 #include "tfam/Constraint.h"
 #include "tfam/Dimension.h"
+#include "tfam/Form.h"
 #include "tfam/Sketch.h"
 #include "tfam/FamilyManager.h"
 #include "vexa/Curve3d.h"
@@ -163,6 +164,40 @@ inline vexa::IDocument* CreateEveryKindFamily(const std::wstring& name) {
     tfam::Fam2DSketchLine::CreateAsAxis(pDocument, sketch, sketchPlane, Vector3d(0, -1, 0), Vector3d(0, 1, 0));
     tfam::Fam2DSketchArc::Create(pDocument, sketch, sketchPlane, Vector3d(0.05, 0, 0), Vector3d(0.1, 0, 0),
                                  Vector3d(0, 0, 0), true, 0);
+    // Forms on two squares of their own sketches, the first square with an axis.
+    auto square = [&](const ElementId& id, const ElementId& plane) {
+        const double z = 1.0 / 3;
+        tfam::Fam2DSketchLine::Create(pDocument, id, plane, Vector3d(0.2, 0.2, z), Vector3d(0.3, 0.2, z), 0);
+        tfam::Fam2DSketchLine::Create(pDocument, id, plane, Vector3d(0.3, 0.2, z), Vector3d(0.3, 0.3, z), 0);
+        tfam::Fam2DSketchLine::Create(pDocument, id, plane, Vector3d(0.3, 0.3, z), Vector3d(0.2, 0.3, z), 0);
+        tfam::Fam2DSketchLine::Create(pDocument, id, plane, Vector3d(0.2, 0.3, z), Vector3d(0.2, 0.2, z), 0);
+    };
+    const ElementId bottom = tfam::FamSketch::Create(pDocument, sketchPlane)->GetElementId();
+    const ElementId top = tfam::FamSketch::Create(pDocument, sketchPlane)->GetElementId();
+    square(bottom, sketchPlane);
+    square(top, sketchPlane);
+    tfam::Fam2DSketchLine::CreateAsAxis(pDocument, bottom, sketchPlane, Vector3d(0, 0, 1.0 / 3), Vector3d(0, 1, 1.0 / 3));
+    tfam::FamExtrusion* pExtrusion = tfam::FamExtrusion::Create(pDocument, top, 0, 1.0 / 3);
+    tfam::FamBlend* pBlend = tfam::FamBlend::Create(pDocument, top, bottom, 0, 0.30000000000000004);
+    pBlend->SetBottomVertexIndexPairArrayFromRevit({0, 1, 2, 3});
+    tfam::FamRevolution::Create(pDocument, bottom, 0, Constants::MATH_PI / 3);
+    tfam::FamCombinationForm::Create(pDocument, pExtrusion->GetElementId(), pBlend->GetElementId(), 1);
+    tfam::Fam2DSketchEllipse::Create(pDocument, sketch, sketchPlane, Vector3d(0, 0, 0), Vector3d(0, 0, -1),
+                                     Vector3d(1, 1, 0), 0.25, 0.5, 0.1, 3, true, 0);
+    tfam::Fam2DSketchNurbs::CreateByControlPoints(pDocument, sketch, sketchPlane, 2,
+                                                  {Vector3d(0, 0, 0), Vector3d(0.1, 0.3, 0), Vector3d(0.2, 0, 0)},
+                                                  {1, 0.70710678118654757, 1}, {0, 0, 0, 0.5, 0.5, 0.5}, 0);
+    pSketchPlane->SetSketchId(sketch);
+    tfam::FamPath3d* pPath = tfam::FamPath3d::Create(pDocument);
+    pPath->SetName(L"路径");
+    pPath->SetSwitchedOn(false);
+    tfam::Fam3DSketchLine::Create(pDocument, pPath->GetElementId(), Vector3d(0, 0, 0), Vector3d(0, 0, 0.1), 0);
+    tfam::Fam3DSketchArc::Create(pDocument, pPath->GetElementId(), Vector3d(0, 0, 0.1), Vector3d(1, 0, 0),
+                                 Vector3d(0, 1, 1), 1.0 / 3, 0, 2.0943951023931957, false, 0);
+    // Sweeps along the path whose profiles are still to come.
+    tfam::FamSweep::Create(pDocument, pPath->GetElementId(), ElementId(), 1, tfam::SweepProfilePlaneLocationTypes::AtCurveMiddle)
+        ->SetIsEditingSweep(true);
+    tfam::FamSweptLoft::Create(pDocument, ElementId(), ElementId(), pPath->GetElementId());
     op->Commit();
     return pDocument;
 }

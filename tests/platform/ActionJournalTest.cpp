@@ -9,6 +9,7 @@
 #include "vexa/GraphicsElements.h"
 #include "vexa/ModelElements.h"
 #include "vexa/PickNodeReferenceAction.h"
+#include "tfam/Form.h"
 
 using namespace vexa;
 using namespace actiontest;
@@ -323,4 +324,54 @@ TEST_F(ActionJournalTest, RichTextFrameIsPickedSideBySideAndPrinted) {
         << out;
     EXPECT_NE(out.find("; line \"框\" at "), std::string::npos) << out;
     EXPECT_NE(out.find("; line \"frame\" at "), std::string::npos) << out;
+}
+
+// A form's body prints face by face, and its faces and edges are picked by their node ids:
+// [body, face], [face, edge] and [body, edge].
+TEST_F(ActionJournalTest, FormsPrintAndTheirFacesAndEdgesArePickedByNodeIds) {
+    IDocument* pDocument = m_view.pDocument;
+    tfam::FamExtrusion* pForm = nullptr;
+    {
+        OwnerPtr<IUserTransaction> opTransaction = IUserTransaction::Create(pDocument, L"box");
+        tfam::FamSketchPlane* pPlane = tfam::FamSketchPlane::Create(pDocument, Coordinate3d());
+        const ElementId sketch = tfam::FamSketch::Create(pDocument, pPlane->GetElementId())->GetElementId();
+        const Vector3d corners[] = {{0, 0, 0}, {600, 0, 0}, {600, 400, 0}, {0, 400, 0}};
+        for (int i = 0; i < 4; ++i)
+            tfam::Fam2DSketchLine::Create(pDocument, sketch, pPlane->GetElementId(), corners[i], corners[(i + 1) % 4], 0);
+        pForm = tfam::FamExtrusion::Create(pDocument, sketch, 0, 300);
+        ASSERT_NE(pForm, nullptr);
+        opTransaction->Commit();
+    }
+    const std::wstring form = std::to_wstring(pForm->GetElementId().AsInt64());
+    const std::string formText = StringUtil::ToString(form);
+    std::string out;
+    std::wstring error;
+    ASSERT_EQ(Play(L"print forms\nprint body " + form, out, error), 0) << StringUtil::ToString(error);
+    const tfam::FormBody::Face& end = *pForm->GetFormBody()->FindFaceByName(L"end");
+    const std::string endId = std::to_string(end.id.AsInt64());
+    EXPECT_NE(out.find("form " + formText + " FamExtrusion solid shown volume 72000000 faces 6\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("body " + formText + ": node 1 volume 72000000\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("face " + endId + " \"end\" planar centre (300, 200, 300) normal (0, 0, 1)\n"), std::string::npos)
+        << out;
+
+    const std::string edgeId = std::to_string(end.edgeIds[0].AsInt64());
+    auto pickShows = [&](const std::wstring& words) {
+        IActionManager::Reset();
+        const int line = Play(L"command testPickNodeCmd\npick " + form + L" node " + words + L"\nprint actions", out, error);
+        return line == 0 ? out : "failed: " + StringUtil::ToString(error);
+    };
+    struct Case {
+        const char* name;
+        std::wstring words;
+        std::string shown;
+    };
+    const std::wstring endW = StringUtil::ToWString(endId), edgeW = StringUtil::ToWString(edgeId);
+    const Case cases[] = {
+        {"a face of the body", L"1 " + endW, "action 1: picked " + formText + " node 1 " + endId + ", type 0, face\n"},
+        {"an edge of the face", endW + L" " + edgeW,
+         "action 1: picked " + formText + " node " + endId + " " + edgeId + ", type 0, edge\n"},
+        {"an edge of the body", L"1 " + edgeW, "action 1: picked " + formText + " node 1 " + edgeId + ", type 0, edge\n"},
+        {"an id the body never gave", L"1 999", "failed: pick: element " + formText + " has no graphics node 1 999"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pickShows(c.words), c.shown) << c.name;
 }

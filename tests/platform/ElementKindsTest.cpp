@@ -13,6 +13,7 @@
 #include "tfam/AnnotationRichText.h"
 #include "tfam/Dimension.h"
 #include "tfam/FamilyManager.h"
+#include "tfam/Form.h"
 #include "tfam/Sketch.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/GraphicsElements.h"
@@ -220,6 +221,7 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
          auto* pPlane = static_cast<tfam::FamSketchPlane*>(p);
          pPlane->SetPlane(Coordinate3d(Vector3d(0, 0, 2100.5), Vector3d(0, 1, 0), Vector3d(-1, 0, 0)));
          pPlane->SetOwnerFormId(kSelf);
+         pPlane->SetSketchId(kSelf);
      }},
     {L"FamSketch", [](IElement* p) {
          auto* pSketch = static_cast<tfam::FamSketch*>(p);
@@ -229,6 +231,43 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
     // Sketch curves are made only on a sketch that exists.
     {L"Fam2DSketchLine", [](IElement*) {}},
     {L"Fam2DSketchArc", [](IElement*) {}},
+    // A form on no sketch has no body, but its own fields save and restore.
+    {L"FamExtrusion",
+     [](IElement* p) {
+         auto* pForm = p->QueryObject<tfam::FamExtrusion>();
+         pForm->SetIsSubstraction(true);
+         pForm->SetStartOffset(-12.5);
+         pForm->SetEndOffset(0.30000000000000004);
+     }},
+    {L"FamBlend",
+     [](IElement* p) {
+         auto* pForm = p->QueryObject<tfam::FamBlend>();
+         pForm->SetStartOffset(-1.5);
+         pForm->SetEndOffset(1e-17);
+         pForm->SetBottomVertexIndexPairArrayFromRevit({0, 1, 2, -3});
+         pForm->SetTopVertexIndexPairArrayFromRevit({3, 2});
+         pForm->SetUseVertexConnectionMapFromRevit(true);
+     }},
+    {L"FamRevolution",
+     [](IElement* p) {
+         auto* pForm = p->QueryObject<tfam::FamRevolution>();
+         pForm->SetStartAngle(0.1);
+         pForm->SetEndAngle(3.141592653589793);
+     }},
+    // Made only of forms that exist.
+    {L"FamCombinationForm", [](IElement* p) { p->QueryObject<tfam::FamForm>()->SetIsSubstraction(true); }},
+    {L"FamSweep", [](IElement* p) { p->QueryObject<tfam::FamSweep>()->SetIsEditingSweep(true); }},
+    {L"FamSweptLoft", [](IElement* p) { p->QueryObject<tfam::FamSweptLoft>()->SetIsEditingSweptLoft(true); }},
+    {L"Fam2DSketchEllipse", [](IElement*) {}},
+    {L"Fam2DSketchNurbs", [](IElement*) {}},
+    {L"FamPath3d", [](IElement* p) {
+         auto* pPath = static_cast<tfam::FamPath3d*>(p);
+         pPath->SetOwnerFormId(kSelf);
+         pPath->SetSwitchedOn(false);
+     }},
+    // Path curves are made only in a path that exists.
+    {L"Fam3DSketchLine", [](IElement*) {}},
+    {L"Fam3DSketchArc", [](IElement*) {}},
 };
 
 // Fills the element and changes what every element has: its name and category.

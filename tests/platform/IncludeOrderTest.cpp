@@ -5,7 +5,7 @@
 //   area       what it holds (src/<area>; headers of include/)              may include
 //   core       Core, Any, Guid                                              -
 //   geometry   Geometry, Curve2d, Curve3d, Plane, GeometryAlgorithms,       core
-//              GraphicsNodes, GraphicsNodeReference, GCurveCreator
+//              GraphicsNodes, GraphicsNodeReference, GCurveCreator, Surface3d
 //   services   Services (debug messages, modes, timers, add-ins), Config,   geometry and below
 //              FileSystem (paths, files, logs), the host-call log
 //   text       Text (the text layout library on Qt's text engine, fonts,     services and below
@@ -24,7 +24,9 @@
 //              library, the adapters of the reference kinds)
 //   sketch     tfam/Sketch (sketch planes, sketches, sketch curves, the     constraint and below
 //              current sketch)
-//   tracking   Tracking (clock, usage logs, tracked events)                 sketch and below
+//   form       tfam/Form (solid forms, their bodies on OpenCASCADE and the  sketch and below
+//              names of their faces; the only area that includes OCCT)
+//   tracking   Tracking (clock, usage logs, tracked events)                 form and below
 //   dialog     CommonDialog (message boxes, file dialogs),                  tracking and below
 //              ModalDialogRunner, their queued answers
 //   ui         Ui, Canvas, SnapSettings, Snapper, TemporaryDimension        dialog and below
@@ -37,8 +39,6 @@
 //   journal    Journal, JournalManager (fills the command recorder),        familyui and below
 //              the player and its records
 //   testing    Testing (resets every area's state)                          everything
-//
-// The modelling area still to come (form) goes between sketch and tracking.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,7 +53,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::string> kChain = {"core",       "geometry", "services", "text",   "zip",    "document", "family",
-                                         "constraint", "sketch",   "tracking", "dialog", "ui",       "shell",
+                                         "constraint", "sketch",   "form",     "tracking", "dialog", "ui",       "shell",
                                          "ryx",        "command",  "familyui", "journal", "testing"};
 
 // Headers of include/, by area; a header not listed here fails the check until it is placed.
@@ -69,6 +69,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/GraphicsNodes.h", "geometry"},
     {"vexa/GraphicsNodeReference.h", "geometry"},
     {"vexa/GCurveCreator.h", "geometry"},
+    {"vexa/Surface3d.h", "geometry"},
     {"vexa/Services.h", "services"},
     {"vexa/Config.h", "services"},
     {"vexa/FileSystem.h", "services"},
@@ -103,6 +104,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"fam/DisplayFilters.h", "family"},
     {"tfam/Constraint.h", "constraint"},
     {"tfam/Sketch.h", "sketch"},
+    {"tfam/Form.h", "form"},
     {"vexa/Tracking.h", "tracking"},
     {"vexa/CommonDialog.h", "dialog"},
     {"vexa/ModalDialogRunner.h", "dialog"},

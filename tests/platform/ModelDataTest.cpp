@@ -261,7 +261,9 @@ TEST_F(ModelDataTest, AFamilyOfTheEarlierWriterOpensWithTheValuesItHolds) {
                                 L"FamSketch", L"Fam2DSketchLine", L"Fam2DSketchArc", L"InstanceType",
                                 L"FamDistanceConstraint", L"FamMultiDistanceDimension", L"FamAngleConstraint",
                                 L"FamRadiusConstraint", L"FamDiameterConstraint", L"GraphicsMaterial", L"LineType",
-                                L"AnnotationRichText"})
+                                L"AnnotationRichText", L"FamExtrusion", L"FamBlend", L"FamRevolution",
+                                L"FamCombinationForm", L"FamSweep", L"FamSweptLoft", L"FamPath3d", L"Fam3DSketchLine",
+                                L"Fam3DSketchArc", L"Fam2DSketchEllipse", L"Fam2DSketchNurbs"})
         known.erase(kind);
     EXPECT_EQ(KindsOf(pDocument), known);
 

@@ -211,3 +211,41 @@ TEST_F(SketchTest, ASketchGoesWithItsPlaneAndTakesItsCurvesAndConstraints) {
 }
 
 }  // namespace
+
+namespace {
+
+// Parameters run over a line's length and an arc's angles, the tangent along the curve's way.
+TEST_F(SketchTest, CurvesGiveLimitsPointsAndTangents) {
+    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(Doc(), L"curves");
+    // Plane (u, v) is world (-v, u, 100).
+    const ElementId line = Line({0, 0, 100}, {0, 10, 100});
+    Fam2DSketchArc* pArc = Fam2DSketchArc::Create(Doc(), m_sketch, m_plane, {0, 0, 100}, {0, 1, 0}, {-1, 0, 0}, 5, 0,
+                                                  -Constants::MATH_PI / 2, false, 0);
+    op->Commit();
+    const FamSketchCurve* pLine = Doc()->GetElement(line)->QueryObject<FamSketchCurve>();
+    struct Case {
+        const char* name;
+        const FamSketchCurve* pCurve;
+        double start, end;
+        Vector3d middle, tangentAtStart;
+    };
+    const Case cases[] = {
+        {"a line of 10", pLine, 0, 10, {0, 5, 100}, {0, 1, 0}},
+        {"a clockwise quarter arc of 5", pArc, 0, -Constants::MATH_PI / 2,
+         {5 * std::sqrt(0.5), 5 * std::sqrt(0.5), 100}, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(c.pCurve->GetStartLimit(), c.start, 1e-12) << c.name;
+        EXPECT_NEAR(c.pCurve->GetEndLimit(), c.end, 1e-12) << c.name;
+        EXPECT_TRUE((c.pCurve->GetMiddlePoint() - c.middle).Length() < 1e-9) << c.name;
+        EXPECT_TRUE((c.pCurve->GetTangentAt(c.start) - c.tangentAtStart).Length() < 1e-9) << c.name;
+        EXPECT_TRUE((c.pCurve->GetPointAt(c.end) - c.pCurve->GetEndPoint()).Length() < 1e-9) << c.name;
+    }
+    EXPECT_EQ(Sketch()->GetAll2DCurvesNormal().size(), 2u);
+    EXPECT_EQ(Sketch()->GetSketchPlaneFW()->GetElementId(), m_plane);
+    EXPECT_NEAR(Coordinate3dUtils::DistanceToXOY(Sketch()->GetSketchPlane()->GetPlane(), {3, 4, 90}), 10, 1e-12);
+    EXPECT_TRUE(Box3d(Vector3d(0, 0, 0), Vector3d(1, 1, 1)).Contain({1, 0.5, 0}));
+    EXPECT_FALSE(Box3d(Vector3d(0, 0, 0), Vector3d(1, 1, 1)).Contain({1.1, 0.5, 0}));
+}
+
+}  // namespace

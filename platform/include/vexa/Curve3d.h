@@ -2,10 +2,15 @@
 // (angles in radians).
 #pragma once
 
+#include <vector>
+
 #include "vexa/Core.h"
 #include "vexa/Geometry.h"
 
 namespace vexa {
+
+// What a curve is, as callers that match curves by their points test it.
+enum CurveType : int { CT_Line = 0, CT_Arc = 1, CT_Ellipse = 2, CT_Other = 9 };
 
 class ICurve3d : public IObject {
 public:
@@ -13,6 +18,9 @@ public:
     virtual Vector3d GetStartPoint() const = 0;
     virtual Vector3d GetEndPoint() const = 0;
     virtual OwnerPtr<ICurve3d> Clone() const = 0;
+    virtual int GetCurveType() const { return CT_Other; }
+    // The point halfway along the curve's parameter; the chord's middle unless a kind knows better.
+    virtual Vector3d GetMiddlePoint() const { return (GetStartPoint() + GetEndPoint()) * 0.5; }
 };
 
 /*! A bounded straight segment. */
@@ -25,6 +33,7 @@ public:
     Vector3d GetStartPoint() const override { return m_start; }
     Vector3d GetEndPoint() const override { return m_end; }
     OwnerPtr<ICurve3d> Clone() const override { return NewOwnerPtr<ILine3d>(*this); }
+    int GetCurveType() const override { return CT_Line; }
     double GetLength() const { return (m_end - m_start).Length(); }
     // Unit direction from start to end.
     Vector3d GetDirection() const { return (m_end - m_start).Normalized(); }
@@ -54,6 +63,7 @@ public:
     Vector3d GetStartPoint() const override { return GetPointAtAngle(GetStartAngle()); }
     Vector3d GetEndPoint() const override { return GetPointAtAngle(GetEndAngle()); }
     OwnerPtr<ICurve3d> Clone() const override { return NewOwnerPtr<IArc3d>(*this); }
+    int GetCurveType() const override { return CT_Arc; }
 
     const Vector3d& GetCenter() const { return m_center; }
     // Unit vectors.
@@ -63,7 +73,7 @@ public:
     double GetRadius() const { return m_radius; }
     bool IsCircle() const { return IsFullTurn(); }
     Vector3d GetPointAtAngle(double angle) const;
-    Vector3d GetMiddlePoint() const { return GetPointAtAngle(GetAngleAt(0.5)); }
+    Vector3d GetMiddlePoint() const override { return GetPointAtAngle(GetAngleAt(0.5)); }
 
 private:
     Vector3d m_center;
@@ -90,6 +100,8 @@ public:
     Vector3d GetStartPoint() const override { return GetPointAtAngle(GetStartAngle()); }
     Vector3d GetEndPoint() const override { return GetPointAtAngle(GetEndAngle()); }
     OwnerPtr<ICurve3d> Clone() const override { return NewOwnerPtr<IEllipse3d>(*this); }
+    int GetCurveType() const override { return CT_Ellipse; }
+    Vector3d GetMiddlePoint() const override { return GetPointAtAngle(GetAngleAt(0.5)); }
 
     const Vector3d& GetCenter() const { return m_center; }
     const Vector3d& GetNormal() const { return m_normal; }
@@ -105,6 +117,32 @@ private:
     Vector3d m_axis;
     double m_major;
     double m_minor;
+};
+
+/*! A NURBS curve in space, as INurbs2d (whose rules Create keeps) with points in space. */
+class INurbs3d : public ICurve3d {
+public:
+    static OwnerPtr<INurbs3d> Create(int degree, const std::vector<Vector3d>& points, const std::vector<double>& weights,
+                                     const std::vector<double>& knots);
+    INurbs3d(int degree, const std::vector<Vector3d>& points, const std::vector<double>& weights,
+             const std::vector<double>& knots)
+        : m_degree(degree), m_points(points), m_weights(weights), m_knots(knots) {}
+
+    Vector3d GetStartPoint() const override { return GetPointAt(m_knots[m_degree]); }
+    Vector3d GetEndPoint() const override { return GetPointAt(m_knots[m_points.size()]); }
+    OwnerPtr<ICurve3d> Clone() const override { return NewOwnerPtr<INurbs3d>(*this); }
+
+    int GetDegree() const { return m_degree; }
+    const std::vector<Vector3d>& GetControlPoints() const { return m_points; }
+    const std::vector<double>& GetWeights() const { return m_weights; }
+    const std::vector<double>& GetKnots() const { return m_knots; }
+    Vector3d GetPointAt(double parameter) const;
+
+private:
+    int m_degree;
+    std::vector<Vector3d> m_points;
+    std::vector<double> m_weights;
+    std::vector<double> m_knots;
 };
 
 }  // namespace vexa

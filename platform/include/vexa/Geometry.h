@@ -16,6 +16,8 @@ constexpr double MATH_2PI = 2 * MATH_PI;
 constexpr double MATH_PI_6 = MATH_PI / 6;
 // Squared lengths below this are too small to model.
 constexpr double MIN_MODEL_SIZE = 1e-2;
+// Lengths beyond this are no model (millimetres: a hundred kilometres).
+constexpr double MAX_MODEL_SIZE = 1e8;
 // The bounds of an open extent, as view boxes open on a side use them.
 constexpr double MATH_INFINITY = std::numeric_limits<double>::infinity();
 constexpr double MATH_NEGINFINITY = -std::numeric_limits<double>::infinity();
@@ -176,6 +178,14 @@ private:
     Vector3d m_z = Vector3d::UnitZ();
 };
 
+class Coordinate3dUtils {
+public:
+    // The distance of the point from the system's XY plane, whichever side it lies.
+    static double DistanceToXOY(const Coordinate3d& cs, const Vector3d& point) {
+        return std::fabs((point - cs.GetOrigin()).Dot(cs.GetZ()));
+    }
+};
+
 class Intervald {
 public:
     Intervald() = default;
@@ -238,6 +248,12 @@ public:
     }
     Vector3d GetCenter() const { return (m_min + m_max) * 0.5; }
     Vector3d GetSize() const { return m_empty ? Vector3d() : m_max - m_min; }
+    // Whether the point lies in the box grown by the tolerance on every side.
+    bool Contain(const Vector3d& p, double tolerance = 0) const {
+        return !m_empty && p.X() >= m_min.X() - tolerance && p.X() <= m_max.X() + tolerance &&
+               p.Y() >= m_min.Y() - tolerance && p.Y() <= m_max.Y() + tolerance && p.Z() >= m_min.Z() - tolerance &&
+               p.Z() <= m_max.Z() + tolerance;
+    }
 
 private:
     Vector3d m_min;

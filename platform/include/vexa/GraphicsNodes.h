@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "vexa/Core.h"
 #include "vexa/Curve3d.h"
 #include "vexa/Geometry.h"
+#include "vexa/Surface3d.h"
 
 namespace vexa {
 
@@ -22,6 +24,7 @@ enum GraphicsNodeType : int {
     GNT_Point = 1,
     GNT_Arc = 3,
     GNT_Curve3d = 5,
+    GNT_BRepBody = 13,
     GNT_BRepFace = 14,
     GNT_BRepEdge = 19,
     GNT_Text = 24,
@@ -164,14 +167,27 @@ public:
     int GetGraphicsNodeType() const override { return GNT_BRepEdge; }
     OwnerPtr<IGraphicsNode> Clone() const override;
     const ICurve3d* GetCurve() const { return m_opCurve.get(); }
+    // The element whose body the edge bounds; invalid for a loose edge.
+    const ElementId& GetOwnerElementId() const { return m_ownerId; }
+    void SetOwnerElementId(const ElementId& id) { m_ownerId = id; }
 
 private:
     OwnerPtr<ICurve3d> m_opCurve;
+    ElementId m_ownerId;
 };
 
-/*! A face of a body: a planar parallelogram, or the side of a cylinder. */
+/*! A face of a body: a planar parallelogram, the side of a cylinder, or a general face of a body
+    on any surface, with its edges. */
 class IGraphicsBRepFace : public IGraphicsNode {
 public:
+    /*! A face of a body on the surface (its normal turned when reversed, so that it points out of
+        the body), its area centroid, box and edges, owned by an element. On a plane it is also the
+        parallelogram of its extent along the plane's axes, so the planar calls answer for it. Null
+        for no surface. */
+    static OwnerPtr<IGraphicsBRepFace> CreateGeneral(std::shared_ptr<const ISurface3d> pSurface, bool reversed,
+                                                     const Vector3d& centroid, const Box3d& box,
+                                                     std::vector<std::shared_ptr<const IGraphicsBRepEdge>> edges,
+                                                     const ElementId& ownerId);
     // The parallelogram at origin spanned by the two sides; null when they are parallel.
     static OwnerPtr<IGraphicsBRepFace> CreatePlanar(const Vector3d& origin, const Vector3d& uSide, const Vector3d& vSide);
     // The side about the axis through base, starting at refDirection, of the given radius and height.
@@ -197,9 +213,25 @@ public:
     double GetRadius() const { return m_radius; }
     double GetHeight() const { return m_height; }
 
+    // A general face's surface; null for the parallelogram and cylinder forms.
+    const ISurface3d* GetSurface() const { return m_pSurface.get(); }
+    // The area centroid (the middle of the parallelogram, a point of the cylinder's axis halfway up).
+    Vector3d GetCentroid() const;
+    const Box3d& GetBox() const { return m_box; }
+    std::vector<const IGraphicsBRepEdge*> GetEdges() const;
+    // The edge of that node id; null for none.
+    const IGraphicsBRepEdge* FindEdge(const GraphicsNodeId& id) const;
+    const ElementId& GetOwnerElementId() const { return m_ownerId; }
+
 private:
     IGraphicsBRepFace() = default;
 
+    std::shared_ptr<const ISurface3d> m_pSurface;
+    bool m_reversed = false;
+    Vector3d m_centroid;
+    Box3d m_box;
+    std::vector<std::shared_ptr<const IGraphicsBRepEdge>> m_edges;
+    ElementId m_ownerId;
     bool m_planar = true;
     Vector3d m_origin;
     Vector3d m_u;
@@ -274,6 +306,20 @@ public:
     static OwnerPtr<IGraphicsNodeGroup> Create() { return NewOwnerPtr<IGraphicsNodeGroup>(); }
     int GetGraphicsNodeType() const override { return GNT_NodeGroup; }
     OwnerPtr<IGraphicsNode> Clone() const override;
+};
+
+/*! A body: its faces in node-id order, then its edges, each edge also reached through the faces
+    it bounds. */
+class IGraphicsBRepBody : public IGraphicsGroupBase {
+public:
+    static OwnerPtr<IGraphicsBRepBody> Create() { return NewOwnerPtr<IGraphicsBRepBody>(); }
+    int GetGraphicsNodeType() const override { return GNT_BRepBody; }
+    OwnerPtr<IGraphicsNode> Clone() const override;
+    int GetFaceCount() const { return static_cast<int>(GetFaces().size()); }
+    // Null out of range.
+    const IGraphicsBRepFace* GetFace(int index) const;
+    std::vector<const IGraphicsBRepFace*> GetFaces() const { return CollectNodesOf<IGraphicsBRepFace>(); }
+    std::vector<const IGraphicsBRepEdge*> GetEdges() const { return CollectNodesOf<IGraphicsBRepEdge>(); }
 };
 
 /*! The graphics of one element, or a tool's temporary graphics, in one render layer. */

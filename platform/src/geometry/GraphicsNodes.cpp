@@ -25,9 +25,40 @@ OwnerPtr<IGraphicsBRepEdge> IGraphicsBRepEdge::Create(const ICurve3d* pCurve) {
 }
 
 OwnerPtr<IGraphicsNode> IGraphicsBRepEdge::Clone() const {
-    OwnerPtr<IGraphicsNode> opCopy = NewOwnerPtr<IGraphicsBRepEdge>(m_opCurve ? m_opCurve->Clone() : nullptr);
+    OwnerPtr<IGraphicsBRepEdge> opCopy = NewOwnerPtr<IGraphicsBRepEdge>(m_opCurve ? m_opCurve->Clone() : nullptr);
     CopyNodeFieldsTo(*opCopy);
+    opCopy->m_ownerId = m_ownerId;
     return opCopy;
+}
+
+OwnerPtr<IGraphicsBRepFace> IGraphicsBRepFace::CreateGeneral(std::shared_ptr<const ISurface3d> pSurface, bool reversed,
+                                                            const Vector3d& centroid, const Box3d& box,
+                                                            std::vector<std::shared_ptr<const IGraphicsBRepEdge>> edges,
+                                                            const ElementId& ownerId) {
+    if (!pSurface) return nullptr;
+    OwnerPtr<IGraphicsBRepFace> opFace(new IGraphicsBRepFace());
+    opFace->m_planar = pSurface->GetSurfaceType() == ST_Plane;
+    opFace->m_reversed = reversed;
+    opFace->m_centroid = centroid;
+    opFace->m_box = box;
+    opFace->m_edges = std::move(edges);
+    opFace->m_ownerId = ownerId;
+    if (opFace->m_planar) {
+        // The parameter box spans the face along the plane's axes; u × v points out of the body.
+        const Vector2d lo = pSurface->GetMinUV(), hi = pSurface->GetMaxUV();
+        const Vector3d p00 = pSurface->GetPoint(lo);
+        Vector3d u = pSurface->GetPoint(Vector2d(hi.X(), lo.Y())) - p00;
+        Vector3d v = pSurface->GetPoint(Vector2d(lo.X(), hi.Y())) - p00;
+        opFace->m_origin = p00;
+        if (reversed) {
+            opFace->m_origin = p00 + u;
+            u = u * -1.0;
+        }
+        opFace->m_u = u;
+        opFace->m_v = v;
+    }
+    opFace->m_pSurface = std::move(pSurface);
+    return opFace;
 }
 
 OwnerPtr<IGraphicsBRepFace> IGraphicsBRepFace::CreatePlanar(const Vector3d& origin, const Vector3d& uSide,
@@ -63,13 +94,33 @@ OwnerPtr<IGraphicsNode> IGraphicsBRepFace::Clone() const {
 }
 
 Vector3d IGraphicsBRepFace::GetPoint(const Vector2d& uv) const {
+    if (m_pSurface && !m_planar) return m_pSurface->GetPoint(uv);
     if (m_planar) return m_origin + m_u * uv.X() + m_v * uv.Y();
     return m_origin + GetNormal(uv) * m_radius + m_v * uv.Y();
 }
 
 Vector3d IGraphicsBRepFace::GetNormal(const Vector2d& uv) const {
+    if (m_pSurface && !m_planar) return m_pSurface->GetNormal(uv) * (m_reversed ? -1.0 : 1.0);
     if (m_planar) return m_u.Cross(m_v).Normalized();
     return m_u * std::cos(uv.X()) + m_v.Cross(m_u) * std::sin(uv.X());
+}
+
+Vector3d IGraphicsBRepFace::GetCentroid() const {
+    if (m_pSurface) return m_centroid;
+    if (m_planar) return m_origin + (m_u + m_v) * 0.5;
+    return m_origin + m_v * (m_height * 0.5);
+}
+
+std::vector<const IGraphicsBRepEdge*> IGraphicsBRepFace::GetEdges() const {
+    std::vector<const IGraphicsBRepEdge*> edges;
+    for (const auto& pEdge : m_edges) edges.push_back(pEdge.get());
+    return edges;
+}
+
+const IGraphicsBRepEdge* IGraphicsBRepFace::FindEdge(const GraphicsNodeId& id) const {
+    for (const auto& pEdge : m_edges)
+        if (pEdge->GetGraphicsNodeId() == id) return pEdge.get();
+    return nullptr;
 }
 
 std::vector<Vector3d> IGraphicsBRepFace::GetCornerPoints() const {
@@ -138,6 +189,12 @@ const IGraphicsNode* IGraphicsGroupBase::FindNodeById(const GraphicsNodeId& id) 
 const IGraphicsNode* IGraphicsGroupBase::FindNodeByIdPath(const GraphicsNodeIdPath& ids) const {
     const IGraphicsNode* pNode = this;
     for (const GraphicsNodeId& id : ids) {
+        // Below a face of a body lie the edges that bound it.
+        if (const IGraphicsBRepFace* pFace = pNode->QueryObject<IGraphicsBRepFace>()) {
+            pNode = pFace->FindEdge(id);
+            if (!pNode) return nullptr;
+            continue;
+        }
         const IGraphicsGroupBase* pGroup = pNode->QueryObject<IGraphicsGroupBase>();
         pNode = pGroup ? pGroup->FindNodeById(id) : nullptr;
         if (!pNode) return nullptr;
@@ -154,6 +211,17 @@ OwnerPtr<IGraphicsNode> IGraphicsNodeGroup::Clone() const {
     OwnerPtr<IGraphicsNodeGroup> opCopy = Create();
     CopyChildrenTo(*opCopy);
     return OwnerPtr<IGraphicsNode>(std::move(opCopy));
+}
+
+OwnerPtr<IGraphicsNode> IGraphicsBRepBody::Clone() const {
+    OwnerPtr<IGraphicsBRepBody> opCopy = Create();
+    CopyChildrenTo(*opCopy);
+    return OwnerPtr<IGraphicsNode>(std::move(opCopy));
+}
+
+const IGraphicsBRepFace* IGraphicsBRepBody::GetFace(int index) const {
+    const std::vector<const IGraphicsBRepFace*> faces = GetFaces();
+    return index >= 0 && index < static_cast<int>(faces.size()) ? faces[index] : nullptr;
 }
 
 namespace {
