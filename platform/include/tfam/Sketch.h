@@ -147,6 +147,9 @@ public:
     const vexa::ICurve2d* GetCurve2d() const { return m_curve.GetCurve2d(); }
     // A new curve in the sketch plane's coordinates; false for none or a refused change.
     bool SetCurve2d(vexa::OwnerPtr<vexa::ICurve2d> opCurve);
+    // A curve on the same plane for a 2D curve, in space for a 3D one; false otherwise or for a
+    // refused change.
+    bool SetCurve(const vexa::ElementCurve& curve) override;
     // Its ends in world coordinates (zero when its plane is gone).
     vexa::Vector3d GetStartPoint() const;
     vexa::Vector3d GetEndPoint() const;

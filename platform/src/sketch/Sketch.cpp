@@ -253,6 +253,12 @@ FamSketchCurve* FamSketchCurve::AddToPath(IDocument* pDocument, OwnerPtr<FamSket
     return static_cast<FamSketchCurve*>(pDocument->AddElement(OwnerPtr<IElement>(std::move(opCurve))));
 }
 
+bool FamSketchCurve::SetCurve(const ElementCurve& curve) {
+    if (curve.IsEmpty() || curve.IsOnPlane() != m_curve.IsOnPlane() || curve.GetPlaneId() != m_curve.GetPlaneId())
+        return false;
+    return SetField(m_curve, curve);
+}
+
 bool FamSketchCurve::SetCurve2d(OwnerPtr<ICurve2d> opCurve) {
     if (!opCurve) return false;
     return SetField(m_curve, ElementCurve(m_curve.GetPlaneId(), std::move(opCurve)));
