@@ -450,6 +450,8 @@ class FamilyConfigElement : public ElementOf<FamilyConfigElement, IFamily> {
 public:
     static constexpr const wchar_t* KindName = L"FamilyConfig";
     FamilyConfigElement() : ElementOf(BuiltInCategoryUniIdentities::BICU_FAMILY_CONFIG) {}
+    // The kind a loaded family is of, to tell one from other elements (IElement::GetKindName).
+    static const wchar_t* ClassType() { return KindName; }
 
     static FamilyConfigElement* GetFamilyConfigElementByNameDeprecated(const IDocument* pDocument,
                                                                         const std::wstring& name);
