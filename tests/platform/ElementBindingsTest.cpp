@@ -170,13 +170,10 @@ TEST_F(ElementBindingsTest, ABoundFieldFollowsTheFamilyParameterInEveryType) {
     ASSERT_TRUE(Doc()->Undo());
     EXPECT_EQ(Probe()->GetLength(), 900) << "undone with the value";
 
-    const std::wstring file = Path(L"bindings.fmx");
-    ASSERT_TRUE(fixtures::SaveFamily(Doc(), file));
-    const std::string saved = Doc()->GetModelDataXml();
-    IDocumentManager::Get()->CloseDocument(Doc());
-    DocumentOpenError error;
-    f.pDocument = IDocumentManager::Get()->OpenDocument(file, DocumentLoadOptions(), error, nullptr);
-    ASSERT_NE(Doc(), nullptr) << error.errorCode;
+    std::string saved;
+    int code = 0;
+    fixtures::SaveCloseAndOpen(f.pDocument, Path(L"bindings.fmx"), saved, &code);
+    ASSERT_NE(Doc(), nullptr) << code;
     EXPECT_EQ(Doc()->GetModelDataXml(), saved);
     EXPECT_EQ(Probe()->GetBindingIndex(BuiltInId(GetParamDef_LineFamilyLengthBuiltInParameter())), 0);
 }
