@@ -128,6 +128,20 @@ inline bool SaveFamily(vexa::IDocument* pDocument, const std::wstring& path) {
     return pDocument->SaveAs(path, written, result) && written && result.errorCode == 0;
 }
 
+/*! Saves the family under the path, closes it and opens the file into pDocument (null when a step
+    fails, with the open error in pErrorCode); the model data as saved goes to savedXml. */
+inline void SaveCloseAndOpen(vexa::IDocument*& pDocument, const std::wstring& path, std::string& savedXml,
+                             int* pErrorCode = nullptr) {
+    const bool saved = SaveFamily(pDocument, path);
+    savedXml = pDocument->GetModelDataXml();
+    vexa::IDocumentManager::Get()->CloseDocument(pDocument);
+    pDocument = nullptr;
+    if (!saved) return;
+    vexa::DocumentOpenError error;
+    pDocument = vexa::IDocumentManager::Get()->OpenDocument(path, vexa::DocumentLoadOptions(), error, nullptr);
+    if (pErrorCode) *pErrorCode = error.errorCode;
+}
+
 // Saves a sample family to a file and closes it; the file's model data is returned.
 inline std::string WriteSampleFamily(const std::wstring& path, const std::string& docSettings = std::string()) {
     SampleFamily f = CreateSampleFamily(L"sample");

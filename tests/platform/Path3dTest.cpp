@@ -150,13 +150,10 @@ TEST_F(Path3dTest, APathIsSavedUndoneAndDeletedWithItsCurves) {
     ThePath()->SetSwitchedOn(false);
     op->Commit();
 
-    const std::wstring file = Path(L"path.fmx");
-    ASSERT_TRUE(fixtures::SaveFamily(Doc(), file));
-    const std::string drawn = Doc()->GetModelDataXml();
-    IDocumentManager::Get()->CloseDocument(Doc());
-    DocumentOpenError error;
-    f.pDocument = IDocumentManager::Get()->OpenDocument(file, DocumentLoadOptions(), error, nullptr);
-    ASSERT_NE(Doc(), nullptr) << error.errorCode;
+    std::string drawn;
+    int code = 0;
+    fixtures::SaveCloseAndOpen(f.pDocument, Path(L"path.fmx"), drawn, &code);
+    ASSERT_NE(Doc(), nullptr) << code;
     EXPECT_EQ(Doc()->GetModelDataXml(), drawn);
     ASSERT_EQ(ThePath()->GetCurves().size(), 2u);
     EXPECT_EQ(ThePath()->GetName(), L"路径 1");

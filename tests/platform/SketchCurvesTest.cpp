@@ -232,13 +232,10 @@ TEST_F(SketchCurvesTest, CurvesAreSavedReopenedAndUndone) {
     ASSERT_TRUE(Doc()->Undo());
     EXPECT_EQ(Doc()->GetModelDataXml(), empty);
     ASSERT_TRUE(Doc()->Redo());
-    const std::wstring file = Path(L"curves.fmx");
-    ASSERT_TRUE(fixtures::SaveFamily(Doc(), file));
-    const std::string drawn = Doc()->GetModelDataXml();
-    IDocumentManager::Get()->CloseDocument(Doc());
-    DocumentOpenError error;
-    f.pDocument = IDocumentManager::Get()->OpenDocument(file, DocumentLoadOptions(), error, nullptr);
-    ASSERT_NE(Doc(), nullptr) << error.errorCode;
+    std::string drawn;
+    int code = 0;
+    fixtures::SaveCloseAndOpen(f.pDocument, Path(L"curves.fmx"), drawn, &code);
+    ASSERT_NE(Doc(), nullptr) << code;
     EXPECT_EQ(Doc()->GetModelDataXml(), drawn);
     EXPECT_TRUE(Doc()->GetElement(axis)->QueryObject<FamSketchCurve>()->IsAxis());
     EXPECT_FALSE(Doc()->GetElement(ellipse)->QueryObject<FamSketchCurve>()->IsAxis()) << "its axis vector is no flag";

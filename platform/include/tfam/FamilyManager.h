@@ -55,6 +55,10 @@ public:
     // Null when the family has none of that name or uid.
     FamParameterDefinition* GetParameterDefinition(const std::wstring& name) const;
     FamParameterDefinition* GetParameterDefinition(const vexa::UniIdentity& uid) const;
+    // Null when the id is no definition of the family's own.
+    FamParameterDefinition* GetParameterDefinition(const vexa::ElementId& id) const;
+    // The integer definition id of the family's definition element; kInvalidParameterDefinitionId for none.
+    int GetFamilyParamerDefinitionId(const vexa::ElementId& definitionElementId) const;
     FamParameterDefinition* GetFamilyParameterDefinition(const std::wstring& name) const { return GetParameterDefinition(name); }
     // The storage, unit and parameter type of a kind of family parameter; false for none.
     static bool GetFamilyParameterDefinition(FamilyParameterType type, vexa::ParameterStorageType& storage,

@@ -18,8 +18,8 @@ namespace vexa {
 
 class MoveUtils {
 public:
-    /*! Moves a reference plane or a sketch plane (whose sketches move with it, their curves being
-        kept in its coordinates) by the vector, in the open transaction. False, with the reason in
+    /*! Moves a reference plane, a sketch plane (whose sketches move with it, their curves being
+        kept in its coordinates) or an instance by the vector, in the open transaction. False, with the reason in
         the error text when one is given, for another element or a refused change. */
     static bool MoveElement(IElement* pElement, const Vector3d& vector, std::wstring* pErrorText);
 
@@ -158,6 +158,9 @@ public:
     bool SetCurve2d(vexa::OwnerPtr<vexa::ICurve2d> opCurve);
     // A new curve in space for a 3D curve; false for a curve on a plane, none or a refused change.
     bool SetCurve3d(vexa::OwnerPtr<vexa::ICurve3d> opCurve);
+    // A curve on the same plane for a 2D curve, in space for a 3D one; false otherwise or for a
+    // refused change.
+    bool SetCurve(const vexa::ElementCurve& curve) override;
     // Its ends in world coordinates (zero when its plane is gone).
     vexa::Vector3d GetStartPoint() const;
     vexa::Vector3d GetEndPoint() const;

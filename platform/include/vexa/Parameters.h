@@ -14,6 +14,7 @@
 namespace vexa {
 
 class IDocument;
+class IInstance;
 class FamilyParameterDefinition;
 
 enum class ParameterStorageType { Invalid = 0, Int = 4, Integer = 4, Double = 5, String = 6 };
@@ -94,6 +95,20 @@ UniIdentity GetParamDef_LineFamilyLengthBuiltInParameter();
 UniIdentity GetParamDef_DoorOrWindowWidthBuiltInParameter();
 UniIdentity GetParamDef_DoorOrWindowHeightBuiltInParameter();
 UniIdentity GetParamDef_WallThicknessBuiltInParameter();
+// How a family's instances are placed (an integer: 1 point or line, 2 on a host, 4 a component).
+UniIdentity GetParamDef_InstancePlacementTypeBuiltInParamter();
+// The coordinate systems a family's instance is placed by: a list (Parameter::GetValueAsCoordinate).
+UniIdentity GetParamDef_CoordinateSystemBuiltInParameter();
+// A window instance's sill: its height above its wall's level.
+UniIdentity GetParamDef_WindowSillHeightBuiltInParameter();
+
+namespace CoordinateListText {
+// Coordinate systems as a text parameter holds them: each its origin, X axis and Y axis (nine
+// numbers, comma-separated), systems separated by ";".
+std::wstring Format(const std::vector<Coordinate3d>& systems);
+// False for a text that is no such list (an empty text is an empty list).
+bool Parse(const std::wstring& text, std::vector<Coordinate3d>& systems);
+}  // namespace CoordinateListText
 
 /*! A parameter's value with what it belongs to: its definition (uid and id), its storage type and
     whether it is a type parameter, visible to the user, modifiable and bound. */
@@ -130,6 +145,8 @@ public:
     void SetValueAsDouble(double value) { m_double = value; }
     const std::wstring& GetValueAsString() const { return m_string; }
     void SetValueAsString(const std::wstring& value) { m_string = value; }
+    // A list of coordinate systems held as text; empty for a text that is none.
+    std::vector<Coordinate3d> GetValueAsCoordinate() const;
 
     /*! The value as a family type's text holds it: integers in decimal, lengths in millimetres and
         angles in degrees in the shortest text that reads back, strings as they are. */
@@ -179,6 +196,27 @@ private:
     ElementId m_sourceElement;
 };
 
+/*! The bindings an element keeps, one per target definition, in the order they were added; the
+    element changes them inside its own setters. */
+class ParameterBindingList {
+public:
+    const std::vector<IParameterBinding>& GetAll() const { return m_bindings; }
+    // Null, and -1, when the target has no binding.
+    const IParameterBinding* Find(int targetDefinitionId) const;
+    int IndexOf(int targetDefinitionId) const;
+    // A binding of a new target is added, one of a bound target replaces its binding.
+    void Put(const IParameterBinding& binding);
+    void Remove(int targetDefinitionId);
+    // The source definitions (element ids of a family's own) and source elements.
+    void AppendSourceIds(std::vector<ElementId>& ids) const;
+    // As "Binding" children of the element's node.
+    void Write(pugi::xml_node& node) const;
+    bool Read(const ElementXml::Reader& node);
+
+private:
+    std::vector<IParameterBinding> m_bindings;
+};
+
 /*! The bindings of an element's parameters, one per target definition. Changes go through the
     element's setters, so the open transaction keeps them. */
 class IParameterBindings {
@@ -192,6 +230,8 @@ public:
                             bool updateNow) = 0;
     virtual bool ChangeBinding(int targetDefinitionId, int sourceDefinitionId, const ElementId& sourceElementId) = 0;
     virtual bool DeleteBinding(int targetDefinitionId) = 0;
+    // The target's position among GetAllBindings; negative when it has no binding.
+    virtual int GetBindingIndex(int targetDefinitionId) const;
     // Gives every target its source's value; false when a source no longer resolves (that target stays).
     virtual bool UpdateBindings() = 0;
 };
@@ -235,6 +275,8 @@ public:
     void SetFamilyTypeId(const ElementId& id);
     std::vector<ElementId> GetTypeElementIds() const override;
     IElementParameters* GetElementParameters() override { return this; }
+    // The instances placed with it, by id.
+    std::vector<IInstance*> GetInstances() const;
 
     // Values as texts by definition uid (see IParameter::GetValueText).
     const std::map<UniIdentity, std::wstring>& GetValueTexts() const { return m_values; }
@@ -247,7 +289,7 @@ public:
     bool IsParameterModifiable(int definitionId) const override;
     IParameterBindings* GetParameterBindings() override { return this; }
 
-    std::vector<IParameterBinding> GetAllBindings() const override { return m_bindings; }
+    std::vector<IParameterBinding> GetAllBindings() const override { return m_bindings.GetAll(); }
     const IParameterBinding* GetBinding(int targetDefinitionId) const override;
     bool AddBinding(int targetDefinitionId, int sourceDefinitionId, const ElementId& sourceElementId,
                     bool updateNow) override;
@@ -272,7 +314,53 @@ private:
     ElementId m_familyId;
     ElementId m_typeId;
     std::map<UniIdentity, std::wstring> m_values;
-    std::vector<IParameterBinding> m_bindings;
+    ParameterBindingList m_bindings;
+};
+
+/*! An element kind whose parameters are some of its fields, each under a built-in definition, and
+    whose bound parameters take the values of a family manager's definitions whenever it
+    regenerates, so in every type. A kind derives from ElementOf<Kind, ParameterizedElement>, lists
+    its fields and writes them through its setters; its WriteFields and ReadFields call these. */
+class ParameterizedElement : public IElement, public IElementParameters, public IParameterBindings {
+public:
+    std::vector<OwnerPtr<IParameter>> GetAllParameters() const override;
+    OwnerPtr<IParameter> GetParameterByUid(const UniIdentity& uid) const override;
+    OwnerPtr<IParameter> GetParameterById(int definitionId) const override;
+    bool SetParameter(const IParameter* pParameter, bool force) override;
+    bool IsParameterModifiable(int definitionId) const override;
+    IParameterBindings* GetParameterBindings() override { return this; }
+
+    std::vector<IParameterBinding> GetAllBindings() const override { return m_bindings.GetAll(); }
+    const IParameterBinding* GetBinding(int targetDefinitionId) const override;
+    // The target must be one of the element's parameters, the source a length, angle or number
+    // definition of the document's own family.
+    bool AddBinding(int targetDefinitionId, int sourceDefinitionId, const ElementId& sourceElementId,
+                    bool updateNow) override;
+    bool ChangeBinding(int targetDefinitionId, int sourceDefinitionId, const ElementId& sourceElementId) override;
+    bool DeleteBinding(int targetDefinitionId) override;
+    bool UpdateBindings() override;
+
+    std::vector<ElementId> GetReferencedIds() const override;
+    void Regenerate() override { UpdateBindings(); }
+    void WriteFields(pugi::xml_node& node) const override;
+    bool ReadFields(const ElementXml::Reader& node) override;
+
+protected:
+    explicit ParameterizedElement(const UniIdentity& category) : IElement(category) {}
+    // The built-in definitions the kind's number fields stand under, in order.
+    virtual std::vector<UniIdentity> GetFieldParameterUids() const = 0;
+    // False for a definition that is none of the kind's fields.
+    virtual bool GetFieldValue(const UniIdentity& uid, double& value) const = 0;
+    // Through the kind's setter; false for a definition that is none of its fields or a refused change.
+    virtual bool SetFieldValue(const UniIdentity& uid, double value) = 0;
+
+private:
+    // The built-in definition of a field of the kind; invalid for none.
+    ParameterDefinition FieldDefinition(int definitionId) const;
+    ParameterDefinition FieldDefinition(const UniIdentity& uid) const;
+    OwnerPtr<IParameter> MakeParameter(const ParameterDefinition& definition) const;
+
+    ParameterBindingList m_bindings;
 };
 
 }  // namespace vexa

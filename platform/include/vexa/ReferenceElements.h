@@ -69,6 +69,9 @@ class ICurveElement {
 public:
     virtual ~ICurveElement() = default;
     virtual const ElementCurve& GetCurve() const = 0;
+    // A new curve in the open transaction (the solver writes through it); false for a curve the
+    // element does not take or a refused change.
+    virtual bool SetCurve(const ElementCurve& curve) = 0;
 };
 
 /*! The plane a view draws on, owned by the view: a reference plane it follows while that plane
@@ -132,7 +135,7 @@ public:
     static GraphicsNodeId GetGraphicsNodeId() { return ElementCurve::CurveNodeId; }
 
     const ElementCurve& GetCurve() const override { return m_curve; }
-    bool SetCurve(const ElementCurve& curve);
+    bool SetCurve(const ElementCurve& curve) override;
     // Invalid for a free curve.
     ElementId GetSketchPlaneId() const { return m_curve.GetPlaneId(); }
     // In world coordinates; null when its plane is gone.
@@ -166,7 +169,7 @@ public:
 
     const ElementCurve& GetCurve() const override { return m_curve; }
     // A line or an arc on a plane; false for another curve or a refused change.
-    bool SetCurve(const ElementCurve& curve);
+    bool SetCurve(const ElementCurve& curve) override;
     ElementId GetSketchPlaneId() const { return m_curve.GetPlaneId(); }
     OwnerPtr<ICurve3d> GetCurve3d() const { return m_curve.GetCurve3d(GetDocument()); }
     static GraphicsNodeId GetGraphicsNodeId() { return ElementCurve::CurveNodeId; }

@@ -45,17 +45,26 @@ bool ResolveReference(const IDocument* pDocument, const DimensionReference& r, R
         g.normal = Vector3d(0, 0, 1);
         return r.referenceType == GNRT_Node;
     }
-    OwnerPtr<ICurve3d> opCurve;
-    if (const auto* pLine = dynamic_cast<const IModelLine*>(pElement)) opCurve = pLine->GetCurve3d();
-    else if (const auto* pReference = dynamic_cast<const ReferenceLine*>(pElement)) opCurve = pReference->GetCurve3d();
+    // Model lines, reference lines and sketch curves.
+    const auto* pCurveElement = dynamic_cast<const ICurveElement*>(pElement);
+    OwnerPtr<ICurve3d> opCurve = pCurveElement ? pCurveElement->GetCurve().GetCurve3d(pDocument) : nullptr;
     if (!opCurve) return false;
     int point = r.referenceType;
     if (r.ids.size() == 1 && r.ids[0] == ElementCurve::StartNodeId) point = GNRT_StartPoint;
     else if (r.ids.size() == 1 && r.ids[0] == ElementCurve::EndNodeId) point = GNRT_EndPoint;
+    else if (r.ids.size() == 1 && r.ids[0] == ElementCurve::CenterNodeId) point = GNRT_CenterPoint;
     else if (!IsWholeElement(r, ElementCurve::CurveNodeId)) return false;
     if (point == GNRT_StartPoint || point == GNRT_EndPoint) {
         g.kind = ResolvedGeometry::Kind::Point;
         g.point = point == GNRT_StartPoint ? opCurve->GetStartPoint() : opCurve->GetEndPoint();
+        return true;
+    }
+    if (point == GNRT_CenterPoint) {
+        const auto* pArc = dynamic_cast<const IArc3d*>(opCurve.get());
+        const auto* pEllipse = dynamic_cast<const IEllipse3d*>(opCurve.get());
+        if (!pArc && !pEllipse) return false;
+        g.kind = ResolvedGeometry::Kind::Point;
+        g.point = pArc ? pArc->GetCenter() : pEllipse->GetCenter();
         return true;
     }
     if (point != GNRT_Node || !dynamic_cast<const ILine3d*>(opCurve.get())) return false;

@@ -32,17 +32,24 @@ constexpr double kMoved = 1e-9;
 
 struct PlaneEntity {
     Slvs_hEntity workplane = 0;
+    Slvs_hEntity normal = 0;
     Slvs_hEntity origin = 0;
     Vector3d origin0, u, v, n;
     bool free = false;
 };
 
+/*! A curve element as the system sees it: a straight line (a segment) or an arc in its plane
+    (slvs arcs turn counter-clockwise, so a clockwise one is made from its end), with free points;
+    any other curve (a circle, an ellipse, a NURBS curve, an arc in space) keeps its points fixed. */
 struct LineEntity {
-    Slvs_hEntity line = 0;
+    enum class Shape { Line, Arc, Fixed } shape = Shape::Fixed;
+    Slvs_hEntity line = 0;  // the segment of a straight line
     Slvs_hEntity start = 0;
     Slvs_hEntity end = 0;
-    ElementId planeId;  // the plane element of a line on a plane
+    Slvs_hEntity center = 0;  // 0 for a curve without
+    ElementId planeId;  // the plane element of a curve on a plane
     Slvs_hEntity workplane = SLVS_FREE_IN_3D;
+    bool counterClockwise = true;
 };
 
 // A reference as the system sees it.
@@ -73,14 +80,21 @@ public:
             return {Entity::Kind::Plane, plane.workplane, &plane};
         }
         const LineEntity* pLine = Line(*pElement);
-        if (!pLine) {
+        if (!pLine || (g.kind == ResolvedGeometry::Kind::Line && !pLine->line)) {
             lost = L"图元 " + std::to_wstring(r.elementId.AsInt64()) + L" 不是直线";
             return Entity();
         }
         if (g.kind == ResolvedGeometry::Kind::Line) return {Entity::Kind::Line, pLine->line, nullptr};
-        const bool byNode = r.ids.size() == 1 && r.ids[0] != ElementCurve::CurveNodeId;
-        const bool start = byNode ? r.ids[0] == ElementCurve::StartNodeId : r.referenceType == GNRT_StartPoint;
-        return {Entity::Kind::Point, start ? pLine->start : pLine->end, nullptr};
+        int point = r.referenceType;
+        if (r.ids.size() == 1 && r.ids[0] == ElementCurve::StartNodeId) point = GNRT_StartPoint;
+        else if (r.ids.size() == 1 && r.ids[0] == ElementCurve::EndNodeId) point = GNRT_EndPoint;
+        else if (r.ids.size() == 1 && r.ids[0] == ElementCurve::CenterNodeId) point = GNRT_CenterPoint;
+        const Slvs_hEntity h = point == GNRT_StartPoint ? pLine->start : point == GNRT_EndPoint ? pLine->end : pLine->center;
+        if (!h) {
+            lost = L"图元 " + std::to_wstring(r.elementId.AsInt64()) + L" 的参照无法求解";
+            return Entity();
+        }
+        return {Entity::Kind::Point, h, nullptr};
     }
 
     // Adds a constraint that belongs to an element (invalid for the system's own).
@@ -221,23 +235,25 @@ public:
             moved.push_back(p.first);
         }
         for (auto& l : m_lines) {
-            IElement* pElement = m_pDocument->GetElement(l.first);
+            const LineEntity& e = l.second;
+            if (e.shape == LineEntity::Shape::Fixed) continue;
+            auto movedBy = [this](Slvs_hEntity h) { return h && (Solved(h) - Position(h)).Length() > kMoved; };
+            if (!movedBy(e.start) && !movedBy(e.end) && !movedBy(e.center)) continue;
             ElementCurve curve;
-            if (l.second.workplane != SLVS_FREE_IN_3D) {
-                const Vector2d a = Solved2d(l.second.start), b = Solved2d(l.second.end);
-                OwnerPtr<ILine2d> op = ILine2d::Create(a, b);
+            if (e.shape == LineEntity::Shape::Arc) {
+                OwnerPtr<IArc2d> op = IArc2d::Create(Solved2d(e.center), Solved2d(e.start), Solved2d(e.end), e.counterClockwise);
                 if (!op) continue;
-                curve = ElementCurve(l.second.planeId, std::move(op));
+                curve = ElementCurve(e.planeId, std::move(op));
+            } else if (e.workplane != SLVS_FREE_IN_3D) {
+                OwnerPtr<ILine2d> op = ILine2d::Create(Solved2d(e.start), Solved2d(e.end));
+                if (!op) continue;
+                curve = ElementCurve(e.planeId, std::move(op));
             } else {
-                OwnerPtr<ILine3d> op = ILine3d::Create(Solved(l.second.start), Solved(l.second.end));
+                OwnerPtr<ILine3d> op = ILine3d::Create(Solved(e.start), Solved(e.end));
                 if (!op) continue;
                 curve = ElementCurve(std::move(op));
             }
-            const bool changed = (Solved(l.second.start) - Position(l.second.start)).Length() > kMoved ||
-                                 (Solved(l.second.end) - Position(l.second.end)).Length() > kMoved;
-            if (!changed) continue;
-            if (auto* pModel = dynamic_cast<IModelLine*>(pElement)) pModel->SetCurve(curve);
-            else if (auto* pReference = dynamic_cast<ReferenceLine*>(pElement)) pReference->SetCurve(curve);
+            if (!ApplyCurve(m_pDocument->GetElement(l.first), curve)) continue;
             moved.push_back(l.first);
         }
         std::sort(moved.begin(), moved.end());
@@ -288,6 +304,7 @@ private:
         const Slvs_hParam w = Param(kFixed, qw), x = Param(kFixed, qx), y = Param(kFixed, qy), z = Param(kFixed, qz);
         m_entities.push_back(Slvs_MakeNormal3d(NextEntity(), kFixed, w, x, y, z));
         const Slvs_hEntity normal = m_entities.back().h;
+        plane.normal = normal;
         m_entities.push_back(Slvs_MakeWorkplane(NextEntity(), group, plane.origin, normal));
         plane.workplane = m_entities.back().h;
         if (plane.free) {
@@ -297,32 +314,62 @@ private:
         return m_planes.emplace(element.GetElementId(), plane).first->second;
     }
 
-    // A straight model or reference line: its ends in its plane's workplane, or free in space.
+    // A curve element's entities: its points in its plane's workplane, or free in space.
     const LineEntity* Line(const IElement& element) {
         auto found = m_lines.find(element.GetElementId());
         if (found != m_lines.end()) return &found->second;
-        const ElementCurve* pCurve = nullptr;
-        if (const auto* p = dynamic_cast<const IModelLine*>(&element)) pCurve = &p->GetCurve();
-        else if (const auto* q = dynamic_cast<const ReferenceLine*>(&element)) pCurve = &q->GetCurve();
-        if (!pCurve) return nullptr;
+        const auto* pCurveElement = dynamic_cast<const ICurveElement*>(&element);
+        if (!pCurveElement) return nullptr;
+        const ElementCurve& curve = pCurveElement->GetCurve();
         LineEntity line;
-        if (pCurve->IsOnPlane()) {
-            const auto* p2d = dynamic_cast<const ILine2d*>(pCurve->GetCurve2d());
-            const IElement* pPlane = m_pDocument->GetElement(pCurve->GetPlaneId());
-            if (!p2d || !pPlane || !dynamic_cast<const IPlanarElement*>(pPlane)) return nullptr;
-            line.planeId = pCurve->GetPlaneId();
-            line.workplane = Plane(*pPlane).workplane;
-            line.start = Point2d(kFree, line.workplane, p2d->GetStartPoint());
-            line.end = Point2d(kFree, line.workplane, p2d->GetEndPoint());
-            line.line = Segment(kFree, line.start, line.end, line.workplane);
+        if (curve.IsOnPlane()) {
+            const ICurve2d* p2d = curve.GetCurve2d();
+            const IElement* pPlane = m_pDocument->GetElement(curve.GetPlaneId());
+            if (!pPlane || !dynamic_cast<const IPlanarElement*>(pPlane)) return nullptr;
+            line.planeId = curve.GetPlaneId();
+            const PlaneEntity& plane = Plane(*pPlane);
+            line.workplane = plane.workplane;
+            const auto* pArc = dynamic_cast<const IArc2d*>(p2d);
+            if (dynamic_cast<const ILine2d*>(p2d)) line.shape = LineEntity::Shape::Line;
+            else if (pArc && !pArc->IsCircle()) line.shape = LineEntity::Shape::Arc;
+            const Slvs_hGroup group = line.shape == LineEntity::Shape::Fixed ? kFixed : kFree;
+            line.start = Point2d(group, line.workplane, p2d->GetStartPoint());
+            line.end = Point2d(group, line.workplane, p2d->GetEndPoint());
+            Vector2d center;
+            if (CenterOf(*p2d, center)) line.center = Point2d(group, line.workplane, center);
+            if (line.shape == LineEntity::Shape::Line) {
+                line.line = Segment(kFree, line.start, line.end, line.workplane);
+            } else if (line.shape == LineEntity::Shape::Arc) {
+                line.counterClockwise = pArc->IsCounterClockwise();
+                const Slvs_hEntity from = line.counterClockwise ? line.start : line.end;
+                const Slvs_hEntity to = line.counterClockwise ? line.end : line.start;
+                m_entities.push_back(
+                    Slvs_MakeArcOfCircle(NextEntity(), kFree, line.workplane, plane.normal, line.center, from, to));
+            }
         } else {
-            const auto* p3d = dynamic_cast<const ILine3d*>(pCurve->GetFreeCurve3d());
+            const ICurve3d* p3d = curve.GetFreeCurve3d();
             if (!p3d) return nullptr;
-            line.start = Point3d(kFree, p3d->GetStartPoint());
-            line.end = Point3d(kFree, p3d->GetEndPoint());
-            line.line = Segment(kFree, line.start, line.end);
+            if (dynamic_cast<const ILine3d*>(p3d)) line.shape = LineEntity::Shape::Line;
+            const Slvs_hGroup group = line.shape == LineEntity::Shape::Fixed ? kFixed : kFree;
+            line.start = Point3d(group, p3d->GetStartPoint());
+            line.end = Point3d(group, p3d->GetEndPoint());
+            if (const auto* pArc = dynamic_cast<const IArc3d*>(p3d)) line.center = Point3d(kFixed, pArc->GetCenter());
+            else if (const auto* pEllipse = dynamic_cast<const IEllipse3d*>(p3d)) line.center = Point3d(kFixed, pEllipse->GetCenter());
+            if (line.shape == LineEntity::Shape::Line) line.line = Segment(kFree, line.start, line.end);
         }
         return &m_lines.emplace(element.GetElementId(), line).first->second;
+    }
+
+    static bool CenterOf(const ICurve2d& curve, Vector2d& center) {
+        if (const auto* pArc = dynamic_cast<const IArc2d*>(&curve)) center = pArc->GetCenter();
+        else if (const auto* pEllipse = dynamic_cast<const IEllipse2d*>(&curve)) center = pEllipse->GetCenter();
+        else return false;
+        return true;
+    }
+
+    static bool ApplyCurve(IElement* pElement, const ElementCurve& curve) {
+        auto* pCurveElement = dynamic_cast<ICurveElement*>(pElement);
+        return pCurveElement && pCurveElement->SetCurve(curve);
     }
 
     const Slvs_Entity& EntityOf(Slvs_hEntity h) const { return m_entities[h - 1]; }

@@ -28,6 +28,9 @@ const BuiltIn kBuiltIns[] = {
     {L"宽度", ParameterStorageType::Double, GetUnitUid_Length},
     {L"高度", ParameterStorageType::Double, GetUnitUid_Length},
     {L"厚度", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"放置类型", ParameterStorageType::Int, GetUnitUid_None},
+    {L"坐标系", ParameterStorageType::String, GetUnitUid_None},
+    {L"窗台高度", ParameterStorageType::Double, GetUnitUid_Length},
 };
 
 // Built-in definitions take the ids below this one, in table order.
@@ -35,7 +38,8 @@ constexpr int kFirstBuiltInId = -100;
 
 UniIdentity BuiltInUid(size_t index) {
     static const wchar_t* const kKeys[] = {L"PD_LineFamilyLength", L"PD_DoorOrWindowWidth", L"PD_DoorOrWindowHeight",
-                                           L"PD_WallThickness"};
+                                           L"PD_WallThickness",     L"PD_InstancePlacementType",
+                                           L"PD_CoordinateSystem",  L"PD_WindowSillHeight"};
     return UniIdentity::CreateBuiltIn(kKeys[index]);
 }
 
@@ -89,6 +93,49 @@ UniIdentity GetParamDef_LineFamilyLengthBuiltInParameter() { return BuiltInUid(0
 UniIdentity GetParamDef_DoorOrWindowWidthBuiltInParameter() { return BuiltInUid(1); }
 UniIdentity GetParamDef_DoorOrWindowHeightBuiltInParameter() { return BuiltInUid(2); }
 UniIdentity GetParamDef_WallThicknessBuiltInParameter() { return BuiltInUid(3); }
+UniIdentity GetParamDef_InstancePlacementTypeBuiltInParamter() { return BuiltInUid(4); }
+UniIdentity GetParamDef_CoordinateSystemBuiltInParameter() { return BuiltInUid(5); }
+UniIdentity GetParamDef_WindowSillHeightBuiltInParameter() { return BuiltInUid(6); }
+
+namespace CoordinateListText {
+
+std::wstring Format(const std::vector<Coordinate3d>& systems) {
+    std::vector<std::wstring> parts;
+    for (const Coordinate3d& cs : systems) {
+        std::vector<std::wstring> numbers;
+        for (const Vector3d* p : {&cs.GetOrigin(), &cs.GetX(), &cs.GetY()})
+            for (double v : {p->X(), p->Y(), p->Z()}) numbers.push_back(ShortestText(v));
+        parts.push_back(StringUtil::Join(numbers, L","));
+    }
+    return StringUtil::Join(parts, L";");
+}
+
+bool Parse(const std::wstring& text, std::vector<Coordinate3d>& systems) {
+    std::vector<Coordinate3d> found;
+    if (!StringUtil::Trim(text).empty()) {
+        for (const std::wstring& part : StringUtil::SplitString(text, L";", true)) {
+            const std::vector<std::wstring> numbers = StringUtil::SplitString(part, L",", true);
+            if (numbers.size() != 9) return false;
+            double v[9];
+            for (size_t i = 0; i < 9; ++i)
+                if (!StringUtil::TryParseDouble(StringUtil::Trim(numbers[i]), v[i]) || !std::isfinite(v[i])) return false;
+            const Vector3d x(v[3], v[4], v[5]);
+            const Vector3d y(v[6], v[7], v[8]);
+            if (x.IsZero() || y.IsZero() || x.Cross(y).IsZero()) return false;
+            found.emplace_back(Vector3d(v[0], v[1], v[2]), x.Normalized(), y.Normalized());
+        }
+    }
+    systems = std::move(found);
+    return true;
+}
+
+}  // namespace CoordinateListText
+
+std::vector<Coordinate3d> IParameter::GetValueAsCoordinate() const {
+    std::vector<Coordinate3d> systems;
+    if (m_storage == ParameterStorageType::String) CoordinateListText::Parse(m_string, systems);
+    return systems;
+}
 
 bool ParameterDefinition::IsValidParameterDefinition(const IDocument* pDocument) const {
     if (!IsValid() || !pDocument) return false;
@@ -351,17 +398,12 @@ bool InstanceType::SetParameter(const IParameter* pParameter, bool force) {
     return ModifyFields([&] { m_values[p->GetParameterUid()] = text; });
 }
 
-const IParameterBinding* InstanceType::GetBinding(int targetDefinitionId) const {
-    for (const IParameterBinding& b : m_bindings)
-        if (b.GetTargetParameterDefinitionId() == targetDefinitionId) return &b;
-    return nullptr;
-}
+const IParameterBinding* InstanceType::GetBinding(int targetDefinitionId) const { return m_bindings.Find(targetDefinitionId); }
 
 bool InstanceType::AddBinding(int targetDefinitionId, int sourceDefinitionId, const ElementId& sourceElementId,
                               bool updateNow) {
     if (GetBinding(targetDefinitionId) || !FindDefinition(targetDefinitionId)) return false;
-    if (!ModifyFields([&] { m_bindings.emplace_back(targetDefinitionId, sourceDefinitionId, sourceElementId); }))
-        return false;
+    if (!ModifyFields([&] { m_bindings.Put({targetDefinitionId, sourceDefinitionId, sourceElementId}); })) return false;
     return !updateNow || UpdateBindings();
 }
 
@@ -369,26 +411,17 @@ bool InstanceType::ChangeBinding(int targetDefinitionId, int sourceDefinitionId,
     if (!GetBinding(targetDefinitionId)) return false;
     const IParameterBinding changed(targetDefinitionId, sourceDefinitionId, sourceElementId);
     if (*GetBinding(targetDefinitionId) == changed) return true;
-    return ModifyFields([&] {
-        for (IParameterBinding& b : m_bindings)
-            if (b.GetTargetParameterDefinitionId() == targetDefinitionId) b = changed;
-    });
+    return ModifyFields([&] { m_bindings.Put(changed); });
 }
 
 bool InstanceType::DeleteBinding(int targetDefinitionId) {
     if (!GetBinding(targetDefinitionId)) return false;
-    return ModifyFields([&] {
-        m_bindings.erase(std::remove_if(m_bindings.begin(), m_bindings.end(),
-                                        [&](const IParameterBinding& b) {
-                                            return b.GetTargetParameterDefinitionId() == targetDefinitionId;
-                                        }),
-                         m_bindings.end());
-    });
+    return ModifyFields([&] { m_bindings.Remove(targetDefinitionId); });
 }
 
 bool InstanceType::UpdateBindings() {
     bool all = true;
-    for (const IParameterBinding binding : m_bindings) {
+    for (const IParameterBinding binding : m_bindings.GetAll()) {
         const FamilyParameterDefinition* pTarget = FindDefinition(binding.GetTargetParameterDefinitionId());
         const FamilyParameterDefinition* pSource = DefinitionOfId(GetDocument(), binding.GetSourceParameterDefinitionId());
         const bool sourceElementThere = !binding.GetSourceElementId().IsValid() ||
@@ -408,10 +441,7 @@ bool InstanceType::UpdateBindings() {
 
 std::vector<ElementId> InstanceType::GetReferencedIds() const {
     std::vector<ElementId> ids{m_familyId, m_typeId};
-    for (const IParameterBinding& b : m_bindings) {
-        ids.push_back(ElementId(b.GetSourceParameterDefinitionId()));
-        ids.push_back(b.GetSourceElementId());
-    }
+    m_bindings.AppendSourceIds(ids);
     return ValidElementIds(ids);
 }
 
@@ -425,17 +455,11 @@ void InstanceType::WriteFields(pugi::xml_node& node) const {
         WriteText(child, "uid", v.first.GetGuidString());
         WriteText(child, "value", v.second);
     }
-    for (const IParameterBinding& b : m_bindings) {
-        pugi::xml_node child = node.append_child("Binding");
-        WriteInt(child, "target", b.GetTargetParameterDefinitionId());
-        WriteInt(child, "source", b.GetSourceParameterDefinitionId());
-        WriteId(child, "element", b.GetSourceElementId());
-    }
+    m_bindings.Write(node);
 }
 
 bool InstanceType::ReadFields(const ElementXml::Reader& node) {
     m_values.clear();
-    m_bindings.clear();
     if (!ReadId(node, "family", m_familyId) || !ReadId(node, "type", m_typeId)) return false;
     for (pugi::xml_node child : node.Node().children("Value")) {
         std::wstring uid;
@@ -445,6 +469,51 @@ bool InstanceType::ReadFields(const ElementXml::Reader& node) {
         if (!identity.IsValid()) return false;
         m_values[identity] = value;
     }
+    return m_bindings.Read(node);
+}
+
+// ---- ParameterBindingList ----
+
+const IParameterBinding* ParameterBindingList::Find(int targetDefinitionId) const {
+    const int index = IndexOf(targetDefinitionId);
+    return index < 0 ? nullptr : &m_bindings[index];
+}
+
+int ParameterBindingList::IndexOf(int targetDefinitionId) const {
+    for (size_t i = 0; i < m_bindings.size(); ++i)
+        if (m_bindings[i].GetTargetParameterDefinitionId() == targetDefinitionId) return static_cast<int>(i);
+    return -1;
+}
+
+void ParameterBindingList::Put(const IParameterBinding& binding) {
+    const int index = IndexOf(binding.GetTargetParameterDefinitionId());
+    if (index < 0) m_bindings.push_back(binding);
+    else m_bindings[index] = binding;
+}
+
+void ParameterBindingList::Remove(int targetDefinitionId) {
+    const int index = IndexOf(targetDefinitionId);
+    if (index >= 0) m_bindings.erase(m_bindings.begin() + index);
+}
+
+void ParameterBindingList::AppendSourceIds(std::vector<ElementId>& ids) const {
+    for (const IParameterBinding& b : m_bindings) {
+        if (b.GetSourceParameterDefinitionId() >= 0) ids.push_back(ElementId(b.GetSourceParameterDefinitionId()));
+        ids.push_back(b.GetSourceElementId());
+    }
+}
+
+void ParameterBindingList::Write(pugi::xml_node& node) const {
+    for (const IParameterBinding& b : m_bindings) {
+        pugi::xml_node child = node.append_child("Binding");
+        WriteInt(child, "target", b.GetTargetParameterDefinitionId());
+        WriteInt(child, "source", b.GetSourceParameterDefinitionId());
+        WriteId(child, "element", b.GetSourceElementId());
+    }
+}
+
+bool ParameterBindingList::Read(const ElementXml::Reader& node) {
+    m_bindings.clear();
     for (pugi::xml_node child : node.Node().children("Binding")) {
         int target = kInvalidParameterDefinitionId;
         int source = kInvalidParameterDefinitionId;
@@ -455,5 +524,122 @@ bool InstanceType::ReadFields(const ElementXml::Reader& node) {
     }
     return true;
 }
+
+int IParameterBindings::GetBindingIndex(int targetDefinitionId) const {
+    const std::vector<IParameterBinding> all = GetAllBindings();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].GetTargetParameterDefinitionId() == targetDefinitionId) return static_cast<int>(i);
+    return -1;
+}
+
+// ---- ParameterizedElement ----
+
+ParameterDefinition ParameterizedElement::FieldDefinition(const UniIdentity& uid) const {
+    const std::vector<UniIdentity> uids = GetFieldParameterUids();
+    if (std::find(uids.begin(), uids.end(), uid) == uids.end()) return ParameterDefinition();
+    for (const ParameterDefinition& d : ParameterDefinitionLibrary::GetBuiltInParameterDefinitions())
+        if (d.GetUid() == uid) return d;
+    return ParameterDefinition();
+}
+
+ParameterDefinition ParameterizedElement::FieldDefinition(int definitionId) const {
+    for (const ParameterDefinition& d : ParameterDefinitionLibrary::GetBuiltInParameterDefinitions())
+        if (d.GetId() == definitionId) return FieldDefinition(d.GetUid());
+    return ParameterDefinition();
+}
+
+OwnerPtr<IParameter> ParameterizedElement::MakeParameter(const ParameterDefinition& definition) const {
+    double value = 0;
+    if (!definition.IsValid() || !GetFieldValue(definition.GetUid(), value)) return nullptr;
+    OwnerPtr<IParameter> op = NewOwnerPtr<IParameter>(definition, false);
+    op->SetDocument(GetDocument());
+    op->SetValueAsDouble(value);
+    if (GetBinding(definition.GetId())) {
+        op->SetIsBoundParameter(true);
+        op->SetIsModifiable(false);
+        op->SetParameterProcessType(ParameterProcessType::Binding);
+    }
+    return op;
+}
+
+std::vector<OwnerPtr<IParameter>> ParameterizedElement::GetAllParameters() const {
+    std::vector<OwnerPtr<IParameter>> all;
+    for (const UniIdentity& uid : GetFieldParameterUids())
+        if (OwnerPtr<IParameter> op = MakeParameter(FieldDefinition(uid))) all.push_back(std::move(op));
+    return all;
+}
+
+OwnerPtr<IParameter> ParameterizedElement::GetParameterByUid(const UniIdentity& uid) const {
+    return MakeParameter(FieldDefinition(uid));
+}
+
+OwnerPtr<IParameter> ParameterizedElement::GetParameterById(int definitionId) const {
+    return MakeParameter(FieldDefinition(definitionId));
+}
+
+bool ParameterizedElement::IsParameterModifiable(int definitionId) const {
+    return FieldDefinition(definitionId).IsValid() && !GetBinding(definitionId);
+}
+
+bool ParameterizedElement::SetParameter(const IParameter* pParameter, bool force) {
+    if (!pParameter) return false;
+    const ParameterDefinition definition = FieldDefinition(pParameter->GetParameterDefinitionUid());
+    if (!definition.IsValid() || definition.GetStorageType() != pParameter->GetStorageType()) return false;
+    if (!force && GetBinding(definition.GetId())) return false;
+    return SetFieldValue(definition.GetUid(), pParameter->GetValueAsDouble());
+}
+
+const IParameterBinding* ParameterizedElement::GetBinding(int targetDefinitionId) const {
+    return m_bindings.Find(targetDefinitionId);
+}
+
+bool ParameterizedElement::AddBinding(int targetDefinitionId, int sourceDefinitionId, const ElementId& sourceElementId,
+                                      bool updateNow) {
+    if (GetBinding(targetDefinitionId) || !FieldDefinition(targetDefinitionId).IsValid()) return false;
+    const FamilyParameterDefinition* pSource = DefinitionOfId(GetDocument(), sourceDefinitionId);
+    if (!pSource || pSource->GetFamilyId().IsValid() || pSource->GetStorageType() != ParameterStorageType::Double)
+        return false;
+    if (!ModifyFields([&] { m_bindings.Put({targetDefinitionId, sourceDefinitionId, sourceElementId}); })) return false;
+    return !updateNow || UpdateBindings();
+}
+
+bool ParameterizedElement::ChangeBinding(int targetDefinitionId, int sourceDefinitionId, const ElementId& sourceElementId) {
+    if (!GetBinding(targetDefinitionId)) return false;
+    const IParameterBinding changed(targetDefinitionId, sourceDefinitionId, sourceElementId);
+    if (*GetBinding(targetDefinitionId) == changed) return true;
+    return ModifyFields([&] { m_bindings.Put(changed); });
+}
+
+bool ParameterizedElement::DeleteBinding(int targetDefinitionId) {
+    if (!GetBinding(targetDefinitionId)) return false;
+    return ModifyFields([&] { m_bindings.Remove(targetDefinitionId); });
+}
+
+bool ParameterizedElement::UpdateBindings() {
+    bool all = true;
+    for (const IParameterBinding binding : m_bindings.GetAll()) {
+        const ParameterDefinition target = FieldDefinition(binding.GetTargetParameterDefinitionId());
+        const FamilyParameterDefinition* pSource = DefinitionOfId(GetDocument(), binding.GetSourceParameterDefinitionId());
+        if (!target.IsValid() || !pSource || pSource->GetStorageType() != ParameterStorageType::Double) {
+            all = false;
+            continue;
+        }
+        const double value = pSource->MakeParameter(pSource->GetValueText())->GetValueAsDouble();
+        double current = 0;
+        if (GetFieldValue(target.GetUid(), current) && current == value) continue;
+        if (!SetFieldValue(target.GetUid(), value)) all = false;
+    }
+    return all;
+}
+
+std::vector<ElementId> ParameterizedElement::GetReferencedIds() const {
+    std::vector<ElementId> ids;
+    m_bindings.AppendSourceIds(ids);
+    return ValidElementIds(ids);
+}
+
+void ParameterizedElement::WriteFields(pugi::xml_node& node) const { m_bindings.Write(node); }
+
+bool ParameterizedElement::ReadFields(const ElementXml::Reader& node) { return m_bindings.Read(node); }
 
 }  // namespace vexa

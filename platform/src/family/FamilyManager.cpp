@@ -99,6 +99,17 @@ std::vector<ElementId> FamFamilyManager::GetFamParameterDefinitionIds() const {
     return ids;
 }
 
+FamParameterDefinition* FamFamilyManager::GetParameterDefinition(const ElementId& id) const {
+    for (FamilyParameterDefinition* p : GetFamilyParameters())
+        if (p->GetElementId() == id) return p;
+    return nullptr;
+}
+
+int FamFamilyManager::GetFamilyParamerDefinitionId(const ElementId& definitionElementId) const {
+    const FamParameterDefinition* p = GetParameterDefinition(definitionElementId);
+    return p ? p->GetParameterDefinitionId() : kInvalidParameterDefinitionId;
+}
+
 FamParameterDefinition* FamFamilyManager::GetParameterDefinition(const std::wstring& name) const {
     return GetFamilyParameter(name);
 }

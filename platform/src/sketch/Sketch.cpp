@@ -6,6 +6,7 @@
 
 #include "tfam/Constraint.h"
 #include "vexa/Document.h"
+#include "vexa/Instance.h"
 #include "vexa/Services.h"
 
 namespace vexa {
@@ -45,11 +46,15 @@ bool MoveUtils::MoveElement(IElement* pElement, const Vector3d& vector, std::wst
         const Coordinate3d to(from.GetOrigin() + vector, from.GetX(), from.GetY());
         return pSketchPlane->SetPlane(to) || fail(L"文档拒绝修改");
     }
+    if (auto* pInstance = pElement->QueryObject<IInstance>()) {
+        if (vector.IsZero()) return true;
+        return pInstance->SetPosition(pInstance->GetPosition() + vector) || fail(L"文档拒绝修改");
+    }
     for (Mover mover : Movers()) {
         bool moved = false;
         if (mover(pElement, vector, pErrorText, moved)) return moved;
     }
-    return fail(L"只能移动参照平面和草图平面");
+    return fail(L"只能移动参照平面、草图平面和实例");
 }
 
 }  // namespace vexa
@@ -276,6 +281,12 @@ FamSketchCurve* FamSketchCurve::AddToPath(IDocument* pDocument, OwnerPtr<FamSket
     opCurve->m_sketchId = pathId;
     opCurve->m_curve = ElementCurve(std::move(opCurve3d));
     return static_cast<FamSketchCurve*>(pDocument->AddElement(OwnerPtr<IElement>(std::move(opCurve))));
+}
+
+bool FamSketchCurve::SetCurve(const ElementCurve& curve) {
+    if (curve.IsEmpty() || curve.IsOnPlane() != m_curve.IsOnPlane() || curve.GetPlaneId() != m_curve.GetPlaneId())
+        return false;
+    return SetField(m_curve, curve);
 }
 
 bool FamSketchCurve::SetCurve2d(OwnerPtr<ICurve2d> opCurve) {
