@@ -17,6 +17,7 @@
 #include "Commands/CmdCreate3DView.h"
 #include "Commands/CmdCreateElevationView.h"
 #include "Commands/CmdCreatePlanView.h"
+#include "Commands/CmdFilterSelection.h"
 #include "Commands/CmdMeasureAngle.h"
 #include "Commands/CmdMeasureLength.h"
 #include "Commands/CmdNotImplemented.h"
@@ -74,6 +75,7 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(23, vexa::CmdReBuild3DPerspectiveView));
     steps.push_back(CARVEL_COMMAND_ROW(26, vexa::CmdCreateElevationView));
     steps.push_back(CARVEL_COMMAND_ROW(28, vexa::CmdCreatePlanView));
+    steps.push_back(CARVEL_COMMAND_ROW(36, cmds::CmdFilterSelection));
     steps.push_back(CARVEL_COMMAND_ROW(39, tfam::CmdMeasureLength));
     steps.push_back(CARVEL_COMMAND_ROW(40, tfam::CmdMeasureAngle));
     steps.push_back(CARVEL_COMMAND_ROW(44, CmdNotImplemented));
