@@ -83,6 +83,13 @@ const FamilyInfoTree* InstanceCategoryInfoTree::FindFamily(const std::wstring& n
     return nullptr;
 }
 
+const TypeInfoTree* InstanceCategoryInfoTree::FindType(const std::wstring& familyName, const std::wstring& typeName) const {
+    const FamilyInfoTree* pFamily = FindFamily(familyName);
+    if (!pFamily) return nullptr;
+    auto it = pFamily->GetTypes().find(typeName);
+    return it == pFamily->GetTypes().end() ? nullptr : &it->second;
+}
+
 ElementsWithCategoryInfoTree::ElementsWithCategoryInfoTree(ElementsWithCategoryInfoTree&& other) noexcept
     : m_categories(std::move(other.m_categories)) {
     other.m_categories.clear();
@@ -142,40 +149,34 @@ std::set<vexa::ElementId> ElementsWithCategoryInfoTree::GetElements(const std::w
                                                                     const std::wstring& familyName,
                                                                     const std::wstring& typeName) const {
     const InstanceCategoryInfoTree* pCategory = GetInstanceCategoryInfo(categoryName);
-    const FamilyInfoTree* pFamily = pCategory ? pCategory->FindFamily(familyName) : nullptr;
-    if (!pFamily) return {};
-    auto it = pFamily->GetTypes().find(typeName);
-    return it == pFamily->GetTypes().end() ? std::set<vexa::ElementId>() : it->second.GetElements();
+    const TypeInfoTree* pType = pCategory ? pCategory->FindType(familyName, typeName) : nullptr;
+    return pType ? pType->GetElements() : std::set<vexa::ElementId>();
+}
+
+const InstanceCategoryInfoTree* ElementsWithCategoryInfoTree::FindInstanceCategoryOrReport(const std::wstring& name,
+                                                                                          int line,
+                                                                                          const char* function) const {
+    const CategoryInfoTreeBase* pCategory = FindCategory(name);
+    if (!pCategory) return nullptr;
+    const auto* pInstanceCategoryInfoTree =
+        pCategory->IsInstance() ? static_cast<const InstanceCategoryInfoTree*>(pCategory) : nullptr;
+    if (!pInstanceCategoryInfoTree) ReportKindClash("pInstanceCategoryInfoTree", line, function);
+    return pInstanceCategoryInfoTree;
 }
 
 const FamilyInfoTree* ElementsWithCategoryInfoTree::GetFamilyInfo(const std::wstring& categoryName,
                                                                   const std::wstring& familyName) const {
-    const CategoryInfoTreeBase* pCategory = FindCategory(categoryName);
-    if (!pCategory) return nullptr;
-    const auto* pInstanceCategoryInfoTree =
-        pCategory->IsInstance() ? static_cast<const InstanceCategoryInfoTree*>(pCategory) : nullptr;
-    if (!pInstanceCategoryInfoTree) {
-        ReportKindClash("pInstanceCategoryInfoTree", __LINE__, "cmds::ElementsWithCategoryInfoTree::GetFamilyInfo");
-        return nullptr;
-    }
-    return pInstanceCategoryInfoTree->FindFamily(familyName);
+    const InstanceCategoryInfoTree* pCategory =
+        FindInstanceCategoryOrReport(categoryName, __LINE__, "cmds::ElementsWithCategoryInfoTree::GetFamilyInfo");
+    return pCategory ? pCategory->FindFamily(familyName) : nullptr;
 }
 
 const TypeInfoTree* ElementsWithCategoryInfoTree::GetTypeInfo(const std::wstring& categoryName,
                                                               const std::wstring& familyName,
                                                               const std::wstring& typeName) const {
-    const CategoryInfoTreeBase* pCategory = FindCategory(categoryName);
-    if (!pCategory) return nullptr;
-    const auto* pInstanceCategoryInfoTree =
-        pCategory->IsInstance() ? static_cast<const InstanceCategoryInfoTree*>(pCategory) : nullptr;
-    if (!pInstanceCategoryInfoTree) {
-        ReportKindClash("pInstanceCategoryInfoTree", __LINE__, "cmds::ElementsWithCategoryInfoTree::GetTypeInfo");
-        return nullptr;
-    }
-    const FamilyInfoTree* pFamily = pInstanceCategoryInfoTree->FindFamily(familyName);
-    if (!pFamily) return nullptr;
-    auto it = pFamily->GetTypes().find(typeName);
-    return it == pFamily->GetTypes().end() ? nullptr : &it->second;
+    const InstanceCategoryInfoTree* pCategory =
+        FindInstanceCategoryOrReport(categoryName, __LINE__, "cmds::ElementsWithCategoryInfoTree::GetTypeInfo");
+    return pCategory ? pCategory->FindType(familyName, typeName) : nullptr;
 }
 
 const InstanceCategoryInfoTree* ElementsWithCategoryInfoTree::GetInstanceCategoryInfo(

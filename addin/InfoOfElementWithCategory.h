@@ -90,6 +90,7 @@ public:
     // The family of that name, appended when missing.
     FamilyInfoTree& GetOrAddFamily(const std::wstring& name);
     const FamilyInfoTree* FindFamily(const std::wstring& name) const;
+    const TypeInfoTree* FindType(const std::wstring& familyName, const std::wstring& typeName) const;
 
 private:
     std::vector<FamilyInfoTree> m_families;
@@ -137,6 +138,9 @@ public:
 
 private:
     CategoryInfoTreeBase* FindCategory(const std::wstring& name) const;
+    // Null for a missing category; a category of the other kind is reported first.
+    const InstanceCategoryInfoTree* FindInstanceCategoryOrReport(const std::wstring& name, int line,
+                                                                 const char* function) const;
 
     std::vector<vexa::OwnerPtr<CategoryInfoTreeBase>> m_categories;
 };

@@ -6,6 +6,7 @@
 #include "ui/FilterSelectionDlg.h"
 #include "vexa/Category.h"
 #include "vexa/DocumentManager.h"
+#include "vexa/Instance.h"
 #include "vexa/ModalDialogRunner.h"
 #include "vexa/Ui.h"
 
@@ -35,7 +36,9 @@ std::set<vexa::ElementId> ShownElements(const ElementsWithCategoryInfoTree& tree
     return ids;
 }
 
-bool IsInstanceElement(const vexa::IElement*) { return false; }
+const vexa::IFamily* FamilyOf(const vexa::IDocument* pDoc, const vexa::InstanceType& type) {
+    return dynamic_cast<const vexa::IFamily*>(vexa::DocUtil::GetElement(pDoc, type.GetFamilyId()));
+}
 
 }  // namespace
 
@@ -61,7 +64,7 @@ std::vector<std::pair<vexa::IElement*, bool>> CmdFilterSelection::CollectSelecte
          vexa::Selection::Get()->GetGraphicsNodeReferences()) {
         vexa::IElement* pElement = vexa::DocUtil::GetElement(pDoc, opReference->GetElementId());
         if (!pElement || !pElement->GetBasicInformation()->GetCategoryUid().IsValid()) continue;
-        elements.emplace_back(pElement, IsInstanceElement(pElement));
+        elements.emplace_back(pElement, dynamic_cast<vexa::IInstance*>(pElement) != nullptr);
     }
     return elements;
 }
@@ -76,18 +79,37 @@ ElementsWithCategoryInfoTree CmdFilterSelection::GetInfoOfSelectedElementsWithCa
     }
     for (const std::pair<vexa::IElement*, bool>& selected : CollectSelectedElements(pDoc)) {
         const vexa::IElement* pElement = selected.first;
+        // An instance goes under its family's category, whatever its own.
+        const vexa::InstanceType* pType = nullptr;
+        const vexa::IFamily* pFamily = nullptr;
+        if (selected.second) {
+            pType = dynamic_cast<const vexa::IInstance*>(pElement)->GetInstanceType();
+            if (!pType) {
+                Warn(__LINE__, function, L"type为空");
+                continue;
+            }
+            pFamily = FamilyOf(pDoc, *pType);
+            if (!pFamily) {
+                Warn(__LINE__, function, L"pFamily为空");
+                continue;
+            }
+        }
         const vexa::CategoryLibrary* pCategoryLibrary = vexa::CategoryLibrary::Get(pDoc);
         if (!pCategoryLibrary) {
             Warn(__LINE__, function, L"pCategoryLibrary为空");
             continue;
         }
-        const vexa::Category* pCategory =
-            pCategoryLibrary->FindCategoryEx(pElement->GetBasicInformation()->GetCategoryUid());
+        const vexa::Category* pCategory = pCategoryLibrary->FindCategoryEx(
+            (pFamily ? pFamily->GetBasicInformation() : pElement->GetBasicInformation())->GetCategoryUid());
         if (!pCategory) {
             Warn(__LINE__, function, L"pCategory为空");
             continue;
         }
-        tree.AddNonInstanceElementInfo(pElement->GetElementId(), pCategory->GetName());
+        if (pFamily)
+            tree.AddInstanceElementInfo(pElement->GetElementId(), pType->GetBasicInformation()->GetName(),
+                                        pFamily->GetBasicInformation()->GetName(), pCategory->GetName());
+        else
+            tree.AddNonInstanceElementInfo(pElement->GetElementId(), pCategory->GetName());
     }
     return tree;
 }

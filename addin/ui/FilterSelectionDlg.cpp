@@ -143,18 +143,20 @@ FilterSelectionDlg::FilterSelectionDlg(cmds::ElementsWithCategoryInfoTree&& tree
       m_opUi(vexa::NewOwnerPtr<Ui::SelectInstanceBySearchDlg>()),
       m_categoryTree(std::move(tree)) {
     m_opUi->setupUi(this);
-    QPushButton* pOk = m_opUi->applyBtnBox->button(QDialogButtonBox::Ok);
-    QPushButton* pCancel = m_opUi->applyBtnBox->button(QDialogButtonBox::Cancel);
-    pOk->setObjectName(QString::fromUtf8("buttonOK"));
-    pOk->setText(Tr(L"确定"));
-    pCancel->setObjectName(QString::fromUtf8("buttonCancel"));
-    pCancel->setText(Tr(L"取消"));
-    QPushButton* pAll = m_opUi->selectBtnBox->button(QDialogButtonBox::Ok);
-    QPushButton* pNone = m_opUi->selectBtnBox->button(QDialogButtonBox::Cancel);
-    pAll->setObjectName(QString::fromUtf8("buttonSelectAll"));
-    pAll->setText(Tr(L"全选"));
-    pNone->setObjectName(QString::fromUtf8("buttonSelectNone"));
-    pNone->setText(Tr(L"全不选"));
+    const struct {
+        QDialogButtonBox* pBox;
+        QDialogButtonBox::StandardButton which;
+        const char* name;
+        const wchar_t* text;
+    } buttons[] = {{m_opUi->applyBtnBox, QDialogButtonBox::Ok, "buttonOK", L"确定"},
+                   {m_opUi->applyBtnBox, QDialogButtonBox::Cancel, "buttonCancel", L"取消"},
+                   {m_opUi->selectBtnBox, QDialogButtonBox::Ok, "buttonSelectAll", L"全选"},
+                   {m_opUi->selectBtnBox, QDialogButtonBox::Cancel, "buttonSelectNone", L"全不选"}};
+    for (const auto& b : buttons) {
+        QPushButton* pButton = b.pBox->button(b.which);
+        pButton->setObjectName(QString::fromLatin1(b.name));
+        pButton->setText(Tr(b.text));
+    }
     m_opUi->horizontalLayoutMiddle->setContentsMargins(10, 0, 10, 0);
     setStyleSheet(ZmStyleSheetHelper::Instance()->GetCurrentStyleData());
 

@@ -12,12 +12,6 @@ namespace {
 
 using Ids = std::set<ElementId>;
 
-Ids MakeIds(std::initializer_list<int64_t> values) {
-    Ids ids;
-    for (int64_t v : values) ids.insert(ElementId(v));
-    return ids;
-}
-
 std::vector<std::wstring> CategoryNames(const ElementsWithCategoryInfoTree& tree) {
     std::vector<std::wstring> names;
     for (const auto& opCategory : tree.GetCategories()) names.push_back(opCategory->GetName());
@@ -76,8 +70,8 @@ TEST_F(CategoryTreeTest, DuplicatesAreHeldOnceAndCountsSumToTheParent) {
     tree.AddNonInstanceElementInfo(ElementId(5), L"参照平面");
 
     EXPECT_EQ(tree.GetTypeInfo(L"窗", L"F", L"T")->GetCount(), 1u);
-    EXPECT_EQ(tree.GetElements(L"参照平面"), MakeIds({4, 5}));
-    EXPECT_EQ(tree.GetElements(L"窗", L"F", L"U"), MakeIds({8}));
+    EXPECT_EQ(tree.GetElements(L"参照平面"), Ids({ElementId(4), ElementId(5)}));
+    EXPECT_EQ(tree.GetElements(L"窗", L"F", L"U"), Ids({ElementId(8)}));
     for (const auto& opCategory : tree.GetCategories()) {
         const cmds::InstanceCategoryInfoTree* pCategory = tree.GetInstanceCategoryInfo(opCategory->GetName());
         if (!pCategory) continue;
@@ -196,5 +190,5 @@ TEST_F(CategoryTreeTest, AMoveHandsEveryCategoryOverInOrder) {
     EXPECT_EQ(assigned.GetCategories()[1].get(), nodes[1]);
     EXPECT_EQ(CategoryNames(assigned), (std::vector<std::wstring>{L"B", L"A"}));
     EXPECT_EQ(assigned.GetCategories()[1]->GetCount(), 2u);
-    EXPECT_EQ(assigned.GetElements(L"A", L"F", L"U"), MakeIds({2}));
+    EXPECT_EQ(assigned.GetElements(L"A", L"F", L"U"), Ids({ElementId(2)}));
 }

@@ -13,6 +13,7 @@
 #include "FamModelViewDisplayFilterUtils.h"
 #include "NewFamilyFixture.h"
 #include "PickFilterDialogEventHandlers.h"
+#include "Screenshot.h"
 #include "common/PlayJournal.h"
 #include "fam/DisplayFilters.h"
 #include "ui/DisplayFilterDlg.h"
@@ -588,13 +589,7 @@ TEST_F(FilterPanelsTest, TheScreenshots) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(c.pPanel));
         const QImage image = c.pPanel->grab().toImage();
         EXPECT_EQ(image.size(), QSize(260, 420)) << c.file;
-        const std::string committed = std::string(VEXA_SOURCE_DIR) + "/docs/images/" + c.file;
-        const char* write = std::getenv("VEXA_WRITE_SCREENSHOTS");
-        if (write && std::string(write) == "1") {
-            ASSERT_TRUE(QFontDatabase().families().contains(QString::fromUtf8("WenQuanYi Micro Hei"))) << "the Chinese text needs the font";
-            ASSERT_TRUE(image.save(QString::fromStdString(committed), "PNG")) << c.file;
-        }
-        EXPECT_EQ(QImage(QString::fromStdString(committed)).size(), image.size()) << c.file << ": write it with VEXA_WRITE_SCREENSHOTS=1";
+        fixtures::MatchScreenshot(image, c.file);
         c.pPanel->hide();
     }
     QFont::removeSubstitutions(QString::fromUtf8("微软雅黑"));

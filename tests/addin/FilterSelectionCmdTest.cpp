@@ -10,6 +10,7 @@
 #include "vexa/Command.h"
 #include "vexa/CommonDialog.h"
 #include "vexa/GraphicsElements.h"
+#include "vexa/Instance.h"
 #include "vexa/Ui.h"
 
 using namespace vexa;
@@ -19,8 +20,12 @@ namespace {
 
 const wchar_t* const kCmd = L"zmFilterSelection";
 
+std::string S(const std::wstring& text) { return StringUtil::ToString(text); }
+
 /*! A family whose plan is current: walls W1 and W2, generic models G1 and G2, an element N with
-    no category, and the sample's reference plane P. */
+    no category, the sample's reference plane P, and instances of the loaded door family 门A: D1
+    and D2 of type 900, D3 of type 700 and D4 of type 900 with the window category of its own, and
+    K of the generic-model family 柜. */
 class FilterSelectionCmdTest : public HostTest {
 protected:
     void SetUp() override {
@@ -39,6 +44,10 @@ protected:
             m_ids[e.first] = pElement->GetElementId();
         }
         m_ids[L"P"] = m_family.plane;
+        AddInstances(pDoc, L"门A", BuiltInCategoryUniIdentities::BICU_DOOR,
+                     {{L"D1", L"900"}, {L"D2", L"900"}, {L"D3", L"700"}, {L"D4", L"900"}});
+        AddInstances(pDoc, L"柜", BuiltInCategoryUniIdentities::BICU_GENERIC_MODEL, {{L"K", L"单"}});
+        pDoc->GetElement(m_ids[L"D4"])->SetCategoryUid(BuiltInCategoryUniIdentities::BICU_WINDOW);
         op->Commit();
         m_pUiDoc = IUiDocumentViewManager::Get()->CreateUiDocument(pDoc);
         IUiDocumentViewManager::Get()->ActivateUiView(
@@ -49,6 +58,23 @@ protected:
         m_folders.reset();
     }
 
+    // A loaded family of the category with an instance type per type name, and the instances.
+    void AddInstances(IDocument* pDoc, const wchar_t* family, const UniIdentity& category,
+                      const std::vector<std::pair<std::wstring, std::wstring>>& instances) {
+        Family* pFamily = Add<Family>(pDoc, family);
+        pFamily->SetCategoryUid(category);
+        std::map<std::wstring, InstanceType*> types;
+        for (const auto& instance : instances) {
+            InstanceType*& pType = types[instance.second];
+            if (!pType) {
+                pType = Add<InstanceType>(pDoc, instance.second);
+                pType->SetFamilyId(pFamily->GetElementId());
+            }
+            IInstance* pInstance = CreateInstanceUtility::CreateFamilyInstance(pDoc, pType, false, 0, false);
+            ASSERT_NE(pInstance, nullptr) << S(instance.first);
+            m_ids[instance.first] = pInstance->GetElementId();
+        }
+    }
     // Selects and highlights, as a pick does; "W1/2" is node 2 of W1, "missing" an id of no element.
     void Select(const std::vector<std::wstring>& names) {
         for (const std::wstring& name : names) {
@@ -93,8 +119,6 @@ protected:
     std::map<std::wstring, ElementId> m_ids;
 };
 
-std::string S(const std::wstring& text) { return StringUtil::ToString(text); }
-
 }  // namespace
 
 TEST_F(FilterSelectionCmdTest, VisibleWithASelectionEnabledWhenItLeadsToCategorisedElements) {
@@ -109,6 +133,7 @@ TEST_F(FilterSelectionCmdTest, VisibleWithASelectionEnabledWhenItLeadsToCategori
         {"no valid category", {L"N"}, true, false},
         {"both, and a wall", {L"missing", L"N", L"W1"}, true, true},
         {"a reference plane", {L"P"}, true, true},
+        {"an instance", {L"D1"}, true, true},
     };
     for (const Case& c : cases) {
         Selection::Get()->Clear(m_family.pDocument);
@@ -139,6 +164,9 @@ TEST_F(FilterSelectionCmdTest, OkKeepsTheCheckedElementsAndThoseNeverShown) {
         {"two faces of one element stay together", {L"W1/1", L"W1/2", L"G1"}, {{L"treeWidget[常规模型]", L"false"}},
          L"W1/1 W1/2"},
         {"two faces of one element leave together", {L"W1/1", L"W1/2", L"G1"}, {{L"treeWidget[墙]", L"false"}}, L"G1"},
+        {"one type of a family unchecked", {L"D1", L"D2", L"D3", L"W1"}, {{L"treeWidget[门/门A/900]", L"false"}}, L"W1 D3"},
+        {"only one type checked", {L"D1", L"D3", L"W1"},
+         {{L"buttonSelectNone", L"click"}, {L"treeWidget[门/门A/700]", L"true"}}, L"D3"},
     };
     for (const Case& c : cases) {
         Selection::Get()->Clear(m_family.pDocument);
@@ -163,6 +191,29 @@ TEST_F(FilterSelectionCmdTest, OkKeepsTheCheckedElementsAndThoseNeverShown) {
         }
         EXPECT_EQ(Testing::GetCommittedTransactionNames(m_family.pDocument).size(), transactions) << c.name;
     }
+}
+
+TEST_F(FilterSelectionCmdTest, InstancesGoUnderTheirFamilysCategoryByFamilyAndType) {
+    Select({L"D1", L"D2/1", L"D3", L"D4", L"P"});
+    const cmds::ElementsWithCategoryInfoTree tree = cmds::CmdFilterSelection::GetInfoOfSelectedElementsWithCategory();
+    ASSERT_EQ(tree.GetCategories().size(), 2u);
+    EXPECT_EQ(S(tree.GetCategories()[0]->GetName()), "参照平面");
+    const cmds::InstanceCategoryInfoTree* pDoors = tree.GetInstanceCategoryInfo(L"门");
+    ASSERT_NE(pDoors, nullptr) << "D4 keeps the window category itself, but its family is a door";
+    EXPECT_EQ(pDoors->GetCount(), 4u);
+    EXPECT_EQ(tree.GetElements(L"门", L"门A", L"900"), std::set<ElementId>({m_ids[L"D1"], m_ids[L"D2"], m_ids[L"D4"]}));
+    EXPECT_EQ(tree.GetElements(L"门", L"门A", L"700"), std::set<ElementId>({m_ids[L"D3"]}));
+    EXPECT_EQ(tree.GetInstanceCategoryInfo(L"窗"), nullptr);
+}
+
+TEST_F(FilterSelectionCmdTest, AnElementTheTreeSkipsStaysSelected) {
+    // The generic-model family's instance meets the generic models' category of the other kind.
+    Select({L"G1", L"K", L"W1"});
+    Testing::QueueDialogAnswer(ModalDialogAnswer{L"SelectInstanceBySearchDlg", {{L"treeWidget[墙]", L"false"}}, L"buttonOK"});
+    ASSERT_TRUE(Run());
+    ASSERT_EQ(AssertHelper::GetInstance()->GetReports().size(), 1u);
+    EXPECT_EQ(AssertHelper::GetInstance()->GetReports()[0].condition, "pInstanceCategoryInfoTree");
+    EXPECT_EQ(S(Selected()), "G1 K");
 }
 
 TEST_F(FilterSelectionCmdTest, TheDialogCountsTwoFacesOfOneElementOnce) {

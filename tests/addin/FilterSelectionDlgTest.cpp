@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "ShellFixture.h"
+#include "Screenshot.h"
 #include "WidgetFit.h"
 #include "ui/FilterSelectionDlg.h"
 #include "vexa/CommonDialog.h"
@@ -265,13 +266,7 @@ TEST_F(FilterSelectionDlgTest, TheScreenshot) {
         for (const std::string& fault : fixtures::WidgetsThatDoNotFit(dialog)) ADD_FAILURE() << fault;
         const QImage image = dialog.grab().toImage();
         EXPECT_EQ(image.size(), QSize(433, 584));
-        const std::string committed = std::string(VEXA_SOURCE_DIR) + "/docs/images/filter-selection-dialog.png";
-        const char* write = std::getenv("VEXA_WRITE_SCREENSHOTS");
-        if (write && std::string(write) == "1") {
-            ASSERT_TRUE(QFontDatabase().families().contains(QString::fromUtf8("WenQuanYi Micro Hei"))) << "the Chinese text needs the font";
-            ASSERT_TRUE(image.save(QString::fromStdString(committed), "PNG"));
-        }
-        EXPECT_EQ(QImage(QString::fromStdString(committed)).size(), image.size()) << "write it with VEXA_WRITE_SCREENSHOTS=1";
+        fixtures::MatchScreenshot(image, "filter-selection-dialog.png");
     }
     QApplication::setFont(oldFont);
 }
