@@ -14,6 +14,7 @@
 
 #include "AddinCommon.h"
 #include "ui/ChildCreation.h"
+#include "ui/FormWidgets.h"
 #include "ui/UiText.h"
 #include "vexa/TitleBar.h"
 
@@ -158,15 +159,8 @@ FilterSelectionDlg::FilterSelectionDlg(cmds::ElementsWithCategoryInfoTree&& tree
         pButton->setText(Tr(b.text));
     }
     m_opUi->horizontalLayoutMiddle->setContentsMargins(10, 0, 10, 0);
-    setStyleSheet(ZmStyleSheetHelper::Instance()->GetCurrentStyleData());
-
     ZmTitleBar* pTitleBar = m_opUi->trax_title;
-    pTitleBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    pTitleBar->setIconVisible(false);
-    pTitleBar->setMaxButtonVisible(false);
-    pTitleBar->setMinButtonVisible(false);
-    pTitleBar->setText(Tr(L"搜索选择"));
-    setProperty("use_trax_title", true);
+    carvel::ShowHostTitle(this, pTitleBar, Tr(L"搜索选择"));
 
     QTreeWidget* pTree = m_opUi->treeWidget;
     pTree->setHeaderLabels({Tr(L"构件"), Tr(L"数量")});

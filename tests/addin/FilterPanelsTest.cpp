@@ -13,7 +13,7 @@
 #include "FamModelViewDisplayFilterUtils.h"
 #include "NewFamilyFixture.h"
 #include "PickFilterDialogEventHandlers.h"
-#include "Screenshot.h"
+#include "Screenshots.h"
 #include "common/PlayJournal.h"
 #include "fam/DisplayFilters.h"
 #include "ui/DisplayFilterDlg.h"
@@ -576,22 +576,14 @@ TEST_F(FilterPanelsTest, TheScreenshots) {
     ASSERT_TRUE(Run(kPickCmd));
     ASSERT_EQ(Click(DisplayPanel(), L"所有对象/参照平面", L"false"), L"");
     ASSERT_EQ(Click(PickPanel(), L"所有对象/模型线", L"false"), L"");
-    const QFont oldFont = QApplication::font();
-    QApplication::setFont(QFont(QString::fromUtf8("WenQuanYi Micro Hei"), 9));
-    QFont::insertSubstitution(QString::fromUtf8("微软雅黑"), QString::fromUtf8("WenQuanYi Micro Hei"));
+    const fixtures::ScreenshotFont font;
     struct Case {
         QWidget* pPanel;
         const char* file;
     } cases[] = {{DisplayPanel(), "display-filter-panel.png"}, {PickPanel(), "pick-filter-panel.png"}};
     for (const Case& c : cases) {
         c.pPanel->resize(260, 420);
-        c.pPanel->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.pPanel));
-        const QImage image = c.pPanel->grab().toImage();
-        EXPECT_EQ(image.size(), QSize(260, 420)) << c.file;
-        fixtures::MatchScreenshot(image, c.file);
-        c.pPanel->hide();
+        fixtures::Screenshot(c.pPanel, c.file);
+        EXPECT_EQ(c.pPanel->size(), QSize(260, 420)) << c.file;
     }
-    QFont::removeSubstitutions(QString::fromUtf8("微软雅黑"));
-    QApplication::setFont(oldFont);
 }

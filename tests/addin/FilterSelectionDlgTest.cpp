@@ -8,8 +8,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "Screenshots.h"
 #include "ShellFixture.h"
-#include "Screenshot.h"
 #include "WidgetFit.h"
 #include "ui/FilterSelectionDlg.h"
 #include "vexa/CommonDialog.h"
@@ -254,19 +254,14 @@ TEST_F(FilterSelectionDlgTest, TheTitleBarMovesTheDialogAndFollowsActivation) {
 
 // The screenshot in docs/images is made here: VEXA_WRITE_SCREENSHOTS=1 writes it again.
 TEST_F(FilterSelectionDlgTest, TheScreenshot) {
-    const QFont oldFont = QApplication::font();
-    QApplication::setFont(QFont(QString::fromUtf8("WenQuanYi Micro Hei"), 9));
-    {
-        FilterSelectionDlg dialog(SampleTree());
-        ASSERT_EQ(Set(dialog, L"门/门A/900", L"false"), L"");
-        Tree(dialog)->expandAll();
-        Tree(dialog)->setCurrentItem(nullptr);
-        dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        for (const std::string& fault : fixtures::WidgetsThatDoNotFit(dialog)) ADD_FAILURE() << fault;
-        const QImage image = dialog.grab().toImage();
-        EXPECT_EQ(image.size(), QSize(433, 584));
-        fixtures::MatchScreenshot(image, "filter-selection-dialog.png");
-    }
-    QApplication::setFont(oldFont);
+    const fixtures::ScreenshotFont font;
+    FilterSelectionDlg dialog(SampleTree());
+    ASSERT_EQ(Set(dialog, L"门/门A/900", L"false"), L"");
+    Tree(dialog)->expandAll();
+    Tree(dialog)->setCurrentItem(nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    for (const std::string& fault : fixtures::WidgetsThatDoNotFit(dialog)) ADD_FAILURE() << fault;
+    EXPECT_EQ(dialog.size(), QSize(433, 584));
+    fixtures::Screenshot(&dialog, "filter-selection-dialog.png");
 }

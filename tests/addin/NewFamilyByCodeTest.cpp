@@ -15,7 +15,6 @@
 #include "FamModelViewDisplayFilterUtils.h"
 #include "LoadTimeStatics.h"
 #include "NewFamilyFixture.h"
-#include "Screenshot.h"
 #include "WidgetFit.h"
 #include "common/PlayJournal.h"
 #include "vexa/UndoRedo.h"
@@ -391,7 +390,14 @@ TEST_F(SelectTemplateDlgTest, TheScreenshot) {
         for (const std::string& fault : fixtures::WidgetsThatDoNotFit(dialog)) ADD_FAILURE() << fault;
         const QImage image = dialog.grab().toImage();
         EXPECT_EQ(image.size(), QSize(556, 382));
-        fixtures::MatchScreenshot(image, "template-dialog.png");
+        const std::string committed = std::string(VEXA_SOURCE_DIR) + "/docs/images/template-dialog.png";
+        const char* write = std::getenv("VEXA_WRITE_SCREENSHOTS");
+        if (write && std::string(write) == "1") {
+            const bool hasFont = QFontDatabase().families().contains(QString::fromUtf8("WenQuanYi Micro Hei"));
+            ASSERT_TRUE(hasFont) << "the Chinese text needs the font";
+            ASSERT_TRUE(image.save(QString::fromStdString(committed), "PNG"));
+        }
+        EXPECT_EQ(QImage(QString::fromStdString(committed)).size(), image.size()) << "write it with VEXA_WRITE_SCREENSHOTS=1";
     }
     QFont::removeSubstitutions(QString::fromUtf8("微软雅黑"));
     QApplication::setFont(oldFont);
