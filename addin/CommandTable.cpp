@@ -17,6 +17,7 @@
 #include "Commands/CmdCreate3DView.h"
 #include "Commands/CmdCreateElevationView.h"
 #include "Commands/CmdCreatePlanView.h"
+#include "Commands/CmdFilterSelection.h"
 #include "Commands/CmdMeasureAngle.h"
 #include "Commands/CmdMeasureLength.h"
 #include "Commands/CmdNotImplemented.h"
@@ -75,6 +76,7 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(23, vexa::CmdReBuild3DPerspectiveView));
     steps.push_back(CARVEL_COMMAND_ROW(26, vexa::CmdCreateElevationView));
     steps.push_back(CARVEL_COMMAND_ROW(28, vexa::CmdCreatePlanView));
+    steps.push_back(CARVEL_COMMAND_ROW(36, cmds::CmdFilterSelection));
     steps.push_back(CARVEL_COMMAND_ROW(37, vexa::CmdGraphicsStyle));
     steps.push_back(CARVEL_COMMAND_ROW(38, vexa::CmdGraphicsStyleView));
     steps.push_back(CARVEL_COMMAND_ROW(39, tfam::CmdMeasureLength));

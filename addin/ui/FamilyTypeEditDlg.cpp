@@ -8,6 +8,7 @@
 
 #include "AddinCommon.h"
 #include "tfam/FamilyManager.h"
+#include "ui/ChildCreation.h"
 #include "ui/UiText.h"
 #include "ui/ui_FamilyTypeEditDlg.h"
 #include "vexa/CommonDialog.h"
@@ -54,10 +55,7 @@ FamilyTypeEditDlg::FamilyTypeEditDlg(QWidget* parent)
     pTable->horizontalHeader()->setStretchLastSection(true);
     pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     pTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    auto* pDelegate = new TableItemDelegate(this);
-    if (!pDelegate->parent())
-        UI_WARN(L"parent cannot be null");
-    else
+    if (auto* pDelegate = carvel::NewChildWithParent<TableItemDelegate>(this))
         pTable->setItemDelegateForColumn(ColumnLink, pDelegate);
 
     connect(m_opUi->typecomboBox, SIGNAL(currentIndexChanged(QString)), this, SLOT(OnTypeChanged()));

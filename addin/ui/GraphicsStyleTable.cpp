@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "AddinCommon.h"
+#include "ui/ChildCreation.h"
 #include "ui/FaceStyleSettingDialog.h"
 #include "ui/LineStyleDlg.h"
 #include "vexa/Category.h"
@@ -194,8 +195,8 @@ GraphicsStyleTable::GraphicsStyleTable(IUiDocument* pUiDoc, IUiView* pView, QWid
     m_fillColorOverridden.assign(n, false);
     m_faceHatchData.assign(n, FaceHatchData());
 
-    UI_WARN_AND_RETURN_VOID_UNLESS(m_pDialog, L"parent cannot be null");
-    m_pTable = new QTableWidget(m_pDialog);
+    m_pTable = carvel::NewChildWithParent<QTableWidget>(m_pDialog);
+    if (!m_pTable) return;
     m_pTable->setObjectName(QStringLiteral("GraphicsStyleTable"));
     m_pTable->verticalHeader()->hide();
     m_pTable->horizontalHeader()->setDefaultSectionSize(100);

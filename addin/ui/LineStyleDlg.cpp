@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "AddinCommon.h"
+#include "ui/ChildCreation.h"
 #include "ui/FormWidgets.h"
 #include "vexa/CommonDialog.h"
 #include "vexa/GraphicsMaterial.h"
@@ -53,11 +54,8 @@ IDocument* GetCurrentViewDocument() {
 }
 
 QWidget* LineStyleComboxDelegate::createEditor(QWidget* pParent, const QStyleOptionViewItem&, const QModelIndex&) const {
-    if (!pParent) {
-        UI_WARN(L"parent cannot be null");
-        return nullptr;
-    }
-    auto* pBox = new QComboBox(pParent);
+    auto* pBox = carvel::NewChildWithParent<QComboBox>(pParent);
+    if (!pBox) return nullptr;
     pBox->setStyleSheet(QStringLiteral("text-align:center;"));
     for (const std::wstring& item : m_items) pBox->addItem(Q(item));
     return pBox;

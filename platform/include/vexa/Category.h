@@ -94,6 +94,8 @@ public:
 
     // Null for a category the library does not know.
     const ICategory* GetCategory(const UniIdentity& uid) const;
+    // The host's other spelling of GetCategory.
+    const ICategory* FindCategoryEx(const UniIdentity& uid) const { return GetCategory(uid); }
     // In the order of BuiltInCategoryUniIdentities::GetAll.
     std::vector<const ICategory*> GetAllCategories() const;
 
@@ -104,5 +106,6 @@ private:
 };
 
 using CategoryLibrary = ICategoryLibrary;
+using Category = ICategory;
 
 }  // namespace vexa

@@ -40,6 +40,31 @@ private:
 
 std::wstring WidenSourceText(const char* text);
 
+/*! One failed assertion, as the assertion service received it (narrow texts, as the compiler
+    gives them); the function is empty for a report through AssertHelper. */
+struct AssertReport {
+    std::string condition;
+    std::string file;
+    int line = 0;
+    std::string function;
+    bool logged = false;  // through DumpAssertToLog
+};
+
+// Whether failed assertions go to AssertHelper (a checking build) rather than to the log.
+bool IsAssertEnabled();
+
+/*! Receives the failed assertions of a checking build; each is recorded and printed to stderr. */
+class AssertHelper {
+public:
+    static AssertHelper* GetInstance();
+    void Assert(const char* condition, const char* file, int line);
+    // Every report so far, from here and from DumpAssertToLog, in order.
+    const std::vector<AssertReport>& GetReports() const;
+};
+
+// A failed assertion of a build that does not check: recorded and written to the log channel "assert".
+void DumpAssertToLog(const char* condition, const char* file, int line, const char* function);
+
 }  // namespace vexa
 
 // A developer warning naming this place in the source; execution goes on.

@@ -78,6 +78,8 @@ void SetProductConfigFile(const std::wstring& path);
 void SetMaxPackageBytes(int64_t bytes);
 // Lines written to a log channel.
 std::vector<std::wstring> GetLogLines(const std::wstring& channel);
+// Whether failed assertions go to AssertHelper (true) or to the log (the default).
+void SetAssertEnabled(bool enabled);
 
 // The running editor's version (tfam::CarvelInformation::GetVersion).
 void SetEditorVersion(const std::wstring& version);

@@ -171,6 +171,8 @@ public:
         hands the current view to another view of the document. */
     void UpdateView(bool force = false);
     int GetUpdateViewCount() const { return m_updateViewCount; }
+    // How many of those forced regeneration.
+    int GetForcedUpdateViewCount() const { return m_forcedUpdateViewCount; }
     // Redraws every view of the document; counted.
     void RefreshViews();
     int GetRefreshViewsCount() const { return m_refreshViewsCount; }
@@ -185,6 +187,7 @@ private:
     WeakPtr<IUiView> m_pLastActive;
     int64_t m_lastActivation = 0;
     int m_updateViewCount = 0;
+    int m_forcedUpdateViewCount = 0;
     int m_refreshViewsCount = 0;
     int m_id;
 };
@@ -305,6 +308,8 @@ public:
     void Add(const ElementId& id);
     // False when it is not valid or selected already.
     bool AddGraphicsNodeReference(const IGraphicsNodeReference& reference);
+    // Makes copies of the valid references the whole selection.
+    void ReplaceGraphicsNodeReferences(IDocument* pDocument, const GraphicsNodeReferenceOwnerPtrSet& references);
     const GraphicsNodeReferenceOwnerPtrSet& GetGraphicsNodeReferences() const { return m_references; }
     // The elements of the selected references, each once, in the set's order.
     std::vector<ElementId> GetElementIds() const;
@@ -333,10 +338,28 @@ private:
     int m_clearCount = 0;
 };
 
+/*! The highlighted references; the element ids list each of their elements once, in order. */
 class IHighlights : public MarkedElementIds {
 public:
     static IHighlights* Get();
+
+    void Clear();
+    // Highlights the element's whole graphics.
+    void Add(const ElementId& id);
+    // Copies of the valid references become every highlight, in this order.
+    void SetGraphicsNodeReferences(const std::vector<OwnerPtr<IGraphicsNodeReference>>& references);
+    const std::vector<OwnerPtr<IGraphicsNodeReference>>& GetGraphicsNodeReferences() const { return m_references; }
+
+    IHighlights() = default;
+    IHighlights(const IHighlights& other);
+    IHighlights& operator=(const IHighlights& other);
+
+private:
+    std::vector<OwnerPtr<IGraphicsNodeReference>> m_references;
 };
+
+// The host's other name for the highlights.
+using HighlightableGNodeReferences = IHighlights;
 
 class IPickCandidates : public MarkedElementIds {
 public:

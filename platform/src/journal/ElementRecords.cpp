@@ -40,15 +40,6 @@ std::wstring FormatPlane(const Coordinate3d& cs) {
     return L"origin " + FormatPoint(cs.GetOrigin()) + L" normal " + FormatPoint(cs.GetZ());
 }
 
-// "ID", "ID/NODE/NODE" and ":POINT-TYPE" when it names a point.
-std::wstring FormatReference(const IGraphicsNodeReference& reference) {
-    std::wstring text = FormatId(reference.GetElementId());
-    for (const GraphicsNodeId& node : reference.GetGraphicsNodeIdPath()) text += L"/" + std::to_wstring(node.AsInt64());
-    if (reference.GetGraphicsNodeReferenceType() != GNRT_Node)
-        text += L":" + std::to_wstring(reference.GetGraphicsNodeReferenceType());
-    return text;
-}
-
 std::wstring FormatCurveElement(const IElement& element, const ElementCurve& curve) {
     const OwnerPtr<ICurve3d> opCurve = curve.GetCurve3d(element.GetDocument());
     const std::wstring on = curve.IsOnPlane() ? L" on " + FormatId(curve.GetPlaneId()) : L" free";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "vexa/Geometry.h"
+#include "vexa/GraphicsNodeReference.h"
 
 namespace vexa {
 
@@ -20,6 +21,15 @@ inline std::wstring FormatNumber(double value) {
 
 inline std::wstring FormatPoint(const Vector3d& p) {
     return L"(" + FormatNumber(p.X()) + L", " + FormatNumber(p.Y()) + L", " + FormatNumber(p.Z()) + L")";
+}
+
+// "ID", "ID/NODE/NODE" and ":POINT-TYPE" when it names a point.
+inline std::wstring FormatReference(const IGraphicsNodeReference& reference) {
+    std::wstring text = std::to_wstring(reference.GetElementId().AsInt64());
+    for (const GraphicsNodeId& node : reference.GetGraphicsNodeIdPath()) text += L"/" + std::to_wstring(node.AsInt64());
+    if (reference.GetGraphicsNodeReferenceType() != GNRT_Node)
+        text += L":" + std::to_wstring(reference.GetGraphicsNodeReferenceType());
+    return text;
 }
 
 }  // namespace vexa

@@ -1,4 +1,5 @@
-// Journal records of the selection and of what the current view hides.
+// Journal records of the selection, the highlights and what the current view hides.
+#include "Format.h"
 #include "vexa/Journal.h"
 #include "vexa/ModelElements.h"
 #include "vexa/Ui.h"
@@ -54,6 +55,15 @@ bool PrintSelection(const JournalRecord&, JournalContext& context) {
     return true;
 }
 
+// The highlighted references in order, as "print elements" writes references.
+bool PrintHighlights(const JournalRecord&, JournalContext& context) {
+    std::wstring text;
+    for (const OwnerPtr<IGraphicsNodeReference>& opReference : IHighlights::Get()->GetGraphicsNodeReferences())
+        text += (text.empty() ? L"" : L", ") + FormatReference(*opReference);
+    context.Print(L"highlighted: " + (text.empty() ? std::wstring(L"none") : text));
+    return true;
+}
+
 bool PrintHidden(const JournalRecord&, JournalContext& context) {
     const IModelView* pView = UiDocumentViewUtils::GetCurrentModelView();
     if (!pView) {
@@ -69,6 +79,7 @@ struct Registrar {
     Registrar() {
         JournalPlayer::RegisterRecord(L"select", SelectRecord);
         JournalPlayer::RegisterPrinter(L"selection", PrintSelection);
+        JournalPlayer::RegisterPrinter(L"highlights", PrintHighlights);
         JournalPlayer::RegisterPrinter(L"hidden", PrintHidden);
     }
 };

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "ServicesState.h"
 #include "vexa/FileSystem.h"
 #include "vexa/Services.h"
 
@@ -30,6 +31,31 @@ std::vector<std::wstring> DebugMessageMgr::GetMessageTexts() const {
 }
 
 std::wstring WidenSourceText(const char* text) { return StringUtil::ToWString(text ? text : ""); }
+
+namespace {
+std::string Narrow(const char* text) { return text ? text : ""; }
+}  // namespace
+
+bool IsAssertEnabled() { return ServicesState::Instance().assertEnabled; }
+
+AssertHelper* AssertHelper::GetInstance() {
+    static AssertHelper* s_helper = new AssertHelper();
+    return s_helper;
+}
+
+void AssertHelper::Assert(const char* condition, const char* file, int line) {
+    ServicesState::Instance().assertReports.push_back({Narrow(condition), Narrow(file), line, std::string(), false});
+    std::cerr << "[assert] " << Narrow(file) << ":" << line << ": " << Narrow(condition) << std::endl;
+}
+
+const std::vector<AssertReport>& AssertHelper::GetReports() const { return ServicesState::Instance().assertReports; }
+
+void DumpAssertToLog(const char* condition, const char* file, int line, const char* function) {
+    ServicesState::Instance().assertReports.push_back({Narrow(condition), Narrow(file), line, Narrow(function), true});
+    LogManager::Get()->WriteLine(L"assert", StringUtil::ToWString(Narrow(file)) + L":" + std::to_wstring(line) + L" " +
+                                                StringUtil::ToWString(Narrow(function)) + L": " +
+                                                StringUtil::ToWString(Narrow(condition)));
+}
 
 TranslatorManager* TranslatorManager::Get() {
     static TranslatorManager* s_mgr = new TranslatorManager();

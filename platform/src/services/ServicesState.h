@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vexa/Config.h"
+#include "vexa/Services.h"
 
 namespace vexa {
 
@@ -35,6 +36,9 @@ struct ServicesState {
     std::map<std::wstring, IConfigRecord> behaviorRecords;
 
     bool failRenames = false;
+
+    bool assertEnabled = false;
+    std::vector<AssertReport> assertReports;
 };
 
 void ClearAddinLoadRequests();

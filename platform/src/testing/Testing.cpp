@@ -117,6 +117,7 @@ void SetLocalAppDataFolder(const std::wstring& folder) { ServicesState::Instance
 void SetSaveFolder(const std::wstring& folder) { DocumentState::Instance().saveFolder = folder; }
 void SetProductConfigFile(const std::wstring& path) { tfam::FamilyState::Instance().productConfigFile = path; }
 std::vector<std::wstring> GetLogLines(const std::wstring& channel) { return LogManager::Get()->GetLines(channel); }
+void SetAssertEnabled(bool enabled) { ServicesState::Instance().assertEnabled = enabled; }
 
 void SetEditorVersion(const std::wstring& version) { tfam::FamilyState::Instance().carvelVersion = version; }
 void SetFixedDateTime(const DateTime& now) {

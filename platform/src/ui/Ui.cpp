@@ -109,6 +109,7 @@ bool IsViewGone(const IUiView* pView) { return !pView->GetModelView() && pView->
 
 void IUiDocument::UpdateView(bool force) {
     ++m_updateViewCount;
+    if (force) ++m_forcedUpdateViewCount;
     IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
     IUiView* pCurrent = pManager ? pManager->GetCurrentUiView() : nullptr;
     if (pCurrent && pCurrent->GetUiDocument() == this && IsViewGone(pCurrent)) {
@@ -416,6 +417,13 @@ bool ISelection::AddGraphicsNodeReference(const IGraphicsNodeReference& referenc
     return m_references.insert(reference.Clone()).second;
 }
 
+void ISelection::ReplaceGraphicsNodeReferences(IDocument*, const GraphicsNodeReferenceOwnerPtrSet& references) {
+    GraphicsNodeReferenceOwnerPtrSet copies;
+    for (const OwnerPtr<IGraphicsNodeReference>& opReference : references)
+        if (opReference && opReference->IsValid()) copies.insert(opReference->Clone());
+    m_references = std::move(copies);
+}
+
 std::vector<ElementId> ISelection::GetElementIds() const {
     std::vector<ElementId> ids;
     for (const OwnerPtr<IGraphicsNodeReference>& opReference : m_references)
@@ -462,6 +470,41 @@ double UiViewUtility::ComputeWorldWidthFromPixel(IUiView* pView, double pixels) 
 IHighlights* IHighlights::Get() {
     static IHighlights* s = new IHighlights();
     return s;
+}
+
+IHighlights::IHighlights(const IHighlights& other) : MarkedElementIds(other) {
+    for (const OwnerPtr<IGraphicsNodeReference>& opReference : other.m_references) m_references.push_back(opReference->Clone());
+}
+
+IHighlights& IHighlights::operator=(const IHighlights& other) {
+    if (this == &other) return *this;
+    IHighlights copy(other);
+    MarkedElementIds::operator=(copy);
+    m_references = std::move(copy.m_references);
+    return *this;
+}
+
+void IHighlights::Clear() {
+    MarkedElementIds::Clear();
+    m_references.clear();
+}
+
+void IHighlights::Add(const ElementId& id) {
+    MarkedElementIds::Add(id);
+    m_references.push_back(IGraphicsNodeReference::CreateGraphicsElementShapeReference(id));
+}
+
+void IHighlights::SetGraphicsNodeReferences(const std::vector<OwnerPtr<IGraphicsNodeReference>>& references) {
+    std::vector<OwnerPtr<IGraphicsNodeReference>> copies;
+    for (const OwnerPtr<IGraphicsNodeReference>& opReference : references)
+        if (opReference && opReference->IsValid()) copies.push_back(opReference->Clone());
+    Clear();
+    for (const OwnerPtr<IGraphicsNodeReference>& opReference : copies) {
+        const std::vector<ElementId>& ids = GetElementIds();
+        if (std::find(ids.begin(), ids.end(), opReference->GetElementId()) == ids.end())
+            MarkedElementIds::Add(opReference->GetElementId());
+    }
+    m_references = std::move(copies);
 }
 
 IPickCandidates* IPickCandidates::Get() {
