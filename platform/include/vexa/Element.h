@@ -48,6 +48,12 @@ public:
     virtual Vector3d GetPoint(int index) const = 0;
 };
 
+class IElementBasicInformation;
+namespace Testing {
+// Sets the host's state flag of an element (see IElementBasicInformation::GetStateFlag).
+void SetElementStateFlag(IElementBasicInformation* pInformation, bool on);
+}  // namespace Testing
+
 class IElementBasicInformation {
 public:
     virtual ~IElementBasicInformation() = default;
@@ -59,6 +65,8 @@ public:
     bool SetName(const std::wstring& name);
     const UniIdentity& GetCategoryUid() const { return m_category; }
     bool SetCategoryUid(const UniIdentity& category);
+    // A host flag that keeps the element out of face picks; only the testing API sets it.
+    bool GetStateFlag() const { return m_stateFlag; }
 
 protected:
     explicit IElementBasicInformation(const UniIdentity& category) : m_category(category) {}
@@ -67,10 +75,12 @@ private:
     friend class IDocument;
     friend class IElement;
     friend class DocumentStore;
+    friend void Testing::SetElementStateFlag(IElementBasicInformation* pInformation, bool on);
     ElementId m_id;
     IDocument* m_pDocument = nullptr;
     std::wstring m_name;
     UniIdentity m_category;
+    bool m_stateFlag = false;
 };
 
 /*! An element kind derives from ElementOf<Kind> (or from ElementOf<Kind, SomeElementBase>), declares
