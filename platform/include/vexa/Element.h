@@ -67,6 +67,9 @@ public:
     bool SetCategoryUid(const UniIdentity& category);
     // A host flag that keeps the element out of face picks; only the testing API sets it.
     bool GetStateFlag() const { return m_stateFlag; }
+    // The element's own identity, saved with it; invalid until one is set.
+    UniIdentity GetElementUid() const { return UniIdentity(m_uid, std::wstring()); }
+    bool SetElementUid(const UniIdentity& uid);
 
 protected:
     explicit IElementBasicInformation(const UniIdentity& category) : m_category(category) {}
@@ -81,6 +84,7 @@ private:
     std::wstring m_name;
     UniIdentity m_category;
     bool m_stateFlag = false;
+    Guid m_uid;
 };
 
 /*! An element kind derives from ElementOf<Kind> (or from ElementOf<Kind, SomeElementBase>), declares
