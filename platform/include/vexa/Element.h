@@ -48,6 +48,12 @@ public:
     virtual Vector3d GetPoint(int index) const = 0;
 };
 
+class IElementBasicInformation;
+namespace Testing {
+// Sets the host's state flag of an element (see IElementBasicInformation::GetStateFlag).
+void SetElementStateFlag(IElementBasicInformation* pInformation, bool on);
+}  // namespace Testing
+
 class IElementBasicInformation {
 public:
     virtual ~IElementBasicInformation() = default;
@@ -59,6 +65,8 @@ public:
     bool SetName(const std::wstring& name);
     const UniIdentity& GetCategoryUid() const { return m_category; }
     bool SetCategoryUid(const UniIdentity& category);
+    // A host flag that keeps the element out of face picks; only the testing API sets it.
+    bool GetStateFlag() const { return m_stateFlag; }
     // The element's own identity, saved with it; invalid until one is set.
     UniIdentity GetElementUid() const { return UniIdentity(m_uid, std::wstring()); }
     bool SetElementUid(const UniIdentity& uid);
@@ -70,10 +78,12 @@ private:
     friend class IDocument;
     friend class IElement;
     friend class DocumentStore;
+    friend void Testing::SetElementStateFlag(IElementBasicInformation* pInformation, bool on);
     ElementId m_id;
     IDocument* m_pDocument = nullptr;
     std::wstring m_name;
     UniIdentity m_category;
+    bool m_stateFlag = false;
     Guid m_uid;
 };
 

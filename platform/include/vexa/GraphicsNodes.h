@@ -68,17 +68,27 @@ public:
     // Invalid until the node's shape is given to an element or the kind sets it.
     const GraphicsNodeId& GetGraphicsNodeId() const { return m_nodeId; }
     void SetGraphicsNodeId(const GraphicsNodeId& id) { m_nodeId = id; }
+    // What the node draws: 0 for model geometry, other values for the host's helper graphics.
+    int GetGraphicsNodeProperty() const { return m_property; }
+    void SetGraphicsNodeProperty(int property) { m_property = property; }
+    // A display switch of the node (drawn when true).
+    bool IsVisible() const { return m_visible; }
+    void SetVisible(bool visible) { m_visible = visible; }
 
 protected:
     // The style and the id, for copies made piece by piece.
     void CopyNodeFieldsTo(IGraphicsNode& target) const {
         target.m_styleId = m_styleId;
         target.m_nodeId = m_nodeId;
+        target.m_property = m_property;
+        target.m_visible = m_visible;
     }
 
 private:
     ElementId m_styleId;
     GraphicsNodeId m_nodeId;
+    int m_property = 0;
+    bool m_visible = true;
 };
 
 /*! A point, such as the end of a reference plane's trace. */
@@ -103,6 +113,11 @@ public:
     static OwnerPtr<IGraphicsLine> Create(const Vector3d& start, const Vector3d& end) {
         return NewOwnerPtr<IGraphicsLine>(start, end);
     }
+    // The points point + t·direction for t over the interval; null for an empty interval or no direction.
+    static OwnerPtr<IGraphicsLine> CreateByParametric(const Vector3d& point, const Vector3d& direction,
+                                                      const Intervald& range);
+    // The segment as a curve of the geometry library; null for a zero-length line.
+    OwnerPtr<ILine3d> GetGeometry() const { return ILine3d::Create(m_start, m_end); }
 
     IGraphicsLine() = default;
     IGraphicsLine(const Vector3d& start, const Vector3d& end) : m_start(start), m_end(end) {}

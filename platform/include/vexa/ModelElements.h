@@ -286,6 +286,11 @@ public:
         or a refused change. The option is kept for the callers; 0 is the only one. */
     static IReferencePlane* CreateByGraphicsNodeReference(IDocument* pDocument, const IGraphicsNodeReference& reference,
                                                           int type, int option);
+    // The same of type 0; a face of an instance gives its plane in the world.
+    static IReferencePlane* CreateByGraphicsNodeReference(IDocument* pDocument, const IGraphicsNodeReference& reference,
+                                                          int option) {
+        return CreateByGraphicsNodeReference(pDocument, reference, RPT_Normal, option);
+    }
     // The reference it was made from; null for a plane drawn otherwise.
     OwnerPtr<IGraphicsNodeReference> GetSourceReference() const;
     Coordinate3d GetPlaneCoordinate3d() const override;

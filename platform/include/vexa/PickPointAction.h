@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vexa/ActionBase.h"
+#include "vexa/SnapSettings.h"
 
 namespace vexa {
 
@@ -32,6 +33,18 @@ struct PickPointExchangeData {
     int pickPointType;
 };
 
+/*! The snapping a point pick works with: a copy of the host's settings, changed for this pick only
+    (the snapping-off switch turns snapping off whatever the user's settings say). */
+class SnapContext {
+public:
+    SnapContext();
+    const ISnapSettings& GetSnapSettings() const { return m_settings; }
+    void SetSnapSettings(const ISnapSettings& settings) { m_settings = settings; }
+
+private:
+    ISnapSettings m_settings;
+};
+
 // Called on every mouse move with the point on the work plane and the cursor's own world point.
 using PickMoveCallback = std::function<void(IUiView* pView, const Vector3d& point, const Vector3d& cursorPoint)>;
 
@@ -43,6 +56,9 @@ class IPickPointAction : public ActionBase {
 public:
     static OwnerPtr<IPickPointAction> Create(const PickPointExchangeData& data, PickMoveCallback onMove = nullptr,
                                              int finishedMode = 0, bool flag = false);
+    // The same snapping as the context says; the host's settings are left as they are.
+    static OwnerPtr<IPickPointAction> Create(const PickPointExchangeData& data, PickMoveCallback onMove,
+                                             const SnapContext& snapContext, int finishedMode = 0, bool flag = false);
 
     // Ranks the snap candidates of each pick; borrowed, it must outlive the pick. Null for none.
     virtual void SetSnapCandidatesPreprocessor(const ISnapCandidatesPreprocessor* pPreprocessor) = 0;

@@ -16,6 +16,7 @@ class IUiView;
 class IModelView;
 
 namespace Testing {
+// Declared with the element (vexa/Element.h): SetElementStateFlag(information, on).
 
 // Clears recorded host state (warnings, events, documents, selection, actions with their temporary
 // graphics, pending requests, debug-mode flags, dialogs and their answers, usage logs, tracking, log

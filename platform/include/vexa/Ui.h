@@ -375,11 +375,22 @@ public:
     static IModelView* GetCurrentModelView();
 };
 
+/*! A half line: from its origin along its unit direction. */
+struct Ray3d {
+    Vector3d origin;
+    Vector3d direction;
+};
+
 class UiViewUtility {
 public:
     // How wide the given number of screen pixels is in the view, in model units, as its camera
     // shows it; 0 without a view, a canvas or a camera.
     static double ComputeWorldWidthFromPixel(IUiView* pView, double pixels);
+    /*! The viewing ray through the point: along the view's camera (its model view's direction without
+        a camera), starting far on the camera's side of the point. Along -Z for no view. */
+    static Ray3d WorldPositionToWorldRay(const IUiView* pView, const Vector3d& point);
+    // How far from a curve a pick still takes it, in world units: five pixels, 10 without a camera.
+    static double GetPickTolerance(const IUiView* pView);
 };
 
 }  // namespace vexa

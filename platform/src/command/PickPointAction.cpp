@@ -8,8 +8,8 @@ namespace {
 
 class PickPointAction : public IPickPointAction {
 public:
-    PickPointAction(const PickPointExchangeData& data, PickMoveCallback onMove)
-        : m_data(data), m_onMove(std::move(onMove)) {}
+    PickPointAction(const PickPointExchangeData& data, PickMoveCallback onMove, const SnapContext* pSnapContext)
+        : m_data(data), m_onMove(std::move(onMove)), m_snapOff(pSnapContext && pSnapContext->GetSnapSettings().GetSnapDisabled()) {}
 
     void InitAction(IUiView*) override {
         if (m_data.pIsCancelled) *m_data.pIsCancelled = false;
@@ -53,6 +53,7 @@ public:
 private:
     // The point the cursor snaps to, or the cursor's own; the snap goes to pSnap when asked for.
     Vector3d Snapped(IUiView* pView, const Vector3d& cursor, OwnerPtr<ISnap>* pSnap) const {
+        if (m_snapOff) return cursor;
         OwnerPtr<ISnap> opSnap = SnapUtils::Snap(pView, cursor, m_pPreprocessor);
         const Vector3d point = opSnap ? opSnap->GetSnappedPoint() : cursor;
         if (pSnap) *pSnap = std::move(opSnap);
@@ -75,13 +76,23 @@ private:
     const ISnapCandidatesPreprocessor* m_pPreprocessor = nullptr;
     Vector3d m_basePoint;
     bool m_hasBasePoint = false;
+    bool m_snapOff = false;
 };
 
 }  // namespace
 
 OwnerPtr<IPickPointAction> IPickPointAction::Create(const PickPointExchangeData& data, PickMoveCallback onMove, int,
                                                     bool) {
-    return OwnerPtr<IPickPointAction>(new PickPointAction(data, std::move(onMove)));
+    return OwnerPtr<IPickPointAction>(new PickPointAction(data, std::move(onMove), nullptr));
+}
+
+OwnerPtr<IPickPointAction> IPickPointAction::Create(const PickPointExchangeData& data, PickMoveCallback onMove,
+                                                    const SnapContext& snapContext, int, bool) {
+    return OwnerPtr<IPickPointAction>(new PickPointAction(data, std::move(onMove), &snapContext));
+}
+
+SnapContext::SnapContext() {
+    if (const ISnapSettings* pGlobal = ISnapSettings::GetGlobalSnapSettings()) m_settings = *pGlobal;
 }
 
 }  // namespace vexa

@@ -351,9 +351,11 @@ IReferencePlane* IReferencePlane::CreateByGraphicsNodeReference(IDocument* pDocu
         normal = Vector3d::UnitZ();
         direction = Vector3d::UnitX();
     } else {
-        const IGraphicsNode* pNode = reference.GetUntransformedIntersectGraphicsNode();
+        // The element's own shape is in the world; the node a pick carries may be in an instance's
+        // coordinates.
         const IGraphicsElementShape* pShape = pSource->GetElementModelShape();
-        if (!pNode && pShape) pNode = reference.FindGraphicsNode(*pShape);
+        const IGraphicsNode* pNode = pShape && !reference.GetGraphicsNodeIdPath().empty() ? reference.FindGraphicsNode(*pShape) : nullptr;
+        if (!pNode) pNode = reference.GetUntransformedIntersectGraphicsNode();
         const auto* pFace = pNode ? pNode->QueryObject<IGraphicsBRepFace>() : nullptr;
         if (!pFace || !pFace->IsPlanar()) return nullptr;
         origin = pFace->GetOrigin();

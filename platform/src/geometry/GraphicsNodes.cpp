@@ -8,6 +8,12 @@ namespace vexa {
 
 OwnerPtr<IGraphicsNode> IGraphicsLine::Clone() const { return NewOwnerPtr<IGraphicsLine>(*this); }
 
+OwnerPtr<IGraphicsLine> IGraphicsLine::CreateByParametric(const Vector3d& point, const Vector3d& direction,
+                                                          const Intervald& range) {
+    if (range.IsEmpty() || direction.IsZero() || !point.IsFinite() || !direction.IsFinite()) return nullptr;
+    return Create(point + direction * range.GetMin(), point + direction * range.GetMax());
+}
+
 OwnerPtr<IGraphicsCurve3d> IGraphicsCurve3d::Create(const ICurve3d* pCurve) {
     if (!pCurve) return nullptr;
     return NewOwnerPtr<IGraphicsCurve3d>(pCurve->Clone());

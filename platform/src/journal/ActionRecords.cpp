@@ -213,6 +213,12 @@ bool PrintPreview(const JournalRecord&, JournalContext& context) {
                           FormatNumber(pArc->GetRadius()));
             ++printed;
         }
+        for (const IGraphicsBRepFace* pFace : pShape->CollectNodesOf<IGraphicsBRepFace>()) {
+            const Vector2d middle = pFace->IsPlanar() ? Vector2d(0.5, 0.5) : Vector2d(0, pFace->GetHeight() / 2);
+            context.Print(std::wstring(pFace->IsPlanar() ? L"face" : L"cylindrical face") + L" centre " +
+                          FormatPoint(pFace->GetPoint(middle)) + L" normal " + FormatPoint(pFace->GetNormal(middle)));
+            ++printed;
+        }
         for (const IGraphicsText* pText : pShape->CollectNodesOf<IGraphicsText>()) {
             context.Print(L"text \"" + pText->GetText() + L"\" at " + FormatPoint(pText->GetPosition()));
             ++printed;

@@ -186,4 +186,9 @@ bool EnterSketchEditMode(IDocument* pDocument, const ElementId& sketchId) {
 bool LeaveEditMode(IDocument* pDocument) { return IEditMode::EndEditMode(pDocument); }
 
 }  // namespace Testing
+
+void Testing::SetElementStateFlag(IElementBasicInformation* pInformation, bool on) {
+    if (pInformation) pInformation->m_stateFlag = on;
+}
+
 }  // namespace vexa

@@ -512,4 +512,20 @@ IPickCandidates* IPickCandidates::Get() {
     return s;
 }
 
+Ray3d UiViewUtility::WorldPositionToWorldRay(const IUiView* pView, const Vector3d& point) {
+    Vector3d direction(0, 0, -1);
+    IUiView* pMutable = const_cast<IUiView*>(pView);
+    ICanvas* pCanvas = pMutable ? pMutable->GetCanvas() : nullptr;
+    const ICamera* pCamera = pCanvas ? pCanvas->GetCamera() : nullptr;
+    if (pCamera && !pCamera->GetDirection().IsZero()) direction = pCamera->GetDirection().Normalized();
+    else if (pView && pView->GetModelView() && !pView->GetModelView()->GetViewDirection().IsZero())
+        direction = pView->GetModelView()->GetViewDirection().Normalized();
+    return {point - direction * 1e7, direction};
+}
+
+double UiViewUtility::GetPickTolerance(const IUiView* pView) {
+    const double width = ComputeWorldWidthFromPixel(const_cast<IUiView*>(pView), 5);
+    return width > 0 ? width : 10;
+}
+
 }  // namespace vexa
