@@ -29,6 +29,12 @@ public:
     already is kept. False for a document that is no family or refuses the change. */
 class FamTemplateUtility {
 public:
+    /*! The family's definition of a built-in parameter (made when it has none, hidden from the user,
+        under the built-in name) holding the value in every type; null for an identity that is no
+        built-in one, a document that is no family or a refused change. */
+    static vexa::FamilyParameterDefinition* AddBuiltInParameterDefination(vexa::IDocument* pDocument,
+                                                                         const vexa::UniIdentity& uid,
+                                                                         const std::wstring& valueText);
     static bool InitLineFamilyDocument(vexa::IDocument* pDocument, bool bIsInPlace);
     static bool InitRectangleColumnFamilyDocument(vexa::IDocument* pDocument, bool bIsInPlace);
     static bool InitDoorFamilyDocument(vexa::IDocument* pDocument, bool bIsInPlace);

@@ -28,6 +28,9 @@ const BuiltIn kBuiltIns[] = {
     {L"宽度", ParameterStorageType::Double, GetUnitUid_Length},
     {L"高度", ParameterStorageType::Double, GetUnitUid_Length},
     {L"厚度", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"放置类型", ParameterStorageType::Int, GetUnitUid_None},
+    {L"坐标系", ParameterStorageType::String, GetUnitUid_None},
+    {L"窗台高度", ParameterStorageType::Double, GetUnitUid_Length},
 };
 
 // Built-in definitions take the ids below this one, in table order.
@@ -35,7 +38,8 @@ constexpr int kFirstBuiltInId = -100;
 
 UniIdentity BuiltInUid(size_t index) {
     static const wchar_t* const kKeys[] = {L"PD_LineFamilyLength", L"PD_DoorOrWindowWidth", L"PD_DoorOrWindowHeight",
-                                           L"PD_WallThickness"};
+                                           L"PD_WallThickness",     L"PD_InstancePlacementType",
+                                           L"PD_CoordinateSystem",  L"PD_WindowSillHeight"};
     return UniIdentity::CreateBuiltIn(kKeys[index]);
 }
 
@@ -89,6 +93,49 @@ UniIdentity GetParamDef_LineFamilyLengthBuiltInParameter() { return BuiltInUid(0
 UniIdentity GetParamDef_DoorOrWindowWidthBuiltInParameter() { return BuiltInUid(1); }
 UniIdentity GetParamDef_DoorOrWindowHeightBuiltInParameter() { return BuiltInUid(2); }
 UniIdentity GetParamDef_WallThicknessBuiltInParameter() { return BuiltInUid(3); }
+UniIdentity GetParamDef_InstancePlacementTypeBuiltInParamter() { return BuiltInUid(4); }
+UniIdentity GetParamDef_CoordinateSystemBuiltInParameter() { return BuiltInUid(5); }
+UniIdentity GetParamDef_WindowSillHeightBuiltInParameter() { return BuiltInUid(6); }
+
+namespace CoordinateListText {
+
+std::wstring Format(const std::vector<Coordinate3d>& systems) {
+    std::vector<std::wstring> parts;
+    for (const Coordinate3d& cs : systems) {
+        std::vector<std::wstring> numbers;
+        for (const Vector3d* p : {&cs.GetOrigin(), &cs.GetX(), &cs.GetY()})
+            for (double v : {p->X(), p->Y(), p->Z()}) numbers.push_back(ShortestText(v));
+        parts.push_back(StringUtil::Join(numbers, L","));
+    }
+    return StringUtil::Join(parts, L";");
+}
+
+bool Parse(const std::wstring& text, std::vector<Coordinate3d>& systems) {
+    std::vector<Coordinate3d> found;
+    if (!StringUtil::Trim(text).empty()) {
+        for (const std::wstring& part : StringUtil::SplitString(text, L";", true)) {
+            const std::vector<std::wstring> numbers = StringUtil::SplitString(part, L",", true);
+            if (numbers.size() != 9) return false;
+            double v[9];
+            for (size_t i = 0; i < 9; ++i)
+                if (!StringUtil::TryParseDouble(StringUtil::Trim(numbers[i]), v[i]) || !std::isfinite(v[i])) return false;
+            const Vector3d x(v[3], v[4], v[5]);
+            const Vector3d y(v[6], v[7], v[8]);
+            if (x.IsZero() || y.IsZero() || x.Cross(y).IsZero()) return false;
+            found.emplace_back(Vector3d(v[0], v[1], v[2]), x.Normalized(), y.Normalized());
+        }
+    }
+    systems = std::move(found);
+    return true;
+}
+
+}  // namespace CoordinateListText
+
+std::vector<Coordinate3d> IParameter::GetValueAsCoordinate() const {
+    std::vector<Coordinate3d> systems;
+    if (m_storage == ParameterStorageType::String) CoordinateListText::Parse(m_string, systems);
+    return systems;
+}
 
 bool ParameterDefinition::IsValidParameterDefinition(const IDocument* pDocument) const {
     if (!IsValid() || !pDocument) return false;

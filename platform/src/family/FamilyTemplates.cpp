@@ -39,6 +39,8 @@ struct KindContent {
     std::vector<PlaneDef> planes;
     std::vector<LevelDef> levels;
     std::vector<ParameterDef> parameters;
+    // Placed by a start and an end.
+    bool lineLike = false;
 };
 
 const Vector3d X(1, 0, 0);
@@ -99,6 +101,25 @@ bool AddParameter(IDocument* pDocument, const ParameterDef& content) {
     return true;
 }
 
+bool IsLineLike(const UniIdentity& category) {
+    namespace C = BuiltInCategoryUniIdentities;
+    return category == C::BICU_LINE_FAMILY || category == C::BICU_BEAM || category == C::BICU_RAILING ||
+           category == C::BICU_WALL;
+}
+
+/*! How the kind's instances are placed: doors and windows on a host (2), the rest as components
+    (4); line-like kinds by two coordinate systems (start and end), the rest by one. */
+bool AddPlacementParameters(IDocument* pDocument, const UniIdentity& category, bool lineLike) {
+    namespace C = BuiltInCategoryUniIdentities;
+    const bool hosted = category == C::BICU_DOOR || category == C::BICU_WINDOW;
+    std::vector<Coordinate3d> systems{Coordinate3d()};
+    if (lineLike) systems.emplace_back(Vector3d(1000, 0, 0), Vector3d::UnitX(), Vector3d::UnitY());
+    return FamTemplateUtility::AddBuiltInParameterDefination(pDocument, GetParamDef_InstancePlacementTypeBuiltInParamter(),
+                                                             hosted ? L"2" : L"4") &&
+           FamTemplateUtility::AddBuiltInParameterDefination(pDocument, GetParamDef_CoordinateSystemBuiltInParameter(),
+                                                             CoordinateListText::Format(systems));
+}
+
 bool InitKind(IDocument* pDocument, const KindContent& content, bool bIsInPlace) {
     FamFamilyManager* pManager = FamFamilyManager::GetFamilyManagerFW(pDocument);
     if (!pManager || !pManager->GetFamilyInfo()->SetCategoryUid(content.category)) return false;
@@ -110,7 +131,7 @@ bool InitKind(IDocument* pDocument, const KindContent& content, bool bIsInPlace)
     }
     for (const ParameterDef& parameter : content.parameters)
         if (!AddParameter(pDocument, parameter)) return false;
-    return true;
+    return AddPlacementParameters(pDocument, content.category, content.lineLike || IsLineLike(content.category));
 }
 
 constexpr int kLength = FamilyParameterKind_Length;
@@ -358,14 +379,15 @@ bool FamTemplateUtility::InitRailingFamilyDocument(IDocument* pDocument) {
 bool FamTemplateUtility::InitFamilyBasedOnProfileFamilyDocument(IDocument* pDocument, bool bIsInPlace) {
     return InitKind(pDocument,
                     {BuiltInCategoryUniIdentities::BICU_POINT_FAMILY, {AtX(L"路径起点", 0), AtX(L"路径终点", 1000)}, {},
-                     {{L"轮廓", FamilyParameterKind_Text, L""}, {L"长度", kLength, L"1000"}}},
+                     {{L"轮廓", FamilyParameterKind_Text, L""}, {L"长度", kLength, L"1000"}}, true},
                     bIsInPlace);
 }
 
 bool FamTemplateUtility::InitFamilyDocument(IDocument* pDocument, const UniIdentity& category, int, bool bIsInPlace,
                                             const std::wstring& fittingKind) {
     namespace C = BuiltInCategoryUniIdentities;
-    if (category == C::BICU_POINT_FAMILY) return pDocument && pDocument->SetFamilyCategory(category);
+    if (category == C::BICU_POINT_FAMILY)
+        return pDocument && pDocument->SetFamilyCategory(category) && AddPlacementParameters(pDocument, category, false);
     if (category == C::BICU_AIR_PIPE_FITTINGS) {
         if (fittingKind.empty() || fittingKind == L"Elbow") return FamMEPTemplates::InitElbowFamilyDocument(pDocument);
         if (fittingKind == L"Tee") return FamMEPTemplates::InitTeeFamilyDocument(pDocument);
@@ -423,6 +445,36 @@ bool FamMEPTemplates::InitTransitionFamilyDocument(IDocument* pDocument) {
                     {BuiltInCategoryUniIdentities::BICU_AIR_PIPE_FITTINGS, {AtX(L"入口", 0), AtX(L"出口", 300)}, {},
                      {{L"入口直径", kLength, L"150"}, {L"出口直径", kLength, L"100"}, {L"长度", kLength, L"300"}}},
                     false);
+}
+
+FamilyParameterDefinition* FamTemplateUtility::AddBuiltInParameterDefination(IDocument* pDocument, const UniIdentity& uid,
+                                                                             const std::wstring& valueText) {
+    if (!pDocument || !pDocument->IsFamilyDocument()) return nullptr;
+    ParameterDefinition builtIn;
+    for (const ParameterDefinition& d : ParameterDefinitionLibrary::GetBuiltInParameterDefinitions())
+        if (d.GetUid() == uid) builtIn = d;
+    if (!builtIn.IsValid()) return nullptr;
+    FamilyParameterDefinition* pDefinition = nullptr;
+    for (FamilyParameterDefinition* p : pDocument->GetElementsOf<FamilyParameterDefinition>())
+        if (!p->GetFamilyId().IsValid() && p->GetParameterUid() == uid) pDefinition = p;
+    if (!pDefinition) {
+        pDefinition = AddNamed<FamilyParameterDefinition>(pDocument, builtIn.GetName());
+        if (!pDefinition) return nullptr;
+        pDefinition->SetParameterKind(FamilyParameterDefinition::KindOf(builtIn.GetStorageType(), builtIn.GetUnitTypeId(), false));
+        pDefinition->SetParameterUid(uid);
+        pDefinition->SetIsUserVisible(false);
+    }
+    pDefinition->SetValueText(valueText);
+    // Every type holds the value; a family without types gets its default one.
+    std::vector<FamilyType*> types;
+    for (FamilyType* p : pDocument->GetElementsOf<FamilyType>())
+        if (!p->GetFamilyId().IsValid()) types.push_back(p);
+    if (types.empty()) types.push_back(DefaultType(pDocument));
+    for (FamilyType* pType : types) {
+        if (!pType) return nullptr;
+        pType->SetFamilyParameter(builtIn.GetName(), valueText);
+    }
+    return pDefinition;
 }
 
 }  // namespace tfam

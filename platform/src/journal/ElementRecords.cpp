@@ -1,8 +1,10 @@
 // "print elements": every element of the current document but its views, with its geometry.
 #include "Format.h"
+#include "InstanceRecords.h"
 #include "tfam/Constraint.h"
 #include "tfam/Sketch.h"
 #include "vexa/Document.h"
+#include "vexa/Instance.h"
 #include "vexa/Journal.h"
 #include "vexa/ReferenceElements.h"
 #include "vexa/Ui.h"
@@ -85,6 +87,7 @@ std::wstring Geometry(const IElement& element) {
     if (const auto* pSketchPlane = element.QueryObject<tfam::FamSketchPlane>())
         return FormatPlane(pSketchPlane->GetPlane());
     if (const auto* pSketch = element.QueryObject<tfam::FamSketch>()) return FormatLoops(*pSketch);
+    if (const auto* pInstance = element.QueryObject<IInstance>()) return DescribeInstance(*pInstance);
     if (const auto* pConstraint = element.QueryObject<tfam::FamConstraint>()) {
         std::vector<std::wstring> references;
         for (const IGraphicsNodeReference* pReference : pConstraint->GetReferenceObjects())
