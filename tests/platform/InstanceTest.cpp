@@ -356,3 +356,45 @@ TEST(InstancePlacementParameters, TemplatesCarryThePlacementTypeAndCoordinateSys
     }
     Testing::ResetHostState();
 }
+
+TEST(ExampleFamilyInstances, EachExampleTypeDrawsItsOutlineAtItsWidth) {
+    Testing::ResetHostState();
+    fixtures::HostFolders folders;
+    fixtures::SampleFamily host = fixtures::CreateSampleFamily(L"host");
+    struct Case {
+        const wchar_t* file;
+        const wchar_t* type;
+        double width;
+        int64_t placement;
+    };
+    const Case cases[] = {
+        {L"chair.fmx", L"餐椅", 480, 4},        {L"chair.fmx", L"吧椅", 420, 4},  {L"table.fmx", L"1200x600", 1200, 1},
+        {L"table.fmx", L"1600x800", 1600, 1}, {L"window.fmx", L"默认", 1200, 2},
+    };
+    for (const Case& c : cases) {
+        const std::string name = StringUtil::ToString(c.file) + " " + StringUtil::ToString(c.type);
+        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(host.pDocument, L"load and place");
+        LoadFamilyInfos infos;
+        infos.filePath = StringUtil::ToWString(VEXA_SOURCE_DIR) + L"/examples/" + c.file;
+        std::wstring error;
+        IFamily* pFamily = FamilyUtils::LoadFamily(host.pDocument, infos, error, KeepExisting());
+        ASSERT_NE(pFamily, nullptr) << name << " " << StringUtil::ToString(error);
+        IInstance* pInstance = CreateInstanceUtility::CreateInstanceByOnePoint(
+            host.pDocument, ElementId::InvalidID, Coordinate3d(), Vector3d(), pFamily->GetElementId(), c.type,
+            ElementId::InvalidID, 0, true, 0, true, true);
+        ASSERT_NE(pInstance, nullptr) << name;
+        const auto lines = Lines(pInstance->GetElementModelShape());
+        ASSERT_EQ(lines.size(), 4u) << name;
+        double minX = 1e9, maxX = -1e9;
+        for (const auto& l : lines)
+            for (const Vector3d& p : {l.first, l.second}) {
+                minX = std::min(minX, p.X());
+                maxX = std::max(maxX, p.X());
+            }
+        EXPECT_NEAR(maxX - minX, c.width, 1e-6) << name;
+        const FamilyType* pType = pFamily->GetFamilyTypeByName(c.type);
+        EXPECT_EQ(pType->GetFamilyParameter(L"放置类型"), std::to_wstring(c.placement)) << name;
+        op->Rollback();
+    }
+    Testing::ResetHostState();
+}

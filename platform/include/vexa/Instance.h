@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vexa/Element.h"
+#include "vexa/GraphicsNodeReference.h"
 #include "vexa/Matrix4d.h"
 #include "vexa/ModelElements.h"
 #include "vexa/Parameters.h"
@@ -130,6 +131,7 @@ private:
     mutable std::shared_ptr<IGraphicsElementShape> m_pWorldShape;
     mutable std::shared_ptr<IGraphicsElementShape> m_pBaseShape;
     mutable Coordinate3d m_shapeCoordinate;
+    mutable std::map<UniIdentity, std::wstring> m_shapeValues;
 };
 
 using Instance = IInstance;
@@ -179,6 +181,51 @@ public:
     static IInstance* CreateFamilyInstance(InstanceType* pType, bool flag1, int option, bool flag2);
     // The instance type of the family's type of that name, made when the family type has none.
     static InstanceType* CreateOrGetType(IDocument* pDocument, const ElementId& familyId, const std::wstring& typeName);
+
+    /*! Where an instance hosted by the wall the reference picked goes: the picked point moved onto
+        the wall's centre plane, at the view's work level in a plan. False, leaving both, when the
+        reference is to no wall or has no picked point. */
+    static bool GetPositionAndWallId(const IModelView* pModelView, const IGraphicsNodeReference& reference,
+                                     const ElementId& familyId, const std::wstring& typeName, Vector3d& position,
+                                     ElementId& wallId);
+    /*! The sill of a window in a wall: in a plan its type's "默认窗台高度" (the instance rises to it
+        above the wall's level), else the height of the position above the wall's level. False for
+        no instance or view. */
+    static bool SetWindowSillHeightParameter(const IModelView* pModelView, const Vector3d& position, IInstance* pInstance);
+};
+
+/*! Project documents and their walls. */
+class ProjectUtils {
+public:
+    static constexpr const wchar_t* kLevelName = L"标高 1";
+    static constexpr const wchar_t* kWallFamilyName = L"基本墙";
+    static constexpr const wchar_t* kWallTypeName = L"常规 - 200mm";
+    /*! A new project document (no file): the level "标高 1" at 0, its plan (first, its work level
+        set) and the 3D view "三维". Null when the document refuses the content. */
+    static IDocument* CreateProjectDocument(const std::wstring& name);
+    // The host wall family of the document, made in the open transaction on first use.
+    static IFamily* GetOrCreateWallFamily(IDocument* pDocument);
+    /*! A wall on the level from start to end (their heights are the level's), in the open
+        transaction: an instance of the wall family along the line, its box drawn from its length,
+        thickness and height. Null, with the reason, for a zero length, thickness or height, no level
+        or a refused change. */
+    static IInstance* CreateWall(IDocument* pDocument, const ElementId& levelId, const Vector2d& start,
+                                 const Vector2d& end, double thickness, double height, std::wstring* pError = nullptr);
+    static bool IsWall(const IElement* pElement);
+    // The level of a wall; invalid for another element.
+    static ElementId GetWallLevelId(const IInstance* pWall);
+
+    // Node ids of a wall's faces: below, on top, at its start, at its end, on its -Y and +Y sides.
+    static constexpr GraphicsNodeId WallBottomFaceId{1};
+    static constexpr GraphicsNodeId WallTopFaceId{2};
+    static constexpr GraphicsNodeId WallStartFaceId{3};
+    static constexpr GraphicsNodeId WallEndFaceId{4};
+    static constexpr GraphicsNodeId WallInnerFaceId{5};
+    static constexpr GraphicsNodeId WallOuterFaceId{6};
+    // The box in the wall's own coordinates: X along it from its start, Y across it, Z up.
+    static OwnerPtr<IGraphicsElementShape> MakeWallBox(double length, double thickness, double height);
+    // The box of a wall from its own length, thickness and height.
+    static OwnerPtr<IGraphicsElementShape> MakeWallShape(const IInstance& wall);
 };
 
 /*! The model graphics of a loaded family's type, in family coordinates: built from the family's

@@ -101,6 +101,8 @@ UniIdentity GetParamDef_InstancePlacementTypeBuiltInParamter();
 UniIdentity GetParamDef_CoordinateSystemBuiltInParameter();
 // A window instance's sill: its height above its wall's level.
 UniIdentity GetParamDef_WindowSillHeightBuiltInParameter();
+// A wall's height above its level.
+UniIdentity GetParamDef_WallHeightBuiltInParameter();
 
 namespace CoordinateListText {
 // Coordinate systems as a text parameter holds them: each its origin, X axis and Y axis (nine

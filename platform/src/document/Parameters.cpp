@@ -31,6 +31,7 @@ const BuiltIn kBuiltIns[] = {
     {L"放置类型", ParameterStorageType::Int, GetUnitUid_None},
     {L"坐标系", ParameterStorageType::String, GetUnitUid_None},
     {L"窗台高度", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"墙高", ParameterStorageType::Double, GetUnitUid_Length},
 };
 
 // Built-in definitions take the ids below this one, in table order.
@@ -39,7 +40,8 @@ constexpr int kFirstBuiltInId = -100;
 UniIdentity BuiltInUid(size_t index) {
     static const wchar_t* const kKeys[] = {L"PD_LineFamilyLength", L"PD_DoorOrWindowWidth", L"PD_DoorOrWindowHeight",
                                            L"PD_WallThickness",     L"PD_InstancePlacementType",
-                                           L"PD_CoordinateSystem",  L"PD_WindowSillHeight"};
+                                           L"PD_CoordinateSystem",  L"PD_WindowSillHeight",
+                                           L"PD_WallHeight"};
     return UniIdentity::CreateBuiltIn(kKeys[index]);
 }
 
@@ -96,6 +98,7 @@ UniIdentity GetParamDef_WallThicknessBuiltInParameter() { return BuiltInUid(3); 
 UniIdentity GetParamDef_InstancePlacementTypeBuiltInParamter() { return BuiltInUid(4); }
 UniIdentity GetParamDef_CoordinateSystemBuiltInParameter() { return BuiltInUid(5); }
 UniIdentity GetParamDef_WindowSillHeightBuiltInParameter() { return BuiltInUid(6); }
+UniIdentity GetParamDef_WallHeightBuiltInParameter() { return BuiltInUid(7); }
 
 namespace CoordinateListText {
 

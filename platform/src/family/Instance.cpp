@@ -203,12 +203,19 @@ bool IInstance::SetInstanceValueText(const UniIdentity& uid, const std::wstring&
 Vector3d IInstance::GetPoint(int index) const { return index == 0 ? m_coordinate.GetOrigin() : Vector3d(); }
 
 const IGraphicsElementShape* IInstance::GetBaseGraphicsElementShape() const {
-    std::shared_ptr<const IGraphicsElementShape> pTypeShape = FamilyTypeGraphics::Get(GetFamily(), GetFamilyType());
-    if (m_pBaseShape && m_pTypeShape == pTypeShape && m_pBaseShape->GetElementId() == GetElementId())
+    // A wall draws its box from its own values; other instances their type's model.
+    const bool wall = ProjectUtils::IsWall(this);
+    std::shared_ptr<const IGraphicsElementShape> pTypeShape =
+        wall ? nullptr : FamilyTypeGraphics::Get(GetFamily(), GetFamilyType());
+    if (m_pBaseShape && m_pTypeShape == pTypeShape && m_pBaseShape->GetElementId() == GetElementId() &&
+        (!wall || m_shapeValues == m_values))
         return m_pBaseShape.get();
     std::shared_ptr<IGraphicsElementShape> pShape(IGraphicsElementShape::Create().ReleaseOwnership());
+    if (wall) pTypeShape = std::shared_ptr<const IGraphicsElementShape>(ProjectUtils::MakeWallShape(*this).ReleaseOwnership());
     if (pTypeShape)
         for (const IGraphicsNode* pChild : pTypeShape->GetChildren()) pShape->AddChild(pChild->Clone());
+    if (wall) pTypeShape.reset();
+    m_shapeValues = m_values;
     pShape->SetElementId(GetElementId());
     m_pBaseShape = pShape;
     m_pWorldShape.reset();
