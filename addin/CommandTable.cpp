@@ -13,6 +13,7 @@
 #include "FamDrawRectModelLineWithoutRefCmd.h"
 #include "FamDrawStraightModelLineCmd.h"
 #include "Commands/CmdCloseDocument.h"
+#include "Commands/CmdCreatePointFamilyInstance.h"
 #include "Commands/CmdCreate3DPerspectiveView.h"
 #include "Commands/CmdCreate3DView.h"
 #include "Commands/CmdCreateElevationView.h"
@@ -28,6 +29,7 @@
 #include "Commands/CmdSnapSet.h"
 #include "Commands/CmdTemporaryShowHideElement.h"
 #include "Commands/CmdUndo.h"
+#include "Commands/CreateTRAXFamilyInstanceCmd.h"
 #include "Commands/DisplayFilterCmd.h"
 #include "Commands/FamCmdPickFilter.h"
 #include "Commands/NewFileCmd.h"
@@ -64,6 +66,7 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(9, vexa::FamDrawStraightModelLineCmd));
     Append(steps, ClassicMirrorTextSteps());
     Append(steps, PreviewDebugModeSteps());
+    steps.push_back(CARVEL_COMMAND_ROW(10, vexa::CreateTRAXFamilyInstanceCmd));
     steps.push_back(CARVEL_COMMAND_ROW(11, vexa::FamilyTypeEditCmd));
     steps.push_back(CARVEL_COMMAND_ROW(12, vexa::CmdViewManager));
     steps.push_back(CARVEL_COMMAND_ROW(13, vexa::CmdZoomFit));
@@ -87,6 +90,8 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(55, vexa::CmdResetTemporaryHiddenElements));
     steps.push_back(CARVEL_COMMAND_ROW(59, CmdUndo));
     steps.push_back(CARVEL_COMMAND_ROW(60, CmdRedo));
+    steps.push_back(CARVEL_COMMAND_ROW(65, CmdCreatePointFamilyInstanceOnWrokplane));
+    steps.push_back(CARVEL_COMMAND_ROW(66, CmdCreatePointFamilyInstanceOnFace));
     steps.push_back(CARVEL_COMMAND_ROW(67, vexa::DisplayFilterCmd));
     steps.push_back(CARVEL_COMMAND_ROW(69, tfam::CmdPickFilter));
     Append(steps, CreateByCodeDebugModeSteps());
