@@ -13,6 +13,7 @@
 #include "FamDrawRectModelLineWithoutRefCmd.h"
 #include "FamDrawStraightModelLineCmd.h"
 #include "Commands/CmdCloseDocument.h"
+#include "Commands/CmdCreatePointFamilyInstance.h"
 #include "Commands/CmdCreate3DPerspectiveView.h"
 #include "Commands/CmdCreate3DView.h"
 #include "Commands/CmdCreateElevationView.h"
@@ -30,6 +31,7 @@
 #include "Commands/CmdGraphicsStyle.h"
 #include "Commands/CmdTemporaryShowHideElement.h"
 #include "Commands/CmdUndo.h"
+#include "Commands/CreateTRAXFamilyInstanceCmd.h"
 #include "Commands/DisplayFilterCmd.h"
 #include "Commands/FamCmdPickFilter.h"
 #include "Commands/NewFileCmd.h"
@@ -66,6 +68,7 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(9, vexa::FamDrawStraightModelLineCmd));
     Append(steps, ClassicMirrorTextSteps());
     Append(steps, PreviewDebugModeSteps());
+    steps.push_back(CARVEL_COMMAND_ROW(10, vexa::CreateTRAXFamilyInstanceCmd));
     steps.push_back(CARVEL_COMMAND_ROW(11, vexa::FamilyTypeEditCmd));
     steps.push_back(CARVEL_COMMAND_ROW(12, vexa::CmdViewManager));
     steps.push_back(CARVEL_COMMAND_ROW(13, vexa::CmdZoomFit));
@@ -92,6 +95,8 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(55, vexa::CmdResetTemporaryHiddenElements));
     steps.push_back(CARVEL_COMMAND_ROW(59, CmdUndo));
     steps.push_back(CARVEL_COMMAND_ROW(60, CmdRedo));
+    steps.push_back(CARVEL_COMMAND_ROW(65, CmdCreatePointFamilyInstanceOnWrokplane));
+    steps.push_back(CARVEL_COMMAND_ROW(66, CmdCreatePointFamilyInstanceOnFace));
     steps.push_back(CARVEL_COMMAND_ROW(67, vexa::DisplayFilterCmd));
     steps.push_back(CARVEL_COMMAND_ROW(69, tfam::CmdPickFilter));
     Append(steps, CreateByCodeDebugModeSteps());

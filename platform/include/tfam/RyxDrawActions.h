@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ryx/Ryx.h"
 #include "vexa/ActionBase.h"
 #include "vexa/ActionDrawStraightElement.h"
 #include "vexa/Any.h"
@@ -154,6 +155,27 @@ public:
     virtual bool OnPropertyPanelEvent(vexa::IActionInputEventArgs*) { return false; }
 };
 
+/*! The new UI's tools with a dynamic input panel: InitDynamicPanel shows the panel and has the
+    tool add its items; the panel leaves with the tool. */
+class RyxActionBaseWithDynamicPanel : public vexa::ActionBase, public ryx::INotificationCenterEventHandler {
+public:
+    ~RyxActionBaseWithDynamicPanel() override;
+    // Adds the panel's items; the base adds none.
+    virtual bool InitDynamicPanelItems() { return false; }
+    virtual std::wstring GetDynamicPanelCaption() const { return std::wstring(); }
+    // After a panel value changed.
+    virtual void OnPostProcess() {}
+    bool onEvent(const std::wstring&) override { return false; }
+    bool IsDynamicPanelShown() const { return m_panelShown; }
+
+protected:
+    // Shows the panel for this tool and answers what InitDynamicPanelItems answered.
+    bool InitDynamicPanel();
+
+private:
+    bool m_panelShown = false;
+};
+
 /*! One control of a tool's input dialog. */
 struct RyxInputDialogItem {
     std::wstring id;
@@ -290,9 +312,13 @@ public:
         bool withoutReference;
         const vexa::IAction* pAction;
         std::wstring pageId;
+        // What the context is for: "ModelLineCreation" or "InstanceCreation".
+        std::wstring context = L"ModelLineCreation";
     };
     static void RyxSetupModelLineCreationContext(vexa::IAction* pAction, const std::wstring& pageId);
     static void SetupModelLineCreationContextWithoutRef(vexa::IAction* pAction, const std::wstring& pageId);
+    // The context of the instance-placement tools.
+    static void RyxSetupInstanceCreationContextContext(vexa::IAction* pAction, const std::wstring& pageId);
     static const std::vector<Setup>& GetRecordedSetups();
     static void ClearRecordedSetups();
 };

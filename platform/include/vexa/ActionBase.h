@@ -69,4 +69,14 @@ private:
     ElementId m_preSetElementId;
 };
 
+/*! A tool with a contextual ribbon group: the dynamic groups added while it runs
+    (IUIConfiguration_Deprecated::AddDynamicGroup) leave the ribbon with it. */
+class VexaActionBase : public ActionBase {
+public:
+    VexaActionBase() = default;
+    ~VexaActionBase() override;
+    // Whether the ribbon goes back to the page it showed before the tool once the tool ends.
+    virtual bool ShouldRestoreRibbonPage() const { return true; }
+};
+
 }  // namespace vexa

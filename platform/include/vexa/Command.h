@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -82,9 +83,20 @@ private:
     bool m_flag;
 };
 
+/*! The command base that keeps the data of the last command that saved some, for the whole host
+    run (shared by every command): a placement saves it, a later command reads it back. */
 class VexaCommandBase : public CommandBase {
 public:
     using CommandBase::CommandBase;
+
+    // Replaces the kept data with this map.
+    static void SaveCurrentCommandData(const std::map<int, std::wstring>& data);
+    // The kept data, for the host and its tests.
+    static const std::map<int, std::wstring>& GetCurrentCommandData();
+
+protected:
+    // The text kept under the key; empty for a key never saved.
+    static std::wstring GetLastCommandData(int key);
 };
 
 struct CommandManagerEvent {
@@ -154,6 +166,12 @@ public:
     static bool IsInFamilyEditMode();
     // A reference pick that takes several references runs.
     static bool IsInPickNodeReferenceMultiSelectMode();
+};
+
+/*! The family editor's name of the same rules. */
+class FamilyCmdAvailibilityUtils {
+public:
+    static bool IsInFamilyEditMode() { return CmdAvailibilityUtils::IsInFamilyEditMode(); }
 };
 
 }  // namespace vexa

@@ -551,6 +551,22 @@ private:
     bool m_started = true;
 };
 
+/*! Transaction groups by id, kept with the document they were started on. A tool holds only the
+    id; a group left open when its document closes goes with it. */
+class UserTransactionGroupUtils {
+public:
+    // Starts a group on the document; the id (not negative) goes to groupId. False, with -1, when
+    // the document cannot start one now (a transaction is open).
+    static bool Start(IDocument* pDocument, const std::wstring& name, int& groupId);
+    // Undoes what the group holds and forgets it; false when the document has no open group of that id.
+    static bool Abort(IDocument* pDocument, int groupId);
+    // Closes the newest open group of the document, its steps merged into one undo step named
+    // after the group; false when it has none open or a transaction is open.
+    static bool CommitLatestActiveWithTransactionsMergedIntoOne(IDocument* pDocument);
+    // Whether the document has an open group of that id.
+    static bool IsActive(const IDocument* pDocument, int groupId);
+};
+
 // The host's concrete document is this one.
 using Document = IDocument;
 

@@ -54,12 +54,64 @@ public:
     IDockManager* GetDockManager() const;
 };
 
+class IAction;
+
+// How a ribbon button is drawn: the host's sizes.
+enum class ButtonStyle : int { Default = 0, Small = 1, Medium = 2, Large = 3 };
+
+/*! A ribbon button that runs a command by id. */
+class ICommandButtonDefinition {
+public:
+    static OwnerPtr<ICommandButtonDefinition> Create(const std::wstring& id, const std::wstring& caption,
+                                                     const std::wstring& tooltip, const std::wstring& commandId,
+                                                     const std::wstring& icon, ButtonStyle style);
+    const std::wstring& GetId() const { return m_id; }
+    const std::wstring& GetCaption() const { return m_caption; }
+    const std::wstring& GetTooltip() const { return m_tooltip; }
+    const std::wstring& GetCommandId() const { return m_commandId; }
+    const std::wstring& GetIcon() const { return m_icon; }
+    ButtonStyle GetStyle() const { return m_style; }
+
+private:
+    std::wstring m_id;
+    std::wstring m_caption;
+    std::wstring m_tooltip;
+    std::wstring m_commandId;
+    std::wstring m_icon;
+    ButtonStyle m_style = ButtonStyle::Default;
+};
+
+/*! A group of ribbon buttons, in the order added. */
+class IRibbonGroup {
+public:
+    static OwnerPtr<IRibbonGroup> Create(const std::wstring& id, const std::wstring& caption);
+    const std::wstring& GetId() const { return m_id; }
+    const std::wstring& GetCaption() const { return m_caption; }
+    // False for an empty button.
+    bool AddButton(OwnerPtr<ICommandButtonDefinition> opButton);
+    const std::vector<OwnerPtr<ICommandButtonDefinition>>& GetButtons() const { return m_buttons; }
+
+private:
+    std::wstring m_id;
+    std::wstring m_caption;
+    std::vector<OwnerPtr<ICommandButtonDefinition>> m_buttons;
+};
+
 /*! The classic UI's configuration of ribbon pages. */
 class IUIConfiguration_Deprecated {
 public:
     static IUIConfiguration_Deprecated* GetImpl();
     // The ribbon page for a document: "Family" for family documents, else "Project".
     std::wstring GetPageName(const IDocument* pDocument) const;
+
+    /*! Shows the groups on the page while the running tool that adds them lives: a
+        VexaActionBase takes them away when it goes. Added outside a tool, they stay. */
+    void AddDynamicGroup(const std::wstring& pageName, std::vector<OwnerPtr<IRibbonGroup>>& groups,
+                         const std::wstring& text);
+    // The dynamic groups the page shows, oldest first.
+    std::vector<const IRibbonGroup*> GetDynamicGroups(const std::wstring& pageName) const;
+    // Takes away the groups added while the tool ran (VexaActionBase does this as it goes).
+    static void RemoveDynamicGroupsOf(const IAction* pAction);
 };
 
 class PropertyPalette {

@@ -2,7 +2,9 @@
 // finding model views, their work planes and what they show.
 #pragma once
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vexa/Core.h"
@@ -94,6 +96,15 @@ public:
     static ElementId GetWorkLevelId(const IModelView* pModelView);
     // Inside an open transaction, to a level of the view's document; false otherwise.
     static bool SetWorkLevelId(IModelView* pModelView, const ElementId& levelId);
+};
+
+/*! The levels of a document. */
+class LevelUtil {
+public:
+    // Every level as its elevation and id, low to high (equal elevations by id).
+    static std::set<std::pair<double, ElementId>> GetAllLevelsFromLowToHigh(const IDocument* pDocument);
+    // The first of those; invalid when the document has no level.
+    static ElementId GetLowestLevelId(const IDocument* pDocument);
 };
 
 class ZmModelViewLevelUtil {

@@ -2,11 +2,14 @@
 
 #include "vexa/ActionManager.h"
 #include "vexa/Document.h"
+#include "vexa/Shell.h"
 #include "vexa/Ui.h"
 
 namespace vexa {
 
 ActionBase::~ActionBase() { CleanupTempGraphicsShape(); }
+
+VexaActionBase::~VexaActionBase() { IUIConfiguration_Deprecated::RemoveDynamicGroupsOf(this); }
 
 bool ActionBase::OnKeyDown(IUiView*, int key) {
     if (key != KeyCode::Escape) return false;

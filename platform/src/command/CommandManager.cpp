@@ -57,6 +57,20 @@ CommandState& CommandState::Instance() {
     return *s_state;
 }
 
+void VexaCommandBase::SaveCurrentCommandData(const std::map<int, std::wstring>& data) {
+    CommandState::Instance().lastCommandData = data;
+}
+
+const std::map<int, std::wstring>& VexaCommandBase::GetCurrentCommandData() {
+    return CommandState::Instance().lastCommandData;
+}
+
+std::wstring VexaCommandBase::GetLastCommandData(int key) {
+    const std::map<int, std::wstring>& data = CommandState::Instance().lastCommandData;
+    auto it = data.find(key);
+    return it == data.end() ? std::wstring() : it->second;
+}
+
 namespace {
 ICommandRecorder*& Recorder() {
     static ICommandRecorder* s_recorder = nullptr;

@@ -2,6 +2,7 @@
 // the action manager adds. The testing API puts it back to its default.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct CommandState {
     bool profileFamilyEnvironment = false;
     // What the modify tool may pick; none installed at start.
     OwnerPtr<IElementCanBePickedInModifyAction> opPickState;
+    // The data the last command saved (VexaCommandBase::SaveCurrentCommandData).
+    std::map<int, std::wstring> lastCommandData;
 };
 
 }  // namespace vexa

@@ -247,4 +247,17 @@ std::vector<const IGraphicsElementShape*> ZmModelViewUtil::GetVisibleGrepsInMode
     return shapes;
 }
 
+std::set<std::pair<double, ElementId>> LevelUtil::GetAllLevelsFromLowToHigh(const IDocument* pDocument) {
+    std::set<std::pair<double, ElementId>> levels;
+    if (!pDocument) return levels;
+    for (const Level_Deprecated* pLevel : pDocument->GetElementsOf<Level_Deprecated>())
+        levels.emplace(pLevel->GetElevation(), pLevel->GetElementId());
+    return levels;
+}
+
+ElementId LevelUtil::GetLowestLevelId(const IDocument* pDocument) {
+    const std::set<std::pair<double, ElementId>> levels = GetAllLevelsFromLowToHigh(pDocument);
+    return levels.empty() ? ElementId() : levels.begin()->second;
+}
+
 }  // namespace vexa

@@ -372,6 +372,17 @@ void AddDynamicPannelUtil::SetupModelLineCreationContextWithoutRef(vexa::IAction
     Setups().push_back({true, pAction, pageId});
 }
 
+void AddDynamicPannelUtil::RyxSetupInstanceCreationContextContext(vexa::IAction* pAction, const std::wstring& pageId) {
+    Setups().push_back({false, pAction, pageId, L"InstanceCreation"});
+}
+
+RyxActionBaseWithDynamicPanel::~RyxActionBaseWithDynamicPanel() = default;
+
+bool RyxActionBaseWithDynamicPanel::InitDynamicPanel() {
+    m_panelShown = true;
+    return InitDynamicPanelItems();
+}
+
 const std::vector<AddDynamicPannelUtil::Setup>& AddDynamicPannelUtil::GetRecordedSetups() { return Setups(); }
 
 void AddDynamicPannelUtil::ClearRecordedSetups() { Setups().clear(); }

@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QMainWindow>
+#include <algorithm>
 
 #include "../services/HostCalls.h"
 #include "ShellState.h"
+#include "vexa/ActionManager.h"
 #include "vexa/Dock.h"
 #include "vexa/Shell.h"
 #include "vexa/Ui.h"
@@ -81,6 +83,56 @@ IUIConfiguration_Deprecated* IUIConfiguration_Deprecated::GetImpl() {
 
 std::wstring IUIConfiguration_Deprecated::GetPageName(const IDocument* pDocument) const {
     return pDocument && pDocument->IsFamilyDocument() ? L"Family" : L"Project";
+}
+
+void IUIConfiguration_Deprecated::AddDynamicGroup(const std::wstring& pageName,
+                                                  std::vector<OwnerPtr<IRibbonGroup>>& groups, const std::wstring&) {
+    const IAction* pOwner = IActionManager::CurrentAction();
+    for (OwnerPtr<IRibbonGroup>& opGroup : groups)
+        if (opGroup) ShellState::Instance().dynamicGroups.push_back({pageName, std::move(opGroup), pOwner});
+    groups.clear();
+}
+
+std::vector<const IRibbonGroup*> IUIConfiguration_Deprecated::GetDynamicGroups(const std::wstring& pageName) const {
+    std::vector<const IRibbonGroup*> found;
+    for (const DynamicRibbonGroup& g : ShellState::Instance().dynamicGroups)
+        if (g.pageName == pageName) found.push_back(g.opGroup.get());
+    return found;
+}
+
+void IUIConfiguration_Deprecated::RemoveDynamicGroupsOf(const IAction* pAction) {
+    if (!pAction) return;
+    std::vector<DynamicRibbonGroup>& groups = ShellState::Instance().dynamicGroups;
+    groups.erase(std::remove_if(groups.begin(), groups.end(),
+                                [pAction](const DynamicRibbonGroup& g) { return g.pOwner == pAction; }),
+                 groups.end());
+}
+
+OwnerPtr<ICommandButtonDefinition> ICommandButtonDefinition::Create(const std::wstring& id, const std::wstring& caption,
+                                                                    const std::wstring& tooltip,
+                                                                    const std::wstring& commandId,
+                                                                    const std::wstring& icon, ButtonStyle style) {
+    OwnerPtr<ICommandButtonDefinition> op(new ICommandButtonDefinition());
+    op->m_id = id;
+    op->m_caption = caption;
+    op->m_tooltip = tooltip;
+    op->m_commandId = commandId;
+    op->m_icon = icon;
+    op->m_style = style;
+    return op;
+}
+
+OwnerPtr<IRibbonGroup> IRibbonGroup::Create(const std::wstring& id, const std::wstring& caption) {
+    OwnerPtr<IRibbonGroup> op(new IRibbonGroup());
+    op->m_id = id;
+    op->m_caption = caption;
+    return op;
+}
+
+bool IRibbonGroup::AddButton(OwnerPtr<ICommandButtonDefinition> opButton) {
+    if (!opButton) return false;
+    m_buttons.push_back(std::move(opButton));
+    return true;
 }
 
 void PropertyPalette::DisplayPanel() { NoteHostCall(L"PropertyPalette::DisplayPanel"); }

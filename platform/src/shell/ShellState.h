@@ -1,9 +1,21 @@
 // The shell's state: which of its parts the host shows. The testing API puts it back to its default.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "vexa/Shell.h"
+
 namespace vexa {
 
 class IDockManager;
+
+// A ribbon group a tool showed on a page, with the tool that showed it (null for none).
+struct DynamicRibbonGroup {
+    std::wstring pageName;
+    OwnerPtr<IRibbonGroup> opGroup;
+    const IAction* pOwner = nullptr;
+};
 
 struct ShellState {
     static ShellState& Instance();
@@ -16,6 +28,7 @@ struct ShellState {
     // Whether the main window has a Qt widget (dialogs are parented to it).
     bool mainWindowWidgetAvailable = true;
     int ribbonRefreshCount = 0;
+    std::vector<DynamicRibbonGroup> dynamicGroups;
 };
 
 // The main window's docks, whether or not the UI manager hands them out.

@@ -1,0 +1,30 @@
+// Placing instances of a point-family type one after another, on a picked face or on the work
+// plane: the classic tool, and the face filter and plane helpers the related-plane tools share.
+#pragma once
+
+#include "Actions/PointFamilyInstancePlacement.h"
+#include "Actions/SetupRelatedPlanePickFaceFilter.h"
+#include "vexa/Geometry.h"
+
+namespace vexa {
+class IDocument;
+class IGraphicsPlane;
+class IModelView;
+class IUiView;
+}  // namespace vexa
+
+/*! Where the line through the point along the view's camera direction meets the plane; along the
+    plane, the point's projection onto it. The zero vector without a view, plane, canvas or camera. */
+vexa::Vector3d GetMousePointOnPlane(vexa::IUiView* pView, const vexa::IGraphicsPlane* pPlane, const vexa::Vector3d& point);
+
+// The model view's work level, else the document's lowest level; invalid without levels.
+vexa::ElementId GetPlacementLevelId(vexa::IDocument* pDocument, const vexa::IModelView* pModelView);
+
+/*! The classic tool: its contextual ribbon group "放置" offers both place modes. */
+class ActionCreatePointFamilyInstance : public PointFamilyInstancePlacement<vexa::VexaActionBase> {
+public:
+    using PointFamilyInstancePlacement::PointFamilyInstancePlacement;
+
+protected:
+    void CreateDynamicRibbonCommand(vexa::IDocument* pDocument) override;
+};
