@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "tfam/FamilyManager.h"
 #include "vexa/Document.h"
+#include "vexa/Parameters.h"
 
 namespace tfam {
 
@@ -29,6 +31,8 @@ public:
     already is kept. False for a document that is no family or refuses the change. */
 class FamTemplateUtility {
 public:
+    // The generic model: the horizontal plane "上下中心" at height 0.
+    static bool InitGenericModelFamilyDocument(vexa::IDocument* pDocument, bool bIsInPlace);
     static bool InitLineFamilyDocument(vexa::IDocument* pDocument, bool bIsInPlace);
     static bool InitRectangleColumnFamilyDocument(vexa::IDocument* pDocument, bool bIsInPlace);
     static bool InitDoorFamilyDocument(vexa::IDocument* pDocument, bool bIsInPlace);
@@ -48,6 +52,18 @@ public:
         is made rectangular). False for a category without a kind and an unknown fitting. */
     static bool InitFamilyDocument(vexa::IDocument* pDocument, const vexa::UniIdentity& category, int sectionShapeType,
                                    bool bIsInPlace, const std::wstring& fittingKind = std::wstring());
+
+    /*! Gives the family the built-in parameter of that identity. A family without it gets a
+        definition of the built-in's name and kind (the value in every type, the instance flag,
+        description and process type as given); one that has it (a template's own) takes the value
+        in its current type. The shared flag is kept for the callers; the family library has no
+        shared parameters. False for no family, an identity that is no built-in, a name the
+        family's own parameters take already, or a refused change. */
+    static bool AddBuiltInParameterDefination(vexa::IDocument* pDocument,
+                                              vexa::OwnerPtr<vexa::IParameterValueStorage> opValue,
+                                              const vexa::UniIdentity& builtInUid, bool isInstance, bool isShared,
+                                              const std::wstring& description, vexa::ParameterProcessType processType,
+                                              FamilyParameterType familyParameterType);
 };
 
 /*! The duct fittings: all of the category BICU_AIR_PIPE_FITTINGS, each with its own connecting

@@ -28,6 +28,10 @@ const BuiltIn kBuiltIns[] = {
     {L"宽度", ParameterStorageType::Double, GetUnitUid_Length},
     {L"高度", ParameterStorageType::Double, GetUnitUid_Length},
     {L"厚度", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"截面宽度", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"截面高度", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"柱高度", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"窗台高度", ParameterStorageType::Double, GetUnitUid_Length},
 };
 
 // Built-in definitions take the ids below this one, in table order.
@@ -35,7 +39,8 @@ constexpr int kFirstBuiltInId = -100;
 
 UniIdentity BuiltInUid(size_t index) {
     static const wchar_t* const kKeys[] = {L"PD_LineFamilyLength", L"PD_DoorOrWindowWidth", L"PD_DoorOrWindowHeight",
-                                           L"PD_WallThickness"};
+                                           L"PD_WallThickness",     L"PD_RectSectionWidth",  L"PD_RectSectionHeight",
+                                           L"PD_ColumnHeight",      L"PD_WindowSillHeight"};
     return UniIdentity::CreateBuiltIn(kKeys[index]);
 }
 
@@ -89,6 +94,18 @@ UniIdentity GetParamDef_LineFamilyLengthBuiltInParameter() { return BuiltInUid(0
 UniIdentity GetParamDef_DoorOrWindowWidthBuiltInParameter() { return BuiltInUid(1); }
 UniIdentity GetParamDef_DoorOrWindowHeightBuiltInParameter() { return BuiltInUid(2); }
 UniIdentity GetParamDef_WallThicknessBuiltInParameter() { return BuiltInUid(3); }
+std::wstring ParameterValueDouble::GetValueAsString() const { return ShortestText(m_value); }
+
+double ParameterValueString::GetValueAsDouble() const {
+    double value = 0;
+    StringUtil::ParseDouble(m_value, value);
+    return value;
+}
+
+UniIdentity GetParamDef_RectSectionWidthBuiltInParameter() { return BuiltInUid(4); }
+UniIdentity GetParamDef_RectSectionHeightBuiltInParameter() { return BuiltInUid(5); }
+UniIdentity GetParamDef_ColumnHeightBuiltInParameter() { return BuiltInUid(6); }
+UniIdentity GetParamDef_WindowSillHeightBuiltInParameter() { return BuiltInUid(7); }
 
 bool ParameterDefinition::IsValidParameterDefinition(const IDocument* pDocument) const {
     if (!IsValid() || !pDocument) return false;
