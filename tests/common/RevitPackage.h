@@ -70,7 +70,11 @@ inline std::string WallPlanarFaces(const std::vector<WallFaceRow>& faces) {
 
 // One "familyParameter" of a type.
 struct ParameterRow {
-    std::string name, value, pt = "Length", bp = "INVALID", isIns = "False", formula, errMsg;
+    ParameterRow(std::string name_, std::string value_, std::string pt_ = "Length", std::string bp_ = "INVALID",
+                 std::string isIns_ = "False", std::string formula_ = std::string(), std::string errMsg_ = std::string())
+        : name(std::move(name_)), value(std::move(value_)), pt(std::move(pt_)), bp(std::move(bp_)),
+          isIns(std::move(isIns_)), formula(std::move(formula_)), errMsg(std::move(errMsg_)) {}
+    std::string name, value, pt, bp, isIns, formula, errMsg;
 };
 struct TypeRow {
     std::string name;
