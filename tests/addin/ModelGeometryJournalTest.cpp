@@ -62,6 +62,37 @@ TEST_F(ModelGeometryJournalTest, PrintElementsGivesEachElementsGeometry) {
               "element 14 Fam2DSketchLine \"\": line (0, 10, 0) (0, 0, 0) on 10 sketch 11\n");
 }
 
+TEST_F(ModelGeometryJournalTest, PrintElementsGivesPathsAndTheOtherCurveKinds) {
+    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pDoc, L"path");
+    tfam::FamPath3d* pPath = tfam::FamPath3d::Create(m_pDoc);  // 4
+    pPath->SetName(L"路径");
+    const ElementId path = pPath->GetElementId();
+    tfam::Fam3DSketchLine::Create(m_pDoc, path, {0, 0, 0}, {0, 0, 300}, 0);                              // 5
+    tfam::Fam3DSketchArc::Create(m_pDoc, path, {100, 0, 300}, {0, 0, 300}, {100, 0, 400}, true, 0);      // 6
+    tfam::FamPath3d::Create(m_pDoc);                                                                     // 7
+    const ElementId plane = tfam::FamSketchPlane::Create(m_pDoc, Coordinate3d())->GetElementId();        // 8
+    const ElementId sketch = tfam::FamSketch::Create(m_pDoc, plane)->GetElementId();                     // 9
+    tfam::Fam2DSketchEllipse::Create(m_pDoc, sketch, plane, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 50, 20, 0,
+                                     Constants::MATH_PI, true, 0);                                        // 10
+    tfam::Fam2DSketchNurbs::CreateByControlPoints(m_pDoc, sketch, plane, 2, {{-50, 0, 0}, {0, -40, 0}, {50, 0, 0}},
+                                                  {1, 1, 1}, {0, 0, 0, 1, 1, 1}, 0);                    // 11
+    op->Commit();
+
+    const fixtures::Replay replay = fixtures::PlayJournal(L"print elements\n", L".");
+    EXPECT_EQ(replay.failedLine, 0) << replay.error;
+    EXPECT_EQ(replay.out,
+              "element 1 FamilySettings \"\"\n"
+              "element 2 Level \"标高 1\": elevation 0\n"
+              "element 4 FamPath3d \"路径\": curves [5 6]\n"
+              "element 5 Fam3DSketchLine \"\": line (0, 0, 0) (0, 0, 300) free path 4\n"
+              "element 6 Fam3DSketchArc \"\": arc (0, 0, 300) (100, 0, 400) centre (100, 0, 300) radius 100 free path 4\n"
+              "element 7 FamPath3d \"\": curves []\n"
+              "element 8 FamSketchPlane \"\": origin (0, 0, 0) normal (0, 0, 1)\n"
+              "element 9 FamSketch \"\": plane 8 loops 7 [10 11] closed\n"
+              "element 10 Fam2DSketchEllipse \"\": ellipse (50, 0, 0) (-50, 0, 0) centre (0, 0, 0) radii 50 20 on 8 sketch 9\n"
+              "element 11 Fam2DSketchNurbs \"\": nurbs (-50, 0, 0) (50, 0, 0) degree 2 points 3 on 8 sketch 9\n");
+}
+
 TEST_F(ModelGeometryJournalTest, AJournalPointSnapsAsAClickDoes) {
     OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pDoc, L"planes");
     AddPlane(L"左", -450);

@@ -154,6 +154,18 @@ inline vexa::IDocument* CreateEveryKindFamily(const std::wstring& name) {
     tfam::Fam2DSketchLine::CreateAsAxis(pDocument, sketch, sketchPlane, Vector3d(0, -1, 0), Vector3d(0, 1, 0));
     tfam::Fam2DSketchArc::Create(pDocument, sketch, sketchPlane, Vector3d(0.05, 0, 0), Vector3d(0.1, 0, 0),
                                  Vector3d(0, 0, 0), true, 0);
+    tfam::Fam2DSketchEllipse::Create(pDocument, sketch, sketchPlane, Vector3d(0, 0, 0), Vector3d(0, 0, -1),
+                                     Vector3d(1, 1, 0), 0.25, 0.5, 0.1, 3, true, 0);
+    tfam::Fam2DSketchNurbs::CreateByControlPoints(pDocument, sketch, sketchPlane, 2,
+                                                  {Vector3d(0, 0, 0), Vector3d(0.1, 0.3, 0), Vector3d(0.2, 0, 0)},
+                                                  {1, 0.70710678118654757, 1}, {0, 0, 0, 0.5, 0.5, 0.5}, 0);
+    pSketchPlane->SetSketchId(sketch);
+    tfam::FamPath3d* pPath = tfam::FamPath3d::Create(pDocument);
+    pPath->SetName(L"路径");
+    pPath->SetSwitchedOn(false);
+    tfam::Fam3DSketchLine::Create(pDocument, pPath->GetElementId(), Vector3d(0, 0, 0), Vector3d(0, 0, 0.1), 0);
+    tfam::Fam3DSketchArc::Create(pDocument, pPath->GetElementId(), Vector3d(0, 0, 0.1), Vector3d(1, 0, 0),
+                                 Vector3d(0, 1, 1), 1.0 / 3, 0, 2.0943951023931957, false, 0);
     op->Commit();
     return pDocument;
 }

@@ -193,6 +193,7 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
          auto* pPlane = static_cast<tfam::FamSketchPlane*>(p);
          pPlane->SetPlane(Coordinate3d(Vector3d(0, 0, 2100.5), Vector3d(0, 1, 0), Vector3d(-1, 0, 0)));
          pPlane->SetOwnerFormId(kSelf);
+         pPlane->SetSketchId(kSelf);
      }},
     {L"FamSketch", [](IElement* p) {
          auto* pSketch = static_cast<tfam::FamSketch*>(p);
@@ -202,6 +203,16 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
     // Sketch curves are made only on a sketch that exists.
     {L"Fam2DSketchLine", [](IElement*) {}},
     {L"Fam2DSketchArc", [](IElement*) {}},
+    {L"Fam2DSketchEllipse", [](IElement*) {}},
+    {L"Fam2DSketchNurbs", [](IElement*) {}},
+    {L"FamPath3d", [](IElement* p) {
+         auto* pPath = static_cast<tfam::FamPath3d*>(p);
+         pPath->SetOwnerFormId(kSelf);
+         pPath->SetSwitchedOn(false);
+     }},
+    // Path curves are made only in a path that exists.
+    {L"Fam3DSketchLine", [](IElement*) {}},
+    {L"Fam3DSketchArc", [](IElement*) {}},
 };
 
 // Fills the element and changes what every element has: its name and category.

@@ -45,6 +45,10 @@ public:
     vexa::ElementId GetHostPlaneId() const { return m_hostPlaneId; }
     vexa::ElementId GetOwnerFormId() const { return m_ownerFormId; }
     bool SetOwnerFormId(const vexa::ElementId& id);
+    /*! The sketch drawn on the plane, as handed to it; invalid while it was given none or once that
+        sketch is gone. Not among its referenced ids: the sketch depends on the plane. */
+    vexa::ElementId GetSketchId() const;
+    bool SetSketchId(const vexa::ElementId& id);
     vexa::Coordinate3d GetPlaneCoordinate3d() const override { return m_plane; }
 
     std::vector<vexa::ElementId> GetReferencedIds() const override;
@@ -55,6 +59,7 @@ private:
     vexa::Coordinate3d m_plane;
     vexa::ElementId m_hostPlaneId;
     vexa::ElementId m_ownerFormId;
+    vexa::ElementId m_sketchId;
 };
 
 // What the curves of a sketch make: closed loops only, or not.
@@ -68,8 +73,29 @@ struct SketchPolygon {
     bool closed = false;
 };
 
+/*! What sketches and 3D paths share: the form that uses them (may be none) and a switch, off
+    once a form has taken them. */
+class FamSketchBase : public vexa::IElement {
+public:
+    vexa::ElementId GetOwnerFormId() const { return m_ownerFormId; }
+    bool SetOwnerFormId(const vexa::ElementId& id);
+    bool IsSwitchedOn() const { return m_switchedOn; }
+    bool SetSwitchedOn(bool on);
+
+    std::vector<vexa::ElementId> GetReferencedIds() const override;
+    void WriteFields(pugi::xml_node& node) const override;
+    bool ReadFields(const vexa::ElementXml::Reader& node) override;
+
+protected:
+    explicit FamSketchBase(const vexa::UniIdentity& category) : IElement(category) {}
+
+private:
+    vexa::ElementId m_ownerFormId;
+    bool m_switchedOn = true;
+};
+
 /*! A sketch: curves on a sketch plane, of a form (may be none). Deleted with its sketch plane. */
-class FamSketch : public vexa::ElementOf<FamSketch> {
+class FamSketch : public vexa::ElementOf<FamSketch, FamSketchBase> {
 public:
     static constexpr const wchar_t* KindName = L"FamSketch";
     FamSketch() : ElementOf(vexa::BuiltInCategoryUniIdentities::BICU_SKETCH) {}
@@ -79,10 +105,6 @@ public:
 
     vexa::ElementId GetSketchPlaneId() const { return m_sketchPlaneId; }
     const FamSketchPlane* GetSketchPlane() const;
-    vexa::ElementId GetOwnerFormId() const { return m_ownerFormId; }
-    bool SetOwnerFormId(const vexa::ElementId& id);
-    bool IsSwitchedOn() const { return m_switchedOn; }
-    bool SetSwitchedOn(bool on);
     // Its curves, by id.
     std::vector<FamSketchCurve*> GetCurves() const;
     /*! Chains the curves end to end (ends within LENGTH_EPS in the plane), each curve in one
@@ -96,17 +118,32 @@ public:
 
 private:
     vexa::ElementId m_sketchPlaneId;
-    vexa::ElementId m_ownerFormId;
-    bool m_switchedOn = true;
 };
 
-/*! A curve of a sketch, kept in its sketch plane's coordinates; its graphics carry the
-    ElementCurve node ids. Deleted with its sketch. */
+class Fam3DSketchCurve;
+
+/*! A 3D path: a named chain of curves in space (Fam3DSketchCurve), which a sweep runs along. */
+class FamPath3d : public vexa::ElementOf<FamPath3d, FamSketchBase> {
+public:
+    static constexpr const wchar_t* KindName = L"FamPath3d";
+    FamPath3d() : ElementOf(vexa::BuiltInCategoryUniIdentities::BICU_SKETCH) {}
+
+    // An empty path in the document's open transaction; null for no document or a refused change.
+    static FamPath3d* Create(vexa::IDocument* pDocument);
+    // Its curves, by id.
+    std::vector<Fam3DSketchCurve*> GetCurves() const;
+};
+
+/*! A curve of a sketch, kept in its sketch plane's coordinates, or of a 3D path, kept in world
+    coordinates; its graphics carry the ElementCurve node ids. Deleted with its sketch or path. */
 class FamSketchCurve : public vexa::IElement, public vexa::ICurveElement {
 public:
+    // The sketch, or the path of a 3D curve.
     vexa::ElementId GetSketchId() const { return m_sketchId; }
+    // Invalid for a 3D curve.
     vexa::ElementId GetSketchPlaneId() const { return m_curve.GetPlaneId(); }
     const vexa::ElementCurve& GetCurve() const override { return m_curve; }
+    // Null for a 3D curve.
     const vexa::ICurve2d* GetCurve2d() const { return m_curve.GetCurve2d(); }
     // A new curve in the sketch plane's coordinates; false for none or a refused change.
     bool SetCurve2d(vexa::OwnerPtr<vexa::ICurve2d> opCurve);
@@ -133,6 +170,10 @@ protected:
     // The plane coordinates of a sketch plane of the document; false when it is none.
     static bool SketchPlaneCoordinate(const vexa::IDocument* pDocument, const vexa::ElementId& sketchPlaneId,
                                       vexa::Coordinate3d& coordinate);
+    // Adds the 3D curve to the path in the document's open transaction; null (with a developer
+    // warning) for no curve or a path that is no FamPath3d.
+    static FamSketchCurve* AddToPath(vexa::IDocument* pDocument, vexa::OwnerPtr<FamSketchCurve> opCurve,
+                                     const vexa::ElementId& pathId, vexa::OwnerPtr<vexa::ICurve3d> opCurve3d);
 
 private:
     vexa::ElementId m_sketchId;
@@ -154,6 +195,8 @@ public:
     static Fam2DSketchLine* CreateAsAxis(vexa::IDocument* pDocument, const vexa::ElementId& sketchId,
                                          const vexa::ElementId& sketchPlaneId, const vexa::Vector3d& start,
                                          const vexa::Vector3d& end);
+    // The unit direction from start to end in world coordinates; zero when its plane is gone.
+    vexa::Vector3d GetDirection() const;
 
 private:
     static Fam2DSketchLine* Make(vexa::IDocument* pDocument, const vexa::ElementId& sketchId,
@@ -177,6 +220,78 @@ public:
     // yDirection (both taken into the plane).
     static Fam2DSketchArc* Create(vexa::IDocument* pDocument, const vexa::ElementId& sketchId,
                                   const vexa::ElementId& sketchPlaneId, const vexa::Vector3d& center,
+                                  const vexa::Vector3d& xDirection, const vexa::Vector3d& yDirection, double radius,
+                                  double startAngle, double endAngle, bool counterClockwise, int option);
+};
+
+/*! An elliptical sketch curve. Points and directions in world coordinates, taken into the plane. */
+class Fam2DSketchEllipse : public vexa::ElementOf<Fam2DSketchEllipse, FamSketchCurve> {
+public:
+    static constexpr const wchar_t* KindName = L"Fam2DSketchEllipse";
+    Fam2DSketchEllipse() : ElementOf(vexa::BuiltInCategoryUniIdentities::BICU_SKETCH_LINE) {}
+
+    /*! About the centre, the point at parameter angle t is centre + major·cos t·axis +
+        minor·sin t·(normal × axis), t running from startAngle to endAngle: counter-clockwise about
+        the normal when the flag is set, else clockwise (the angles then measured clockwise too, as
+        about the opposite normal). A minor radius above the major one swaps them, the axis turning
+        a quarter. Null, as for AddToSketch, for a normal across the plane, an axis along the
+        normal, radii that are not positive, or a turn of zero. */
+    static Fam2DSketchEllipse* Create(vexa::IDocument* pDocument, const vexa::ElementId& sketchId,
+                                      const vexa::ElementId& sketchPlaneId, const vexa::Vector3d& center,
+                                      const vexa::Vector3d& normal, const vexa::Vector3d& axis, double majorRadius,
+                                      double minorRadius, double startAngle, double endAngle, bool counterClockwise,
+                                      int option);
+};
+
+/*! A NURBS sketch curve. Control points in world coordinates, taken onto the plane. */
+class Fam2DSketchNurbs : public vexa::ElementOf<Fam2DSketchNurbs, FamSketchCurve> {
+public:
+    static constexpr const wchar_t* KindName = L"Fam2DSketchNurbs";
+    Fam2DSketchNurbs() : ElementOf(vexa::BuiltInCategoryUniIdentities::BICU_SKETCH_LINE) {}
+
+    // Null, as for AddToSketch, for data vexa::INurbs2d::Create refuses.
+    static Fam2DSketchNurbs* CreateByControlPoints(vexa::IDocument* pDocument, const vexa::ElementId& sketchId,
+                                                   const vexa::ElementId& sketchPlaneId, int degree,
+                                                   const std::vector<vexa::Vector3d>& controlPoints,
+                                                   const std::vector<double>& weights,
+                                                   const std::vector<double>& knots, int option);
+};
+
+/*! A curve of a 3D path, in world coordinates. */
+class Fam3DSketchCurve : public FamSketchCurve {
+protected:
+    using FamSketchCurve::FamSketchCurve;
+};
+
+/*! A straight curve of a 3D path. */
+class Fam3DSketchLine : public vexa::ElementOf<Fam3DSketchLine, Fam3DSketchCurve> {
+public:
+    static constexpr const wchar_t* KindName = L"Fam3DSketchLine";
+    Fam3DSketchLine() : ElementOf(vexa::BuiltInCategoryUniIdentities::BICU_SKETCH_LINE) {}
+
+    // Null for ends that meet or are no numbers, as for AddToPath. The option is kept for the
+    // callers; 0 is the only one.
+    static Fam3DSketchLine* Create(vexa::IDocument* pDocument, const vexa::ElementId& pathId, const vexa::Vector3d& start,
+                                   const vexa::Vector3d& end, int option);
+};
+
+/*! A circular curve of a 3D path. */
+class Fam3DSketchArc : public vexa::ElementOf<Fam3DSketchArc, Fam3DSketchCurve> {
+public:
+    static constexpr const wchar_t* KindName = L"Fam3DSketchArc";
+    Fam3DSketchArc() : ElementOf(vexa::BuiltInCategoryUniIdentities::BICU_SKETCH_LINE) {}
+
+    /*! In the plane of the three points, of radius |start − centre|, from the start to the ray
+        towards the end: counter-clockwise about (start − centre) × (end − centre) when the flag is
+        set (the short way), else clockwise (the long way). Null for points on the centre or on
+        one line with it, as for AddToPath. */
+    static Fam3DSketchArc* Create(vexa::IDocument* pDocument, const vexa::ElementId& pathId, const vexa::Vector3d& center,
+                                  const vexa::Vector3d& start, const vexa::Vector3d& end, bool counterClockwise,
+                                  int option);
+    /*! About the centre from startAngle to endAngle, measured from xDirection towards yDirection
+        (made perpendicular to it), counter-clockwise about xDirection × yDirection when the flag is
+        set. Null for directions along one line or a radius that is not positive. */
+    static Fam3DSketchArc* Create(vexa::IDocument* pDocument, const vexa::ElementId& pathId, const vexa::Vector3d& center,
                                   const vexa::Vector3d& xDirection, const vexa::Vector3d& yDirection, double radius,
                                   double startAngle, double endAngle, bool counterClockwise, int option);
 };

@@ -1,6 +1,8 @@
 // Curves in a plane's own coordinates, as curves drawn on a plane keep them (angles in radians).
 #pragma once
 
+#include <vector>
+
 #include "vexa/Core.h"
 #include "vexa/Geometry.h"
 
@@ -95,6 +97,37 @@ private:
     Vector2d m_axis;
     double m_major;
     double m_minor;
+};
+
+/*! A NURBS curve: degree p, control points P0…Pn with one weight each, and n + p + 2 knots that do
+    not decrease; it runs over the knots from the p-th to the (n+1)-th. */
+class INurbs2d : public ICurve2d {
+public:
+    /*! Null for a degree below 1, fewer than degree + 1 points, weights that are not one positive
+        number per point, knots that are not n + p + 2 in order with a span to run over, or
+        anything that is no number. */
+    static OwnerPtr<INurbs2d> Create(int degree, const std::vector<Vector2d>& points, const std::vector<double>& weights,
+                                     const std::vector<double>& knots);
+    INurbs2d(int degree, const std::vector<Vector2d>& points, const std::vector<double>& weights,
+             const std::vector<double>& knots)
+        : m_degree(degree), m_points(points), m_weights(weights), m_knots(knots) {}
+
+    Vector2d GetStartPoint() const override { return GetPointAt(m_knots[m_degree]); }
+    Vector2d GetEndPoint() const override { return GetPointAt(m_knots[m_points.size()]); }
+    OwnerPtr<ICurve2d> Clone() const override { return NewOwnerPtr<INurbs2d>(*this); }
+
+    int GetDegree() const { return m_degree; }
+    const std::vector<Vector2d>& GetControlPoints() const { return m_points; }
+    const std::vector<double>& GetWeights() const { return m_weights; }
+    const std::vector<double>& GetKnots() const { return m_knots; }
+    // The point at a knot parameter, clamped to the curve's range.
+    Vector2d GetPointAt(double parameter) const;
+
+private:
+    int m_degree;
+    std::vector<Vector2d> m_points;
+    std::vector<double> m_weights;
+    std::vector<double> m_knots;
 };
 
 }  // namespace vexa

@@ -2,6 +2,8 @@
 // (angles in radians).
 #pragma once
 
+#include <vector>
+
 #include "vexa/Core.h"
 #include "vexa/Geometry.h"
 
@@ -105,6 +107,32 @@ private:
     Vector3d m_axis;
     double m_major;
     double m_minor;
+};
+
+/*! A NURBS curve in space, as INurbs2d (whose rules Create keeps) with points in space. */
+class INurbs3d : public ICurve3d {
+public:
+    static OwnerPtr<INurbs3d> Create(int degree, const std::vector<Vector3d>& points, const std::vector<double>& weights,
+                                     const std::vector<double>& knots);
+    INurbs3d(int degree, const std::vector<Vector3d>& points, const std::vector<double>& weights,
+             const std::vector<double>& knots)
+        : m_degree(degree), m_points(points), m_weights(weights), m_knots(knots) {}
+
+    Vector3d GetStartPoint() const override { return GetPointAt(m_knots[m_degree]); }
+    Vector3d GetEndPoint() const override { return GetPointAt(m_knots[m_points.size()]); }
+    OwnerPtr<ICurve3d> Clone() const override { return NewOwnerPtr<INurbs3d>(*this); }
+
+    int GetDegree() const { return m_degree; }
+    const std::vector<Vector3d>& GetControlPoints() const { return m_points; }
+    const std::vector<double>& GetWeights() const { return m_weights; }
+    const std::vector<double>& GetKnots() const { return m_knots; }
+    Vector3d GetPointAt(double parameter) const;
+
+private:
+    int m_degree;
+    std::vector<Vector3d> m_points;
+    std::vector<double> m_weights;
+    std::vector<double> m_knots;
 };
 
 }  // namespace vexa

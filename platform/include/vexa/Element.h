@@ -248,6 +248,9 @@ void WriteDouble(pugi::xml_node& node, const char* name, double value);
 bool ReadDouble(const Reader& node, const char* name, double& value);
 void WriteVector(pugi::xml_node& node, const char* name, const Vector3d& value);
 bool ReadVector(const Reader& node, const char* name, Vector3d& value);
+// Any number of doubles, separated by spaces.
+void WriteDoubles(pugi::xml_node& node, const char* name, const std::vector<double>& values);
+bool ReadDoubles(const Reader& node, const char* name, std::vector<double>& values);
 void WriteBox(pugi::xml_node& node, const char* name, const Box3d& value);
 bool ReadBox(const Reader& node, const char* name, Box3d& value);
 void WriteId(pugi::xml_node& node, const char* name, const ElementId& value);

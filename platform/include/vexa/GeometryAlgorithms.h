@@ -29,4 +29,11 @@ public:
     static bool Intersect(const ILine3d* pLine, const IPlane* pPlane, Vector3d& intersection);
 };
 
+class GGeoDistance {
+public:
+    /*! The distance of the point from the unbounded plane: signed (positive on the side its normal
+        U × V points to) when asked, else its size. NaN for no plane or a point that is no number. */
+    static double GPlane2PointDistance(const IGraphicsPlane* pPlane, const Vector3d& point, bool isSigned);
+};
+
 }  // namespace vexa

@@ -149,8 +149,10 @@ private:
 
 using ModelLine = IModelLine;
 
-// How a reference line takes part in a projection of the family: not (0), as a reference (1).
-enum ReferenceLineProjectType : int { RLPT_None = 0, RLPT_Reference = 1 };
+// How a reference line takes part in a projection of the family: not (0), as a strong reference
+// (1), as a weak one (2).
+enum ReferenceLineProjectType : int { RLPT_None = 0, RLPT_Reference = 1, RLPT_WeakReference = 2 };
+using ProjectReferenceTypeOfReferenceLine = ReferenceLineProjectType;
 
 /*! A reference line: a straight line or an arc on a plane element, which may be locked to
     another plane. */
@@ -191,7 +193,10 @@ public:
     bool LockToPlane(const ElementId& planeId);
     bool UnlockFromPlane();
     int GetProjectReferenceType() const { return m_projectReferenceType; }
+    // False for a value that is no ReferenceLineProjectType or a refused change.
     bool SetProjectReferenceType(int type);
+    // A straight line rather than an arc or circle.
+    bool IsStraightLine() const;
 
     const IGraphicsElementShape* GetElementModelShape() const override;
     std::vector<ElementId> GetReferencedIds() const override;

@@ -43,6 +43,8 @@ private:
 class DontMarkRegenDataIdScope {
 public:
     explicit DontMarkRegenDataIdScope(IDocument* pDocument);
+    // Suspends only when asked to; a scope told false changes nothing.
+    DontMarkRegenDataIdScope(IDocument* pDocument, bool suspend);
     ~DontMarkRegenDataIdScope();
     DontMarkRegenDataIdScope(const DontMarkRegenDataIdScope&) = delete;
     DontMarkRegenDataIdScope& operator=(const DontMarkRegenDataIdScope&) = delete;

@@ -384,6 +384,33 @@ bool ReadVector(const Reader& node, const char* name, Vector3d& value) {
     return true;
 }
 
+void WriteDoubles(pugi::xml_node& node, const char* name, const std::vector<double>& values) {
+    std::string& text = Scratch();
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) text.push_back(' ');
+        AppendDouble(text, values[i]);
+    }
+    SetValue(node, name, text);
+}
+
+bool ReadDoubles(const Reader& node, const char* name, std::vector<double>& values) {
+    const char* text = node.Find(name);
+    if (!text) return true;
+    std::vector<double> read;
+    for (const char* p = text; *p;) {
+        const char* end = p;
+        while (*end && *end != ' ') ++end;
+        if (end > p) {
+            double v = 0;
+            if (!ParseDoubles(std::string(p, end).c_str(), &v, 1)) return false;
+            read.push_back(v);
+        }
+        p = *end ? end + 1 : end;
+    }
+    values = std::move(read);
+    return true;
+}
+
 void WriteBox(pugi::xml_node& node, const char* name, const Box3d& value) {
     if (value.IsEmpty()) {
         node.append_attribute(name).set_value("empty", 5);

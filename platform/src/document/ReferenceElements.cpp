@@ -39,7 +39,28 @@ OwnerPtr<ICurve3d> PlaceCurve(const ICurve2d& curve, const Coordinate3d& cs) {
                                                           pEllipse->GetMinorRadius(),
                                                           static_cast<const ArcSweep&>(*pEllipse)));
     }
+    if (const auto* pNurbs = curve.QueryObject<INurbs2d>()) {
+        std::vector<Vector3d> points;
+        for (const Vector2d& p : pNurbs->GetControlPoints()) points.push_back(cs.GetWorldPoint(Lift(p)));
+        return OwnerPtr<ICurve3d>(
+            NewOwnerPtr<INurbs3d>(pNurbs->GetDegree(), points, pNurbs->GetWeights(), pNurbs->GetKnots()));
+    }
     return nullptr;
+}
+
+// A NURBS curve's data: its degree, its points' coordinates in a row, weights and knots.
+void WriteNurbs(pugi::xml_node& node, int degree, const std::vector<double>& coordinates,
+                const std::vector<double>& weights, const std::vector<double>& knots) {
+    WriteInt(node, "degree", degree);
+    WriteDoubles(node, "points", coordinates);
+    WriteDoubles(node, "weights", weights);
+    WriteDoubles(node, "knots", knots);
+}
+
+bool ReadNurbs(const Reader& node, int& degree, std::vector<double>& coordinates, std::vector<double>& weights,
+               std::vector<double>& knots) {
+    return ReadInt(node, "degree", degree) && ReadDoubles(node, "points", coordinates) &&
+           ReadDoubles(node, "weights", weights) && ReadDoubles(node, "knots", knots);
 }
 
 void WriteSweep(pugi::xml_node& node, const ArcSweep& sweep) {
@@ -76,6 +97,11 @@ void Write2d(pugi::xml_node& node, const ICurve2d& curve) {
         WriteDouble(node, "majorRadius", pEllipse->GetMajorRadius());
         WriteDouble(node, "minorRadius", pEllipse->GetMinorRadius());
         WriteSweep(node, *pEllipse);
+    } else if (const auto* pNurbs = curve.QueryObject<INurbs2d>()) {
+        WriteText(node, "curve", L"nurbs2d");
+        std::vector<double> coordinates;
+        for (const Vector2d& p : pNurbs->GetControlPoints()) coordinates.insert(coordinates.end(), {p.X(), p.Y()});
+        WriteNurbs(node, pNurbs->GetDegree(), coordinates, pNurbs->GetWeights(), pNurbs->GetKnots());
     }
 }
 
@@ -99,6 +125,11 @@ void Write3d(pugi::xml_node& node, const ICurve3d& curve) {
         WriteDouble(node, "majorRadius", pEllipse->GetMajorRadius());
         WriteDouble(node, "minorRadius", pEllipse->GetMinorRadius());
         WriteSweep(node, *pEllipse);
+    } else if (const auto* pNurbs = curve.QueryObject<INurbs3d>()) {
+        WriteText(node, "curve", L"nurbs3d");
+        std::vector<double> coordinates;
+        for (const Vector3d& p : pNurbs->GetControlPoints()) coordinates.insert(coordinates.end(), {p.X(), p.Y(), p.Z()});
+        WriteNurbs(node, pNurbs->GetDegree(), coordinates, pNurbs->GetWeights(), pNurbs->GetKnots());
     }
 }
 
@@ -116,6 +147,24 @@ void ReadCurve(const Reader& node, const std::wstring& kind, std::shared_ptr<con
         if (!ReadVector(node, "start", start) || !ReadVector(node, "end", end)) return;
         if (kind == L"line2d") curve2d = std::shared_ptr<const ICurve2d>(ILine2d::Create(Flat(start), Flat(end)).ReleaseOwnership());
         else curve3d = std::shared_ptr<const ICurve3d>(ILine3d::Create(start, end).ReleaseOwnership());
+        return;
+    }
+    if (kind == L"nurbs2d" || kind == L"nurbs3d") {
+        int degree = 0;
+        std::vector<double> coordinates, weights, knots;
+        if (!ReadNurbs(node, degree, coordinates, weights, knots)) return;
+        const size_t dimension = kind == L"nurbs2d" ? 2 : 3;
+        if (coordinates.size() % dimension != 0) return;
+        std::vector<Vector2d> points2d;
+        std::vector<Vector3d> points3d;
+        for (size_t i = 0; i < coordinates.size(); i += dimension) {
+            if (dimension == 2) points2d.emplace_back(coordinates[i], coordinates[i + 1]);
+            else points3d.emplace_back(coordinates[i], coordinates[i + 1], coordinates[i + 2]);
+        }
+        if (dimension == 2)
+            curve2d = std::shared_ptr<const ICurve2d>(INurbs2d::Create(degree, points2d, weights, knots).ReleaseOwnership());
+        else
+            curve3d = std::shared_ptr<const ICurve3d>(INurbs3d::Create(degree, points3d, weights, knots).ReleaseOwnership());
         return;
     }
     if (!ReadVector(node, "center", center) || !ReadSweep(node, sweep)) return;
@@ -405,7 +454,14 @@ bool ReferenceLine::UnlockFromPlane() {
     });
 }
 
-bool ReferenceLine::SetProjectReferenceType(int type) { return SetField(m_projectReferenceType, type); }
+bool ReferenceLine::SetProjectReferenceType(int type) {
+    if (type < RLPT_None || type > RLPT_WeakReference) return false;
+    return SetField(m_projectReferenceType, type);
+}
+
+bool ReferenceLine::IsStraightLine() const {
+    return dynamic_cast<const ILine2d*>(m_curve.GetCurve2d()) || dynamic_cast<const ILine3d*>(m_curve.GetFreeCurve3d());
+}
 
 const IGraphicsElementShape* ReferenceLine::GetElementModelShape() const {
     const IGraphicsElementShape* pCurveShape = m_curve.GetShape(GetDocument(), GetElementId());

@@ -129,6 +129,11 @@ DontMarkRegenDataIdScope::DontMarkRegenDataIdScope(IDocument* pDocument)
     if (m_pRegenerator) ++m_pRegenerator->m_dontMark;
 }
 
+DontMarkRegenDataIdScope::DontMarkRegenDataIdScope(IDocument* pDocument, bool suspend)
+    : m_pRegenerator(pDocument && suspend ? pDocument->GetRegenerator() : nullptr) {
+    if (m_pRegenerator) ++m_pRegenerator->m_dontMark;
+}
+
 DontMarkRegenDataIdScope::~DontMarkRegenDataIdScope() {
     if (m_pRegenerator) --m_pRegenerator->m_dontMark;
 }

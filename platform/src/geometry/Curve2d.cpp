@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Nurbs.h"
+
 namespace vexa {
 namespace {
 
@@ -77,6 +79,18 @@ OwnerPtr<IEllipse2d> IEllipse2d::Create(const Vector2d& center, const Vector2d& 
 
 Vector2d IEllipse2d::GetPointAtAngle(double angle) const {
     return m_center + m_axis * (m_major * std::cos(angle)) + m_axis.Perpendicular() * (m_minor * std::sin(angle));
+}
+
+OwnerPtr<INurbs2d> INurbs2d::Create(int degree, const std::vector<Vector2d>& points, const std::vector<double>& weights,
+                                    const std::vector<double>& knots) {
+    if (!nurbs::IsValid(degree, points.size(), weights, knots)) return nullptr;
+    for (const Vector2d& p : points)
+        if (!p.IsFinite()) return nullptr;
+    return NewOwnerPtr<INurbs2d>(degree, points, weights, knots);
+}
+
+Vector2d INurbs2d::GetPointAt(double parameter) const {
+    return nurbs::Evaluate(m_degree, m_points, m_weights, m_knots, parameter);
 }
 
 }  // namespace vexa

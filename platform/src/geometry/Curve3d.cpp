@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Nurbs.h"
+
 namespace vexa {
 namespace {
 
@@ -83,6 +85,18 @@ OwnerPtr<IEllipse3d> IEllipse3d::Create(const Vector3d& center, const Vector3d& 
 
 Vector3d IEllipse3d::GetPointAtAngle(double angle) const {
     return m_center + m_axis * (m_major * std::cos(angle)) + GetMinorAxis() * (m_minor * std::sin(angle));
+}
+
+OwnerPtr<INurbs3d> INurbs3d::Create(int degree, const std::vector<Vector3d>& points, const std::vector<double>& weights,
+                                    const std::vector<double>& knots) {
+    if (!nurbs::IsValid(degree, points.size(), weights, knots)) return nullptr;
+    for (const Vector3d& p : points)
+        if (!p.IsFinite()) return nullptr;
+    return NewOwnerPtr<INurbs3d>(degree, points, weights, knots);
+}
+
+Vector3d INurbs3d::GetPointAt(double parameter) const {
+    return nurbs::Evaluate(m_degree, m_points, m_weights, m_knots, parameter);
 }
 
 }  // namespace vexa

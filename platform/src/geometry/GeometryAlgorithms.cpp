@@ -1,6 +1,7 @@
 #include "vexa/GeometryAlgorithms.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vexa {
 namespace {
@@ -83,6 +84,12 @@ bool AlgorithmIntersect::Intersect(const ILine3d* pLine, const IPlane* pPlane, V
     if (!pPlane->IsInRange(LocalPoint(*pPlane, hit))) return false;
     intersection = hit;
     return true;
+}
+
+double GGeoDistance::GPlane2PointDistance(const IGraphicsPlane* pPlane, const Vector3d& point, bool isSigned) {
+    if (!pPlane || !point.IsFinite()) return std::numeric_limits<double>::quiet_NaN();
+    const double distance = (point - pPlane->GetOrigin()).Dot(pPlane->GetNormal().Normalized());
+    return isSigned ? distance : std::fabs(distance);
 }
 
 }  // namespace vexa

@@ -24,6 +24,10 @@ std::wstring FormatCurve(const ICurve3d* pCurve) {
         return L"ellipse " + FormatPoint(pEllipse->GetStartPoint()) + L" " + FormatPoint(pEllipse->GetEndPoint()) +
                L" centre " + FormatPoint(pEllipse->GetCenter()) + L" radii " +
                FormatNumber(pEllipse->GetMajorRadius()) + L" " + FormatNumber(pEllipse->GetMinorRadius());
+    if (const auto* pNurbs = pCurve->QueryObject<INurbs3d>())
+        return L"nurbs " + FormatPoint(pNurbs->GetStartPoint()) + L" " + FormatPoint(pNurbs->GetEndPoint()) +
+               L" degree " + std::to_wstring(pNurbs->GetDegree()) + L" points " +
+               std::to_wstring(pNurbs->GetControlPoints().size());
     return L"curve";
 }
 
@@ -65,7 +69,8 @@ std::wstring Geometry(const IElement& element) {
     if (const auto* pCurve = dynamic_cast<const ICurveElement*>(&element)) {
         std::wstring text = FormatCurveElement(element, pCurve->GetCurve());
         if (const auto* pSketchCurve = element.QueryObject<tfam::FamSketchCurve>())
-            text += L" sketch " + FormatId(pSketchCurve->GetSketchId()) + (pSketchCurve->IsAxis() ? L" axis" : L"");
+            text += (element.QueryObject<tfam::Fam3DSketchCurve>() ? L" path " : L" sketch ") +
+                    FormatId(pSketchCurve->GetSketchId()) + (pSketchCurve->IsAxis() ? L" axis" : L"");
         if (const auto* pReference = element.QueryObject<ReferenceLine>())
             if (pReference->GetLockedPlaneId().IsValid()) text += L" locked to " + FormatId(pReference->GetLockedPlaneId());
         return text;
@@ -87,6 +92,11 @@ std::wstring Geometry(const IElement& element) {
     if (const auto* pSketchPlane = element.QueryObject<tfam::FamSketchPlane>())
         return FormatPlane(pSketchPlane->GetPlane());
     if (const auto* pSketch = element.QueryObject<tfam::FamSketch>()) return FormatLoops(*pSketch);
+    if (const auto* pPath = element.QueryObject<tfam::FamPath3d>()) {
+        std::vector<std::wstring> ids;
+        for (const tfam::Fam3DSketchCurve* pCurve : pPath->GetCurves()) ids.push_back(FormatId(pCurve->GetElementId()));
+        return L"curves [" + StringUtil::Join(ids, L" ") + L"]";
+    }
     if (const auto* pConstraint = element.QueryObject<tfam::FamConstraint>()) {
         std::vector<std::wstring> references;
         for (const IGraphicsNodeReference* pReference : pConstraint->GetReferenceObjects())

@@ -42,6 +42,11 @@ VEXA_REGISTER_ELEMENT_KIND(FamSketchPlane);
 VEXA_REGISTER_ELEMENT_KIND(FamSketch);
 VEXA_REGISTER_ELEMENT_KIND(Fam2DSketchLine);
 VEXA_REGISTER_ELEMENT_KIND(Fam2DSketchArc);
+VEXA_REGISTER_ELEMENT_KIND(Fam2DSketchEllipse);
+VEXA_REGISTER_ELEMENT_KIND(Fam2DSketchNurbs);
+VEXA_REGISTER_ELEMENT_KIND(FamPath3d);
+VEXA_REGISTER_ELEMENT_KIND(Fam3DSketchLine);
+VEXA_REGISTER_ELEMENT_KIND(Fam3DSketchArc);
 
 namespace {
 
@@ -71,6 +76,12 @@ FamSketchPlane* FamSketchPlane::Create(IDocument* pDocument, const Coordinate3d&
 bool FamSketchPlane::SetPlane(const Coordinate3d& plane) { return SetField(m_plane, plane); }
 bool FamSketchPlane::SetOwnerFormId(const ElementId& id) { return SetField(m_ownerFormId, id); }
 
+ElementId FamSketchPlane::GetSketchId() const {
+    return ElementOfKind<FamSketch>(GetDocument(), m_sketchId) ? m_sketchId : ElementId();
+}
+
+bool FamSketchPlane::SetSketchId(const ElementId& id) { return SetField(m_sketchId, id); }
+
 std::vector<ElementId> FamSketchPlane::GetReferencedIds() const { return ValidElementIds({m_hostPlaneId, m_ownerFormId}); }
 
 void FamSketchPlane::WriteFields(pugi::xml_node& node) const {
@@ -79,15 +90,33 @@ void FamSketchPlane::WriteFields(pugi::xml_node& node) const {
     WriteVector(node, "yAxis", m_plane.GetY());
     if (m_hostPlaneId.IsValid()) WriteId(node, "hostPlane", m_hostPlaneId);
     if (m_ownerFormId.IsValid()) WriteId(node, "ownerForm", m_ownerFormId);
+    if (m_sketchId.IsValid()) WriteId(node, "sketch", m_sketchId);
 }
 
 bool FamSketchPlane::ReadFields(const Reader& node) {
     Vector3d origin, x = Vector3d::UnitX(), y = Vector3d::UnitY();
     if (!ReadVector(node, "origin", origin) || !ReadVector(node, "xAxis", x) || !ReadVector(node, "yAxis", y) ||
-        x.Cross(y).IsZero() || !ReadId(node, "hostPlane", m_hostPlaneId) || !ReadId(node, "ownerForm", m_ownerFormId))
+        x.Cross(y).IsZero() || !ReadId(node, "hostPlane", m_hostPlaneId) || !ReadId(node, "ownerForm", m_ownerFormId) ||
+        !ReadId(node, "sketch", m_sketchId))
         return false;
     m_plane = Coordinate3d(origin, x.Normalized(), y.Normalized());
     return true;
+}
+
+// ---- FamSketchBase ----
+
+bool FamSketchBase::SetOwnerFormId(const ElementId& id) { return SetField(m_ownerFormId, id); }
+bool FamSketchBase::SetSwitchedOn(bool on) { return SetField(m_switchedOn, on); }
+
+std::vector<ElementId> FamSketchBase::GetReferencedIds() const { return ValidElementIds({m_ownerFormId}); }
+
+void FamSketchBase::WriteFields(pugi::xml_node& node) const {
+    if (m_ownerFormId.IsValid()) WriteId(node, "ownerForm", m_ownerFormId);
+    if (!m_switchedOn) WriteBool(node, "switchedOn", m_switchedOn);
+}
+
+bool FamSketchBase::ReadFields(const Reader& node) {
+    return ReadId(node, "ownerForm", m_ownerFormId) && ReadBool(node, "switchedOn", m_switchedOn);
 }
 
 // ---- FamSketch ----
@@ -103,9 +132,6 @@ FamSketch* FamSketch::Create(IDocument* pDocument, const ElementId& sketchPlaneI
 const FamSketchPlane* FamSketch::GetSketchPlane() const {
     return ElementOfKind<FamSketchPlane>(GetDocument(), m_sketchPlaneId);
 }
-
-bool FamSketch::SetOwnerFormId(const ElementId& id) { return SetField(m_ownerFormId, id); }
-bool FamSketch::SetSwitchedOn(bool on) { return SetField(m_switchedOn, on); }
 
 std::vector<FamSketchCurve*> FamSketch::GetCurves() const {
     std::vector<FamSketchCurve*> curves;
@@ -162,17 +188,35 @@ EnSketchState FamSketch::GetPolygons(std::vector<SketchPolygon>& polygons) const
     return allClosed ? ESS_Closed : ESS_Open;
 }
 
-std::vector<ElementId> FamSketch::GetReferencedIds() const { return ValidElementIds({m_sketchPlaneId, m_ownerFormId}); }
+std::vector<ElementId> FamSketch::GetReferencedIds() const {
+    return ValidElementIds({m_sketchPlaneId, GetOwnerFormId()});
+}
 
 void FamSketch::WriteFields(pugi::xml_node& node) const {
     WriteId(node, "sketchPlane", m_sketchPlaneId);
-    if (m_ownerFormId.IsValid()) WriteId(node, "ownerForm", m_ownerFormId);
-    if (!m_switchedOn) WriteBool(node, "switchedOn", m_switchedOn);
+    FamSketchBase::WriteFields(node);
 }
 
 bool FamSketch::ReadFields(const Reader& node) {
-    return ReadId(node, "sketchPlane", m_sketchPlaneId) && ReadId(node, "ownerForm", m_ownerFormId) &&
-           ReadBool(node, "switchedOn", m_switchedOn);
+    return ReadId(node, "sketchPlane", m_sketchPlaneId) && FamSketchBase::ReadFields(node);
+}
+
+// ---- FamPath3d ----
+
+FamPath3d* FamPath3d::Create(IDocument* pDocument) {
+    if (!pDocument) return nullptr;
+    return pDocument->AddElementOf(NewOwnerPtr<FamPath3d>());
+}
+
+std::vector<Fam3DSketchCurve*> FamPath3d::GetCurves() const {
+    std::vector<Fam3DSketchCurve*> curves;
+    const IDocument* pDocument = GetDocument();
+    if (!pDocument) return curves;
+    for (const ElementId& id : pDocument->GetReferringIds(GetElementId())) {
+        auto* pCurve = ElementOfKind<Fam3DSketchCurve>(pDocument, id);
+        if (pCurve && pCurve->GetSketchId() == GetElementId()) curves.push_back(pCurve);
+    }
+    return curves;
 }
 
 // ---- FamSketchCurve ----
@@ -196,6 +240,16 @@ FamSketchCurve* FamSketchCurve::AddToSketch(IDocument* pDocument, OwnerPtr<FamSk
     opCurve->m_sketchId = sketchId;
     opCurve->m_curve = ElementCurve(sketchPlaneId, std::move(opCurve2d));
     opCurve->m_isAxis = isAxis;
+    return static_cast<FamSketchCurve*>(pDocument->AddElement(OwnerPtr<IElement>(std::move(opCurve))));
+}
+
+FamSketchCurve* FamSketchCurve::AddToPath(IDocument* pDocument, OwnerPtr<FamSketchCurve> opCurve,
+                                          const ElementId& pathId, OwnerPtr<ICurve3d> opCurve3d) {
+    DBG_WARN_AND_RETURN_UNLESS(opCurve3d, nullptr, L"路径曲线无法构成", L"tfam", L"2026-12-27");
+    DBG_WARN_AND_RETURN_UNLESS(ElementOfKind<FamPath3d>(pDocument, pathId), nullptr, L"pPath3d无效", L"tfam",
+                               L"2026-12-27");
+    opCurve->m_sketchId = pathId;
+    opCurve->m_curve = ElementCurve(std::move(opCurve3d));
     return static_cast<FamSketchCurve*>(pDocument->AddElement(OwnerPtr<IElement>(std::move(opCurve))));
 }
 
@@ -225,11 +279,15 @@ std::vector<ElementId> FamSketchCurve::GetReferencedIds() const {
 void FamSketchCurve::WriteFields(pugi::xml_node& node) const {
     WriteId(node, "sketch", m_sketchId);
     m_curve.Write(node);
-    if (m_isAxis) WriteBool(node, "axis", m_isAxis);
+    // Not "axis": arcs and ellipses keep their axis vector under that name.
+    if (m_isAxis) WriteBool(node, "isAxis", m_isAxis);
 }
 
 bool FamSketchCurve::ReadFields(const Reader& node) {
-    return ReadId(node, "sketch", m_sketchId) && m_curve.Read(node) && ReadBool(node, "axis", m_isAxis);
+    if (!ReadId(node, "sketch", m_sketchId) || !m_curve.Read(node) || !ReadBool(node, "isAxis", m_isAxis)) return false;
+    // Files written before the flag was renamed keep it on straight lines as "axis".
+    const bool straight = dynamic_cast<const ILine2d*>(m_curve.GetCurve2d()) != nullptr;
+    return !straight || m_isAxis || ReadBool(node, "axis", m_isAxis);
 }
 
 Fam2DSketchLine* Fam2DSketchLine::Make(IDocument* pDocument, const ElementId& sketchId, const ElementId& sketchPlaneId,
@@ -251,6 +309,11 @@ Fam2DSketchLine* Fam2DSketchLine::CreateAsAxis(IDocument* pDocument, const Eleme
                                                const ElementId& sketchPlaneId, const Vector3d& start,
                                                const Vector3d& end) {
     return Make(pDocument, sketchId, sketchPlaneId, start, end, true);
+}
+
+Vector3d Fam2DSketchLine::GetDirection() const {
+    const Vector3d direction = GetEndPoint() - GetStartPoint();
+    return direction.IsZero() ? Vector3d() : direction.Normalized();
 }
 
 Fam2DSketchArc* Fam2DSketchArc::Create(IDocument* pDocument, const ElementId& sketchId, const ElementId& sketchPlaneId,
@@ -283,6 +346,85 @@ Fam2DSketchArc* Fam2DSketchArc::Create(IDocument* pDocument, const ElementId& sk
         pDocument, NewOwnerPtr<Fam2DSketchArc>(), sketchId, sketchPlaneId,
         IArc2d::Create(cs.GetLocalPointXY(center), radius, start, finish, mirrored ? !counterClockwise : counterClockwise),
         false));
+}
+
+Fam2DSketchEllipse* Fam2DSketchEllipse::Create(IDocument* pDocument, const ElementId& sketchId,
+                                               const ElementId& sketchPlaneId, const Vector3d& center,
+                                               const Vector3d& normal, const Vector3d& axis, double majorRadius,
+                                               double minorRadius, double startAngle, double endAngle,
+                                               bool counterClockwise, int) {
+    Coordinate3d cs;
+    if (!SketchPlaneCoordinate(pDocument, sketchPlaneId, cs)) return nullptr;
+    OwnerPtr<IEllipse2d> opEllipse;
+    const bool across = !Vector3dUtils::IsParallel(normal, cs.GetZ(), Constants::ANGLE_EPS);
+    Vector2d x(axis.Dot(cs.GetX()), axis.Dot(cs.GetY()));
+    if (!across && x.Normalize()) {
+        // Turning clockwise about the normal is turning counter-clockwise about its opposite.
+        const bool ccwAboutNormal = counterClockwise;
+        const bool normalUp = normal.Dot(cs.GetZ()) > 0;
+        const bool ccw = ccwAboutNormal == normalUp;
+        double major = majorRadius, minor = minorRadius, start = startAngle, end = endAngle;
+        // The travel frame: x, and y a quarter turn from it the way the curve turns.
+        Vector2d y = ccw ? Vector2d(-x.Y(), x.X()) : Vector2d(x.Y(), -x.X());
+        if (minor > major) {
+            std::swap(major, minor);
+            const Vector2d turned = y;
+            y = x * -1;
+            x = turned;
+            start -= Constants::MATH_PI / 2;
+            end -= Constants::MATH_PI / 2;
+        }
+        // In the plane's own sense the angles of a clockwise curve run the other way.
+        opEllipse = IEllipse2d::Create(cs.GetLocalPointXY(center), x, major, minor, ccw ? start : -start,
+                                       ccw ? end : -end, ccw);
+    }
+    return static_cast<Fam2DSketchEllipse*>(AddToSketch(pDocument, NewOwnerPtr<Fam2DSketchEllipse>(), sketchId,
+                                                        sketchPlaneId, std::move(opEllipse), false));
+}
+
+Fam2DSketchNurbs* Fam2DSketchNurbs::CreateByControlPoints(IDocument* pDocument, const ElementId& sketchId,
+                                                          const ElementId& sketchPlaneId, int degree,
+                                                          const std::vector<Vector3d>& controlPoints,
+                                                          const std::vector<double>& weights,
+                                                          const std::vector<double>& knots, int) {
+    Coordinate3d cs;
+    if (!SketchPlaneCoordinate(pDocument, sketchPlaneId, cs)) return nullptr;
+    std::vector<Vector2d> points;
+    for (const Vector3d& p : controlPoints) points.push_back(cs.GetLocalPointXY(p));
+    return static_cast<Fam2DSketchNurbs*>(AddToSketch(pDocument, NewOwnerPtr<Fam2DSketchNurbs>(), sketchId,
+                                                      sketchPlaneId, INurbs2d::Create(degree, points, weights, knots),
+                                                      false));
+}
+
+Fam3DSketchLine* Fam3DSketchLine::Create(IDocument* pDocument, const ElementId& pathId, const Vector3d& start,
+                                         const Vector3d& end, int) {
+    return static_cast<Fam3DSketchLine*>(
+        AddToPath(pDocument, NewOwnerPtr<Fam3DSketchLine>(), pathId, ILine3d::Create(start, end)));
+}
+
+Fam3DSketchArc* Fam3DSketchArc::Create(IDocument* pDocument, const ElementId& pathId, const Vector3d& center,
+                                       const Vector3d& start, const Vector3d& end, bool counterClockwise, int) {
+    OwnerPtr<IArc3d> opArc;
+    const Vector3d toStart = start - center, toEnd = end - center;
+    const Vector3d normal = toStart.Cross(toEnd);
+    // Points on one line with the centre leave the plane open: refused rather than guessed.
+    if (IsFinite(normal) && toStart.Length() > Constants::LENGTH_EPS && toEnd.Length() > Constants::LENGTH_EPS &&
+        normal.Length() > Constants::ANGLE_EPS * toStart.Length() * toEnd.Length()) {
+        const Vector3d x = toStart.Normalized();
+        const Vector3d y = normal.Normalized().Cross(x);
+        opArc = IArc3d::Create(center, normal, toStart, toStart.Length(), 0, std::atan2(toEnd.Dot(y), toEnd.Dot(x)),
+                               counterClockwise);
+    }
+    return static_cast<Fam3DSketchArc*>(AddToPath(pDocument, NewOwnerPtr<Fam3DSketchArc>(), pathId, std::move(opArc)));
+}
+
+Fam3DSketchArc* Fam3DSketchArc::Create(IDocument* pDocument, const ElementId& pathId, const Vector3d& center,
+                                       const Vector3d& xDirection, const Vector3d& yDirection, double radius,
+                                       double startAngle, double endAngle, bool counterClockwise, int) {
+    return static_cast<Fam3DSketchArc*>(
+        AddToPath(pDocument, NewOwnerPtr<Fam3DSketchArc>(), pathId,
+                  IArc3d::Create(center, xDirection.Cross(yDirection), xDirection, radius, startAngle, endAngle,
+                                 counterClockwise)));
 }
 
 // ---- FamCurrentSketch ----
