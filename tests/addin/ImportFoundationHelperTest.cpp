@@ -60,6 +60,9 @@ TEST_F(FoundationHelperTest, ModelLineNodesAndPaths) {
     <Line id="7" start="0,0,0" end="1,0,0" sketchPlaneId="1" tag="first"/>
     <Line id="7" start="0,0,0" end="2,0,0" sketchPlaneId="1" tag="second"/>
   </ModelLines>
+  <Path3Ds>
+    <Path3D id="5" name="Rail"/>
+  </Path3Ds>
 )");
     pugi::xml_node node;
     ASSERT_TRUE(Helper()->FindModelLineNode(7, node));
@@ -68,9 +71,13 @@ TEST_F(FoundationHelperTest, ModelLineNodesAndPaths) {
     EXPECT_FALSE(Helper()->FindModelLineNode(8, none));
     ElementId path;
     EXPECT_FALSE(Helper()->FindPath3D(5, path));
-    m_pathMap[5] = ElementId(77);
+    tfam::FamPath3d* pPath = Helper()->CreatePath3D(Child("Path3Ds", 0));
+    ASSERT_TRUE(pPath);
+    EXPECT_EQ(pPath->GetName(), L"Rail");
+    EXPECT_TRUE(pPath->GetCurves().empty());
+    m_pathMap[5] = pPath->GetElementId();
     EXPECT_TRUE(Helper()->FindPath3D(5, path));
-    EXPECT_EQ(path, ElementId(77));
+    EXPECT_EQ(path, pPath->GetElementId());
 }
 
 TEST_F(FoundationHelperTest, ReferencePlanesTakeTheirSquareAndName) {

@@ -25,17 +25,21 @@ struct Case {
 
 class FinderTest : public ImportFoundationTest {
 protected:
-    /*! Each case's plane alone in the package, found by the category's finder among the planes of
-        the template (and those the test added), in document order. */
+    // The template plane that a new finder of the category gives for one plane of the package.
+    std::wstring Found(const std::vector<RefPlaneRow>& package, int which, const std::string& attributes = "",
+                       const WallPlanarFaceMap& faces = {}) {
+        Parse(fixtures::RefPlanes(package), attributes);
+        OwnerPtr<IMatchedReferencePlaneFinder> opFinder = ReferencePlaneConverter::CreateFinder(m_category);
+        opFinder->SetContext(m_pFamily, m_xml, &faces);
+        return NameOf(opFinder->Find(Child("RefPlanes", which), Planes()));
+    }
+    /*! Each case's plane alone in the package, found among the planes of the template (and those
+        the test added), in document order. */
     void Check(const std::wstring& templateName, const std::vector<Case>& cases, const std::string& attributes = "",
                const WallPlanarFaceMap& faces = {}) {
-        for (const Case& c : cases) {
-            Parse(fixtures::RefPlanes({c.plane}), attributes);
-            OwnerPtr<IMatchedReferencePlaneFinder> opFinder = ReferencePlaneConverter::CreateFinder(m_category);
-            opFinder->SetContext(m_pFamily, m_xml, &faces);
-            EXPECT_EQ(NameOf(opFinder->Find(Child("RefPlanes", 0), Planes())), c.expected)
+        for (const Case& c : cases)
+            EXPECT_EQ(Found({c.plane}, 0, attributes, faces), c.expected)
                 << "template " << StringUtil::ToString(templateName) << ", case " << c.what;
-        }
     }
 };
 
@@ -172,11 +176,6 @@ TEST_F(FinderTest, TransitionRanksPositionsAlongTheirAxis) {
         {"width offset", {{"1", "宽度偏移参照", "0", "0,1,0", "0,40,0"}}, 0, L"中心(前/后)"},
         {"centre z", {{"1", "", "12", "0,0,1", "0,0,0"}}, 0, L"上下中心"},
     };
-    for (const Rank& r : ranks) {
-        Parse(fixtures::RefPlanes(r.package), "builtInCategory=\"OST_DuctFitting_Transition\"");
-        OwnerPtr<IMatchedReferencePlaneFinder> opFinder = ReferencePlaneConverter::CreateFinder(m_category);
-        const WallPlanarFaceMap faces;
-        opFinder->SetContext(m_pFamily, m_xml, &faces);
-        EXPECT_EQ(NameOf(opFinder->Find(Child("RefPlanes", r.which), Planes())), r.expected) << r.what;
-    }
+    for (const Rank& r : ranks)
+        EXPECT_EQ(Found(r.package, r.which, "builtInCategory=\"OST_DuctFitting_Transition\""), r.expected) << r.what;
 }

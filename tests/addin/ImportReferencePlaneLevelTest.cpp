@@ -152,7 +152,7 @@ TEST_F(LevelPassTest, CategoryByElevation) {
         {L"常规构件", "3000", L"高度参照平面", 1, 1},
         {L"常规构件", Number(eps / 2), L"上下中心", 1, 0},
         {L"常规构件", Number(eps), L"高度参照平面", 1, 1},
-        {L"门", "0", L"(none)", 0, 0},  // no plane "上下中心" in a door
+        {L"墙", "0", L"(none)", 0, 0},  // no plane "上下中心" in a wall
     };
     for (const Case& c : cases) {
         Start(c.templateName, fixtures::Levels({{"31", c.elevation}}));

@@ -19,6 +19,7 @@ class ReferenceLine;
 namespace tfam {
 class FamSketchPlane;
 class FamSketch;
+class FamPath3d;
 }  // namespace tfam
 
 namespace helper {
@@ -76,6 +77,8 @@ public:
     vexa::ReferenceLine* Handle4TwoNode2ReferenceLine(const std::vector<pugi::xml_node>& group);
     // The mapped reference plane (smallest Revit id first) whose coordinates are the sketch plane's.
     bool FindReferencePlaneOfSketchPlane(const vexa::ElementId& sketchPlaneId, vexa::ElementId& planeId) const;
+    // An empty named path; its curves come with the sweeps that use it.
+    tfam::FamPath3d* CreatePath3D(const pugi::xml_node& node);
 
     // ---- Template measures by category ----
     // Beam sizes from the current type's first parameter ("h", "l", "w") or the package's planes; 0 outside beams.

@@ -1,4 +1,4 @@
-// The foundation helper's creators: sketch planes, sketches, reference planes and reference lines.
+// The foundation helper's creators: sketch planes, sketches, reference planes, reference lines and 3D paths.
 #include <cmath>
 
 #include "AddinCommon.h"
@@ -127,6 +127,13 @@ bool FoundationHelper::FindReferencePlaneOfSketchPlane(const ElementId& sketchPl
         return true;
     }
     return false;
+}
+
+tfam::FamPath3d* FoundationHelper::CreatePath3D(const pugi::xml_node& node) {
+    tfam::FamPath3d* pPath = tfam::FamPath3d::Create(m_pDocument);
+    UI_WARN_AND_RETURN_UNLESS(pPath, nullptr, L"pPath3D为空");
+    pPath->SetName(importXml::Text(node, "name"));
+    return pPath;
 }
 
 }  // namespace helper

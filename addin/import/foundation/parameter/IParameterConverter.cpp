@@ -162,11 +162,10 @@ void ParameterConverterBase::SetOrAddBuiltInLengthParameter(IDocument* pDocument
                                                             kImportedProcessType, kLengthType);
 }
 
-bool ParameterConverterBase::Prepare(const pugi::xml_node& parameter, ParameterAttributes& attributes, UniIdentity& uid,
-                                     bool& isInstance) {
-    attributes = ParameterAttributes::Read(parameter);
-    if (!GetBuiltInParameterUid(attributes.bp, uid)) return false;
-    isInstance = StringUtil::ToBool(attributes.isIns);
+bool ParameterConverterBase::Prepare(const pugi::xml_node& parameter, Prepared& prepared) {
+    prepared.attributes = ParameterAttributes::Read(parameter);
+    if (!GetBuiltInParameterUid(prepared.attributes.bp, prepared.uid)) return false;
+    prepared.isInstance = StringUtil::ToBool(prepared.attributes.isIns);
     return true;
 }
 
@@ -183,52 +182,46 @@ void ParameterConverterBase::AddOrSet(IDocument* pDocument, tfam::FamFamilyManag
 void GenericParameterConverter::Do(IDocument* pDocument, pugi::xml_node, helper::FoundationHelper*,
                                    tfam::FamFamilyManager* pFamilyManager, ParameterChecker*,
                                    const pugi::xml_node& parameter, bool isFirstType) {
-    ParameterAttributes attributes;
-    UniIdentity uid;
-    bool isInstance = false;
-    if (!Prepare(parameter, attributes, uid, isInstance)) return;
-    AddOrSet(pDocument, pFamilyManager, uid, attributes, isInstance, isFirstType);
+    Prepared p;
+    if (!Prepare(parameter, p)) return;
+    AddOrSet(pDocument, pFamilyManager, p.uid, p.attributes, p.isInstance, isFirstType);
 }
 
 void BeamParameterConverter::Do(IDocument* pDocument, pugi::xml_node, helper::FoundationHelper* pHelper,
                                 tfam::FamFamilyManager* pFamilyManager, ParameterChecker*,
                                 const pugi::xml_node& parameter, bool isFirstType) {
-    ParameterAttributes attributes;
-    UniIdentity uid;
-    bool isInstance = false;
-    if (!Prepare(parameter, attributes, uid, isInstance)) return;
-    if (StrICmp(attributes.name, L"l") == 0 || StrICmp(attributes.name, L"长度") == 0)
-        uid = GetParamDef_LineFamilyLengthBuiltInParameter();
+    Prepared p;
+    if (!Prepare(parameter, p)) return;
+    if (StrICmp(p.attributes.name, L"l") == 0 || StrICmp(p.attributes.name, L"长度") == 0)
+        p.uid = GetParamDef_LineFamilyLengthBuiltInParameter();
     // Every type takes the measured sizes; the XML value is not used.
-    if (uid == GetParamDef_LineFamilyLengthBuiltInParameter())
-        SetOrAddBuiltInLengthParameter(pDocument, pFamilyManager, uid, pHelper ? pHelper->GetBeamLength() : 0);
-    else if (uid == GetParamDef_RectSectionWidthBuiltInParameter())
-        SetOrAddBuiltInLengthParameter(pDocument, pFamilyManager, uid, pHelper ? pHelper->GetBeamWidth() : 0);
-    else if (uid == GetParamDef_RectSectionHeightBuiltInParameter())
-        SetOrAddBuiltInLengthParameter(pDocument, pFamilyManager, uid, pHelper ? pHelper->GetBeamHeight() : 0);
+    if (p.uid == GetParamDef_LineFamilyLengthBuiltInParameter())
+        SetOrAddBuiltInLengthParameter(pDocument, pFamilyManager, p.uid, pHelper ? pHelper->GetBeamLength() : 0);
+    else if (p.uid == GetParamDef_RectSectionWidthBuiltInParameter())
+        SetOrAddBuiltInLengthParameter(pDocument, pFamilyManager, p.uid, pHelper ? pHelper->GetBeamWidth() : 0);
+    else if (p.uid == GetParamDef_RectSectionHeightBuiltInParameter())
+        SetOrAddBuiltInLengthParameter(pDocument, pFamilyManager, p.uid, pHelper ? pHelper->GetBeamHeight() : 0);
     else
-        AddOrSet(pDocument, pFamilyManager, uid, attributes, isInstance, isFirstType);
+        AddOrSet(pDocument, pFamilyManager, p.uid, p.attributes, p.isInstance, isFirstType);
 }
 
 void ColumnParameterConverter::Do(IDocument* pDocument, pugi::xml_node root, helper::FoundationHelper*,
                                   tfam::FamFamilyManager* pFamilyManager, ParameterChecker*,
                                   const pugi::xml_node& parameter, bool isFirstType) {
-    ParameterAttributes attributes;
-    UniIdentity uid;
-    bool isInstance = false;
-    if (!Prepare(parameter, attributes, uid, isInstance)) return;
-    if (StrICmp(attributes.name, L"b") == 0 || StrICmp(attributes.name, L"宽度") == 0)
-        uid = GetParamDef_RectSectionWidthBuiltInParameter();
-    else if (StrICmp(attributes.name, L"h") == 0 || StrICmp(attributes.name, L"深度") == 0)
-        uid = GetParamDef_RectSectionHeightBuiltInParameter();
-    if (uid != GetParamDef_ColumnHeightBuiltInParameter()) {
+    Prepared p;
+    if (!Prepare(parameter, p)) return;
+    if (StrICmp(p.attributes.name, L"b") == 0 || StrICmp(p.attributes.name, L"宽度") == 0)
+        p.uid = GetParamDef_RectSectionWidthBuiltInParameter();
+    else if (StrICmp(p.attributes.name, L"h") == 0 || StrICmp(p.attributes.name, L"深度") == 0)
+        p.uid = GetParamDef_RectSectionHeightBuiltInParameter();
+    if (p.uid != GetParamDef_ColumnHeightBuiltInParameter()) {
         // The template's own definition is reused: only its value is set.
-        const bool exists = uid.IsValid() && pFamilyManager && pFamilyManager->GetParameterDefinition(uid);
+        const bool exists = p.uid.IsValid() && pFamilyManager && pFamilyManager->GetParameterDefinition(p.uid);
         if (!isFirstType || exists)
-            SetParameterValue(pFamilyManager, uid, attributes.pt, attributes.name, attributes.value);
+            SetParameterValue(pFamilyManager, p.uid, p.attributes.pt, p.attributes.name, p.attributes.value);
         else
-            AddParameter(pDocument, pFamilyManager, uid, attributes.pt, attributes.name, attributes.value, isInstance,
-                         false, std::wstring());
+            AddParameter(pDocument, pFamilyManager, p.uid, p.attributes.pt, p.attributes.name, p.attributes.value,
+                         p.isInstance, false, std::wstring());
         return;
     }
     const pugi::xml_node rootElement = root.child("InterOpToTRAX");
@@ -243,20 +236,19 @@ void ColumnParameterConverter::Do(IDocument* pDocument, pugi::xml_node root, hel
             second = level;
     });
     if (first && second) height = std::fabs(importXml::Double(second, "elevation") - importXml::Double(first, "elevation"));
-    SetOrAddBuiltInLengthParameter(pDocument, pFamilyManager, uid, height);
+    SetOrAddBuiltInLengthParameter(pDocument, pFamilyManager, p.uid, height);
 }
 
 void WindowParameterConverter::Do(IDocument* pDocument, pugi::xml_node, helper::FoundationHelper* pHelper,
                                   tfam::FamFamilyManager* pFamilyManager, ParameterChecker*,
                                   const pugi::xml_node& parameter, bool isFirstType) {
-    ParameterAttributes attributes;
-    UniIdentity uid;
-    bool isInstance = false;
-    if (!Prepare(parameter, attributes, uid, isInstance)) return;
-    if (uid == GetParamDef_WindowSillHeightBuiltInParameter())
-        SetOrAddBuiltInLengthParameter(pDocument, pFamilyManager, uid, pHelper ? pHelper->GetDefaultWindowSillHeight() : 0);
+    Prepared p;
+    if (!Prepare(parameter, p)) return;
+    if (p.uid == GetParamDef_WindowSillHeightBuiltInParameter())
+        SetOrAddBuiltInLengthParameter(pDocument, pFamilyManager, p.uid,
+                                       pHelper ? pHelper->GetDefaultWindowSillHeight() : 0);
     else
-        AddOrSet(pDocument, pFamilyManager, uid, attributes, isInstance, isFirstType);
+        AddOrSet(pDocument, pFamilyManager, p.uid, p.attributes, p.isInstance, isFirstType);
 }
 
 void DuctFittingParameterConverter::Do(IDocument* pDocument, pugi::xml_node root, helper::FoundationHelper* pHelper,

@@ -64,9 +64,14 @@ public:
                                                const vexa::UniIdentity& builtInUid, double value);
 
 protected:
-    // Steps 1 to 3 of every converter: false when "bp" is unmapped.
-    static bool Prepare(const pugi::xml_node& parameter, ParameterAttributes& attributes, vexa::UniIdentity& uid,
-                        bool& isInstance);
+    // What steps 1 to 3 of every converter read: the attributes, the built-in and the instance flag.
+    struct Prepared {
+        ParameterAttributes attributes;
+        vexa::UniIdentity uid;
+        bool isInstance = false;
+    };
+    // False when "bp" is unmapped.
+    static bool Prepare(const pugi::xml_node& parameter, Prepared& prepared);
     // The generic rule's last step.
     static void AddOrSet(vexa::IDocument* pDocument, tfam::FamFamilyManager* pFamilyManager,
                          const vexa::UniIdentity& uid, const ParameterAttributes& attributes, bool isInstance,
