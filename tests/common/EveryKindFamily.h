@@ -13,6 +13,7 @@
 #include "vexa/GraphicsNodes.h"
 #include "vexa/GraphicsMaterial.h"
 #include "vexa/GraphicsSettingsElement.h"
+#include "vexa/Instance.h"
 #include "vexa/ReferenceElements.h"
 #include "vexa/ZmModelViewUtil.h"
 
@@ -75,6 +76,11 @@ inline vexa::IDocument* CreateEveryKindFamily(const std::wstring& name) {
     InstanceType* pInstanceType = pChair->GetInstanceTypeByName(L"餐椅");
     pInstanceType->AddBinding(pSeat->GetParameterDefinitionId(), pSeat->GetParameterDefinitionId(), ElementId(), false);
     pInstanceType->SetValueTexts({{pSeat->GetParameterUid(), L"460.5"}});
+    pChair->SetModelData("<?xml version=\"1.0\"?>\n<ModelData family=\"true\" />\n");
+    IInstance* pPlaced = CreateInstanceUtility::CreateInstanceByOnePoint(
+        pDocument, f.level, Coordinate3d(), Vector3d(0.1, 1e-300, -2.5e7), pChair->GetElementId(), L"餐椅",
+        ElementId::InvalidID, 0.3, true, 0, true, true);
+    pPlaced->SetInstanceValueText(GetParamDef_WindowSillHeightBuiltInParameter(), L"900.25");
     Add<IGenericElement>(pDocument, L"graphics")->SetGraphics(EveryGraphicsPiece());
     auto* pLink = Add<ILinkDocumentElement>(pDocument, L"link");
     pLink->SetLinkedFilePath(L"/links/楼.fmx");

@@ -17,6 +17,7 @@
 #include "vexa/GraphicsElements.h"
 #include "vexa/GraphicsMaterial.h"
 #include "vexa/GraphicsSettingsElement.h"
+#include "vexa/Instance.h"
 #include "vexa/ReferenceElements.h"
 
 using namespace vexa;
@@ -121,7 +122,17 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
          pType->SetFamilyParameter(L"宽度", L"600");
          pType->SetFamilyId(kSelf);
      }},
-    {L"FamilyConfig", [](IElement* p) { static_cast<FamilyConfigElement*>(p)->SetFamilyFilePath(L"/a/椅子.fmx"); }},
+    {L"FamilyConfig", [](IElement* p) {
+         auto* pFamily = static_cast<FamilyConfigElement*>(p);
+         pFamily->SetFamilyFilePath(L"/a/椅子.fmx");
+         pFamily->SetModelData("<?xml version=\"1.0\"?>\n<ModelData family=\"true\">&<Element/></ModelData>\n");
+     }},
+    {L"Instance", [](IElement* p) {
+         auto* pInstance = static_cast<IInstance*>(p);
+         pInstance->SetCoordinateSystem(Coordinate3d(Vector3d(1.5, -2, 3), Vector3d(0, 1, 0), Vector3d(-1, 0, 0)));
+         pInstance->SetHostElementId(kSelf);
+         pInstance->SetInstanceValueText(GetParamDef_WindowSillHeightBuiltInParameter(), L"900.5");
+     }},
     {L"FamilySettings", [](IElement* p) {
          static_cast<FamilyDocumentSettings*>(p)->SetFamilyCategory(BuiltInCategoryUniIdentities::BICU_DOOR);
      }},

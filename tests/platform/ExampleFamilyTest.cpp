@@ -1,5 +1,5 @@
 // The example families of examples/ are written by this generator. Run it with VEXA_WRITE_EXAMPLES=1
-// to write examples/table.fmx and examples/chair.fmx again; otherwise it checks that the committed
+// to write examples/table.fmx, examples/chair.fmx and examples/window.fmx again; otherwise it checks that the committed
 // files are its output.
 #include <gtest/gtest.h>
 
@@ -7,14 +7,64 @@
 
 #include "common/FamilyFixtures.h"
 #include "common/SolverFixture.h"
+#include "tfam/Constraint.h"
+#include "tfam/Dimension.h"
 #include "tfam/Family.h"
+#include "tfam/FamilyTemplates.h"
 #include "vexa/DocumentManager.h"
+#include "vexa/ReferenceElements.h"
 #include "vexa/Zip.h"
 
 using namespace vexa;
 using fixtures::Add;
 
 namespace {
+
+/*! A model line between two points of the plane element, in the open transaction; each end is
+    aligned to the planes given for it, so that the line follows them when the family is solved. */
+void AddLockedLine(IDocument* pDocument, const ElementId& planeId, const Vector3d& start, const Vector3d& end,
+                   const std::vector<ElementId>& startPlanes, const std::vector<ElementId>& endPlanes) {
+    Coordinate3d cs;
+    ReferencePlaneUtils::GetPlaneCoordinate3d(pDocument, planeId, cs);
+    IModelLine* pLine = IModelLine::Create(pDocument, planeId,
+                                           ILine2d::Create(cs.GetLocalPointXY(start), cs.GetLocalPointXY(end)), 0);
+    const std::pair<int, const std::vector<ElementId>*> ends[] = {{tfam::EDRT_StartPoint, &startPlanes},
+                                                                  {tfam::EDRT_EndPoint, &endPlanes}};
+    for (const auto& e : ends)
+        for (const ElementId& plane : *e.second) {
+            OwnerPtr<IGraphicsNodeReference> opEnd =
+                IGraphicsNodeReference::Create(pLine->GetElementId(), IModelLine::GetGraphicsNodeId(), e.first);
+            OwnerPtr<IGraphicsNodeReference> opPlane = IGraphicsNodeReference::Create(plane);
+            tfam::ConstraintUtility::AddGeometryConstraint(pDocument, tfam::ECT_Alignment, opEnd.get(), opPlane.get(),
+                                                           ElementId(), ElementId(), Coordinate3d());
+        }
+}
+
+// Four locked lines around the rectangle [x0, x1] × [y0, y1] of the plane's local X and Y, each
+// corner tied to the planes listed for its X and for its Y.
+void AddLockedOutline(IDocument* pDocument, const ElementId& planeId, double x0, double x1, double y0, double y1,
+                      const std::vector<ElementId>& atX0, const std::vector<ElementId>& atX1,
+                      const std::vector<ElementId>& atY0, const std::vector<ElementId>& atY1) {
+    Coordinate3d cs;
+    ReferencePlaneUtils::GetPlaneCoordinate3d(pDocument, planeId, cs);
+    auto at = [&cs](double x, double y) { return cs.GetWorldPoint(Vector3d(x, y, 0)); };
+    auto both = [](std::vector<ElementId> a, const std::vector<ElementId>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    AddLockedLine(pDocument, planeId, at(x0, y0), at(x1, y0), both(atX0, atY0), both(atX1, atY0));
+    AddLockedLine(pDocument, planeId, at(x1, y0), at(x1, y1), both(atX1, atY0), both(atX1, atY1));
+    AddLockedLine(pDocument, planeId, at(x1, y1), at(x0, y1), both(atX1, atY1), both(atX0, atY1));
+    AddLockedLine(pDocument, planeId, at(x0, y1), at(x0, y0), both(atX0, atY1), both(atX0, atY0));
+}
+
+// The placement type and one coordinate system, at the family's origin.
+void SetPlacement(IDocument* pDocument, const wchar_t* placementType) {
+    tfam::FamTemplateUtility::AddBuiltInParameterDefination(pDocument, GetParamDef_InstancePlacementTypeBuiltInParamter(),
+                                                            placementType);
+    tfam::FamTemplateUtility::AddBuiltInParameterDefination(pDocument, GetParamDef_CoordinateSystemBuiltInParameter(),
+                                                            CoordinateListText::Format({Coordinate3d()}));
+}
 
 // A table: its reference level and planes, three parameters, two types, the dimensions of the
 // parametric fixture and six views, the plan remembered as the current view.
@@ -42,7 +92,10 @@ IDocument* BuildExampleFamily() {
         pType->SetFamilyParameter(L"高度", L"750");
     }
     // Planes held by dimensions: equal about the centre planes, labelled 宽度 and 深度 = 宽度 / 2.
-    fixtures::AddParametricFixture(pDocument);
+    const fixtures::ParametricFamily f = fixtures::AddParametricFixture(pDocument);
+    // The top's outline on the level, its corners locked to the four planes; placed on a plane.
+    AddLockedOutline(pDocument, pLevel->GetElementId(), -600, 600, -300, 300, {f.left}, {f.right}, {f.front}, {f.back});
+    SetPlacement(pDocument, L"1");
     IModelView* p3d = fixtures::AddView(pDocument, L"三维", L"QDVI_3D", ModelViewKind_3D);
     p3d->SetViewDirection(Vector3d(-1, 1, -1).Normalized());
     p3d->SetUpDirection(Vector3d(-1, 1, 2).Normalized());
@@ -63,6 +116,12 @@ IDocument* BuildExampleFamily() {
     return pDocument;
 }
 
+ElementId FamilyParameterDefinitionNamed(IDocument* pDocument, const std::wstring& name) {
+    for (const FamilyParameterDefinition* p : pDocument->GetElementsOf<FamilyParameterDefinition>())
+        if (p->GetName() == name) return p->GetElementId();
+    return ElementId();
+}
+
 // A chair that the demo loads into the table: two types, of which a load takes the first.
 IDocument* BuildChairFamily() {
     IDocument* pDocument =
@@ -80,8 +139,38 @@ IDocument* BuildChairFamily() {
         pType->SetFamilyParameter(L"座高", t[1]);
         pType->SetFamilyParameter(L"宽度", t[2]);
     }
+    // The seat: its sides on "左" and "右", equal about the centre and labelled 宽度; 450 deep.
+    IReferencePlane* pCentre = fixtures::AddPlaneAt(pDocument, L"中心(左/右)", Vector3d(1, 0, 0), 0);
+    IReferencePlane* pLeft = fixtures::AddPlaneAt(pDocument, L"左", Vector3d(1, 0, 0), -240);
+    IReferencePlane* pRight = fixtures::AddPlaneAt(pDocument, L"右", Vector3d(1, 0, 0), 240);
+    auto plane = [](const IElement* p) { return tfam::DimensionReference{p->GetElementId(), {}, GNRT_Node}; };
+    tfam::FamMultiDistanceDimension::CreateOnReferences(pDocument, {plane(pLeft), plane(pCentre), plane(pRight)})
+        ->SetToEQConstraint(true);
+    const ElementId width = FamilyParameterDefinitionNamed(pDocument, L"宽度");
+    tfam::FamMultiDistanceDimension::CreateOnReferences(pDocument, {plane(pLeft), plane(pRight)}, width);
+    AddLockedOutline(pDocument, pLevel->GetElementId(), -240, 240, -225, 225, {pLeft->GetElementId()},
+                     {pRight->GetElementId()}, {}, {});
+    SetPlacement(pDocument, L"4");
     fixtures::AddView(pDocument, L"三维", L"QDVI_3D", ModelViewKind_3D)->SetViewDirection(Vector3d(-1, 1, -1).Normalized());
     fixtures::AddView(pDocument, L"参照标高", L"QDVI_BaseLevel", ModelViewKind_Plan)->SetWorkLevelId(pLevel->GetElementId());
+    op->Commit();
+    return pDocument;
+}
+
+/*! A window for walls: the window template's planes and parameters, its outline in the wall's
+    centre plane between "左" and "右", 1500 high from the sill (the instance's origin). */
+IDocument* BuildWindowFamily() {
+    IDocument* pDocument = IDocumentManager::Get()->CreateFamilyDocument(L"window", BuiltInCategoryUniIdentities::BICU_WINDOW);
+    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(pDocument, L"创建示例族");
+    tfam::FamTemplateUtility::InitWindowFamilyDocument(pDocument, false);
+    IReferencePlane* pCentre = fixtures::FindPlane(pDocument, L"中心(前/后)");
+    if (!pCentre) pCentre = fixtures::AddPlaneAt(pDocument, L"中心(前/后)", Vector3d(0, 1, 0), 0);
+    pCentre->SetDirection(Vector3d(1, 0, 0));
+    const ElementId left = fixtures::FindPlane(pDocument, L"左")->GetElementId();
+    const ElementId right = fixtures::FindPlane(pDocument, L"右")->GetElementId();
+    // The centre plane's local Y runs down (normal Y × direction X = -Z).
+    AddLockedOutline(pDocument, pCentre->GetElementId(), -600, 600, 0, -1500, {left}, {right}, {}, {});
+    SetPlacement(pDocument, L"2");
     op->Commit();
     return pDocument;
 }
@@ -103,6 +192,7 @@ TEST(ExampleFamily, TheCommittedFileIsWhatTheGeneratorWrites) {
     const Case cases[] = {
         {L"table.fmx", BuildExampleFamily, {L"Data/model.xml", L"Config/DocSettings.xml", L"Config/carvel_version.xml"}},
         {L"chair.fmx", BuildChairFamily, {L"Data/model.xml", L"Config/carvel_version.xml"}},
+        {L"window.fmx", BuildWindowFamily, {L"Data/model.xml", L"Config/carvel_version.xml"}},
     };
     for (const Case& c : cases) {
         const std::string name = StringUtil::ToString(c.file);

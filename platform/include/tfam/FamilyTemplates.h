@@ -33,6 +33,12 @@ class FamTemplateUtility {
 public:
     // The generic model: the horizontal plane "上下中心" at height 0.
     static bool InitGenericModelFamilyDocument(vexa::IDocument* pDocument, bool bIsInPlace);
+    /*! The family's definition of a built-in parameter (made when it has none, hidden from the user,
+        under the built-in name) holding the value in every type; null for an identity that is no
+        built-in one, a document that is no family or a refused change. */
+    static vexa::FamilyParameterDefinition* AddBuiltInParameterDefination(vexa::IDocument* pDocument,
+                                                                         const vexa::UniIdentity& uid,
+                                                                         const std::wstring& valueText);
     static bool InitLineFamilyDocument(vexa::IDocument* pDocument, bool bIsInPlace);
     static bool InitRectangleColumnFamilyDocument(vexa::IDocument* pDocument, bool bIsInPlace);
     static bool InitDoorFamilyDocument(vexa::IDocument* pDocument, bool bIsInPlace);
@@ -53,12 +59,12 @@ public:
     static bool InitFamilyDocument(vexa::IDocument* pDocument, const vexa::UniIdentity& category, int sectionShapeType,
                                    bool bIsInPlace, const std::wstring& fittingKind = std::wstring());
 
-    /*! Gives the family the built-in parameter of that identity. A family without it gets a
-        definition of the built-in's name and kind (the value in every type, the instance flag,
-        description and process type as given); one that has it (a template's own) takes the value
-        in its current type. The shared flag is kept for the callers; the family library has no
-        shared parameters. False for no family, an identity that is no built-in, a name the
-        family's own parameters take already, or a refused change. */
+    /*! Gives the family the built-in parameter of that identity with the value. A family without
+        it gets the definition the overload above makes (the value in every type), with the instance
+        flag and process type given; one that has it (a template's own) takes the value in its
+        current type. The shared flag, the description and the family parameter type are kept for
+        the callers: the built-in's own kind decides. False for no family, an identity that is no
+        built-in, or a refused change. */
     static bool AddBuiltInParameterDefination(vexa::IDocument* pDocument,
                                               vexa::OwnerPtr<vexa::IParameterValueStorage> opValue,
                                               const vexa::UniIdentity& builtInUid, bool isInstance, bool isShared,

@@ -18,8 +18,8 @@ namespace vexa {
 
 class MoveUtils {
 public:
-    /*! Moves a reference plane or a sketch plane (whose sketches move with it, their curves being
-        kept in its coordinates) by the vector, in the open transaction. False, with the reason in
+    /*! Moves a reference plane, a sketch plane (whose sketches move with it, their curves being
+        kept in its coordinates) or an instance by the vector, in the open transaction. False, with the reason in
         the error text when one is given, for another element or a refused change. */
     static bool MoveElement(IElement* pElement, const Vector3d& vector, std::wstring* pErrorText);
 };

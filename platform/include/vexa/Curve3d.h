@@ -17,6 +17,10 @@ public:
     virtual OwnerPtr<ICurve3d> Clone() const = 0;
 };
 
+class Matrix4d;
+// The curve moved by a rigid transform; null for a kind that cannot be moved.
+OwnerPtr<ICurve3d> TransformCurve3d(const ICurve3d& curve, const Matrix4d& matrix);
+
 /*! A bounded straight segment. */
 class ILine3d : public ICurve3d {
 public:

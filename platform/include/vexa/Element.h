@@ -39,6 +39,15 @@ private:
     bool m_visible = true;
 };
 
+/*! The points that place an element, such as an instance's insertion point (point 0). */
+class IElementLocation {
+public:
+    virtual ~IElementLocation() = default;
+    virtual int GetPointCount() const = 0;
+    // The origin for an index out of range.
+    virtual Vector3d GetPoint(int index) const = 0;
+};
+
 class IElementBasicInformation {
 public:
     virtual ~IElementBasicInformation() = default;
@@ -99,6 +108,8 @@ public:
     // The element's graphics in its own coordinates, carrying its id; null for an element that
     // draws nothing. Valid until the element changes.
     virtual const IGraphicsElementShape* GetElementModelShape() const { return nullptr; }
+    // The points that place the element; null for a kind placed otherwise.
+    virtual const IElementLocation* GetLocation() const { return nullptr; }
 
     // The valid ids of the elements this one refers to: what it is built from or belongs to.
     virtual std::vector<ElementId> GetReferencedIds() const { return {}; }

@@ -8,6 +8,7 @@
 #include "vexa/Core.h"
 #include "vexa/Curve3d.h"
 #include "vexa/Geometry.h"
+#include "vexa/Matrix4d.h"
 
 namespace vexa {
 
@@ -55,6 +56,9 @@ public:
     ~IGraphicsNode() override = default;
     virtual int GetGraphicsNodeType() const = 0;
     virtual OwnerPtr<IGraphicsNode> Clone() const = 0;
+    /*! Moves the node (a group: everything below it) by a rigid transform; false for a kind that
+        cannot be moved so, which stays as it was. */
+    virtual bool Transform(const Matrix4d& matrix);
 
     const ElementId& GetGraphicsStyleId() const { return m_styleId; }
     void SetGraphicsStyleId(const ElementId& styleId) { m_styleId = styleId; }
@@ -82,6 +86,7 @@ public:
 
     int GetGraphicsNodeType() const override { return GNT_Point; }
     OwnerPtr<IGraphicsNode> Clone() const override { return NewOwnerPtr<IGraphicsPoint>(*this); }
+    bool Transform(const Matrix4d& matrix) override;
     const Vector3d& GetPosition() const { return m_position; }
 
 private:
@@ -101,6 +106,7 @@ public:
 
     int GetGraphicsNodeType() const override { return GNT_Line; }
     OwnerPtr<IGraphicsNode> Clone() const override;
+    bool Transform(const Matrix4d& matrix) override;
 
     const Vector3d& GetStartPoint() const { return m_start; }
     const Vector3d& GetEndPoint() const { return m_end; }
@@ -122,6 +128,7 @@ public:
 
     int GetGraphicsNodeType() const override { return GNT_Arc; }
     OwnerPtr<IGraphicsNode> Clone() const override;
+    bool Transform(const Matrix4d& matrix) override;
 
     const Vector3d& GetCenter() const { return m_center; }
     const Vector3d& GetNormal() const { return m_normal; }
@@ -149,6 +156,7 @@ public:
 
     int GetGraphicsNodeType() const override { return GNT_Curve3d; }
     OwnerPtr<IGraphicsNode> Clone() const override;
+    bool Transform(const Matrix4d& matrix) override;
     const ICurve3d* GetCurve() const { return m_opCurve.get(); }
 
 private:
@@ -163,6 +171,7 @@ public:
 
     int GetGraphicsNodeType() const override { return GNT_BRepEdge; }
     OwnerPtr<IGraphicsNode> Clone() const override;
+    bool Transform(const Matrix4d& matrix) override;
     const ICurve3d* GetCurve() const { return m_opCurve.get(); }
 
 private:
@@ -180,6 +189,7 @@ public:
 
     int GetGraphicsNodeType() const override { return GNT_BRepFace; }
     OwnerPtr<IGraphicsNode> Clone() const override;
+    bool Transform(const Matrix4d& matrix) override;
 
     bool IsPlanar() const { return m_planar; }
     // Parameters: planar, fractions of the two sides; cylindrical, the angle and the height.
@@ -219,6 +229,7 @@ public:
 
     int GetGraphicsNodeType() const override { return GNT_Text; }
     OwnerPtr<IGraphicsNode> Clone() const override { return NewOwnerPtr<IGraphicsText>(*this); }
+    bool Transform(const Matrix4d& matrix) override;
     const Vector3d& GetPosition() const { return m_position; }
     const std::wstring& GetText() const { return m_text; }
     double GetHeight() const { return m_height; }
@@ -235,6 +246,8 @@ public:
     bool AddChild(OwnerPtr<IGraphicsNode> opChild);
     std::vector<IGraphicsNode*> GetChildren() const;
     size_t GetChildCount() const { return m_children.size(); }
+    // Every child; false when one could not be moved.
+    bool Transform(const Matrix4d& matrix) override;
     // The node reached by child indices from this group; null when the path leads nowhere.
     const IGraphicsNode* GetNodeAt(const std::vector<int>& path) const;
     // The ids of the nodes that child indices pass through; false when the path leads nowhere.

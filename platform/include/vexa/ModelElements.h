@@ -20,6 +20,7 @@ namespace vexa {
 
 class IGraphicsNodeReference;
 class IGraphicsPlane;
+class IInstance;
 class IPlane;
 
 /*! An element that is a plane other elements lie on: curves keep their points in its
@@ -425,6 +426,8 @@ public:
     ElementId GetFamilyId() const { return m_familyId; }
     void SetFamilyId(const ElementId& id);
     std::vector<ElementId> GetReferencedIds() const override;
+    // The instances of its instance type, by id.
+    std::vector<IInstance*> GetInstances() const;
 
     void WriteFields(pugi::xml_node& node) const override;
     bool ReadFields(const ElementXml::Reader& node) override;
@@ -474,12 +477,19 @@ public:
     // The file of the family; empty when it has none.
     std::wstring GetFamilyFilePath(const IDocument* pDocument) const;
     void SetFamilyFilePath(const std::wstring& path);
+    /*! The family file's model data (its model XML) as it was loaded; a reload replaces it. Empty
+        for a family loaded before it was kept. */
+    const std::string& GetModelData() const { return *m_pModelData; }
+    std::shared_ptr<const std::string> GetSharedModelData() const { return m_pModelData; }
+    bool SetModelData(const std::string& xml);
 
     void WriteFields(pugi::xml_node& node) const override;
     bool ReadFields(const ElementXml::Reader& node) override;
 
 private:
     std::wstring m_filePath;
+    // Shared by the copies transactions keep: only a load replaces it.
+    std::shared_ptr<const std::string> m_pModelData = std::make_shared<const std::string>();
 };
 
 using Family = FamilyConfigElement;

@@ -14,6 +14,7 @@
 namespace vexa {
 
 class IDocument;
+class IInstance;
 class FamilyParameterDefinition;
 
 enum class ParameterStorageType { Invalid = 0, Int = 4, Integer = 4, Double = 5, String = 6 };
@@ -94,10 +95,23 @@ UniIdentity GetParamDef_LineFamilyLengthBuiltInParameter();
 UniIdentity GetParamDef_DoorOrWindowWidthBuiltInParameter();
 UniIdentity GetParamDef_DoorOrWindowHeightBuiltInParameter();
 UniIdentity GetParamDef_WallThicknessBuiltInParameter();
+// How a family's instances are placed (an integer: 1 point or line, 2 on a host, 4 a component).
+UniIdentity GetParamDef_InstancePlacementTypeBuiltInParamter();
+// The coordinate systems a family's instance is placed by: a list (Parameter::GetValueAsCoordinate).
+UniIdentity GetParamDef_CoordinateSystemBuiltInParameter();
+// A window instance's sill: its height above its wall's level.
+UniIdentity GetParamDef_WindowSillHeightBuiltInParameter();
+
+namespace CoordinateListText {
+// Coordinate systems as a text parameter holds them: each its origin, X axis and Y axis (nine
+// numbers, comma-separated), systems separated by ";".
+std::wstring Format(const std::vector<Coordinate3d>& systems);
+// False for a text that is no such list (an empty text is an empty list).
+bool Parse(const std::wstring& text, std::vector<Coordinate3d>& systems);
+}  // namespace CoordinateListText
 UniIdentity GetParamDef_RectSectionWidthBuiltInParameter();
 UniIdentity GetParamDef_RectSectionHeightBuiltInParameter();
 UniIdentity GetParamDef_ColumnHeightBuiltInParameter();
-UniIdentity GetParamDef_WindowSillHeightBuiltInParameter();
 
 /*! A value handed to the family library with the definition it is for. */
 class IParameterValueStorage {
@@ -187,6 +201,8 @@ public:
     void SetValueAsDouble(double value) { m_double = value; }
     const std::wstring& GetValueAsString() const { return m_string; }
     void SetValueAsString(const std::wstring& value) { m_string = value; }
+    // A list of coordinate systems held as text; empty for a text that is none.
+    std::vector<Coordinate3d> GetValueAsCoordinate() const;
 
     /*! The value as a family type's text holds it: integers in decimal, lengths in millimetres and
         angles in degrees in the shortest text that reads back, strings as they are. */
@@ -292,6 +308,8 @@ public:
     void SetFamilyTypeId(const ElementId& id);
     std::vector<ElementId> GetTypeElementIds() const override;
     IElementParameters* GetElementParameters() override { return this; }
+    // The instances placed with it, by id.
+    std::vector<IInstance*> GetInstances() const;
 
     // Values as texts by definition uid (see IParameter::GetValueText).
     const std::map<UniIdentity, std::wstring>& GetValueTexts() const { return m_values; }

@@ -315,6 +315,19 @@ bool DocumentStore::ReadModelData(IDocument& document, const std::wstring& xmlPa
         errorCode = DocumentOpen_FileDamaged;
         return false;
     }
+    return ReadModelRoot(document, xml, static_cast<size_t>(FileInfo(xmlPath).Size()), errorCode);
+}
+
+bool DocumentStore::ReadModelDataText(IDocument& document, const std::string& xmlText, int& errorCode) {
+    pugi::xml_document xml;
+    if (!xml.load_buffer(xmlText.data(), xmlText.size())) {
+        errorCode = DocumentOpen_FileDamaged;
+        return false;
+    }
+    return ReadModelRoot(document, xml, xmlText.size(), errorCode);
+}
+
+bool DocumentStore::ReadModelRoot(IDocument& document, pugi::xml_document& xml, size_t bytes, int& errorCode) {
     pugi::xml_node root = xml.child("ModelData");
     if (!root) {
         errorCode = DocumentOpen_FileDamaged;
@@ -324,7 +337,7 @@ bool DocumentStore::ReadModelData(IDocument& document, const std::wstring& xmlPa
     document.m_loading = true;
     document.m_references.whole = true;
     // An element takes a few hundred bytes of text: room for most without a walk over the tree.
-    const size_t expected = static_cast<size_t>(FileInfo(xmlPath).Size() / 256);
+    const size_t expected = bytes / 256;
     document.m_index.Reserve(expected);
     KindFactories kinds;
     // Each node goes once its element is made, so the tree and the elements are not both whole.

@@ -8,6 +8,7 @@
 #include "vexa/DocumentManager.h"
 
 namespace pugi {
+class xml_document;
 class xml_writer;
 }
 
@@ -24,6 +25,8 @@ public:
     static bool WriteModelFile(const IDocument& document, const std::wstring& dataFolder);
     // Reads the elements into an empty document; false with a DocumentOpenErrorCode.
     static bool ReadModelData(IDocument& document, const std::wstring& xmlPath, int& errorCode);
+    // The same from the model XML itself.
+    static bool ReadModelDataText(IDocument& document, const std::string& xmlText, int& errorCode);
 
     // Opens a family file into a new document; null with the error filled.
     static OwnerPtr<IDocument> Open(const std::wstring& path, const DocumentLoadOptions& options,
@@ -44,6 +47,9 @@ public:
     static std::vector<std::wstring> FindBrokenReferences(const IDocument& document);
     static bool TakeLock(IDocument& document);
     static void DropLock(IDocument& document);
+
+private:
+    static bool ReadModelRoot(IDocument& document, pugi::xml_document& xml, size_t bytes, int& errorCode);
 };
 
 }  // namespace vexa

@@ -493,8 +493,20 @@ FamilyConfigElement* FamilyConfigElement::GetFamilyConfigElementByNameDeprecated
 
 std::wstring FamilyConfigElement::GetFamilyFilePath(const IDocument*) const { return m_filePath; }
 void FamilyConfigElement::SetFamilyFilePath(const std::wstring& path) { SetField(m_filePath, path); }
-void FamilyConfigElement::WriteFields(pugi::xml_node& node) const { WriteText(node, "file", m_filePath); }
-bool FamilyConfigElement::ReadFields(const ElementXml::Reader& node) { return ReadText(node, "file", m_filePath); }
+bool FamilyConfigElement::SetModelData(const std::string& xml) {
+    if (xml == *m_pModelData) return true;
+    return SetField(m_pModelData, std::make_shared<const std::string>(xml));
+}
+void FamilyConfigElement::WriteFields(pugi::xml_node& node) const {
+    WriteText(node, "file", m_filePath);
+    if (!m_pModelData->empty()) node.append_child("FamilyModelData").text().set(m_pModelData->c_str());
+}
+bool FamilyConfigElement::ReadFields(const ElementXml::Reader& node) {
+    if (!ReadText(node, "file", m_filePath)) return false;
+    const pugi::xml_node data = node.Node().child("FamilyModelData");
+    m_pModelData = std::make_shared<const std::string>(data ? data.text().get() : "");
+    return true;
+}
 
 void FamilyDocumentSettings::SetFamilyCategory(const UniIdentity& category) {
     SetField(m_familyCategory, category);

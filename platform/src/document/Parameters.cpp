@@ -28,10 +28,12 @@ const BuiltIn kBuiltIns[] = {
     {L"宽度", ParameterStorageType::Double, GetUnitUid_Length},
     {L"高度", ParameterStorageType::Double, GetUnitUid_Length},
     {L"厚度", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"放置类型", ParameterStorageType::Int, GetUnitUid_None},
+    {L"坐标系", ParameterStorageType::String, GetUnitUid_None},
+    {L"窗台高度", ParameterStorageType::Double, GetUnitUid_Length},
     {L"截面宽度", ParameterStorageType::Double, GetUnitUid_Length},
     {L"截面高度", ParameterStorageType::Double, GetUnitUid_Length},
     {L"柱高度", ParameterStorageType::Double, GetUnitUid_Length},
-    {L"窗台高度", ParameterStorageType::Double, GetUnitUid_Length},
 };
 
 // Built-in definitions take the ids below this one, in table order.
@@ -39,8 +41,10 @@ constexpr int kFirstBuiltInId = -100;
 
 UniIdentity BuiltInUid(size_t index) {
     static const wchar_t* const kKeys[] = {L"PD_LineFamilyLength", L"PD_DoorOrWindowWidth", L"PD_DoorOrWindowHeight",
-                                           L"PD_WallThickness",     L"PD_RectSectionWidth",  L"PD_RectSectionHeight",
-                                           L"PD_ColumnHeight",      L"PD_WindowSillHeight"};
+                                           L"PD_WallThickness",     L"PD_InstancePlacementType",
+                                           L"PD_CoordinateSystem",  L"PD_WindowSillHeight",
+                                           L"PD_RectSectionWidth",  L"PD_RectSectionHeight",
+                                           L"PD_ColumnHeight"};
     return UniIdentity::CreateBuiltIn(kKeys[index]);
 }
 
@@ -94,6 +98,50 @@ UniIdentity GetParamDef_LineFamilyLengthBuiltInParameter() { return BuiltInUid(0
 UniIdentity GetParamDef_DoorOrWindowWidthBuiltInParameter() { return BuiltInUid(1); }
 UniIdentity GetParamDef_DoorOrWindowHeightBuiltInParameter() { return BuiltInUid(2); }
 UniIdentity GetParamDef_WallThicknessBuiltInParameter() { return BuiltInUid(3); }
+UniIdentity GetParamDef_InstancePlacementTypeBuiltInParamter() { return BuiltInUid(4); }
+UniIdentity GetParamDef_CoordinateSystemBuiltInParameter() { return BuiltInUid(5); }
+UniIdentity GetParamDef_WindowSillHeightBuiltInParameter() { return BuiltInUid(6); }
+
+namespace CoordinateListText {
+
+std::wstring Format(const std::vector<Coordinate3d>& systems) {
+    std::vector<std::wstring> parts;
+    for (const Coordinate3d& cs : systems) {
+        std::vector<std::wstring> numbers;
+        for (const Vector3d* p : {&cs.GetOrigin(), &cs.GetX(), &cs.GetY()})
+            for (double v : {p->X(), p->Y(), p->Z()}) numbers.push_back(ShortestText(v));
+        parts.push_back(StringUtil::Join(numbers, L","));
+    }
+    return StringUtil::Join(parts, L";");
+}
+
+bool Parse(const std::wstring& text, std::vector<Coordinate3d>& systems) {
+    std::vector<Coordinate3d> found;
+    if (!StringUtil::Trim(text).empty()) {
+        for (const std::wstring& part : StringUtil::SplitString(text, L";", true)) {
+            const std::vector<std::wstring> numbers = StringUtil::SplitString(part, L",", true);
+            if (numbers.size() != 9) return false;
+            double v[9];
+            for (size_t i = 0; i < 9; ++i)
+                if (!StringUtil::TryParseDouble(StringUtil::Trim(numbers[i]), v[i]) || !std::isfinite(v[i])) return false;
+            const Vector3d x(v[3], v[4], v[5]);
+            const Vector3d y(v[6], v[7], v[8]);
+            if (x.IsZero() || y.IsZero() || x.Cross(y).IsZero()) return false;
+            found.emplace_back(Vector3d(v[0], v[1], v[2]), x.Normalized(), y.Normalized());
+        }
+    }
+    systems = std::move(found);
+    return true;
+}
+
+}  // namespace CoordinateListText
+
+std::vector<Coordinate3d> IParameter::GetValueAsCoordinate() const {
+    std::vector<Coordinate3d> systems;
+    if (m_storage == ParameterStorageType::String) CoordinateListText::Parse(m_string, systems);
+    return systems;
+}
+
 std::wstring ParameterValueDouble::GetValueAsString() const { return ShortestText(m_value); }
 
 double ParameterValueString::GetValueAsDouble() const {
@@ -102,10 +150,9 @@ double ParameterValueString::GetValueAsDouble() const {
     return value;
 }
 
-UniIdentity GetParamDef_RectSectionWidthBuiltInParameter() { return BuiltInUid(4); }
-UniIdentity GetParamDef_RectSectionHeightBuiltInParameter() { return BuiltInUid(5); }
-UniIdentity GetParamDef_ColumnHeightBuiltInParameter() { return BuiltInUid(6); }
-UniIdentity GetParamDef_WindowSillHeightBuiltInParameter() { return BuiltInUid(7); }
+UniIdentity GetParamDef_RectSectionWidthBuiltInParameter() { return BuiltInUid(7); }
+UniIdentity GetParamDef_RectSectionHeightBuiltInParameter() { return BuiltInUid(8); }
+UniIdentity GetParamDef_ColumnHeightBuiltInParameter() { return BuiltInUid(9); }
 
 bool ParameterDefinition::IsValidParameterDefinition(const IDocument* pDocument) const {
     if (!IsValid() || !pDocument) return false;

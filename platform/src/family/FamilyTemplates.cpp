@@ -44,6 +44,8 @@ struct KindContent {
     std::vector<PlaneDef> planes;
     std::vector<LevelDef> levels;
     std::vector<ParameterDef> parameters;
+    // Placed by a start and an end.
+    bool lineLike = false;
 };
 
 const Vector3d X(1, 0, 0);
@@ -118,6 +120,25 @@ bool AddParameter(IDocument* pDocument, const ParameterDef& content) {
     return true;
 }
 
+bool IsLineLike(const UniIdentity& category) {
+    namespace C = BuiltInCategoryUniIdentities;
+    return category == C::BICU_LINE_FAMILY || category == C::BICU_BEAM || category == C::BICU_RAILING ||
+           category == C::BICU_WALL;
+}
+
+/*! How the kind's instances are placed: doors and windows on a host (2), the rest as components
+    (4); line-like kinds by two coordinate systems (start and end), the rest by one. */
+bool AddPlacementParameters(IDocument* pDocument, const UniIdentity& category, bool lineLike) {
+    namespace C = BuiltInCategoryUniIdentities;
+    const bool hosted = category == C::BICU_DOOR || category == C::BICU_WINDOW;
+    std::vector<Coordinate3d> systems{Coordinate3d()};
+    if (lineLike) systems.emplace_back(Vector3d(1000, 0, 0), Vector3d::UnitX(), Vector3d::UnitY());
+    return FamTemplateUtility::AddBuiltInParameterDefination(pDocument, GetParamDef_InstancePlacementTypeBuiltInParamter(),
+                                                             hosted ? L"2" : L"4") &&
+           FamTemplateUtility::AddBuiltInParameterDefination(pDocument, GetParamDef_CoordinateSystemBuiltInParameter(),
+                                                             CoordinateListText::Format(systems));
+}
+
 bool InitKind(IDocument* pDocument, const KindContent& content, bool bIsInPlace) {
     FamFamilyManager* pManager = FamFamilyManager::GetFamilyManagerFW(pDocument);
     if (!pManager || !pManager->GetFamilyInfo()->SetCategoryUid(content.category)) return false;
@@ -129,7 +150,7 @@ bool InitKind(IDocument* pDocument, const KindContent& content, bool bIsInPlace)
     }
     for (const ParameterDef& parameter : content.parameters)
         if (!AddParameter(pDocument, parameter)) return false;
-    return true;
+    return AddPlacementParameters(pDocument, content.category, content.lineLike || IsLineLike(content.category));
 }
 
 constexpr int kLength = FamilyParameterKind_Length;
@@ -394,7 +415,7 @@ bool FamTemplateUtility::InitRailingFamilyDocument(IDocument* pDocument) {
 bool FamTemplateUtility::InitFamilyBasedOnProfileFamilyDocument(IDocument* pDocument, bool bIsInPlace) {
     return InitKind(pDocument,
                     {BuiltInCategoryUniIdentities::BICU_POINT_FAMILY, {AtX(L"路径起点", 0), AtX(L"路径终点", 1000)}, {},
-                     {{L"轮廓", FamilyParameterKind_Text, L""}, {L"长度", kLength, L"1000"}}},
+                     {{L"轮廓", FamilyParameterKind_Text, L""}, {L"长度", kLength, L"1000"}}, true},
                     bIsInPlace);
 }
 
@@ -481,33 +502,48 @@ bool SetCurrentValue(FamFamilyManager& manager, const FamParameterDefinition* pD
 bool FamTemplateUtility::AddBuiltInParameterDefination(IDocument* pDocument, OwnerPtr<IParameterValueStorage> opValue,
                                                        const UniIdentity& builtInUid, bool isInstance, bool,
                                                        const std::wstring& description, ParameterProcessType processType,
-                                                       FamilyParameterType familyParameterType) {
+                                                       FamilyParameterType) {
     FamFamilyManager* pManager = FamFamilyManager::GetFamilyManagerFW(pDocument);
     if (!pManager || !opValue || !builtInUid.IsValid()) return false;
     if (FamParameterDefinition* pExisting = pManager->GetParameterDefinition(builtInUid))
         return SetCurrentValue(*pManager, pExisting, *opValue);
-    const std::vector<ParameterDefinition> builtIns = ParameterDefinitionLibrary::GetBuiltInParameterDefinitions();
-    const auto it = std::find_if(builtIns.begin(), builtIns.end(),
-                                 [&builtInUid](const ParameterDefinition& d) { return d.GetUid() == builtInUid; });
-    if (it == builtIns.end()) return false;
-    ParameterStorageType storage = ParameterStorageType::Invalid;
-    UniIdentity unit;
-    UniIdentity parameterType;
-    if (!FamFamilyManager::GetFamilyParameterDefinition(familyParameterType, storage, unit, parameterType)) return false;
-    FamParameterDefinition* pDefinition = pManager->AddFamilyParameterDefinition(
-        it->GetName(), familyParameterType, storage, unit, parameterType, isInstance, true, description);
+    // A new one holds the value in every type; the built-in's own kind decides its storage.
+    FamParameterDefinition* pDefinition = AddBuiltInParameterDefination(pDocument, builtInUid, opValue->GetValueAsString());
     if (!pDefinition) return false;
-    pDefinition->SetParameterUid(builtInUid);
+    pDefinition->SetIsInstance(isInstance);
     pManager->SetParameterProcessAndEditingType(pDefinition, processType);
-    // The value in every type, the current one last so the definition holds its value.
-    const std::wstring current = pManager->GetCurrentTypeName();
-    bool ok = true;
-    for (FamilyType* pType : pManager->GetFamilyTypes()) {
-        if (pType->GetName() == current) continue;
-        ok = pManager->SetCurrentType(pType->GetName()) && SetCurrentValue(*pManager, pDefinition, *opValue) && ok;
+    (void)description;
+    return pManager->UpdateFormulas();
+}
+
+FamilyParameterDefinition* FamTemplateUtility::AddBuiltInParameterDefination(IDocument* pDocument, const UniIdentity& uid,
+                                                                             const std::wstring& valueText) {
+    if (!pDocument || !pDocument->IsFamilyDocument()) return nullptr;
+    ParameterDefinition builtIn;
+    for (const ParameterDefinition& d : ParameterDefinitionLibrary::GetBuiltInParameterDefinitions())
+        if (d.GetUid() == uid) builtIn = d;
+    if (!builtIn.IsValid()) return nullptr;
+    FamilyParameterDefinition* pDefinition = nullptr;
+    for (FamilyParameterDefinition* p : pDocument->GetElementsOf<FamilyParameterDefinition>())
+        if (!p->GetFamilyId().IsValid() && p->GetParameterUid() == uid) pDefinition = p;
+    if (!pDefinition) {
+        pDefinition = AddNamed<FamilyParameterDefinition>(pDocument, builtIn.GetName());
+        if (!pDefinition) return nullptr;
+        pDefinition->SetParameterKind(FamilyParameterDefinition::KindOf(builtIn.GetStorageType(), builtIn.GetUnitTypeId(), false));
+        pDefinition->SetParameterUid(uid);
+        pDefinition->SetIsUserVisible(false);
     }
-    if (!current.empty()) pManager->SetCurrentType(current);
-    return SetCurrentValue(*pManager, pDefinition, *opValue) && ok;
+    pDefinition->SetValueText(valueText);
+    // Every type holds the value; a family without types gets its default one.
+    std::vector<FamilyType*> types;
+    for (FamilyType* p : pDocument->GetElementsOf<FamilyType>())
+        if (!p->GetFamilyId().IsValid()) types.push_back(p);
+    if (types.empty()) types.push_back(DefaultType(pDocument));
+    for (FamilyType* pType : types) {
+        if (!pType) return nullptr;
+        pType->SetFamilyParameter(builtIn.GetName(), valueText);
+    }
+    return pDefinition;
 }
 
 }  // namespace tfam

@@ -125,8 +125,14 @@ struct FileType {
     std::vector<DefinitionCopy> definitions;
 };
 
+// What the family keeps of the file besides its types: its model data and its category.
+struct FileModel {
+    std::string modelData;
+    UniIdentity category;
+};
+
 // Reads the file's own types, by id, without opening it as a document of the host.
-bool ReadFileTypes(const std::wstring& path, std::vector<FileType>& types, std::wstring& errorText) {
+bool ReadFileTypes(const std::wstring& path, std::vector<FileType>& types, FileModel& model, std::wstring& errorText) {
     DocumentOpenError error;
     const DocumentLoadOptions options(false, true, true, true, false, true, 0xFFFF, std::wstring(), false);
     OwnerPtr<IDocument> opFamily = DocumentStore::Open(path, options, error, nullptr);
@@ -152,10 +158,24 @@ bool ReadFileTypes(const std::wstring& path, std::vector<FileType>& types, std::
                 types.front().definitions.push_back({p->GetName(), p->GetParameterKind(), p->GetValueText(),
                                                      p->GetParameterUid(), p->IsInstance(), p->IsUserVisible(),
                                                      p->GetFormula(), p->GetIsDeterminedByFormulaFlag()});
+        model.modelData = opFamily->GetModelDataXml();
+        model.category = opFamily->GetFamilyCategory();
         ok = true;
     }
     DocumentStore::Release(*opFamily, true);
     return ok;
+}
+
+bool IsBuiltIn(const UniIdentity& uid) {
+    for (const ParameterDefinition& d : ParameterDefinitionLibrary::GetBuiltInParameterDefinitions())
+        if (d.GetUid() == uid) return true;
+    return false;
+}
+
+bool KeepModel(IFamily* pFamily, const FileModel& model) {
+    auto* pRecord = pFamily->QueryObject<FamilyConfigElement>();
+    if (!pRecord || !pRecord->SetModelData(model.modelData)) return false;
+    return !model.category.IsValid() || pRecord->SetCategoryUid(model.category);
 }
 
 /*! Copies the file's definitions the family lacks. Their uids follow from the family's name and
@@ -170,8 +190,11 @@ bool AddDefinitions(IDocument* pDocument, IFamily* pFamily, const FileType& firs
         p->SetName(d.name);
         p->SetParameterKind(d.kind);
         p->SetValueText(d.value);
-        p->SetParameterUid(UniIdentity(
-            GuidUtils::FromName(L"LoadedFamilyParameter:" + pFamily->GetName() + L"/" + d.uid.GetGuidString()), d.name));
+        // A built-in parameter keeps its identity: callers find it by the built-in definition.
+        p->SetParameterUid(IsBuiltIn(d.uid) ? d.uid
+                                            : UniIdentity(GuidUtils::FromName(L"LoadedFamilyParameter:" + pFamily->GetName() +
+                                                                              L"/" + d.uid.GetGuidString()),
+                                                          d.name));
         p->SetIsInstance(d.instance);
         p->SetIsUserVisible(d.visible);
         p->SetFamilyId(pFamily->GetElementId());
@@ -182,20 +205,21 @@ bool AddDefinitions(IDocument* pDocument, IFamily* pFamily, const FileType& firs
 }
 
 IFamily* AddFamily(IDocument* pDocument, const std::wstring& name, const std::wstring& path,
-                   const std::vector<FileType>& types) {
+                   const std::vector<FileType>& types, const FileModel& model) {
     FamilyConfigElement* pFamily = pDocument->AddElementOf(NewOwnerPtr<FamilyConfigElement>());
     if (!pFamily) return nullptr;
     pFamily->SetName(name);
     pFamily->SetFamilyFilePath(path);
-    if (!AddDefinitions(pDocument, pFamily, types.front())) return nullptr;
+    if (!KeepModel(pFamily, model) || !AddDefinitions(pDocument, pFamily, types.front())) return nullptr;
     for (const FileType& type : types)
         if (!pFamily->AddFamilyType(type.name, type.values)) return nullptr;
     return pFamily;
 }
 
 bool UpdateFamily(IFamily* pFamily, const std::wstring& path, const std::vector<FileType>& types,
-                  FamilyFoundStrategy strategy) {
-    if (!AddDefinitions(pFamily->GetDocument(), pFamily, types.front())) return false;
+                  const FileModel& model, FamilyFoundStrategy strategy) {
+    // A reload takes the file's model data whatever happens to the values.
+    if (!KeepModel(pFamily, model) || !AddDefinitions(pFamily->GetDocument(), pFamily, types.front())) return false;
     if (strategy == FamilyFoundStrategy::OverwriteParameterValues)
         if (auto* pRecord = dynamic_cast<FamilyConfigElement*>(pFamily)) pRecord->SetFamilyFilePath(path);
     for (const FileType& type : types) {
@@ -235,13 +259,14 @@ IFamily* LoadTypes(IDocument* pDocument, const std::wstring& path, bool firstTyp
         return nullptr;
     }
     std::vector<FileType> types;
-    if (!ReadFileTypes(canonical, types, errorText)) return nullptr;
+    FileModel model;
+    if (!ReadFileTypes(canonical, types, model, errorText)) return nullptr;
     if (firstTypeOnly) types.resize(1);
 
     const std::wstring name = FilePath(canonical).GetFileNameWithoutExtension();
     IFamily* pExisting = IFamily::GetFamilyByName(pDocument, name);
     if (!pExisting) {
-        IFamily* pFamily = AddFamily(pDocument, name, canonical, types);
+        IFamily* pFamily = AddFamily(pDocument, name, canonical, types, model);
         if (!pFamily) errorText = L"文档拒绝了修改";
         return pFamily;
     }
@@ -250,7 +275,7 @@ IFamily* LoadTypes(IDocument* pDocument, const std::wstring& path, bool firstTyp
         errorText = L"族“" + name + L"”已存在，载入已取消";
         return nullptr;
     }
-    if (!UpdateFamily(pExisting, canonical, types, strategy)) {
+    if (!UpdateFamily(pExisting, canonical, types, model, strategy)) {
         errorText = L"文档拒绝了修改";
         return nullptr;
     }

@@ -1,8 +1,10 @@
 // "print elements": every element of the current document but its views, with its geometry.
 #include "Format.h"
+#include "InstanceRecords.h"
 #include "tfam/Constraint.h"
 #include "tfam/Sketch.h"
 #include "vexa/Document.h"
+#include "vexa/Instance.h"
 #include "vexa/Journal.h"
 #include "vexa/ReferenceElements.h"
 #include "vexa/Ui.h"
@@ -97,6 +99,7 @@ std::wstring Geometry(const IElement& element) {
         for (const tfam::Fam3DSketchCurve* pCurve : pPath->GetCurves()) ids.push_back(FormatId(pCurve->GetElementId()));
         return L"curves [" + StringUtil::Join(ids, L" ") + L"]";
     }
+    if (const auto* pInstance = element.QueryObject<IInstance>()) return DescribeInstance(*pInstance);
     if (const auto* pConstraint = element.QueryObject<tfam::FamConstraint>()) {
         std::vector<std::wstring> references;
         for (const IGraphicsNodeReference* pReference : pConstraint->GetReferenceObjects())

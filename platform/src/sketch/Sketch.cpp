@@ -5,6 +5,7 @@
 
 #include "tfam/Constraint.h"
 #include "vexa/Document.h"
+#include "vexa/Instance.h"
 #include "vexa/Services.h"
 
 namespace vexa {
@@ -28,7 +29,11 @@ bool MoveUtils::MoveElement(IElement* pElement, const Vector3d& vector, std::wst
         const Coordinate3d to(from.GetOrigin() + vector, from.GetX(), from.GetY());
         return pSketchPlane->SetPlane(to) || fail(L"文档拒绝修改");
     }
-    return fail(L"只能移动参照平面和草图平面");
+    if (auto* pInstance = pElement->QueryObject<IInstance>()) {
+        if (vector.IsZero()) return true;
+        return pInstance->SetPosition(pInstance->GetPosition() + vector) || fail(L"文档拒绝修改");
+    }
+    return fail(L"只能移动参照平面、草图平面和实例");
 }
 
 }  // namespace vexa

@@ -1,0 +1,197 @@
+// Instances of loaded families: their type, place, host and associated plane, the inputs and
+// utilities that create them, and the graphics they draw from their family's model data.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vexa/Element.h"
+#include "vexa/Matrix4d.h"
+#include "vexa/ModelElements.h"
+#include "vexa/Parameters.h"
+
+namespace vexa {
+
+class IInstance;
+
+/*! The plane an instance keeps its distance from: the offset is fixed when the plane is taken, and
+    the instance returns to it from its plane when the document regenerates. */
+class IPlaneAssociation {
+public:
+    virtual ~IPlaneAssociation() = default;
+    virtual ElementId GetAssociatedPlaneId() const = 0;
+    // A plane element of the document (a reference plane, a level, a work plane); false otherwise.
+    virtual bool SetAssociatedPlaneId(const ElementId& id) = 0;
+    // The signed distance from the plane along its normal.
+    virtual double GetOffset() const = 0;
+};
+
+/*! Where an instance stands: its associated plane and its transform from instance coordinates to
+    the world. */
+class IElementPosition {
+public:
+    virtual ~IElementPosition() = default;
+    // Invalid for an element that is no instance or has no associated plane.
+    static ElementId GetAssociatedPlaneId(const IElement* pElement);
+    virtual ElementId GetAssociatedPlaneId() const = 0;
+    virtual bool SetAssociatedPlaneId(const ElementId& id) = 0;
+    virtual Matrix4d GetTransformMatrix() const = 0;
+};
+
+/*! An instance of a type of a family loaded into the document: it stands at its coordinate system
+    (origin the location, point 0), may have a host (a plane element, a wall), and draws its
+    family's model data solved at its type's values. Its category is the family's. */
+class IInstance : public ElementOf<IInstance>,
+                  public IElementLocation,
+                  public IPlaneAssociation,
+                  public IElementPosition {
+public:
+    static constexpr const wchar_t* KindName = L"Instance";
+    IInstance();
+
+    // From an input of IOnePointInstanceInput, in the open transaction; null for an unknown family,
+    // type or host, or a refused change. The flags are kept for the callers.
+    static IInstance* CreateByOnePoint(const class IOnePointInstanceInput* pInput, bool flag1, bool flag2);
+
+    ElementId GetFamilyId() const { return m_familyId; }
+    IFamily* GetFamily() const;
+    ElementId GetInstanceTypeId() const { return m_typeId; }
+    InstanceType* GetInstanceType() const;
+    // The family type the instance type stands for; null once it is gone.
+    FamilyType* GetFamilyType() const;
+    std::wstring GetFamilyTypeName() const;
+    // Changes the type to another of the same family.
+    bool SetInstanceTypeId(const ElementId& id);
+
+    const Coordinate3d& GetCoordinateSystem() const { return m_coordinate; }
+    bool SetCoordinateSystem(const Coordinate3d& cs);
+    Vector3d GetPosition() const { return m_coordinate.GetOrigin(); }
+    bool SetPosition(const Vector3d& position);
+    ElementId GetHostElementId() const { return m_hostId; }
+    bool SetHostElementId(const ElementId& id);
+
+    // Null for an instance without an associated plane (a hosted one).
+    IPlaneAssociation* GetPlaneAssociation() { return m_hasPlane ? this : nullptr; }
+    const IPlaneAssociation* GetPlaneAssociation() const { return m_hasPlane ? this : nullptr; }
+    IElementPosition* GetElementPosition() { return this; }
+    const IElementPosition* GetElementPosition() const { return this; }
+    IElementPosition* GetPositionBehavior() { return this; }
+    ElementId GetAssociatedPlaneId() const override { return m_hasPlane ? m_planeId : ElementId(); }
+    bool SetAssociatedPlaneId(const ElementId& id) override;
+    double GetOffset() const override { return m_offset; }
+    Matrix4d GetTransformMatrix() const override { return Matrix4d::MakeFromCoordinate(m_coordinate); }
+    bool HasRelatedPlane() const { return m_hasPlane && m_planeId.IsValid(); }
+    // The instance keeps its place and no longer follows a plane.
+    bool RemoveRelatedPlane();
+
+    // Instance values by definition uid, as texts (the sill height of a window).
+    const std::map<UniIdentity, std::wstring>& GetInstanceValueTexts() const { return m_values; }
+    std::wstring GetInstanceValueText(const UniIdentity& uid) const;
+    bool SetInstanceValueText(const UniIdentity& uid, const std::wstring& text);
+
+    // IElementLocation: point 0 is the position.
+    int GetPointCount() const override { return 1; }
+    Vector3d GetPoint(int index) const override;
+    const IElementLocation* GetLocation() const override { return this; }
+
+    // The graphics in the world: the type's model graphics carried by the coordinate system.
+    const IGraphicsElementShape* GetElementModelShape() const override;
+    // The same graphics in instance coordinates; GetElementPosition's matrix takes them to the world.
+    const IGraphicsElementShape* GetBaseGraphicsElementShape() const;
+
+    // Family, type, host and plane; the instance goes with any of them.
+    std::vector<ElementId> GetReferencedIds() const override;
+    bool IsDeletedWithReferencedElement(const ElementId& id) const override;
+    std::wstring DescribeMissingReference(const ElementId& id) const override;
+    // Back to its offset from its associated plane.
+    void Regenerate() override;
+
+    void WriteFields(pugi::xml_node& node) const override;
+    bool ReadFields(const ElementXml::Reader& node) override;
+
+private:
+    friend class CreateInstanceUtility;
+    // Takes the plane element and the offset of the position from it.
+    bool TakePlane(const ElementId& id);
+
+    ElementId m_familyId;
+    ElementId m_typeId;
+    ElementId m_hostId;
+    Coordinate3d m_coordinate;
+    bool m_hasPlane = false;
+    ElementId m_planeId;
+    double m_offset = 0;
+    std::map<UniIdentity, std::wstring> m_values;
+
+    // Built on demand from the type's shape they were made from.
+    mutable std::shared_ptr<const IGraphicsElementShape> m_pTypeShape;
+    mutable std::shared_ptr<IGraphicsElementShape> m_pWorldShape;
+    mutable std::shared_ptr<IGraphicsElementShape> m_pBaseShape;
+    mutable Coordinate3d m_shapeCoordinate;
+};
+
+using Instance = IInstance;
+
+/*! What a one-point instance is made of: the family, the type, the host and the position. */
+class IOnePointInstanceInput {
+public:
+    // Null for no document; the names are checked when the instance is made.
+    static OwnerPtr<IOnePointInstanceInput> Create(IDocument* pDocument, const ElementId& hostId,
+                                                   const ElementId& familyId, const std::wstring& typeName);
+
+    IDocument* GetDocument() const { return m_pDocument; }
+    const ElementId& GetFamilyId() const { return m_familyId; }
+    const std::wstring& GetFamilyTypeName() const { return m_typeName; }
+    const ElementId& GetHostElementId() const { return m_hostId; }
+    void SetHostElementId(const ElementId& id) { m_hostId = id; }
+    void SetHostId(const ElementId& id) { SetHostElementId(id); }
+    bool HasPosition() const { return m_hasPosition; }
+    const Vector3d& GetPosition() const { return m_position; }
+    void SetPosition(const Vector3d& position) {
+        m_position = position;
+        m_hasPosition = true;
+    }
+
+private:
+    IDocument* m_pDocument = nullptr;
+    ElementId m_hostId;
+    ElementId m_familyId;
+    std::wstring m_typeName;
+    Vector3d m_position;
+    bool m_hasPosition = false;
+};
+
+class CreateInstanceUtility {
+public:
+    /*! An instance at the point, oriented by the coordinate system turned about its Z by the angle,
+        associated with the plane element (none for an invalid id); in the open transaction. Null
+        for an unknown family or type, a plane id that names no plane element, or a refused change.
+        The remaining arguments are kept for the callers. */
+    static IInstance* CreateInstanceByOnePoint(IDocument* pDocument, const ElementId& planeId, const Coordinate3d& cs,
+                                               const Vector3d& point, const ElementId& familyId,
+                                               const std::wstring& typeName, const ElementId& hostId, double angle,
+                                               bool flag1, int option, bool flag2, bool flag3);
+    // An instance of the type at the world origin, without host or plane; null for no type.
+    static IInstance* CreateFamilyInstance(IDocument* pDocument, InstanceType* pType, bool flag1, int option,
+                                           bool flag2);
+    static IInstance* CreateFamilyInstance(InstanceType* pType, bool flag1, int option, bool flag2);
+    // The instance type of the family's type of that name, made when the family type has none.
+    static InstanceType* CreateOrGetType(IDocument* pDocument, const ElementId& familyId, const std::wstring& typeName);
+};
+
+/*! The model graphics of a loaded family's type, in family coordinates: built from the family's
+    model data by the function the modelling library registers at load (it solves a private copy at
+    the type's values). Cached per type until the type, its family or its definitions change. */
+class FamilyTypeGraphics {
+public:
+    using Builder = OwnerPtr<IGraphicsElementShape> (*)(const IFamily& family, const FamilyType& type);
+    static void SetBuilder(Builder builder);
+    // Null when the family has no model data or nothing to draw.
+    static std::shared_ptr<const IGraphicsElementShape> Get(const IFamily* pFamily, const FamilyType* pType);
+    // The number of builds done, for tests of the cache.
+    static int GetBuildCount();
+};
+
+}  // namespace vexa

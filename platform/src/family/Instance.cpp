@@ -1,0 +1,424 @@
+#include "vexa/Instance.h"
+
+#include <cmath>
+#include <pugixml.hpp>
+
+#include "vexa/Document.h"
+#include "vexa/ReferenceElements.h"
+#include "vexa/Services.h"
+
+namespace vexa {
+
+using namespace ElementXml;
+
+VEXA_REGISTER_ELEMENT_KIND(IInstance);
+
+namespace {
+
+constexpr const wchar_t* kAuthor = L"vexa";
+constexpr const wchar_t* kDate = L"2026-12-27";
+
+// The coordinates of a plane element of the document; false for any other element.
+bool PlaneOf(const IDocument* pDocument, const ElementId& id, Coordinate3d& cs) {
+    const IElement* pElement = pDocument ? pDocument->GetElement(id) : nullptr;
+    if (!pElement || !dynamic_cast<const IPlanarElement*>(pElement)) return false;
+    return ReferencePlaneUtils::GetPlaneCoordinate3d(pDocument, id, cs);
+}
+
+double SignedDistance(const Coordinate3d& plane, const Vector3d& point) {
+    return (point - plane.GetOrigin()).Dot(plane.GetZ());
+}
+
+// The category an instance of the family takes: the family's, or a generic model's for a family
+// recorded before its category was kept.
+UniIdentity CategoryOf(const IFamily& family) {
+    const UniIdentity& category = family.GetCategoryUid();
+    if (!category.IsValid() || category == BuiltInCategoryUniIdentities::BICU_FAMILY_CONFIG)
+        return BuiltInCategoryUniIdentities::BICU_GENERIC_MODEL;
+    return category;
+}
+
+IFamily* FamilyOf(const IDocument* pDocument, const ElementId& id) {
+    IElement* pElement = pDocument ? pDocument->GetElement(id) : nullptr;
+    return pElement ? dynamic_cast<IFamily*>(pElement) : nullptr;
+}
+
+/*! A new instance of the type in the open transaction; the caller places it. Null for a refused
+    change. */
+IInstance* AddInstance(IDocument* pDocument, const InstanceType& type, const Coordinate3d& cs, const ElementId& hostId) {
+    const IFamily* pFamily = FamilyOf(pDocument, type.GetFamilyId());
+    if (!pFamily) return nullptr;
+    IInstance* pInstance = pDocument->AddElementOf(NewOwnerPtr<IInstance>());
+    if (!pInstance) return nullptr;
+    if (!pInstance->SetName(pFamily->GetName()) || !pInstance->SetCategoryUid(CategoryOf(*pFamily)) ||
+        !pInstance->SetInstanceTypeId(type.GetElementId()) || !pInstance->SetCoordinateSystem(cs) ||
+        !pInstance->SetHostElementId(hostId))
+        return nullptr;
+    return pInstance;
+}
+
+InstanceType* TypeOf(IDocument* pDocument, const ElementId& familyId, const std::wstring& typeName) {
+    IFamily* pFamily = FamilyOf(pDocument, familyId);
+    if (!pFamily) {
+        DBG_WARN(L"没有这个族：" + std::to_wstring(familyId.AsInt64()), kAuthor, kDate);
+        return nullptr;
+    }
+    InstanceType* pType = pFamily->FindInstanceTypeByName(typeName);
+    if (!pType) DBG_WARN(L"族“" + pFamily->GetName() + L"”没有类型“" + typeName + L"”", kAuthor, kDate);
+    return pType;
+}
+
+// The model graphics of each type of the document's families, with what they were built from.
+class TypeGraphicsCache : public IDocumentService {
+public:
+    struct Entry {
+        std::shared_ptr<const std::string> pModelData;
+        std::map<std::wstring, std::wstring> values;
+        std::vector<std::wstring> formulas;
+        std::shared_ptr<const IGraphicsElementShape> pShape;
+        bool built = false;
+    };
+    std::map<ElementId, Entry> entries;
+};
+
+const char* const kCacheKey = "vexa::FamilyTypeGraphics";
+FamilyTypeGraphics::Builder s_builder = nullptr;
+int s_buildCount = 0;
+
+std::vector<std::wstring> FormulasOf(const IFamily& family) {
+    std::vector<std::wstring> formulas;
+    for (const FamilyParameterDefinition* p : family.GetParameterDefinitions())
+        formulas.push_back(p->GetName() + L"=" + p->GetFormula());
+    return formulas;
+}
+
+}  // namespace
+
+// Instance types and family types.
+
+std::vector<IInstance*> InstanceType::GetInstances() const {
+    std::vector<IInstance*> found;
+    const IDocument* pDocument = GetDocument();
+    if (!pDocument) return found;
+    for (IInstance* p : pDocument->GetElementsOf<IInstance>())
+        if (p->GetInstanceTypeId() == GetElementId()) found.push_back(p);
+    return found;
+}
+
+std::vector<IInstance*> FamilyType::GetInstances() const {
+    std::vector<IInstance*> found;
+    const IDocument* pDocument = GetDocument();
+    if (!pDocument) return found;
+    for (IInstance* p : pDocument->GetElementsOf<IInstance>())
+        if (p->GetFamilyType() == this) found.push_back(p);
+    return found;
+}
+
+// The instance.
+
+IInstance::IInstance() : ElementOf(BuiltInCategoryUniIdentities::BICU_GENERIC_MODEL) {}
+
+IFamily* IInstance::GetFamily() const { return FamilyOf(GetDocument(), m_familyId); }
+
+InstanceType* IInstance::GetInstanceType() const {
+    IDocument* pDocument = GetDocument();
+    IElement* pElement = pDocument ? pDocument->GetElement(m_typeId) : nullptr;
+    return pElement ? pElement->QueryObject<InstanceType>() : nullptr;
+}
+
+FamilyType* IInstance::GetFamilyType() const {
+    const InstanceType* pType = GetInstanceType();
+    IDocument* pDocument = GetDocument();
+    IElement* pElement = pType ? pDocument->GetElement(pType->GetFamilyTypeId()) : nullptr;
+    return pElement ? pElement->QueryObject<FamilyType>() : nullptr;
+}
+
+std::wstring IInstance::GetFamilyTypeName() const {
+    if (const FamilyType* pType = GetFamilyType()) return pType->GetName();
+    const InstanceType* pInstanceType = GetInstanceType();
+    return pInstanceType ? pInstanceType->GetName() : std::wstring();
+}
+
+bool IInstance::SetInstanceTypeId(const ElementId& id) {
+    IDocument* pDocument = GetDocument();
+    IElement* pElement = pDocument ? pDocument->GetElement(id) : nullptr;
+    const InstanceType* pType = pElement ? pElement->QueryObject<InstanceType>() : nullptr;
+    if (!pType) return false;
+    if (m_familyId.IsValid() && pType->GetFamilyId() != m_familyId) return false;
+    return ModifyFields([&] {
+        m_typeId = id;
+        m_familyId = pType->GetFamilyId();
+    });
+}
+
+bool IInstance::SetCoordinateSystem(const Coordinate3d& cs) {
+    if (!cs.GetOrigin().IsFinite() || !cs.GetX().IsFinite() || !cs.GetY().IsFinite()) return false;
+    return ModifyFields([&] { m_coordinate = cs; });
+}
+
+bool IInstance::SetPosition(const Vector3d& position) {
+    return SetCoordinateSystem(Coordinate3d(position, m_coordinate.GetX(), m_coordinate.GetY()));
+}
+
+bool IInstance::SetHostElementId(const ElementId& id) { return SetField(m_hostId, id); }
+
+bool IInstance::TakePlane(const ElementId& id) {
+    Coordinate3d plane;
+    if (!PlaneOf(GetDocument(), id, plane)) return false;
+    const double offset = SignedDistance(plane, m_coordinate.GetOrigin());
+    return ModifyFields([&] {
+        m_hasPlane = true;
+        m_planeId = id;
+        m_offset = offset;
+    });
+}
+
+bool IInstance::SetAssociatedPlaneId(const ElementId& id) {
+    if (!m_hasPlane) return false;
+    Coordinate3d plane;
+    if (!PlaneOf(GetDocument(), id, plane)) return false;
+    return SetField(m_planeId, id);
+}
+
+bool IInstance::RemoveRelatedPlane() {
+    if (!HasRelatedPlane()) return false;
+    return SetField(m_planeId, ElementId());
+}
+
+ElementId IElementPosition::GetAssociatedPlaneId(const IElement* pElement) {
+    const IInstance* pInstance = pElement ? pElement->QueryObject<IInstance>() : nullptr;
+    return pInstance ? pInstance->GetAssociatedPlaneId() : ElementId();
+}
+
+std::wstring IInstance::GetInstanceValueText(const UniIdentity& uid) const {
+    auto it = m_values.find(uid);
+    return it == m_values.end() ? std::wstring() : it->second;
+}
+
+bool IInstance::SetInstanceValueText(const UniIdentity& uid, const std::wstring& text) {
+    if (!uid.IsValid()) return false;
+    return ModifyFields([&] { m_values[uid] = text; });
+}
+
+Vector3d IInstance::GetPoint(int index) const { return index == 0 ? m_coordinate.GetOrigin() : Vector3d(); }
+
+const IGraphicsElementShape* IInstance::GetBaseGraphicsElementShape() const {
+    std::shared_ptr<const IGraphicsElementShape> pTypeShape = FamilyTypeGraphics::Get(GetFamily(), GetFamilyType());
+    if (m_pBaseShape && m_pTypeShape == pTypeShape && m_pBaseShape->GetElementId() == GetElementId())
+        return m_pBaseShape.get();
+    std::shared_ptr<IGraphicsElementShape> pShape(IGraphicsElementShape::Create().ReleaseOwnership());
+    if (pTypeShape)
+        for (const IGraphicsNode* pChild : pTypeShape->GetChildren()) pShape->AddChild(pChild->Clone());
+    pShape->SetElementId(GetElementId());
+    m_pBaseShape = pShape;
+    m_pWorldShape.reset();
+    m_pTypeShape = pTypeShape;
+    return m_pBaseShape.get();
+}
+
+const IGraphicsElementShape* IInstance::GetElementModelShape() const {
+    const IGraphicsElementShape* pBase = GetBaseGraphicsElementShape();
+    const Coordinate3d& cs = m_coordinate;
+    if (m_pWorldShape && m_pWorldShape->GetElementId() == GetElementId() &&
+        m_shapeCoordinate.GetOrigin() == cs.GetOrigin() && m_shapeCoordinate.GetX() == cs.GetX() &&
+        m_shapeCoordinate.GetY() == cs.GetY())
+        return m_pWorldShape.get();
+    OwnerPtr<IGraphicsNode> opCopy = pBase->Clone();
+    std::shared_ptr<IGraphicsElementShape> pShape(
+        static_cast<IGraphicsElementShape*>(opCopy.ReleaseOwnership()));
+    pShape->Transform(GetTransformMatrix());
+    m_pWorldShape = pShape;
+    m_shapeCoordinate = cs;
+    return m_pWorldShape.get();
+}
+
+std::vector<ElementId> IInstance::GetReferencedIds() const {
+    return ValidElementIds({m_familyId, m_typeId, m_hostId, m_hasPlane ? m_planeId : ElementId()});
+}
+
+bool IInstance::IsDeletedWithReferencedElement(const ElementId& id) const {
+    if (id == m_familyId || id == m_typeId) return true;
+    // A hosting element (a wall) takes its instances along; a plane only carries them.
+    return id == m_hostId && !(m_hasPlane && id == m_planeId);
+}
+
+std::wstring IInstance::DescribeMissingReference(const ElementId& id) const {
+    if (id == m_familyId) return L"实例“" + GetName() + L"”的族不存在。";
+    if (id == m_typeId) return L"实例“" + GetName() + L"”的类型不存在。";
+    if (m_hasPlane && id == m_planeId) return L"实例“" + GetName() + L"”的关联平面不存在。";
+    return L"实例“" + GetName() + L"”的主体不存在。";
+}
+
+void IInstance::Regenerate() {
+    if (!HasRelatedPlane()) return;
+    Coordinate3d plane;
+    if (!PlaneOf(GetDocument(), m_planeId, plane)) return;
+    const double distance = SignedDistance(plane, m_coordinate.GetOrigin());
+    if (std::fabs(distance - m_offset) < 1e-9) return;
+    SetPosition(m_coordinate.GetOrigin() + plane.GetZ() * (m_offset - distance));
+}
+
+void IInstance::WriteFields(pugi::xml_node& node) const {
+    WriteId(node, "family", m_familyId);
+    WriteId(node, "type", m_typeId);
+    WriteId(node, "host", m_hostId);
+    WriteVector(node, "origin", m_coordinate.GetOrigin());
+    WriteVector(node, "xAxis", m_coordinate.GetX());
+    WriteVector(node, "yAxis", m_coordinate.GetY());
+    WriteBool(node, "hasPlane", m_hasPlane);
+    WriteId(node, "plane", m_planeId);
+    WriteDouble(node, "offset", m_offset);
+    for (const auto& value : m_values) {
+        pugi::xml_node child = node.append_child("Value");
+        WriteIdentity(child, "uid", value.first);
+        WriteText(child, "text", value.second);
+    }
+}
+
+bool IInstance::ReadFields(const Reader& node) {
+    Vector3d origin;
+    Vector3d x = Vector3d::UnitX();
+    Vector3d y = Vector3d::UnitY();
+    if (!ReadId(node, "family", m_familyId) || !ReadId(node, "type", m_typeId) || !ReadId(node, "host", m_hostId) ||
+        !ReadVector(node, "origin", origin) || !ReadVector(node, "xAxis", x) || !ReadVector(node, "yAxis", y) ||
+        !ReadBool(node, "hasPlane", m_hasPlane) || !ReadId(node, "plane", m_planeId) ||
+        !ReadDouble(node, "offset", m_offset))
+        return false;
+    if (x.Cross(y).IsZero()) return false;
+    m_coordinate = Coordinate3d(origin, x, y);
+    m_values.clear();
+    for (pugi::xml_node child : node.Node().children("Value")) {
+        const Reader value(child);
+        UniIdentity uid;
+        std::wstring text;
+        if (!ReadIdentity(value, "uid", uid) || !ReadText(value, "text", text) || !uid.IsValid()) return false;
+        m_values[uid] = text;
+    }
+    return true;
+}
+
+// Creation.
+
+OwnerPtr<IOnePointInstanceInput> IOnePointInstanceInput::Create(IDocument* pDocument, const ElementId& hostId,
+                                                                const ElementId& familyId, const std::wstring& typeName) {
+    if (!pDocument) return nullptr;
+    OwnerPtr<IOnePointInstanceInput> op = NewOwnerPtr<IOnePointInstanceInput>();
+    op->m_pDocument = pDocument;
+    op->m_hostId = hostId;
+    op->m_familyId = familyId;
+    op->m_typeName = typeName;
+    return op;
+}
+
+IInstance* IInstance::CreateByOnePoint(const IOnePointInstanceInput* pInput, bool, bool) {
+    if (!pInput || !pInput->GetDocument()) return nullptr;
+    IDocument* pDocument = pInput->GetDocument();
+    InstanceType* pType = TypeOf(pDocument, pInput->GetFamilyId(), pInput->GetFamilyTypeName());
+    if (!pType) return nullptr;
+    const ElementId& hostId = pInput->GetHostElementId();
+    Vector3d position = pInput->HasPosition() ? pInput->GetPosition() : Vector3d();
+    if (!hostId.IsValid()) return AddInstance(pDocument, *pType, Coordinate3d(position, Vector3d::UnitX(), Vector3d::UnitY()), hostId);
+
+    const IElement* pHost = pDocument->GetElement(hostId);
+    if (!pHost) {
+        DBG_WARN(L"实例的主体不存在：" + std::to_wstring(hostId.AsInt64()), kAuthor, kDate);
+        return nullptr;
+    }
+    Coordinate3d plane;
+    if (PlaneOf(pDocument, hostId, plane)) {
+        if (!pInput->HasPosition()) position = plane.ProjectOntoXYPlane(Vector3d());
+        IInstance* pInstance = AddInstance(pDocument, *pType, Coordinate3d(position, plane.GetX(), plane.GetY()), hostId);
+        return pInstance && pInstance->TakePlane(hostId) ? pInstance : nullptr;
+    }
+    if (const IInstance* pHostInstance = pHost->QueryObject<IInstance>()) {
+        // In the host along its own X axis, upright.
+        const Coordinate3d& hostCs = pHostInstance->GetCoordinateSystem();
+        if (!pInput->HasPosition()) position = hostCs.GetOrigin();
+        return AddInstance(pDocument, *pType, Coordinate3d(position, hostCs.GetX(), hostCs.GetY()), hostId);
+    }
+    DBG_WARN(L"这个元素不能作实例的主体：" + std::to_wstring(hostId.AsInt64()), kAuthor, kDate);
+    return nullptr;
+}
+
+IInstance* CreateInstanceUtility::CreateInstanceByOnePoint(IDocument* pDocument, const ElementId& planeId,
+                                                           const Coordinate3d& cs, const Vector3d& point,
+                                                           const ElementId& familyId, const std::wstring& typeName,
+                                                           const ElementId& hostId, double angle, bool, int, bool, bool) {
+    if (!pDocument) return nullptr;
+    InstanceType* pType = TypeOf(pDocument, familyId, typeName);
+    if (!pType) return nullptr;
+    Coordinate3d plane;
+    if (planeId.IsValid() && !PlaneOf(pDocument, planeId, plane)) {
+        DBG_WARN(L"实例的关联平面不是平面：" + std::to_wstring(planeId.AsInt64()), kAuthor, kDate);
+        return nullptr;
+    }
+    if (hostId.IsValid() && !pDocument->GetElement(hostId)) {
+        DBG_WARN(L"实例的主体不存在：" + std::to_wstring(hostId.AsInt64()), kAuthor, kDate);
+        return nullptr;
+    }
+    if (!point.IsFinite() || !std::isfinite(angle)) return nullptr;
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const Vector3d x = cs.GetX() * c + cs.GetY() * s;
+    const Vector3d y = cs.GetY() * c - cs.GetX() * s;
+    IInstance* pInstance = AddInstance(pDocument, *pType, Coordinate3d(point, x, y), hostId.IsValid() ? hostId : planeId);
+    if (!pInstance) return nullptr;
+    if (planeId.IsValid() && !pInstance->TakePlane(planeId)) return nullptr;
+    return pInstance;
+}
+
+IInstance* CreateInstanceUtility::CreateFamilyInstance(IDocument* pDocument, InstanceType* pType, bool, int, bool) {
+    if (!pDocument || !pType || pType->GetDocument() != pDocument) return nullptr;
+    return AddInstance(pDocument, *pType, Coordinate3d(), ElementId());
+}
+
+IInstance* CreateInstanceUtility::CreateFamilyInstance(InstanceType* pType, bool flag1, int option, bool flag2) {
+    return pType ? CreateFamilyInstance(pType->GetDocument(), pType, flag1, option, flag2) : nullptr;
+}
+
+InstanceType* CreateInstanceUtility::CreateOrGetType(IDocument* pDocument, const ElementId& familyId,
+                                                     const std::wstring& typeName) {
+    IFamily* pFamily = FamilyOf(pDocument, familyId);
+    if (!pFamily) return nullptr;
+    if (InstanceType* pType = pFamily->FindInstanceTypeByName(typeName)) return pType;
+    const FamilyType* pFamilyType = pFamily->GetFamilyTypeByName(typeName);
+    if (!pFamilyType) return nullptr;
+    InstanceType* pType = pDocument->AddElementOf(NewOwnerPtr<InstanceType>());
+    if (!pType) return nullptr;
+    pType->SetName(typeName);
+    pType->SetFamilyId(familyId);
+    pType->SetFamilyTypeId(pFamilyType->GetElementId());
+    return pType;
+}
+
+// Type graphics.
+
+void FamilyTypeGraphics::SetBuilder(Builder builder) { s_builder = builder; }
+
+int FamilyTypeGraphics::GetBuildCount() { return s_buildCount; }
+
+std::shared_ptr<const IGraphicsElementShape> FamilyTypeGraphics::Get(const IFamily* pFamily, const FamilyType* pType) {
+    const auto* pRecord = pFamily ? pFamily->QueryObject<FamilyConfigElement>() : nullptr;
+    IDocument* pDocument = pFamily ? pFamily->GetDocument() : nullptr;
+    if (!pRecord || !pType || !pDocument || !s_builder || pRecord->GetModelData().empty()) return nullptr;
+    auto* pCache = dynamic_cast<TypeGraphicsCache*>(pDocument->GetService(kCacheKey));
+    if (!pCache)
+        pCache = static_cast<TypeGraphicsCache*>(
+            pDocument->SetService(kCacheKey, OwnerPtr<IDocumentService>(new TypeGraphicsCache())));
+    TypeGraphicsCache::Entry& entry = pCache->entries[pType->GetElementId()];
+    const std::shared_ptr<const std::string> pData = pRecord->GetSharedModelData();
+    std::vector<std::wstring> formulas = FormulasOf(*pFamily);
+    if (entry.built && entry.pModelData == pData && entry.values == pType->GetParameterValues() &&
+        entry.formulas == formulas)
+        return entry.pShape;
+    OwnerPtr<IGraphicsElementShape> opShape = s_builder(*pFamily, *pType);
+    ++s_buildCount;
+    entry.built = true;
+    entry.pModelData = pData;
+    entry.values = pType->GetParameterValues();
+    entry.formulas = std::move(formulas);
+    entry.pShape = std::shared_ptr<const IGraphicsElementShape>(opShape.ReleaseOwnership());
+    return entry.pShape;
+}
+
+}  // namespace vexa

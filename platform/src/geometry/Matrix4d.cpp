@@ -1,0 +1,185 @@
+#include "vexa/Matrix4d.h"
+
+#include <cmath>
+
+namespace vexa {
+
+Matrix4d::Matrix4d() {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) m_m[r][c] = r == c ? 1 : 0;
+}
+
+Matrix4d Matrix4d::MakeTranslate(const Vector3d& offset) {
+    Matrix4d m;
+    m.MakeTranslate(offset.X(), offset.Y(), offset.Z());
+    return m;
+}
+
+bool Matrix4d::MakeTranslate(double x, double y, double z) {
+    *this = Matrix4d();
+    m_m[0][3] = x;
+    m_m[1][3] = y;
+    m_m[2][3] = z;
+    return true;
+}
+
+Matrix4d Matrix4d::MakeFromCoordinate(const Coordinate3d& cs) {
+    Matrix4d m;
+    const Vector3d* axes[3] = {&cs.GetX(), &cs.GetY(), &cs.GetZ()};
+    for (int c = 0; c < 3; ++c) {
+        m.m_m[0][c] = axes[c]->X();
+        m.m_m[1][c] = axes[c]->Y();
+        m.m_m[2][c] = axes[c]->Z();
+    }
+    m.m_m[0][3] = cs.GetOrigin().X();
+    m.m_m[1][3] = cs.GetOrigin().Y();
+    m.m_m[2][3] = cs.GetOrigin().Z();
+    return m;
+}
+
+bool Matrix4d::IsIdentity(double eps) const {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (std::fabs(m_m[r][c] - (r == c ? 1.0 : 0.0)) > eps) return false;
+    return true;
+}
+
+Matrix4d Matrix4d::operator*(const Matrix4d& other) const {
+    Matrix4d m;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            double sum = 0;
+            for (int k = 0; k < 4; ++k) sum += m_m[r][k] * other.m_m[k][c];
+            m.m_m[r][c] = sum;
+        }
+    return m;
+}
+
+bool Matrix4d::operator==(const Matrix4d& other) const {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (m_m[r][c] != other.m_m[r][c]) return false;
+    return true;
+}
+
+Vector3d Matrix4d::TransformPoint(const Vector3d& p) const {
+    return {m_m[0][0] * p.X() + m_m[0][1] * p.Y() + m_m[0][2] * p.Z() + m_m[0][3],
+            m_m[1][0] * p.X() + m_m[1][1] * p.Y() + m_m[1][2] * p.Z() + m_m[1][3],
+            m_m[2][0] * p.X() + m_m[2][1] * p.Y() + m_m[2][2] * p.Z() + m_m[2][3]};
+}
+
+Vector3d Matrix4d::TransformVector(const Vector3d& v) const {
+    return {m_m[0][0] * v.X() + m_m[0][1] * v.Y() + m_m[0][2] * v.Z(),
+            m_m[1][0] * v.X() + m_m[1][1] * v.Y() + m_m[1][2] * v.Z(),
+            m_m[2][0] * v.X() + m_m[2][1] * v.Y() + m_m[2][2] * v.Z()};
+}
+
+Coordinate3d Matrix4d::Transform(const Coordinate3d& cs) const {
+    return Coordinate3d(TransformPoint(cs.GetOrigin()), TransformVector(cs.GetX()).Normalized(),
+                        TransformVector(cs.GetY()).Normalized());
+}
+
+bool Matrix4d::Inverse(Matrix4d& inverse) const {
+    const double(*a)[4] = m_m;
+    const double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                       a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                       a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+    if (std::fabs(det) < Constants::DOUBLE_EPS || !std::isfinite(det)) return false;
+    Matrix4d m;
+    m.m_m[0][0] = (a[1][1] * a[2][2] - a[1][2] * a[2][1]) / det;
+    m.m_m[0][1] = (a[0][2] * a[2][1] - a[0][1] * a[2][2]) / det;
+    m.m_m[0][2] = (a[0][1] * a[1][2] - a[0][2] * a[1][1]) / det;
+    m.m_m[1][0] = (a[1][2] * a[2][0] - a[1][0] * a[2][2]) / det;
+    m.m_m[1][1] = (a[0][0] * a[2][2] - a[0][2] * a[2][0]) / det;
+    m.m_m[1][2] = (a[0][2] * a[1][0] - a[0][0] * a[1][2]) / det;
+    m.m_m[2][0] = (a[1][0] * a[2][1] - a[1][1] * a[2][0]) / det;
+    m.m_m[2][1] = (a[0][1] * a[2][0] - a[0][0] * a[2][1]) / det;
+    m.m_m[2][2] = (a[0][0] * a[1][1] - a[0][1] * a[1][0]) / det;
+    const Vector3d t = m.TransformVector(Vector3d(a[0][3], a[1][3], a[2][3]));
+    m.m_m[0][3] = -t.X();
+    m.m_m[1][3] = -t.Y();
+    m.m_m[2][3] = -t.Z();
+    inverse = m;
+    return true;
+}
+
+}  // namespace vexa
+
+#include "vexa/Curve3d.h"
+#include "vexa/GraphicsNodes.h"
+
+namespace vexa {
+
+OwnerPtr<ICurve3d> TransformCurve3d(const ICurve3d& curve, const Matrix4d& m) {
+    if (const auto* pLine = curve.QueryObject<ILine3d>())
+        return NewOwnerPtr<ILine3d>(m.TransformPoint(pLine->GetStartPoint()), m.TransformPoint(pLine->GetEndPoint()));
+    if (const auto* pArc = curve.QueryObject<IArc3d>())
+        return NewOwnerPtr<IArc3d>(m.TransformPoint(pArc->GetCenter()), m.TransformVector(pArc->GetNormal()).Normalized(),
+                                   m.TransformVector(pArc->GetXAxis()).Normalized(), pArc->GetRadius(), *pArc);
+    if (const auto* pEllipse = curve.QueryObject<IEllipse3d>())
+        return NewOwnerPtr<IEllipse3d>(m.TransformPoint(pEllipse->GetCenter()),
+                                       m.TransformVector(pEllipse->GetNormal()).Normalized(),
+                                       m.TransformVector(pEllipse->GetMajorAxis()).Normalized(),
+                                       pEllipse->GetMajorRadius(), pEllipse->GetMinorRadius(), *pEllipse);
+    return nullptr;
+}
+
+bool IGraphicsNode::Transform(const Matrix4d&) { return false; }
+
+bool IGraphicsPoint::Transform(const Matrix4d& m) {
+    m_position = m.TransformPoint(m_position);
+    return true;
+}
+
+bool IGraphicsLine::Transform(const Matrix4d& m) {
+    m_start = m.TransformPoint(m_start);
+    m_end = m.TransformPoint(m_end);
+    return true;
+}
+
+bool IGraphicsArc::Transform(const Matrix4d& m) {
+    m_center = m.TransformPoint(m_center);
+    m_start = m.TransformPoint(m_start);
+    m_normal = m.TransformVector(m_normal).Normalized();
+    return true;
+}
+
+bool IGraphicsCurve3d::Transform(const Matrix4d& m) {
+    if (!m_opCurve) return true;
+    OwnerPtr<ICurve3d> opMoved = TransformCurve3d(*m_opCurve, m);
+    if (!opMoved) return false;
+    m_opCurve = std::move(opMoved);
+    return true;
+}
+
+bool IGraphicsBRepEdge::Transform(const Matrix4d& m) {
+    if (!m_opCurve) return true;
+    OwnerPtr<ICurve3d> opMoved = TransformCurve3d(*m_opCurve, m);
+    if (!opMoved) return false;
+    m_opCurve = std::move(opMoved);
+    return true;
+}
+
+bool IGraphicsBRepFace::Transform(const Matrix4d& m) {
+    m_origin = m.TransformPoint(m_origin);
+    m_u = m.TransformVector(m_u);
+    m_v = m.TransformVector(m_v);
+    if (!m_planar) {
+        m_u = m_u.Normalized();
+        m_v = m_v.Normalized();
+    }
+    return true;
+}
+
+bool IGraphicsText::Transform(const Matrix4d& m) {
+    m_position = m.TransformPoint(m_position);
+    return true;
+}
+
+bool IGraphicsGroupBase::Transform(const Matrix4d& m) {
+    bool all = true;
+    for (const OwnerPtr<IGraphicsNode>& opChild : m_children) all = opChild->Transform(m) && all;
+    return all;
+}
+
+}  // namespace vexa
