@@ -26,6 +26,7 @@
 #include "Commands/CmdRemoveSelectedModelViewFamily.h"
 #include "Commands/CmdSetupWorkPlane.h"
 #include "Commands/CmdSnapSet.h"
+#include "Commands/CmdGraphicsStyle.h"
 #include "Commands/CmdTemporaryShowHideElement.h"
 #include "Commands/CmdUndo.h"
 #include "Commands/DisplayFilterCmd.h"
@@ -74,6 +75,8 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(23, vexa::CmdReBuild3DPerspectiveView));
     steps.push_back(CARVEL_COMMAND_ROW(26, vexa::CmdCreateElevationView));
     steps.push_back(CARVEL_COMMAND_ROW(28, vexa::CmdCreatePlanView));
+    steps.push_back(CARVEL_COMMAND_ROW(37, vexa::CmdGraphicsStyle));
+    steps.push_back(CARVEL_COMMAND_ROW(38, vexa::CmdGraphicsStyleView));
     steps.push_back(CARVEL_COMMAND_ROW(39, tfam::CmdMeasureLength));
     steps.push_back(CARVEL_COMMAND_ROW(40, tfam::CmdMeasureAngle));
     steps.push_back(CARVEL_COMMAND_ROW(44, CmdNotImplemented));

@@ -12,6 +12,7 @@
 #include "vexa/DocumentManager.h"
 #include "vexa/FileSystem.h"
 #include "vexa/Journal.h"
+#include "vexa/JournalManager.h"
 #include "vexa/Services.h"
 #include "vexa/Testing.h"
 
@@ -120,6 +121,8 @@ int main(int argc, char** argv) {
     const RuntimeFolder runtimeFolder;
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    // The host journal records a user's presses on dialog buttons.
+    vexa::IJournalManager::WatchUserPresses();
     std::wstring addinsDir = ExecutableDir() + L"/../lib";
     std::wstring journal;
     std::wstring tempDir;

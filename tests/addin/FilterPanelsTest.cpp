@@ -13,6 +13,7 @@
 #include "FamModelViewDisplayFilterUtils.h"
 #include "NewFamilyFixture.h"
 #include "PickFilterDialogEventHandlers.h"
+#include "Screenshots.h"
 #include "common/PlayJournal.h"
 #include "fam/DisplayFilters.h"
 #include "ui/DisplayFilterDlg.h"
@@ -575,28 +576,14 @@ TEST_F(FilterPanelsTest, TheScreenshots) {
     ASSERT_TRUE(Run(kPickCmd));
     ASSERT_EQ(Click(DisplayPanel(), L"所有对象/参照平面", L"false"), L"");
     ASSERT_EQ(Click(PickPanel(), L"所有对象/模型线", L"false"), L"");
-    const QFont oldFont = QApplication::font();
-    QApplication::setFont(QFont(QString::fromUtf8("WenQuanYi Micro Hei"), 9));
-    QFont::insertSubstitution(QString::fromUtf8("微软雅黑"), QString::fromUtf8("WenQuanYi Micro Hei"));
+    const fixtures::ScreenshotFont font;
     struct Case {
         QWidget* pPanel;
         const char* file;
     } cases[] = {{DisplayPanel(), "display-filter-panel.png"}, {PickPanel(), "pick-filter-panel.png"}};
     for (const Case& c : cases) {
         c.pPanel->resize(260, 420);
-        c.pPanel->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.pPanel));
-        const QImage image = c.pPanel->grab().toImage();
-        EXPECT_EQ(image.size(), QSize(260, 420)) << c.file;
-        const std::string committed = std::string(VEXA_SOURCE_DIR) + "/docs/images/" + c.file;
-        const char* write = std::getenv("VEXA_WRITE_SCREENSHOTS");
-        if (write && std::string(write) == "1") {
-            ASSERT_TRUE(QFontDatabase().families().contains(QString::fromUtf8("WenQuanYi Micro Hei"))) << "the Chinese text needs the font";
-            ASSERT_TRUE(image.save(QString::fromStdString(committed), "PNG")) << c.file;
-        }
-        EXPECT_EQ(QImage(QString::fromStdString(committed)).size(), image.size()) << c.file << ": write it with VEXA_WRITE_SCREENSHOTS=1";
-        c.pPanel->hide();
+        fixtures::Screenshot(c.pPanel, c.file);
+        EXPECT_EQ(c.pPanel->size(), QSize(260, 420)) << c.file;
     }
-    QFont::removeSubstitutions(QString::fromUtf8("微软雅黑"));
-    QApplication::setFont(oldFont);
 }

@@ -88,6 +88,12 @@ class CarvelCloudTextureLibService {
 public:
     static void Start();
     static bool IsStarted();
+    // The started service; null before Start.
+    static CarvelCloudTextureLibService* Get();
+    // The stand-in has no cloud account: no token; the library and product it would ask for.
+    std::wstring GetToken() const { return std::wstring(); }
+    std::wstring GetLibId() const { return L"CarvelTextureLib"; }
+    std::wstring GetProductCode() const { return L"CarvelFamilyEditor"; }
 };
 
 }  // namespace tfam

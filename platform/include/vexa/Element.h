@@ -59,6 +59,9 @@ public:
     bool SetName(const std::wstring& name);
     const UniIdentity& GetCategoryUid() const { return m_category; }
     bool SetCategoryUid(const UniIdentity& category);
+    // The element's own identity, saved with it; invalid until one is set.
+    UniIdentity GetElementUid() const { return UniIdentity(m_uid, std::wstring()); }
+    bool SetElementUid(const UniIdentity& uid);
 
 protected:
     explicit IElementBasicInformation(const UniIdentity& category) : m_category(category) {}
@@ -71,6 +74,7 @@ private:
     IDocument* m_pDocument = nullptr;
     std::wstring m_name;
     UniIdentity m_category;
+    Guid m_uid;
 };
 
 /*! An element kind derives from ElementOf<Kind> (or from ElementOf<Kind, SomeElementBase>), declares

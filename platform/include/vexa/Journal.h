@@ -31,6 +31,8 @@ struct JournalContext {
 
 using JournalRecordHandler = std::function<bool(const JournalRecord&, JournalContext&)>;
 using JournalPrinter = std::function<bool(const JournalRecord&, JournalContext&)>;
+// A recorded command the host replays itself: no command of its id is registered.
+using JournalCommandReplay = std::function<bool(const CommandParameters&, JournalContext&)>;
 
 class JournalPlayer {
 public:
@@ -40,6 +42,8 @@ public:
     static void RegisterPrinter(const std::wstring& what, JournalPrinter printer);
     // A "print WHAT NAME" record; the name is the record's second word.
     static void RegisterNamedPrinter(const std::wstring& what, JournalPrinter printer);
+    // A "command ID ..." record of an id no command is registered under.
+    static void RegisterCommandReplay(const std::wstring& commandId, JournalCommandReplay replay);
 
     // Replays until the first failing record; answers 0, or that record's line (error in pError).
     // An answer nothing asked for by the end fails on its own line. A file must be UTF-8.

@@ -1,9 +1,11 @@
 // The modal-dialog half of the user-interaction seam.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class QDialog;
+class QObject;
 class QWidget;
 
 namespace vexa {
@@ -30,6 +32,10 @@ public:
         is left, or an answer naming an entry or a button the dialog lacks or has disabled, is
         recorded as unanswered and the dialog is rejected. */
     static int Exec(QDialog* pDialog);
+
+    // Told of each press played on a dialog's button, just before the button acts.
+    static void SetButtonPressObserver(std::function<void(QObject*)> observer);
+    static void NoteButtonPress(QObject* pButton);
 };
 
 }  // namespace vexa

@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTreeView>
 
@@ -33,6 +36,7 @@ std::wstring FillComboBox(QComboBox* pBox, const std::wstring& name, const std::
 std::wstring ClickButton(QWidget* pRoot, QAbstractButton* pButton, const std::wstring& name, const std::wstring& value) {
     if (value != L"click") return L"\"" + value + L"\" is no value for the button \"" + name + L"\" (click)";
     if (!pButton->isVisibleTo(pRoot)) return L"its button \"" + name + L"\" is hidden";
+    if (qobject_cast<QDialog*>(pButton->window())) ModalDialogRunner::NoteButtonPress(pButton);
     pButton->click();
     return L"";
 }
@@ -102,10 +106,49 @@ std::wstring FillTreeRow(QWidget* pRoot, const std::wstring& entry, const std::w
     return L"the row \"" + entry + L"\" does not come out " + value;
 }
 
-/*! Edits a cell of a table (counted from 0) through the editor its delegate gives the user: a
-    drop-down picks the entry of that text, a line edit takes the text; the delegate then writes
-    the cell. */
-std::wstring FillTableCell(QTableWidget* pTable, const std::wstring& entry, const std::wstring& value) {
+// Whether the widget lies on the current page of every stacked widget (a tab widget's pages)
+// between it and the root: the one of a name that several widgets share that the user sees.
+bool IsOnCurrentPages(QWidget* pRoot, QWidget* pWidget) {
+    for (QWidget* pChild = pWidget; pChild && pChild != pRoot; pChild = pChild->parentWidget()) {
+        auto* pStack = qobject_cast<QStackedWidget*>(pChild->parentWidget());
+        if (pStack && pStack->currentWidget() != pChild) return false;
+    }
+    return true;
+}
+
+// The widget of that name on the current pages, else the first of that name.
+template <class T>
+T* FindEntry(QWidget* pRoot, const std::wstring& name) {
+    const QList<T*> found = pRoot->findChildren<T*>(Q(name));
+    for (T* pWidget : found)
+        if (IsOnCurrentPages(pRoot, pWidget)) return pWidget;
+    return found.isEmpty() ? nullptr : found.front();
+}
+
+std::wstring FillCellWidget(QWidget* pCell, const std::wstring& entry, const std::wstring& value) {
+    if (!pCell->isEnabled()) return L"its cell " + entry + L" is disabled";
+    if (auto* pBox = qobject_cast<QComboBox*>(pCell)) return FillComboBox(pBox, entry, value);
+    if (auto* pBox = qobject_cast<QCheckBox*>(pCell)) {
+        if (value != L"true" && value != L"false")
+            return L"\"" + value + L"\" is no value for the check box in " + entry + L" (true or false)";
+        if (pBox->isChecked() != (value == L"true")) pBox->click();
+        return L"";
+    }
+    if (auto* pButton = qobject_cast<QAbstractButton*>(pCell)) {
+        if (value != L"click") return L"\"" + value + L"\" is no value for the button in " + entry + L" (click)";
+        if (qobject_cast<QDialog*>(pButton->window())) ModalDialogRunner::NoteButtonPress(pButton);
+        pButton->click();
+        return L"";
+    }
+    return L"its cell " + entry + L" holds neither a combo box, a check box nor a button";
+}
+
+/*! Works a cell of a table (a QTableWidget or a model-based QTableView, counted from 0) as the
+    user would: a widget in the cell takes its value (a combo box an entry, a check box true or
+    false, a button click); "click" clicks the cell; an editable cell is edited through the editor
+    its delegate gives (a drop-down picks the entry of that text, a line edit takes the text), and
+    the delegate writes the cell as on Enter. */
+std::wstring FillTableCell(QTableView* pTable, const std::wstring& entry, const std::wstring& value) {
     const std::wstring name = entry.substr(0, entry.find(L'['));
     const std::wstring inside = entry.substr(name.size() + 1, entry.size() - name.size() - 2);
     const size_t comma = inside.find(L',');
@@ -115,12 +158,21 @@ std::wstring FillTableCell(QTableWidget* pTable, const std::wstring& entry, cons
         !StringUtil::TryParseInt(inside.substr(comma + 1), column))
         return L"\"" + entry + L"\" names no cell (NAME[ROW,COL], both numbers from 0)";
     if (!pTable->isEnabled()) return L"its table \"" + name + L"\" is disabled";
-    if (row < 0 || row >= pTable->rowCount() || column < 0 || column >= pTable->columnCount())
+    QAbstractItemModel* pModel = pTable->model();
+    if (!pModel || row < 0 || row >= pModel->rowCount() || column < 0 || column >= pModel->columnCount())
         return L"it has no cell " + entry;
-    const QTableWidgetItem* pItem = pTable->item(row, column);
-    if (!pItem || !(pItem->flags() & Qt::ItemIsEnabled) || !(pItem->flags() & Qt::ItemIsEditable))
+    const QModelIndex index = pModel->index(row, column);
+    if (QWidget* pCell = pTable->indexWidget(index)) return FillCellWidget(pCell, entry, value);
+    if (value == L"click") {
+        if (!(index.flags() & Qt::ItemIsEnabled)) return L"its cell " + entry + L" is disabled";
+        ClickRow(pTable, index, false);
+        return L"";
+    }
+    // A table widget's cell without an item has nothing to edit.
+    auto* pTableWidget = qobject_cast<QTableWidget*>(pTable);
+    if ((pTableWidget && !pTableWidget->item(row, column)) || !(index.flags() & Qt::ItemIsEnabled) ||
+        !(index.flags() & Qt::ItemIsEditable))
         return L"its cell " + entry + L" cannot be edited";
-    const QModelIndex index = pTable->model()->index(row, column);
     QAbstractItemDelegate* pDelegate = pTable->itemDelegateForColumn(column);
     if (!pDelegate) pDelegate = pTable->itemDelegateForRow(row);
     if (!pDelegate) pDelegate = pTable->itemDelegate();
@@ -136,9 +188,20 @@ std::wstring FillTableCell(QTableWidget* pTable, const std::wstring& entry, cons
         pEdit->setText(Q(value));
     else
         refused = L"its cell " + entry + L" is edited neither by a line edit nor by a drop-down";
-    if (refused.empty()) pDelegate->setModelData(pEditor, pTable->model(), index);
+    if (refused.empty()) pDelegate->setModelData(pEditor, pModel, index);
     delete pEditor;
     return refused;
+}
+
+// Makes the tab of that caption current.
+std::wstring ShowTab(QTabWidget* pTabs, const std::wstring& name, const std::wstring& value) {
+    for (int i = 0; i < pTabs->count(); ++i)
+        if (pTabs->tabText(i) == Q(value)) {
+            if (!pTabs->isTabEnabled(i)) return L"the tab \"" + value + L"\" of \"" + name + L"\" is disabled";
+            pTabs->setCurrentIndex(i);
+            return L"";
+        }
+    return L"the tab widget \"" + name + L"\" has no tab \"" + value + L"\"";
 }
 
 }  // namespace
@@ -166,11 +229,11 @@ std::wstring OpenListRow(QListWidget* pList, const std::wstring& name, const std
 std::wstring WidgetEntries::Fill(QWidget* pRoot, const std::wstring& name, const std::wstring& value) {
     if (!pRoot) return L"it has no entries";
     if (name.size() > 2 && name.back() == L']' && name.find(L'[') != std::wstring::npos && name.find(L'[') > 0) {
-        if (auto* pTable = pRoot->findChild<QTableWidget*>(Q(name.substr(0, name.find(L'[')))))
+        if (auto* pTable = FindEntry<QTableView>(pRoot, name.substr(0, name.find(L'['))))
             return FillTableCell(pTable, name, value);
         return FillTreeRow(pRoot, name, value);
     }
-    QWidget* pWidget = pRoot->findChild<QWidget*>(Q(name));
+    QWidget* pWidget = FindEntry<QWidget>(pRoot, name);
     if (!pWidget) return L"it has no entry \"" + name + L"\" to fill in";
     if (!pWidget->isEnabled()) return L"its entry \"" + name + L"\" is disabled";
     if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget)) {
@@ -187,8 +250,9 @@ std::wstring WidgetEntries::Fill(QWidget* pRoot, const std::wstring& name, const
     if (auto* pBox = qobject_cast<QComboBox*>(pWidget)) return FillComboBox(pBox, name, value);
     if (auto* pRadio = qobject_cast<QRadioButton*>(pWidget)) return FillRadioButton(pRadio, name, value);
     if (auto* pList = qobject_cast<QListWidget*>(pWidget)) return OpenListRow(pList, name, value);
+    if (auto* pTabs = qobject_cast<QTabWidget*>(pWidget)) return ShowTab(pTabs, name, value);
     if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget)) return ClickButton(pRoot, pButton, name, value);
-    return L"its entry \"" + name + L"\" is neither a line edit, a check box, a combo box, a radio button, a list nor a button";
+    return L"its entry \"" + name + L"\" is neither a line edit, a check box, a combo box, a radio button, a list, a tab widget nor a button";
 }
 
 namespace {
@@ -217,11 +281,28 @@ bool Press(QDialog* pDialog, const std::wstring& button) {
     for (QLayout* pLayout : pDialog->findChildren<QLayout*>()) pLayout->activate();
     auto* pButton = pDialog->findChild<QAbstractButton*>(Q(button));
     if (!Unreachable(pDialog, pButton).empty()) return false;
+    // Pressed as the user presses it: the journal hears of the press before the button acts.
+    ModalDialogRunner::NoteButtonPress(pButton);
     pButton->click();
     return true;
 }
 
 }  // namespace
+
+namespace {
+std::function<void(QObject*)>& PressObserver() {
+    static auto* s_observer = new std::function<void(QObject*)>();
+    return *s_observer;
+}
+}  // namespace
+
+void ModalDialogRunner::SetButtonPressObserver(std::function<void(QObject*)> observer) {
+    PressObserver() = std::move(observer);
+}
+
+void ModalDialogRunner::NoteButtonPress(QObject* pButton) {
+    if (PressObserver()) PressObserver()(pButton);
+}
 
 int ModalDialogRunner::Exec(QDialog* pDialog) {
     if (!pDialog) return QDialog::Rejected;

@@ -287,6 +287,7 @@ void DocumentStore::WriteModelData(const IDocument& document, pugi::xml_writer& 
         ElementXml::WriteText(node, "name", p->GetName());
         ElementXml::WriteIdentity(node, "category", p->GetCategoryUid());
         if (!p->GetStatus()->IsVisible()) ElementXml::WriteBool(node, "hidden", true);
+        if (!p->m_uid.IsNull()) ElementXml::WriteText(node, "elementUid", GuidUtils::ToString(p->m_uid, false, false));
         p->WriteFields(node);
     }
     xml.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
@@ -359,6 +360,11 @@ bool DocumentStore::ReadModelRoot(IDocument& document, pugi::xml_document& xml, 
         }
         bool hidden = false;
         if (!ElementXml::ReadBool(reader, "hidden", hidden)) {
+            errorCode = DocumentOpen_BadObjectData;
+            return false;
+        }
+        std::wstring uid;
+        if (!ElementXml::ReadText(reader, "elementUid", uid) || (!uid.empty() && !GuidUtils::FromString(uid, opElement->m_uid))) {
             errorCode = DocumentOpen_BadObjectData;
             return false;
         }

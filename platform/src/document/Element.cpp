@@ -32,6 +32,10 @@ bool IElementBasicInformation::SetCategoryUid(const UniIdentity& category) {
     return true;
 }
 
+bool IElementBasicInformation::SetElementUid(const UniIdentity& uid) {
+    return static_cast<IElement*>(this)->SetField(m_uid, uid.GetGuid());
+}
+
 bool IElementStatus::SetIsVisible(bool visible) {
     if (m_visible == visible) return true;
     return static_cast<IElement*>(this)->SetField(m_visible, visible);

@@ -184,4 +184,9 @@ bool CarvelCloudTextureLibService::IsStarted() {
     return false;
 }
 
+CarvelCloudTextureLibService* CarvelCloudTextureLibService::Get() {
+    static auto* s_service = new CarvelCloudTextureLibService();
+    return IsStarted() ? s_service : nullptr;
+}
+
 }  // namespace tfam

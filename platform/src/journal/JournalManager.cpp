@@ -94,6 +94,7 @@ std::vector<std::wstring> IJournalManager::GetJournalLines() const {
 void IJournalManager::Clear() {
     m_records.clear();
     m_extra.clear();
+    m_uiRecords.clear();
     m_depth = 0;
 }
 

@@ -16,6 +16,7 @@ struct Registry {
     std::map<std::wstring, JournalPrinter> printers;
     // "print WHAT NAME": printers of one named thing.
     std::map<std::wstring, JournalPrinter> namedPrinters;
+    std::map<std::wstring, JournalCommandReplay> commandReplays;
 };
 
 bool& ReplayFlag() {
@@ -204,6 +205,9 @@ bool CommandRecord(const JournalRecord& record, JournalContext& context) {
     CommandParameters parameters;
     if (!record.ParseParameters(1, parameters, context.error)) return false;
     ICommandManager* pMgr = ICommandManager::Get();
+    auto replay = GetRegistry().commandReplays.find(record.args[0]);
+    if (!pMgr->GetCommand(record.args[0]) && replay != GetRegistry().commandReplays.end())
+        return replay->second(parameters, context);
     if (!pMgr->GetCommand(record.args[0])) {
         context.error = L"no command \"" + record.args[0] + L"\"";
         return false;
@@ -289,6 +293,10 @@ void JournalPlayer::RegisterRecord(const std::wstring& keyword, JournalRecordHan
 
 void JournalPlayer::RegisterNamedPrinter(const std::wstring& what, JournalPrinter printer) {
     GetRegistry().namedPrinters[what] = std::move(printer);
+}
+
+void JournalPlayer::RegisterCommandReplay(const std::wstring& commandId, JournalCommandReplay replay) {
+    GetRegistry().commandReplays[commandId] = std::move(replay);
 }
 
 void JournalPlayer::RegisterPrinter(const std::wstring& what, JournalPrinter printer) {
