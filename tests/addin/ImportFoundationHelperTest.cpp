@@ -78,6 +78,10 @@ TEST_F(FoundationHelperTest, ModelLineNodesAndPaths) {
     m_pathMap[5] = pPath->GetElementId();
     EXPECT_TRUE(Helper()->FindPath3D(5, path));
     EXPECT_EQ(path, pPath->GetElementId());
+    // A profile whose type was never loaded, or an entry that is no instance type: no instance.
+    EXPECT_EQ(Helper()->CreateProfileFamilyInstance(9), nullptr);
+    m_profileMap[9] = pPath->GetElementId();
+    EXPECT_EQ(Helper()->CreateProfileFamilyInstance(9), nullptr);
 }
 
 TEST_F(FoundationHelperTest, ReferencePlanesTakeTheirSquareAndName) {

@@ -5,6 +5,7 @@
 #include "tfam/Sketch.h"
 #include "vexa/Category.h"
 #include "vexa/Document.h"
+#include "vexa/Instance.h"
 #include "vexa/ReferenceElements.h"
 
 using namespace vexa;
@@ -78,6 +79,15 @@ bool FoundationHelper::FindPath3D(int64_t revitPathId, ElementId& pathId) const 
     if (it == m_pPath3DMap->end()) return false;
     pathId = it->second;
     return true;
+}
+
+IInstance* FoundationHelper::CreateProfileFamilyInstance(int64_t revitProfileId) const {
+    if (!m_pDocument || !m_pProfileFamilyTypeMap) return nullptr;
+    const auto it = m_pProfileFamilyTypeMap->find(revitProfileId);
+    if (it == m_pProfileFamilyTypeMap->end()) return nullptr;
+    auto* pType = dynamic_cast<InstanceType*>(m_pDocument->GetElement(it->second));
+    if (!pType) return nullptr;
+    return CreateInstanceUtility::CreateFamilyInstance(pType, true, 0, true);
 }
 
 bool FoundationHelper::IsInSketch(const std::vector<ElementId>& ids, ElementId& sketchId,

@@ -15,6 +15,7 @@ namespace vexa {
 class IDocument;
 class IReferencePlane;
 class ReferenceLine;
+class IInstance;
 }  // namespace vexa
 namespace tfam {
 class FamSketchPlane;
@@ -53,6 +54,8 @@ public:
         the map has no entry; false after a warning when the entry is no sketch. */
     bool GetSketch(int64_t revitSketchId, vexa::ElementId& sketchId, vexa::ElementId& sketchPlaneId) const;
     bool FindPath3D(int64_t revitPathId, vexa::ElementId& pathId) const;
+    // An instance of the profile type loaded for the Revit profile; null, silently, when there is none.
+    vexa::IInstance* CreateProfileFamilyInstance(int64_t revitProfileId) const;
     /*! The sketch and sketch plane of the sketch curves among the ids, the last curve deciding;
         true when both outs hold valid ids then. Outs no curve touched keep what was passed. */
     bool IsInSketch(const std::vector<vexa::ElementId>& ids, vexa::ElementId& sketchId,

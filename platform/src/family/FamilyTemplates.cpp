@@ -285,9 +285,8 @@ IDocument* FamilyDocumentUtility::CreateFamilyDocument(const UniIdentity& catego
 }
 
 bool FamTemplateUtility::InitGenericModelFamilyDocument(IDocument* pDocument, bool bIsInPlace) {
-    return InitKind(pDocument,
-                    {BuiltInCategoryUniIdentities::BICU_POINT_FAMILY, {AtZ(kTopBottomCentre, 0, kCentreTopBottom)}, {}, {}},
-                    bIsInPlace);
+    if (!pDocument || !pDocument->SetFamilyCategory(BuiltInCategoryUniIdentities::BICU_POINT_FAMILY)) return false;
+    return bIsInPlace || AddPlane(pDocument, AtZ(kTopBottomCentre, 0, kCentreTopBottom));
 }
 
 bool FamTemplateUtility::InitLineFamilyDocument(IDocument* pDocument, bool bIsInPlace) {
@@ -315,7 +314,7 @@ bool FamTemplateUtility::InitDoorFamilyDocument(IDocument* pDocument, bool bIsIn
     return InitKind(pDocument,
                     {BuiltInCategoryUniIdentities::BICU_DOOR,
                      {AtX(L"左", -450, kLeft), AtX(L"右", 450, kRight), AtZ(L"顶", 2100, kTop), AtY(L"内墙", -100),
-                      AtY(L"外墙", 100), AtZ(kTopBottomCentre, 0)},
+                      AtY(L"外墙", 100)},
                      {},
                      {{L"宽度", kLength, L"900", GetParamDef_DoorOrWindowWidthBuiltInParameter},
                       {L"高度", kLength, L"2100", GetParamDef_DoorOrWindowHeightBuiltInParameter},
@@ -422,7 +421,8 @@ bool FamTemplateUtility::InitFamilyBasedOnProfileFamilyDocument(IDocument* pDocu
 bool FamTemplateUtility::InitFamilyDocument(IDocument* pDocument, const UniIdentity& category, int, bool bIsInPlace,
                                             const std::wstring& fittingKind) {
     namespace C = BuiltInCategoryUniIdentities;
-    if (category == C::BICU_POINT_FAMILY) return InitGenericModelFamilyDocument(pDocument, bIsInPlace);
+    if (category == C::BICU_POINT_FAMILY)
+        return InitGenericModelFamilyDocument(pDocument, bIsInPlace) && AddPlacementParameters(pDocument, category, false);
     if (category == C::BICU_AIR_PIPE_FITTINGS) {
         if (fittingKind.empty() || fittingKind == L"Elbow") return FamMEPTemplates::InitElbowFamilyDocument(pDocument);
         if (fittingKind == L"Tee") return FamMEPTemplates::InitTeeFamilyDocument(pDocument);
