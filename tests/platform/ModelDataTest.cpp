@@ -262,7 +262,8 @@ TEST_F(ModelDataTest, AFamilyOfTheEarlierWriterOpensWithTheValuesItHolds) {
                                 L"FamDistanceConstraint", L"FamMultiDistanceDimension", L"FamAngleConstraint",
                                 L"FamRadiusConstraint", L"FamDiameterConstraint", L"GraphicsMaterial", L"LineType",
                                 L"FamPath3d", L"Fam3DSketchLine", L"Fam3DSketchArc", L"Fam2DSketchEllipse",
-                                L"Fam2DSketchNurbs", L"Instance"})
+                                L"Fam2DSketchNurbs", L"Instance",
+                                L"AnnotationRichText"})
         known.erase(kind);
     EXPECT_EQ(KindsOf(pDocument), known);
 
