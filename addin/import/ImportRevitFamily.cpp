@@ -2,6 +2,9 @@
 
 #include "AddinCommon.h"
 #include "import/ImportUtility.h"
+#include "import/foundation/level/LevelConverter.h"
+#include "import/foundation/parameter/ParameterConverter.h"
+#include "import/foundation/referencePlane/ReferencePlaneConverter.h"
 #include "import/helper/AssociatedParameterHelper.h"
 #include "import/helper/DimensionHelper.h"
 #include "import/helper/FormHelper.h"
@@ -46,6 +49,33 @@ std::wstring FamilyNameOf(const std::wstring& title) {
 // A section whose converter is not part of the importer yet.
 int RunPendingSection(ImportRevitFamily&, bool) { return 0; }
 
+int RunFamilyTypes(ImportRevitFamily& context, bool) {
+    foundation::parameter::ParameterChecker checker;
+    OwnerPtr<foundation::parameter::IParameterConverterFactory> opFactory =
+        foundation::parameter::ParameterConverter::CreateConverterFactory(context.GetCategory());
+    foundation::parameter::ParameterConverter(context.GetCategory(), context.GetDocument(), context.GetXml(),
+                                              context.GetFoundationHelper(), opFactory.get(), &checker)
+        .Do(L"InterOpToTRAX/FamilyTypes");
+    return 0;
+}
+
+int RunReferencePlanes(ImportRevitFamily& context, bool) {
+    using foundation::referencePlane::ReferencePlaneConverter;
+    OwnerPtr<foundation::referencePlane::IMatchedReferencePlaneFinder> opFinder =
+        ReferencePlaneConverter::CreateFinder(context.GetCategory());
+    ReferencePlaneConverter(context.GetCategory(), context.GetDocument(), context.GetXml(),
+                            context.GetFoundationHelper(), opFinder.get())
+        .Do(L"InterOpToTRAX/RefPlanes");
+    return 0;
+}
+
+int RunLevels(ImportRevitFamily& context, bool) {
+    OwnerPtr<foundation::level::ILevelConverter> opConverter = LevelConverter::CreateLevelConverter(context.GetCategory());
+    LevelConverter(context.GetDocument(), context.GetXml(), opConverter.get(), context.GetFoundationHelper())
+        .Do(L"InterOpToTRAX/Levels");
+    return 0;
+}
+
 int RunDimensionsSecondPass(ImportRevitFamily& context, bool hold) {
     if (!hold) return 0;
     Notify(L"solve", context);
@@ -73,9 +103,9 @@ void CloseNestedDocument(IDocument* pDocument, const std::wstring& file) {
 
 const std::vector<ImportRevitFamily::Section>& ImportRevitFamily::GetSectionTable() {
     static const std::vector<Section> s_sections = {
-        {1, L"InterOpToTRAX/FamilyTypes", &RunPendingSection},
-        {2, L"InterOpToTRAX/RefPlanes", &RunPendingSection},
-        {3, L"InterOpToTRAX/Levels", &RunPendingSection},
+        {1, L"InterOpToTRAX/FamilyTypes", &RunFamilyTypes},
+        {2, L"InterOpToTRAX/RefPlanes", &RunReferencePlanes},
+        {3, L"InterOpToTRAX/Levels", &RunLevels},
         {4, L"InterOpToTRAX/SketchPlanes", &RunPendingSection},
         {5, L"InterOpToTRAX/ModelLines", &RunPendingSection},
         {6, L"InterOpToTRAX/Path3Ds", &RunPendingSection},

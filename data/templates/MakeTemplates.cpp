@@ -28,7 +28,8 @@ struct TemplateKind {
 
 // The generic model is the family every new document starts as; the others are made kinds of it.
 const TemplateKind kKinds[] = {
-    {L"常规构件", BuiltInCategoryUniIdentities::BICU_POINT_FAMILY, nullptr},
+    {L"常规构件", BuiltInCategoryUniIdentities::BICU_POINT_FAMILY,
+     [](IDocument* p) { return FamTemplateUtility::InitGenericModelFamilyDocument(p, false); }},
     {L"线性构件", BuiltInCategoryUniIdentities::BICU_LINE_FAMILY,
      [](IDocument* p) { return FamTemplateUtility::InitLineFamilyDocument(p, false); }},
     {L"柱", BuiltInCategoryUniIdentities::BICU_COLUMN,

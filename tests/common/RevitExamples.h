@@ -1,5 +1,5 @@
 // The sample packages of examples/: a shelf (generic model with one nested family) and a window
-// (sill plane, wall faces), holding the sections the importer reads.
+// (sill plane, wall faces of a 240 wall), holding the sections the importer reads.
 #pragma once
 
 #include <string>
@@ -112,11 +112,11 @@ inline RevitPackage WindowPackage() {
     </FamilyType>
   </FamilyTypes>
   <Walls>
-    <Wall width="200"/>
+    <Wall width="240"/>
   </Walls>
   <WallPlanarFaces>
-    <WallPlanarFace assistId="8101" origin="0,-100,0" normal="0,-1,0"/>
-    <WallPlanarFace assistId="8102" origin="0,100,0" normal="0,1,0"/>
+    <WallPlanarFace assistId="8101" origin="0,-120,0" normal="0,-1,0"/>
+    <WallPlanarFace assistId="8102" origin="0,120,0" normal="0,1,0"/>
   </WallPlanarFaces>
   <RefPlanes>
     <RefPlane id="8001" name="中心(左/右)" isRef="1" normal="1,0,0" origin="0,0,0" length="2000" defOrigin="0,0,0"/>

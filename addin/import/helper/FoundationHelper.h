@@ -1,15 +1,27 @@
-// The importer's shared toolbox: the id maps of the import in progress and the Revit category table.
+// The importer's shared toolbox: the id maps of the import in progress, the lookups over them, the
+// Revit category table, the creators of reference geometry and sketches, and the template measures
+// that depend on the family's category.
 #pragma once
 
 #include <pugixml.hpp>
 #include <string>
+#include <vector>
 
 #include "import/ImportIdMaps.h"
+#include "vexa/Geometry.h"
 #include "vexa/Guid.h"
 
 namespace vexa {
 class IDocument;
-}
+class IReferencePlane;
+class ReferenceLine;
+class IInstance;
+}  // namespace vexa
+namespace tfam {
+class FamSketchPlane;
+class FamSketch;
+class FamPath3d;
+}  // namespace tfam
 
 namespace helper {
 
@@ -37,8 +49,65 @@ public:
     // The host category of a Revit category name, exactly as written; the point family otherwise.
     static vexa::UniIdentity GetBuiltInCategoryByRevitName(const std::wstring& name);
 
+    // ---- Lookups ----
+    /*! The sketch made for the Revit sketch and its sketch plane. False, the outs untouched, when
+        the map has no entry; false after a warning when the entry is no sketch. */
+    bool GetSketch(int64_t revitSketchId, vexa::ElementId& sketchId, vexa::ElementId& sketchPlaneId) const;
+    bool FindPath3D(int64_t revitPathId, vexa::ElementId& pathId) const;
+    // An instance of the profile type loaded for the Revit profile; null, silently, when there is none.
+    vexa::IInstance* CreateProfileFamilyInstance(int64_t revitProfileId) const;
+    /*! The sketch and sketch plane of the sketch curves among the ids, the last curve deciding;
+        true when both outs hold valid ids then. Outs no curve touched keep what was passed. */
+    bool IsInSketch(const std::vector<vexa::ElementId>& ids, vexa::ElementId& sketchId,
+                    vexa::ElementId& sketchPlaneId) const;
+    bool IsIdInSketch(const vexa::ElementId& id, vexa::ElementId& sketchId, vexa::ElementId& sketchPlaneId) const;
+    // The first plane of that exact name among those seen edge-on in the coordinate system; null otherwise.
+    vexa::IReferencePlane* GetReferencePlane(vexa::IDocument* pDocument, const vexa::Coordinate3d& coordinate,
+                                             const std::wstring& name) const;
+    // The first "ModelLines" child of that id; false, the node untouched, when none has it.
+    bool FindModelLineNode(int64_t revitId, pugi::xml_node& node) const;
+
+    // ---- Creation of reference geometry and sketches ----
+    // Each returns the new element, or null after a developer warning (silently where noted).
+    tfam::FamSketchPlane* CreateSketchPlane(const pugi::xml_node& node);
+    tfam::FamSketch* CreateSketch(const pugi::xml_node& node);
+    // A square of side "length" (5000 when empty) about the origin the category rules give.
+    vexa::IReferencePlane* CreateReferencePlane(const pugi::xml_node& node);
+    // A group of one curve element or of two halves of a circle (one id); null silently when its
+    // sketch plane was not made or lies on no reference plane made for the package.
+    vexa::ReferenceLine* CreateReferenceLine(const std::vector<pugi::xml_node>& group);
+    vexa::ReferenceLine* Handle4OneNode2ReferenceLine(const std::vector<pugi::xml_node>& group);
+    vexa::ReferenceLine* Handle4TwoNode2ReferenceLine(const std::vector<pugi::xml_node>& group);
+    // The mapped reference plane (smallest Revit id first) whose coordinates are the sketch plane's.
+    bool FindReferencePlaneOfSketchPlane(const vexa::ElementId& sketchPlaneId, vexa::ElementId& planeId) const;
+    // An empty named path; its curves come with the sweeps that use it.
+    tfam::FamPath3d* CreatePath3D(const pugi::xml_node& node);
+
+    // ---- Template measures by category ----
+    // Beam sizes from the current type's first parameter ("h", "l", "w") or the package's planes; 0 outside beams.
+    double GetBeamHeight() const;
+    double GetBeamLength() const;
+    double GetBeamWidth() const;
+    double GetBeamHeightFromRefPlanes() const;
+    double GetBeamLengthFromRefPlanes() const;
+    double GetBeamWidthFromRefPlanes() const;
+    // The Z of the first plane of "isRef" 6; 0 outside windows.
+    double GetDefaultWindowSillHeight() const;
+    // X from the last plane of "isRef" 1, Y from the last of "isRef" 4; Z untouched.
+    void GetOriginOffsetFromRefPlane4Generic(vexa::Vector3d& offset) const;
+    bool AdjustRefPlaneOrigin4PointFamily(vexa::Vector3d& origin, const vexa::Vector3d& normal) const;
+    bool AdjustRefPlaneOrigin4Window(vexa::Vector3d& origin, const vexa::Vector3d& normal) const;
+    bool AdjustRefPlaneOrigin4Beam(vexa::Vector3d& origin, const vexa::Vector3d& normal) const;
+    // Beam planes of "isRef" 0, 2, 34 or 35 are left out.
+    bool IsIgnoredBeamRefPlane(const pugi::xml_node& node) const;
+
 private:
     FoundationHelper() = default;
+    bool IsCategory(const vexa::UniIdentity& category) const;
+    double GetBeamSize(const wchar_t* name, double (FoundationHelper::*fromPlanes)() const) const;
+    // The "RefPlanes" section; empty after a warning when the package has none.
+    pugi::xml_node RefPlanesNode() const;
+    vexa::ReferenceLine* CreateLineOnPlane(const pugi::xml_node& node, bool fullCircle, double radius);
 
     const vexa::UniIdentity* m_pCategory = nullptr;
     vexa::IDocument* m_pDocument = nullptr;

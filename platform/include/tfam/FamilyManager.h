@@ -91,6 +91,7 @@ public:
         of dimensions and the bindings of loaded families take, and the value setters write.
         The first type until one is set; null for a family without types. */
     vexa::FamilyType* GetCurrentFamilyType() const;
+    vexa::FamilyType* GetCurrentType() const { return GetCurrentFamilyType(); }
     // The same for a document, without making its manager when it has none yet.
     static vexa::FamilyType* GetCurrentFamilyTypeOf(vexa::IDocument* pDocument);
     std::wstring GetCurrentTypeName() const;

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "tfam/FamilyManager.h"
 #include "vexa/Document.h"
+#include "vexa/Parameters.h"
 
 namespace tfam {
 
@@ -29,6 +31,8 @@ public:
     already is kept. False for a document that is no family or refuses the change. */
 class FamTemplateUtility {
 public:
+    // The generic model: the horizontal plane "上下中心" at height 0.
+    static bool InitGenericModelFamilyDocument(vexa::IDocument* pDocument, bool bIsInPlace);
     /*! The family's definition of a built-in parameter (made when it has none, hidden from the user,
         under the built-in name) holding the value in every type; null for an identity that is no
         built-in one, a document that is no family or a refused change. */
@@ -54,6 +58,18 @@ public:
         is made rectangular). False for a category without a kind and an unknown fitting. */
     static bool InitFamilyDocument(vexa::IDocument* pDocument, const vexa::UniIdentity& category, int sectionShapeType,
                                    bool bIsInPlace, const std::wstring& fittingKind = std::wstring());
+
+    /*! Gives the family the built-in parameter of that identity with the value. A family without
+        it gets the definition the overload above makes (the value in every type), with the instance
+        flag and process type given; one that has it (a template's own) takes the value in its
+        current type. The shared flag, the description and the family parameter type are kept for
+        the callers: the built-in's own kind decides. False for no family, an identity that is no
+        built-in, or a refused change. */
+    static bool AddBuiltInParameterDefination(vexa::IDocument* pDocument,
+                                              vexa::OwnerPtr<vexa::IParameterValueStorage> opValue,
+                                              const vexa::UniIdentity& builtInUid, bool isInstance, bool isShared,
+                                              const std::wstring& description, vexa::ParameterProcessType processType,
+                                              FamilyParameterType familyParameterType);
 };
 
 /*! The duct fittings: all of the category BICU_AIR_PIPE_FITTINGS, each with its own connecting

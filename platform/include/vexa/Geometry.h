@@ -158,6 +158,9 @@ public:
     Coordinate3d() = default;
     // Z is X cross Y; Y is made perpendicular to X.
     Coordinate3d(const Vector3d& origin, const Vector3d& xAxis, const Vector3d& yAxis);
+    /*! Z along the normal; X the world X taken into the plane (the world Y when the normal lies
+        near X), Y = Z x X. A zero normal gives the world axes. */
+    Coordinate3d(const Vector3d& origin, const Vector3d& normal);
 
     const Vector3d& GetOrigin() const { return m_origin; }
     const Vector3d& GetX() const { return m_x; }
@@ -170,6 +173,10 @@ public:
     Vector3d GetWorldPoint(const Vector3d& local) const;
     // The point moved along Z onto the XY plane.
     Vector3d ProjectOntoXYPlane(const Vector3d& world) const;
+
+    /*! Orders by origin, then X, then Y axis, coordinate by coordinate; coordinates within
+        DOUBLE_EPS count as equal, so two systems are the same when neither is less. */
+    bool operator<(const Coordinate3d& other) const;
 
 private:
     Vector3d m_origin;

@@ -278,6 +278,21 @@ public:
     // outside 0 to 3 or a refused change.
     int GetReferencePlaneType() const { return m_referencePlaneType; }
     bool SetReferencePlaneType(int type);
+    /*! The reference type the family's own rules read (which side, centre or edge the plane
+        stands for): 0 for none, else a code of the family library. False for a negative code. */
+    int GetReferenceType() const { return m_referenceType; }
+    bool SetReferenceType(int type);
+    // A plane left out when planes are matched against the family's template; false unless set.
+    bool IsExcluded() const { return m_isExcluded; }
+    void SetIsExcluded(bool excluded);
+    // What the plane is for: 0 a plain plane, 2 a plane marking a height.
+    int GetPlaneProperty() const { return m_planeProperty; }
+    bool SetPlaneProperty(int property);
+    /*! Its extent in its own coordinates (GetPlaneCoordinate3d): a rectangle from the first to
+        the second corner; (-1000, -1000) to (1000, 1000) until set. False for an empty one. */
+    const Vector2d& GetExtentMin() const { return m_extentMin; }
+    const Vector2d& GetExtentMax() const { return m_extentMax; }
+    bool SetExtents(const Vector2d& min, const Vector2d& max);
     // The unbounded plane: U the direction, V the normal × the direction.
     OwnerPtr<IPlane> GetPlane() const;
 
@@ -310,6 +325,11 @@ private:
     Vector3d m_normal{0, 0, 1};
     Vector3d m_direction{1, 0, 0};
     int m_referencePlaneType = RPT_Normal;
+    int m_referenceType = 0;
+    bool m_isExcluded = false;
+    int m_planeProperty = 0;
+    Vector2d m_extentMin{-1000, -1000};
+    Vector2d m_extentMax{1000, 1000};
     ElementId m_sourceElementId;
     GraphicsNodeIdPath m_sourceNodeIds;
     // Built on demand; copies share it, a changed plane builds its own.
@@ -404,6 +424,7 @@ public:
         document's types), by definition id, holding the type's value (the definition's when the
         type has none). A parameter a formula sets is not modifiable. */
     std::vector<OwnerPtr<IParameter>> GetFamilyParametersDeprecated() const;
+    std::vector<OwnerPtr<IParameter>> GetFamilyParameters() const { return GetFamilyParametersDeprecated(); }
     // Null when the family has no definition of that id.
     OwnerPtr<IParameter> GetFamilyParameterById(int definitionId) const;
     // Writes the parameter's value under its definition's name; false for an unknown definition.

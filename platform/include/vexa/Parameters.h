@@ -111,6 +111,62 @@ std::wstring Format(const std::vector<Coordinate3d>& systems);
 // False for a text that is no such list (an empty text is an empty list).
 bool Parse(const std::wstring& text, std::vector<Coordinate3d>& systems);
 }  // namespace CoordinateListText
+UniIdentity GetParamDef_RectSectionWidthBuiltInParameter();
+UniIdentity GetParamDef_RectSectionHeightBuiltInParameter();
+UniIdentity GetParamDef_ColumnHeightBuiltInParameter();
+
+/*! A value handed to the family library with the definition it is for. */
+class IParameterValueStorage {
+public:
+    virtual ~IParameterValueStorage() = default;
+    virtual ParameterStorageType GetStorageType() const = 0;
+    // Each kind answers its own value and a conversion of it for the others.
+    virtual double GetValueAsDouble() const = 0;
+    virtual int64_t GetValueAsInt() const = 0;
+    virtual std::wstring GetValueAsString() const = 0;
+};
+
+class ParameterValueDouble : public IParameterValueStorage {
+public:
+    explicit ParameterValueDouble(double value) : m_value(value) {}
+    ParameterStorageType GetStorageType() const override { return ParameterStorageType::Double; }
+    double GetValueAsDouble() const override { return m_value; }
+    int64_t GetValueAsInt() const override { return static_cast<int64_t>(m_value); }
+    std::wstring GetValueAsString() const override;
+
+private:
+    double m_value;
+};
+
+class ParameterValueInt : public IParameterValueStorage {
+public:
+    explicit ParameterValueInt(int64_t value) : m_value(value) {}
+    ParameterStorageType GetStorageType() const override { return ParameterStorageType::Int; }
+    double GetValueAsDouble() const override { return static_cast<double>(m_value); }
+    int64_t GetValueAsInt() const override { return m_value; }
+    std::wstring GetValueAsString() const override { return std::to_wstring(m_value); }
+
+private:
+    int64_t m_value;
+};
+
+// A yes/no value, held as the integer 1 or 0.
+class ParameterValueBool : public ParameterValueInt {
+public:
+    explicit ParameterValueBool(bool value) : ParameterValueInt(value ? 1 : 0) {}
+};
+
+class ParameterValueString : public IParameterValueStorage {
+public:
+    explicit ParameterValueString(const std::wstring& value) : m_value(value) {}
+    ParameterStorageType GetStorageType() const override { return ParameterStorageType::String; }
+    double GetValueAsDouble() const override;
+    int64_t GetValueAsInt() const override { return static_cast<int64_t>(GetValueAsDouble()); }
+    std::wstring GetValueAsString() const override { return m_value; }
+
+private:
+    std::wstring m_value;
+};
 
 /*! A parameter's value with what it belongs to: its definition (uid and id), its storage type and
     whether it is a type parameter, visible to the user, modifiable and bound. */

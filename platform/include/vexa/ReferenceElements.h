@@ -166,6 +166,18 @@ public:
 
     // A line or an arc (other curves are refused) on the plane element; null as IModelLine::Create.
     static ReferenceLine* Create(IDocument* pDocument, const ElementId& sketchPlaneId, OwnerPtr<ICurve2d> opCurve);
+    /*! The same from world points, taken perpendicularly onto the plane element. A direction flag
+        of 1 turns an arc counter-clockwise about the plane's normal, 0 clockwise. Null as Create,
+        also for points that make no curve. The option is kept for the callers; 0 is the only one. */
+    static ReferenceLine* CreateAsStraightLine(IDocument* pDocument, const ElementId& planeId, const Vector3d& start,
+                                               const Vector3d& end, int option);
+    static ReferenceLine* CreateAsArcByCenterEnd(IDocument* pDocument, const ElementId& planeId, const Vector3d& center,
+                                                 const Vector3d& start, const Vector3d& end, int directionFlag,
+                                                 int option);
+    // Angles in radians from the plane's X axis; a turn of 2π is a circle.
+    static ReferenceLine* CreateAsArcByAngle(IDocument* pDocument, const ElementId& planeId, const Vector3d& center,
+                                             double radius, double startAngle, double endAngle, int directionFlag,
+                                             int option);
 
     const ElementCurve& GetCurve() const override { return m_curve; }
     // A line or an arc on a plane; false for another curve or a refused change.
@@ -213,6 +225,23 @@ public:
     static bool GetPlaneCoordinate3d(const IDocument* pDocument, const ElementId& planeId, Coordinate3d& coordinate);
     // The unbounded plane of those coordinates.
     static OwnerPtr<IPlane> CreateUnboundedPlane(const Coordinate3d& coordinate);
+
+    /*! A reference plane through the line from start to end, spanned by the line and the direction
+        (its direction the line's, its origin the line's middle, as long and as wide as the line),
+        in the open transaction. Null for a line shorter than DOUBLE_EPS, a direction along it, or
+        a refused change. The option is kept for the callers; 0 is the only one. */
+    static IReferencePlane* CreateByPoints(IDocument* pDocument, const Vector3d& start, const Vector3d& end,
+                                           const Vector3d& direction, int option);
+    /*! A reference plane through the origin with the X axis as its direction and X x Y as its
+        normal, spanning the rectangle from min to max in those axes. Null for parallel axes, an
+        empty rectangle or a refused change. */
+    static IReferencePlane* CreateByDirections(IDocument* pDocument, const Vector3d& origin, const Vector3d& xAxis,
+                                               const Vector3d& yAxis, const Vector2d& min, const Vector2d& max,
+                                               int option);
+    /*! The reference planes seen edge-on in a view of that coordinate system: those whose normal
+        is perpendicular to its Z, in the document's order. False without a document. */
+    static bool GetVisibleReferencePlanes(const IDocument* pDocument, const Coordinate3d& coordinate,
+                                          std::vector<IReferencePlane*>& planes);
 };
 
 }  // namespace vexa

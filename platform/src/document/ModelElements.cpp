@@ -301,6 +301,15 @@ bool IReferencePlane::SetReferencePlaneType(int type) {
     return SetField(m_referencePlaneType, type);
 }
 
+bool IReferencePlane::SetReferenceType(int type) { return type >= 0 && SetField(m_referenceType, type); }
+void IReferencePlane::SetIsExcluded(bool excluded) { SetField(m_isExcluded, excluded); }
+bool IReferencePlane::SetPlaneProperty(int property) { return property >= 0 && SetField(m_planeProperty, property); }
+
+bool IReferencePlane::SetExtents(const Vector2d& min, const Vector2d& max) {
+    if (!(min.X() < max.X()) || !(min.Y() < max.Y())) return false;
+    return SetField(m_extentMin, min) && SetField(m_extentMax, max);
+}
+
 Coordinate3d IReferencePlane::GetPlaneCoordinate3d() const {
     const Vector3d n = m_normal.Normalized();
     if (n.IsZero()) return Coordinate3d(m_origin, Vector3d::UnitX(), Vector3d::UnitY());
@@ -384,14 +393,31 @@ void IReferencePlane::WriteFields(pugi::xml_node& node) const {
     if (m_sourceElementId.IsValid()) WriteId(node, "sourceElement", m_sourceElementId);
     // Written only when set, so the planes of older files keep their text.
     if (m_referencePlaneType != RPT_Normal) WriteInt(node, "referencePlaneType", m_referencePlaneType);
+    if (m_referenceType != 0) WriteInt(node, "referenceType", m_referenceType);
+    if (m_isExcluded) WriteBool(node, "excluded", m_isExcluded);
+    if (m_planeProperty != 0) WriteInt(node, "planeProperty", m_planeProperty);
+    if (m_extentMin != Vector2d(-1000, -1000) || m_extentMax != Vector2d(1000, 1000)) {
+        WriteDouble(node, "extentMinX", m_extentMin.X());
+        WriteDouble(node, "extentMinY", m_extentMin.Y());
+        WriteDouble(node, "extentMaxX", m_extentMax.X());
+        WriteDouble(node, "extentMaxY", m_extentMax.Y());
+    }
 }
 
 bool IReferencePlane::ReadFields(const ElementXml::Reader& node) {
     if (!ReadVector(node, "origin", m_origin) || !ReadVector(node, "normal", m_normal) ||
         !ReadVector(node, "direction", m_direction) || !ReadInt(node, "referencePlaneType", m_referencePlaneType) ||
-        !ReadId(node, "sourceElement", m_sourceElementId))
+        !ReadId(node, "sourceElement", m_sourceElementId) || !ReadInt(node, "referenceType", m_referenceType) ||
+        !ReadBool(node, "excluded", m_isExcluded) || !ReadInt(node, "planeProperty", m_planeProperty))
         return false;
-    return m_referencePlaneType >= RPT_Normal && m_referencePlaneType <= RPT_Internal;
+    double minX = m_extentMin.X(), minY = m_extentMin.Y(), maxX = m_extentMax.X(), maxY = m_extentMax.Y();
+    if (!ReadDouble(node, "extentMinX", minX) || !ReadDouble(node, "extentMinY", minY) ||
+        !ReadDouble(node, "extentMaxX", maxX) || !ReadDouble(node, "extentMaxY", maxY) || !(minX < maxX) || !(minY < maxY))
+        return false;
+    m_extentMin = Vector2d(minX, minY);
+    m_extentMax = Vector2d(maxX, maxY);
+    return m_referencePlaneType >= RPT_Normal && m_referencePlaneType <= RPT_Internal && m_referenceType >= 0 &&
+           m_planeProperty >= 0;
 }
 
 void FamilyParameterDefinition::SetParameterKind(int kind) { SetField(m_kind, kind); }

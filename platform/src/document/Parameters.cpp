@@ -32,6 +32,9 @@ const BuiltIn kBuiltIns[] = {
     {L"坐标系", ParameterStorageType::String, GetUnitUid_None},
     {L"窗台高度", ParameterStorageType::Double, GetUnitUid_Length},
     {L"墙高", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"截面宽度", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"截面高度", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"柱高度", ParameterStorageType::Double, GetUnitUid_Length},
 };
 
 // Built-in definitions take the ids below this one, in table order.
@@ -41,7 +44,8 @@ UniIdentity BuiltInUid(size_t index) {
     static const wchar_t* const kKeys[] = {L"PD_LineFamilyLength", L"PD_DoorOrWindowWidth", L"PD_DoorOrWindowHeight",
                                            L"PD_WallThickness",     L"PD_InstancePlacementType",
                                            L"PD_CoordinateSystem",  L"PD_WindowSillHeight",
-                                           L"PD_WallHeight"};
+                                           L"PD_WallHeight",        L"PD_RectSectionWidth",
+                                           L"PD_RectSectionHeight", L"PD_ColumnHeight"};
     return UniIdentity::CreateBuiltIn(kKeys[index]);
 }
 
@@ -139,6 +143,18 @@ std::vector<Coordinate3d> IParameter::GetValueAsCoordinate() const {
     if (m_storage == ParameterStorageType::String) CoordinateListText::Parse(m_string, systems);
     return systems;
 }
+
+std::wstring ParameterValueDouble::GetValueAsString() const { return ShortestText(m_value); }
+
+double ParameterValueString::GetValueAsDouble() const {
+    double value = 0;
+    StringUtil::ParseDouble(m_value, value);
+    return value;
+}
+
+UniIdentity GetParamDef_RectSectionWidthBuiltInParameter() { return BuiltInUid(7); }
+UniIdentity GetParamDef_RectSectionHeightBuiltInParameter() { return BuiltInUid(8); }
+UniIdentity GetParamDef_ColumnHeightBuiltInParameter() { return BuiltInUid(9); }
 
 bool ParameterDefinition::IsValidParameterDefinition(const IDocument* pDocument) const {
     if (!IsValid() || !pDocument) return false;

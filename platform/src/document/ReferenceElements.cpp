@@ -408,6 +408,37 @@ ReferenceLine* ReferenceLine::Create(IDocument* pDocument, const ElementId& sket
     return pDocument->AddElementOf(std::move(opLine));
 }
 
+ReferenceLine* ReferenceLine::CreateAsStraightLine(IDocument* pDocument, const ElementId& planeId, const Vector3d& start,
+                                                  const Vector3d& end, int) {
+    Coordinate3d plane;
+    if (!ReferencePlaneUtils::GetPlaneCoordinate3d(pDocument, planeId, plane)) return nullptr;
+    OwnerPtr<ILine2d> opLine = ILine2d::Create(plane.GetLocalPointXY(start), plane.GetLocalPointXY(end));
+    if (!opLine) return nullptr;
+    return Create(pDocument, planeId, std::move(opLine));
+}
+
+ReferenceLine* ReferenceLine::CreateAsArcByCenterEnd(IDocument* pDocument, const ElementId& planeId,
+                                                    const Vector3d& center, const Vector3d& start, const Vector3d& end,
+                                                    int directionFlag, int) {
+    Coordinate3d plane;
+    if (!ReferencePlaneUtils::GetPlaneCoordinate3d(pDocument, planeId, plane)) return nullptr;
+    OwnerPtr<IArc2d> opArc = IArc2d::Create(plane.GetLocalPointXY(center), plane.GetLocalPointXY(start),
+                                            plane.GetLocalPointXY(end), directionFlag != 0);
+    if (!opArc) return nullptr;
+    return Create(pDocument, planeId, std::move(opArc));
+}
+
+ReferenceLine* ReferenceLine::CreateAsArcByAngle(IDocument* pDocument, const ElementId& planeId, const Vector3d& center,
+                                                double radius, double startAngle, double endAngle, int directionFlag,
+                                                int) {
+    Coordinate3d plane;
+    if (!ReferencePlaneUtils::GetPlaneCoordinate3d(pDocument, planeId, plane)) return nullptr;
+    OwnerPtr<IArc2d> opArc =
+        IArc2d::Create(plane.GetLocalPointXY(center), radius, startAngle, endAngle, directionFlag != 0);
+    if (!opArc) return nullptr;
+    return Create(pDocument, planeId, std::move(opArc));
+}
+
 bool ReferenceLine::LockToPlane(const ElementId& planeId) {
     if (!IsPlaneElement(GetDocument(), planeId)) return false;
     return ModifyFields([&] {
@@ -497,6 +528,39 @@ bool ReferencePlaneUtils::GetPlaneCoordinate3d(const IDocument* pDocument, const
 OwnerPtr<IPlane> ReferencePlaneUtils::CreateUnboundedPlane(const Coordinate3d& coordinate) {
     const Intervald all(Constants::MATH_NEGINFINITY, Constants::MATH_INFINITY);
     return IPlane::Create(coordinate.GetOrigin(), coordinate.GetX(), coordinate.GetY(), all, all);
+}
+
+IReferencePlane* ReferencePlaneUtils::CreateByDirections(IDocument* pDocument, const Vector3d& origin,
+                                                         const Vector3d& xAxis, const Vector3d& yAxis,
+                                                         const Vector2d& min, const Vector2d& max, int /*option*/) {
+    const Vector3d normal = xAxis.Cross(yAxis).Normalized();
+    if (!pDocument || !origin.IsFinite() || normal.IsZero() || !(min.X() < max.X()) || !(min.Y() < max.Y()))
+        return nullptr;
+    auto opPlane = NewOwnerPtr<IReferencePlane>();
+    opPlane->SetOrigin(origin);
+    opPlane->SetNormal(normal);
+    opPlane->SetDirection(xAxis.Normalized());
+    opPlane->SetExtents(min, max);
+    return pDocument->AddElementOf(std::move(opPlane));
+}
+
+IReferencePlane* ReferencePlaneUtils::CreateByPoints(IDocument* pDocument, const Vector3d& start, const Vector3d& end,
+                                                     const Vector3d& direction, int option) {
+    const Vector3d line = end - start;
+    const double length = line.Length();
+    if (!(length >= Constants::DOUBLE_EPS)) return nullptr;
+    const Vector3d half(length / 2, length / 2, 0);
+    return CreateByDirections(pDocument, (start + end) * 0.5, line, direction, Vector2d(-half.X(), -half.Y()),
+                              Vector2d(half.X(), half.Y()), option);
+}
+
+bool ReferencePlaneUtils::GetVisibleReferencePlanes(const IDocument* pDocument, const Coordinate3d& coordinate,
+                                                    std::vector<IReferencePlane*>& planes) {
+    if (!pDocument) return false;
+    for (IReferencePlane* pPlane : pDocument->GetElementsOf<IReferencePlane>())
+        if (std::fabs(pPlane->GetNormal().Normalized().Dot(coordinate.GetZ())) < Constants::DOUBLE_EPS)
+            planes.push_back(pPlane);
+    return true;
 }
 
 }  // namespace vexa

@@ -1,5 +1,6 @@
 #include "tfam/FamilyTemplates.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "tfam/FamilyManager.h"
@@ -21,6 +22,8 @@ struct PlaneDef {
     Vector3d origin;
     Vector3d normal;
     Vector3d direction;
+    // The reference type the import's matching rules read (0 none).
+    int referenceType = 0;
 };
 
 struct LevelDef {
@@ -32,6 +35,8 @@ struct ParameterDef {
     const wchar_t* name;
     int kind;
     const wchar_t* value;
+    // The built-in parameter the definition stands for; none for the family's own.
+    UniIdentity (*builtIn)() = nullptr;
 };
 
 struct KindContent {
@@ -48,9 +53,21 @@ const Vector3d Y(0, 1, 0);
 const Vector3d Z(0, 0, 1);
 
 // A vertical plane across the X axis at x, and one across the Y axis at y.
-PlaneDef AtX(const wchar_t* name, double x) { return {name, Vector3d(x, 0, 0), X, Y}; }
-PlaneDef AtY(const wchar_t* name, double y) { return {name, Vector3d(0, y, 0), Y, X}; }
-PlaneDef AtZ(const wchar_t* name, double z) { return {name, Vector3d(0, 0, z), Z, X}; }
+PlaneDef AtX(const wchar_t* name, double x, int type = 0) { return {name, Vector3d(x, 0, 0), X, Y, type}; }
+PlaneDef AtY(const wchar_t* name, double y, int type = 0) { return {name, Vector3d(0, y, 0), Y, X, type}; }
+PlaneDef AtZ(const wchar_t* name, double z, int type = 0) { return {name, Vector3d(0, 0, z), Z, X, type}; }
+
+// The reference types of template planes.
+constexpr int kCentreFrontBack = 3;
+constexpr int kCentreLeftRight = 4;
+constexpr int kCentreTopBottom = 5;
+constexpr int kFront = 6;
+constexpr int kBack = 7;
+constexpr int kLeft = 8;
+constexpr int kRight = 9;
+constexpr int kTop = 10;
+constexpr int kBottom = 11;
+const wchar_t* const kTopBottomCentre = L"上下中心";
 
 template <class T>
 T* AddNamed(IDocument* pDocument, const std::wstring& name) {
@@ -73,6 +90,7 @@ bool AddPlane(IDocument* pDocument, const PlaneDef& content) {
     pPlane->SetOrigin(content.origin);
     pPlane->SetNormal(content.normal);
     pPlane->SetDirection(content.direction);
+    pPlane->SetReferenceType(content.referenceType);
     return true;
 }
 
@@ -94,6 +112,7 @@ bool AddParameter(IDocument* pDocument, const ParameterDef& content) {
         if (!pParameter) return false;
         pParameter->SetParameterKind(content.kind);
         pParameter->SetValueText(content.value);
+        if (content.builtIn) pParameter->SetParameterUid(content.builtIn());
     }
     FamilyType* pType = DefaultType(pDocument);
     if (!pType) return false;
@@ -249,8 +268,8 @@ IDocument* FamilyDocumentUtility::CreateFamilyDocument(const UniIdentity& catego
     IDocument* pDocument = IDocumentManager::Get()->CreateFamilyDocument(documentName, category);
     OwnerPtr<IUserTransaction> opTransaction = IUserTransaction::Create(pDocument, L"创建族文档");
     Level_Deprecated* pLevel = AddLevel(pDocument, {L"参照标高", 0});
-    AddPlane(pDocument, AtX(L"中心(左/右)", 0));
-    AddPlane(pDocument, AtY(L"中心(前/后)", 0));
+    AddPlane(pDocument, AtX(L"中心(左/右)", 0, kCentreLeftRight));
+    AddPlane(pDocument, AtY(L"中心(前/后)", 0, kCentreFrontBack));
     DefaultType(pDocument);
     const ElementId level = pLevel ? pLevel->GetElementId() : ElementId();
     AddView(pDocument, L"三维", L"QDVI_3D", ModelViewKind_3D, Vector3d(-1, 1, -1).Normalized(),
@@ -265,40 +284,53 @@ IDocument* FamilyDocumentUtility::CreateFamilyDocument(const UniIdentity& catego
     return pDocument;
 }
 
+bool FamTemplateUtility::InitGenericModelFamilyDocument(IDocument* pDocument, bool bIsInPlace) {
+    if (!pDocument || !pDocument->SetFamilyCategory(BuiltInCategoryUniIdentities::BICU_POINT_FAMILY)) return false;
+    return bIsInPlace || AddPlane(pDocument, AtZ(kTopBottomCentre, 0, kCentreTopBottom));
+}
+
 bool FamTemplateUtility::InitLineFamilyDocument(IDocument* pDocument, bool bIsInPlace) {
     return InitKind(pDocument,
                     {BuiltInCategoryUniIdentities::BICU_LINE_FAMILY,
-                     {AtX(L"起点", 0), AtX(L"终点", 1000)},
+                     {AtX(L"起点", 0), AtX(L"终点", 1000, kRight), AtZ(kTopBottomCentre, 0, kCentreTopBottom)},
                      {},
-                     {{L"长度", kLength, L"1000"}}},
+                     {{L"长度", kLength, L"1000", GetParamDef_LineFamilyLengthBuiltInParameter}}},
                     bIsInPlace);
 }
 
 bool FamTemplateUtility::InitRectangleColumnFamilyDocument(IDocument* pDocument, bool bIsInPlace) {
     return InitKind(pDocument,
                     {BuiltInCategoryUniIdentities::BICU_COLUMN,
-                     {AtX(L"左", -200), AtX(L"右", 200), AtY(L"前", -200), AtY(L"后", 200)},
+                     {AtX(L"左", -200, kLeft), AtX(L"右", 200, kRight), AtY(L"前", -200, kFront), AtY(L"后", 200, kBack),
+                      AtZ(kTopBottomCentre, 0, kCentreTopBottom), AtZ(L"顶", 3000)},
                      {{L"高于参照标高", 3000}},
-                     {{L"宽度", kLength, L"400"}, {L"深度", kLength, L"400"}, {L"高度", kLength, L"3000"}}},
+                     {{L"宽度", kLength, L"400", GetParamDef_RectSectionWidthBuiltInParameter},
+                      {L"深度", kLength, L"400", GetParamDef_RectSectionHeightBuiltInParameter},
+                      {L"高度", kLength, L"3000", GetParamDef_ColumnHeightBuiltInParameter}}},
                     bIsInPlace);
 }
 
 bool FamTemplateUtility::InitDoorFamilyDocument(IDocument* pDocument, bool bIsInPlace) {
     return InitKind(pDocument,
                     {BuiltInCategoryUniIdentities::BICU_DOOR,
-                     {AtX(L"左", -450), AtX(L"右", 450), AtZ(L"顶", 2100), AtY(L"内墙", -100), AtY(L"外墙", 100)},
+                     {AtX(L"左", -450, kLeft), AtX(L"右", 450, kRight), AtZ(L"顶", 2100, kTop), AtY(L"内墙", -100),
+                      AtY(L"外墙", 100)},
                      {},
-                     {{L"宽度", kLength, L"900"}, {L"高度", kLength, L"2100"}, {L"墙厚", kLength, L"200"}}},
+                     {{L"宽度", kLength, L"900", GetParamDef_DoorOrWindowWidthBuiltInParameter},
+                      {L"高度", kLength, L"2100", GetParamDef_DoorOrWindowHeightBuiltInParameter},
+                      {L"墙厚", kLength, L"200"}}},
                     bIsInPlace);
 }
 
 bool FamTemplateUtility::InitWindowFamilyDocument(IDocument* pDocument, bool bIsInPlace) {
     return InitKind(pDocument,
                     {BuiltInCategoryUniIdentities::BICU_WINDOW,
-                     {AtX(L"左", -600), AtX(L"右", 600), AtZ(L"底", 900), AtZ(L"顶", 2400), AtY(L"内墙", -100),
-                      AtY(L"外墙", 100)},
+                     {AtX(L"左", -600, kLeft), AtX(L"右", 600, kRight), AtZ(L"底", 900, kCentreTopBottom),
+                      AtZ(L"顶", 2400, kTop), AtY(L"内墙", -100), AtY(L"外墙", 100), AtZ(kTopBottomCentre, 0)},
                      {},
-                     {{L"宽度", kLength, L"1200"}, {L"高度", kLength, L"1500"}, {L"默认窗台高度", kLength, L"900"},
+                     {{L"宽度", kLength, L"1200", GetParamDef_DoorOrWindowWidthBuiltInParameter},
+                      {L"高度", kLength, L"1500", GetParamDef_DoorOrWindowHeightBuiltInParameter},
+                      {L"默认窗台高度", kLength, L"900", GetParamDef_WindowSillHeightBuiltInParameter},
                       {L"墙厚", kLength, L"200"}}},
                     bIsInPlace);
 }
@@ -306,9 +338,12 @@ bool FamTemplateUtility::InitWindowFamilyDocument(IDocument* pDocument, bool bIs
 bool FamTemplateUtility::InitBeamFamilyDocument(IDocument* pDocument, bool bIsInPlace) {
     return InitKind(pDocument,
                     {BuiltInCategoryUniIdentities::BICU_BEAM,
-                     {AtX(L"起点", 0), AtX(L"终点", 6000), AtZ(L"梁顶", 0), AtZ(L"梁底", -600)},
+                     {AtX(L"起点", 0), AtX(L"终点", 6000, kRight), AtZ(L"梁顶", 0), AtZ(L"梁底", -600, kBottom),
+                      AtY(L"梁左", -150, kFront), AtY(L"梁右", 150, kBack), AtZ(kTopBottomCentre, -300, kCentreTopBottom)},
                      {},
-                     {{L"长度", kLength, L"6000"}, {L"宽度", kLength, L"300"}, {L"高度", kLength, L"600"}}},
+                     {{L"长度", kLength, L"6000", GetParamDef_LineFamilyLengthBuiltInParameter},
+                      {L"宽度", kLength, L"300", GetParamDef_RectSectionWidthBuiltInParameter},
+                      {L"高度", kLength, L"600", GetParamDef_RectSectionHeightBuiltInParameter}}},
                     bIsInPlace);
 }
 
@@ -387,7 +422,7 @@ bool FamTemplateUtility::InitFamilyDocument(IDocument* pDocument, const UniIdent
                                             const std::wstring& fittingKind) {
     namespace C = BuiltInCategoryUniIdentities;
     if (category == C::BICU_POINT_FAMILY)
-        return pDocument && pDocument->SetFamilyCategory(category) && AddPlacementParameters(pDocument, category, false);
+        return InitGenericModelFamilyDocument(pDocument, bIsInPlace) && AddPlacementParameters(pDocument, category, false);
     if (category == C::BICU_AIR_PIPE_FITTINGS) {
         if (fittingKind.empty() || fittingKind == L"Elbow") return FamMEPTemplates::InitElbowFamilyDocument(pDocument);
         if (fittingKind == L"Tee") return FamMEPTemplates::InitTeeFamilyDocument(pDocument);
@@ -419,7 +454,7 @@ bool FamTemplateUtility::InitFamilyDocument(IDocument* pDocument, const UniIdent
 
 bool FamMEPTemplates::InitElbowFamilyDocument(IDocument* pDocument) {
     return InitKind(pDocument,
-                    {BuiltInCategoryUniIdentities::BICU_AIR_PIPE_FITTINGS, {AtX(L"接口1", -150), AtY(L"接口2", 150)}, {},
+                    {BuiltInCategoryUniIdentities::BICU_AIR_PIPE_FITTINGS, {AtX(L"接口1", -150), AtY(L"接口2", 150), AtZ(kTopBottomCentre, 0, kCentreTopBottom)}, {},
                      {{L"公称直径", kLength, L"100"}, {L"角度", kAngle, L"90"}, {L"弯曲半径", kLength, L"150"}}},
                     false);
 }
@@ -427,7 +462,8 @@ bool FamMEPTemplates::InitElbowFamilyDocument(IDocument* pDocument) {
 bool FamMEPTemplates::InitTeeFamilyDocument(IDocument* pDocument) {
     return InitKind(pDocument,
                     {BuiltInCategoryUniIdentities::BICU_AIR_PIPE_FITTINGS,
-                     {AtX(L"接口1", -150), AtX(L"接口2", 150), AtY(L"接口3", 150)}, {},
+                     {AtX(L"接口1", -150), AtX(L"接口2", 150), AtY(L"接口3", 150),
+                      AtZ(kTopBottomCentre, 0, kCentreTopBottom)}, {},
                      {{L"公称直径", kLength, L"100"}, {L"支管直径", kLength, L"100"}}},
                     false);
 }
@@ -435,16 +471,49 @@ bool FamMEPTemplates::InitTeeFamilyDocument(IDocument* pDocument) {
 bool FamMEPTemplates::InitCrossFamilyDocument(IDocument* pDocument) {
     return InitKind(pDocument,
                     {BuiltInCategoryUniIdentities::BICU_AIR_PIPE_FITTINGS,
-                     {AtX(L"接口1", -150), AtX(L"接口2", 150), AtY(L"接口3", 150), AtY(L"接口4", -150)}, {},
+                     {AtX(L"接口1", -150), AtX(L"接口2", 150), AtY(L"接口3", 150), AtY(L"接口4", -150),
+                      AtZ(kTopBottomCentre, 0, kCentreTopBottom)}, {},
                      {{L"公称直径", kLength, L"100"}, {L"支管直径", kLength, L"100"}}},
                     false);
 }
 
 bool FamMEPTemplates::InitTransitionFamilyDocument(IDocument* pDocument) {
     return InitKind(pDocument,
-                    {BuiltInCategoryUniIdentities::BICU_AIR_PIPE_FITTINGS, {AtX(L"入口", 0), AtX(L"出口", 300)}, {},
+                    {BuiltInCategoryUniIdentities::BICU_AIR_PIPE_FITTINGS, {AtX(L"入口", 0), AtX(L"出口", 300),
+                      AtZ(kTopBottomCentre, 0, kCentreTopBottom), AtY(L"宽度偏移参照", 75), AtZ(L"高度偏移参照", 75)}, {},
                      {{L"入口直径", kLength, L"150"}, {L"出口直径", kLength, L"100"}, {L"长度", kLength, L"300"}}},
                     false);
+}
+
+namespace {
+
+bool SetCurrentValue(FamFamilyManager& manager, const FamParameterDefinition* pDefinition,
+                     const IParameterValueStorage& value) {
+    switch (pDefinition->GetStorageType()) {
+        case ParameterStorageType::Double: return manager.SetParameterValueAsDouble(pDefinition, value.GetValueAsDouble());
+        case ParameterStorageType::Int: return manager.SetParameterValueAsInteger(pDefinition, value.GetValueAsInt());
+        case ParameterStorageType::String: return manager.SetParameterValueAsString(pDefinition, value.GetValueAsString());
+        default: return false;
+    }
+}
+
+}  // namespace
+
+bool FamTemplateUtility::AddBuiltInParameterDefination(IDocument* pDocument, OwnerPtr<IParameterValueStorage> opValue,
+                                                       const UniIdentity& builtInUid, bool isInstance, bool,
+                                                       const std::wstring& description, ParameterProcessType processType,
+                                                       FamilyParameterType) {
+    FamFamilyManager* pManager = FamFamilyManager::GetFamilyManagerFW(pDocument);
+    if (!pManager || !opValue || !builtInUid.IsValid()) return false;
+    if (FamParameterDefinition* pExisting = pManager->GetParameterDefinition(builtInUid))
+        return SetCurrentValue(*pManager, pExisting, *opValue);
+    // A new one holds the value in every type; the built-in's own kind decides its storage.
+    FamParameterDefinition* pDefinition = AddBuiltInParameterDefination(pDocument, builtInUid, opValue->GetValueAsString());
+    if (!pDefinition) return false;
+    pDefinition->SetIsInstance(isInstance);
+    pManager->SetParameterProcessAndEditingType(pDefinition, processType);
+    (void)description;
+    return pManager->UpdateFormulas();
 }
 
 FamilyParameterDefinition* FamTemplateUtility::AddBuiltInParameterDefination(IDocument* pDocument, const UniIdentity& uid,

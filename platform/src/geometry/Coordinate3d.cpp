@@ -1,11 +1,34 @@
 #include "vexa/Geometry.h"
 
+#include <cmath>
+
 namespace vexa {
 
 Coordinate3d::Coordinate3d(const Vector3d& origin, const Vector3d& xAxis, const Vector3d& yAxis)
     : m_origin(origin), m_x(xAxis.Normalized()) {
     m_z = m_x.Cross(yAxis).Normalized();
     m_y = m_z.Cross(m_x);
+}
+
+Coordinate3d::Coordinate3d(const Vector3d& origin, const Vector3d& normal) : m_origin(origin) {
+    const Vector3d n = normal.Normalized();
+    if (n.IsZero()) return;
+    const Vector3d axis = std::fabs(n.X()) < 0.9 ? Vector3d::UnitX() : Vector3d::UnitY();
+    m_z = n;
+    m_x = (axis - n * axis.Dot(n)).Normalized();
+    m_y = m_z.Cross(m_x);
+}
+
+bool Coordinate3d::operator<(const Coordinate3d& other) const {
+    const double mine[9] = {m_origin.X(), m_origin.Y(), m_origin.Z(), m_x.X(), m_x.Y(), m_x.Z(), m_y.X(), m_y.Y(), m_y.Z()};
+    const Vector3d& o = other.m_origin;
+    const double theirs[9] = {o.X(), o.Y(), o.Z(), other.m_x.X(), other.m_x.Y(), other.m_x.Z(),
+                              other.m_y.X(), other.m_y.Y(), other.m_y.Z()};
+    for (int i = 0; i < 9; ++i) {
+        if (mine[i] < theirs[i] - Constants::DOUBLE_EPS) return true;
+        if (mine[i] > theirs[i] + Constants::DOUBLE_EPS) return false;
+    }
+    return false;
 }
 
 Vector3d Coordinate3d::GetLocalPoint(const Vector3d& world) const {

@@ -88,7 +88,9 @@ std::wstring Geometry(const IElement& element) {
     }
     if (const auto* pPlane = element.QueryObject<IReferencePlane>())
         return L"origin " + FormatPoint(pPlane->GetOrigin()) + L" normal " + FormatPoint(pPlane->GetNormal()) +
-               L" type " + std::to_wstring(pPlane->GetReferencePlaneType());
+               L" type " + std::to_wstring(pPlane->GetReferencePlaneType()) +
+               (pPlane->GetReferenceType() != 0 ? L" reference " + std::to_wstring(pPlane->GetReferenceType())
+                                                : std::wstring());
     if (const auto* pLevel = element.QueryObject<Level_Deprecated>())
         return L"elevation " + FormatNumber(pLevel->GetElevation());
     if (const auto* pWorkPlane = element.QueryObject<WorkPlane>()) {
