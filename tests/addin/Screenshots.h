@@ -32,11 +32,8 @@ private:
     QFont m_oldFont;
 };
 
-// Shows the widget, grabs it into docs/images/FILE (when asked) or checks the file, hides it.
-inline void Screenshot(QWidget* pWidget, const char* file) {
-    pWidget->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pWidget)) << file;
-    const QImage image = pWidget->grab().toImage();
+// Writes the image to docs/images/FILE (when asked) or checks the committed file's size.
+inline void SaveOrCheckScreenshot(const QImage& image, const char* file) {
     const std::string committed = std::string(VEXA_SOURCE_DIR) + "/docs/images/" + file;
     const char* write = std::getenv("VEXA_WRITE_SCREENSHOTS");
     if (write && std::string(write) == "1") {
@@ -44,6 +41,13 @@ inline void Screenshot(QWidget* pWidget, const char* file) {
         ASSERT_TRUE(image.save(QString::fromStdString(committed), "PNG")) << file;
     }
     EXPECT_EQ(QImage(QString::fromStdString(committed)).size(), image.size()) << file << ": write it with VEXA_WRITE_SCREENSHOTS=1";
+}
+
+// Shows the widget, grabs it into docs/images/FILE (when asked) or checks the file, hides it.
+inline void Screenshot(QWidget* pWidget, const char* file) {
+    pWidget->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pWidget)) << file;
+    SaveOrCheckScreenshot(pWidget->grab().toImage(), file);
     pWidget->hide();
 }
 

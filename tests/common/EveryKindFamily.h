@@ -4,6 +4,7 @@
 
 #include "common/FamilyFixtures.h"
 #include "fam/DisplayFilters.h"
+#include "tfam/AnnotationRichText.h"
 #include "tfam/Constraint.h"
 #include "tfam/Dimension.h"
 #include "tfam/Sketch.h"
@@ -145,6 +146,14 @@ inline vexa::IDocument* CreateEveryKindFamily(const std::wstring& name) {
                                       ElementId(), Coordinate3d());
     tfam::FamDiameterConstraint::Create(pDocument, Vector3d(0, 2, 0), 2.0 / 3, pOnPlane->GetElementId(), ElementId(),
                                         ElementId(), Coordinate3d());
+    tfam::AnnotationTextInput note;
+    note.pDocument = pDocument;
+    note.modelViewId = f.plan;
+    note.content = L"\\pxsm1.5;说明 note\\P\\W700;bold";
+    note.areaWidth = 30;
+    tfam::IAnnotationRichText* pNote = tfam::IAnnotationRichText::Create(note);
+    pNote->SetPosition(Vector3d(1.0 / 3, 2, 0));
+    pNote->SetMargins({0.5, 0.5, 1, 1});
     auto* pSketchPlane = tfam::FamSketchPlane::Create(
         pDocument, Coordinate3d(Vector3d(0, 0, 1.0 / 3), Vector3d(1, 0, 0), Vector3d(0, 1, 0)), f.level);
     auto* pSketch = tfam::FamSketch::Create(pDocument, pSketchPlane->GetElementId());

@@ -182,3 +182,20 @@ TEST(HostJournal, ARunThatGoesWellSaysNothingOnStderr) {
         EXPECT_EQ(run.err, c.err) << c.name;
     }
 }
+
+TEST(HostJournal, TheExampleNoteIsPrintedAndSelected) {
+    fixtures::HostFolders folders;
+    CopyExample(folders, L"table.fmx");
+    const std::string folder = FolderOf(folders);
+    std::ofstream(folder + "/j.journal") << "command zmCarvelOpenProject FilePath=table.fmx\n"
+                                            "print elements\nselect 30\nprint selection\n";
+    const HostRun run = RunHost(folder, "--journal j.journal");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string note =
+        "element 30 AnnotationRichText \"说明\": content \"\\pxsm1.5;桌面 Table top\\P\\pxsm1.5;\\W700;实木 oak\" "
+        "text \"桌面 Table top|实木 oak\" fonts \"宋体\" \"宋体\" align 0 0 at (-2000, -800, 0) box 40 x 12 in view 25; "
+        "line \"桌面 Table top\" at (-2000, ";
+    EXPECT_NE(run.out.find(note), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("; line \"实木 oak\" at (-2000, "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("selected: 30\n"), std::string::npos) << run.out;
+}

@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "ActionFixture.h"
+#include "tfam/AnnotationRichText.h"
 #include "vexa/Command.h"
 #include "vexa/Document.h"
 #include "vexa/Journal.h"
@@ -11,6 +12,8 @@
 
 using namespace vexa;
 using namespace actiontest;
+using tfam::AnnotationTextInput;
+using tfam::IAnnotationRichText;
 
 namespace {
 
@@ -278,4 +281,46 @@ TEST_F(ActionJournalTest, PicksByNodeIdNameTheSamePieceAfterTheShapeIsRebuilt) {
         {"an index past the shape", plane + L" 3", "failed: pick: element " + planeText + " has no such piece of graphics"},
     };
     for (const Case& c : refused) EXPECT_EQ(pickShows(c.words), c.shown) << c.name;
+}
+
+TEST_F(ActionJournalTest, RichTextFrameIsPickedSideBySideAndPrinted) {
+    AnnotationTextInput input;
+    input.pDocument = m_view.pDocument;
+    input.modelViewId = m_view.pModelView->GetElementId();
+    input.content = L"框\\Pframe";
+    input.areaWidth = 20;
+    IAnnotationRichText* pText = nullptr;
+    {
+        OwnerPtr<IUserTransaction> opTransaction = IUserTransaction::Create(m_view.pDocument, L"note");
+        pText = IAnnotationRichText::Create(input);
+        ASSERT_NE(pText, nullptr);
+        pText->SetPosition({0, 0, 0});
+        ASSERT_TRUE(opTransaction->Commit());
+    }
+    const std::wstring id = std::to_wstring(pText->GetElementId().AsInt64());
+    const std::string idText = StringUtil::ToString(id);
+    const std::vector<Vector3d> corners = pText->GetFrameCorners();
+    struct Case {
+        const wchar_t* node;
+        int side;
+    };
+    const Case cases[] = {{L"1", 0}, {L"2", 1}, {L"3", 2}, {L"4", 3}};
+    for (const Case& c : cases) {
+        std::string out;
+        std::wstring error;
+        IActionManager::Reset();
+        ASSERT_EQ(Play(L"command testPickNodeCmd\npick " + id + L" node " + c.node + L"\nprint actions", out, error), 0)
+            << StringUtil::ToString(error);
+        EXPECT_EQ(out, "action 1: picked " + idText + " node " + std::to_string(c.side + 1) + ", type 0, curve " +
+                           Fmt(corners[c.side]) + "-" + Fmt(corners[(c.side + 1) % 4]) + "\n")
+            << "side " << c.side;
+    }
+    std::string out;
+    std::wstring error;
+    ASSERT_EQ(Play(L"print elements", out, error), 0) << StringUtil::ToString(error);
+    EXPECT_NE(out.find("element " + idText + " AnnotationRichText \"\": content \"框\\Pframe\" text \"框|frame\""),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("; line \"框\" at "), std::string::npos) << out;
+    EXPECT_NE(out.find("; line \"frame\" at "), std::string::npos) << out;
 }

@@ -10,6 +10,7 @@
 #include "common/FamilyFixtures.h"
 #include "common/HostFolderTest.h"
 #include "fam/DisplayFilters.h"
+#include "tfam/AnnotationRichText.h"
 #include "tfam/Dimension.h"
 #include "tfam/FamilyManager.h"
 #include "tfam/Sketch.h"
@@ -76,6 +77,7 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
          pView->SetViewBox(Box3d(Vector3d(-1, -2, -3), Vector3d(1, 2, 3)));
          pView->SetViewBoxEnabled(true);
          pView->SetWorkLevelId(kSelf);
+         pView->SetViewScale(0.02);
          pView->SetCamera({true, Vector3d(5, 6, 7), 1, 100, -2, 2, -3, 3});
          pView->SetLevelId(kSelf);
          pView->SetViewRange({2300, 1200, 0.5, -400});
@@ -157,6 +159,31 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
          static_cast<fam::VexaFamDocumentDisplayFilter*>(p)->AddCategory(BuiltInCategoryUniIdentities::BICU_DOOR);
      }},
     {L"FamModelViewDisplayFilterWithinRange", [](IElement*) {}},
+    {L"AnnotationRichText", [](IElement* p) {
+         auto* pText = static_cast<tfam::IAnnotationRichText*>(p);
+         pText->SetModelViewId(kSelf);
+         pText->SetContent(L"\\W700;粗 bold\\Pnext");
+         pText->SetSelectionText(L"粗");
+         pText->SetWidth(20);
+         pText->SetHeight(8);
+         pText->SetAreaWidth(30);
+         pText->SetMargins({1, 2, 3, 4});
+         pText->SetFrameVisible(true);
+         pText->SetPositioningTypes(1, 1);
+         pText->SetPosition(Vector3d(1, 2, 3));
+         pText->SetFontNames(L"Times New Roman", L"黑体");
+         pText->SetBold(true);
+         pText->SetItalic(true);
+         pText->SetUnderline(true);
+         pText->SetHorizontalAlignment(2);
+         pText->SetVerticalAlignment(1);
+         pText->SetRowDistance(1.5);
+         pText->SetFit(true);
+         pText->SetTextHeight(5);
+         pText->SetWidthFactor(0.75);
+         pText->SetGlyphValue(3);
+         pText->SetGraphicsStyleId(kSelf);
+     }},
     {L"FamilyManager", [](IElement* p) { static_cast<tfam::FamFamilyManager*>(p)->SetScale(2.5); }},
     {L"ModelLine", [](IElement* p) {
          static_cast<IModelLine*>(p)->SetCurve(ElementCurve(kSelf, IArc2d::Create(Vector2d(1, 2), 2.5, 0.25, 3, true)));

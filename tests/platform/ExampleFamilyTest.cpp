@@ -7,6 +7,7 @@
 
 #include "common/FamilyFixtures.h"
 #include "common/SolverFixture.h"
+#include "tfam/AnnotationRichText.h"
 #include "tfam/Family.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/Zip.h"
@@ -17,7 +18,8 @@ using fixtures::Add;
 namespace {
 
 // A table: its reference level and planes, three parameters, two types, the dimensions of the
-// parametric fixture and six views, the plan remembered as the current view.
+// parametric fixture, six views, the plan remembered as the current view, and a two-paragraph
+// rich-text note in the plan.
 IDocument* BuildExampleFamily() {
     IDocument* pDocument =
         IDocumentManager::Get()->CreateFamilyDocument(L"table", BuiltInCategoryUniIdentities::BICU_POINT_FAMILY);
@@ -57,6 +59,18 @@ IDocument* BuildExampleFamily() {
         pView->SetUpDirection(Vector3d(0, 0, 1));
         pView->SetWorkLevelId(pLevel->GetElementId());
     }
+    tfam::AnnotationTextInput note;
+    note.pDocument = pDocument;
+    note.modelViewId = pPlan->GetElementId();
+    note.content = L"\\pxsm1.5;桌面 Table top\\P\\pxsm1.5;\\W700;实木 oak";
+    note.areaWidth = 40;
+    note.frameVisible = true;
+    tfam::IAnnotationRichText* pNote = tfam::IAnnotationRichText::Create(note);
+    pNote->SetName(L"说明");
+    pNote->SetPosition(Vector3d(-2000, -800, 0));
+    // A box of its own, so the file does not hang on the fonts' metrics.
+    pNote->SetWidth(40);
+    pNote->SetHeight(12);
     op->Commit();
     fixtures::PutCustomFile(pDocument, L"Config/DocSettings.xml",
                             fixtures::DocSettings(std::to_string(pPlan->GetElementId().AsInt64())));

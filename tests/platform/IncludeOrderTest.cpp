@@ -8,7 +8,9 @@
 //              GraphicsNodes, GraphicsNodeReference, GCurveCreator
 //   services   Services (debug messages, modes, timers, add-ins), Config,   geometry and below
 //              FileSystem (paths, files, logs), the host-call log
-//   zip        Zip                                                          services and below
+//   text       Text (the text layout library on Qt's text engine, fonts,     services and below
+//              the drawing device)
+//   zip        Zip                                                          text and below
 //   document   the store: Document, DocumentManager, Element, Category,     zip and below
 //              ModelElements, GraphicsElements, GraphicsSettingsElement,
 //              GraphicsStyle, GraphicsMaterial (materials, line types),
@@ -50,7 +52,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kChain = {"core",       "geometry", "services", "zip",    "document", "family",
+const std::vector<std::string> kChain = {"core",       "geometry", "services", "text",   "zip",    "document", "family",
                                          "constraint", "sketch",   "tracking", "dialog", "ui",       "shell",
                                          "ryx",        "command",  "familyui", "journal", "testing"};
 
@@ -70,6 +72,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/Services.h", "services"},
     {"vexa/Config.h", "services"},
     {"vexa/FileSystem.h", "services"},
+    {"vexa/Text.h", "text"},
     {"vexa/Zip.h", "zip"},
     {"vexa/Document.h", "document"},
     {"vexa/DocumentManager.h", "document"},
@@ -94,6 +97,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"tfam/FamilyTemplates.h", "family"},
     {"tfam/AngleUtility.h", "family"},
     {"tfam/Formula.h", "family"},
+    {"tfam/AnnotationRichText.h", "family"},
     {"tfam/Solver.h", "constraint"},
     {"tfam/Dimension.h", "constraint"},
     {"fam/DisplayFilters.h", "family"},
@@ -107,6 +111,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/SnapSettings.h", "ui"},
     {"vexa/TemporaryDimension.h", "ui"},
     {"vexa/Snapper.h", "ui"},
+    {"vexa/TextWindow.h", "ui"},
     {"vexa/Shell.h", "shell"},
     {"vexa/Dock.h", "shell"},
     {"vexa/TitleBar.h", "shell"},

@@ -260,7 +260,8 @@ TEST_F(ModelDataTest, AFamilyOfTheEarlierWriterOpensWithTheValuesItHolds) {
     for (const wchar_t* kind : {L"FamConstraint", L"ModelLine", L"ReferenceLine", L"WorkPlane", L"FamSketchPlane",
                                 L"FamSketch", L"Fam2DSketchLine", L"Fam2DSketchArc", L"InstanceType",
                                 L"FamDistanceConstraint", L"FamMultiDistanceDimension", L"FamAngleConstraint",
-                                L"FamRadiusConstraint", L"FamDiameterConstraint", L"GraphicsMaterial", L"LineType"})
+                                L"FamRadiusConstraint", L"FamDiameterConstraint", L"GraphicsMaterial", L"LineType",
+                                L"AnnotationRichText"})
         known.erase(kind);
     EXPECT_EQ(KindsOf(pDocument), known);
 

@@ -49,6 +49,9 @@ class IGraphicsStyleData {
 public:
     const Color& GetColor() const { return m_color; }
     void SetColor(const Color& color) { m_color = color; }
+    // Text drawn with this style takes no fixed colour of its own.
+    bool IsColorAutomatic() const { return m_colorAutomatic; }
+    void SetColorAutomatic(bool automatic) { m_colorAutomatic = automatic; }
     // 0 opaque to 1 invisible; set values are clamped to that range.
     double GetTransparency() const { return m_transparency; }
     void SetTransparency(double transparency);
@@ -83,6 +86,7 @@ public:
 
 private:
     Color m_color{128, 128, 128};
+    bool m_colorAutomatic = false;
     double m_transparency = 0;
     Color m_projectionLineColor;
     double m_projectionLineWidth = 1;

@@ -87,6 +87,9 @@ public:
     void SetLevelId(const ElementId& id);
     const PlanViewRange& GetViewRange() const { return m_viewRange; }
     void SetViewRange(const PlanViewRange& range);
+    // Paper length per model length: 0.01 at 1 : 100. Values not above zero are refused.
+    double GetViewScale() const { return m_viewScale; }
+    bool SetViewScale(double scale);
 
     /*! The view's work-plane element: the WorkPlane made for it once its work plane was set, else
         the view itself, whose plane is its default work plane; invalid for a view in no document. */
@@ -182,6 +185,7 @@ private:
     ModelViewCamera m_camera;
     ElementId m_levelId;
     PlanViewRange m_viewRange;
+    double m_viewScale = 0.01;
     // Read by WorkPlane::Get, which GetWorkPlaneId itself asks.
     friend class WorkPlane;
     ElementId m_workPlaneId;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <cwctype>
+#include <cwchar>
 
 #include "vexa/Core.h"
 
@@ -216,6 +217,19 @@ std::vector<std::wstring> SplitString(const std::wstring& text, const std::wstri
         start = at + separator.size();
     }
     return parts;
+}
+
+std::wstring DoubleToString(double value, int precision) {
+    if (precision < 0) precision = 0;
+    wchar_t buffer[64];
+    swprintf(buffer, 64, L"%.*f", precision, value);
+    std::wstring text = buffer;
+    if (text.find(L'.') != std::wstring::npos) {
+        while (!text.empty() && text.back() == L'0') text.pop_back();
+        if (!text.empty() && text.back() == L'.') text.pop_back();
+    }
+    if (text == L"-0") text = L"0";
+    return text;
 }
 
 std::wstring Join(const std::vector<std::wstring>& parts, const std::wstring& separator) {

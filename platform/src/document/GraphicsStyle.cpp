@@ -69,7 +69,7 @@ bool Color::FromText(const std::wstring& text) {
 void IGraphicsStyleData::SetTransparency(double transparency) { m_transparency = Clamp01(transparency); }
 
 bool IGraphicsStyleData::operator==(const IGraphicsStyleData& o) const {
-    return m_color == o.m_color && m_transparency == o.m_transparency &&
+    return m_color == o.m_color && m_colorAutomatic == o.m_colorAutomatic && m_transparency == o.m_transparency &&
            m_projectionLineColor == o.m_projectionLineColor && m_projectionLineWidth == o.m_projectionLineWidth &&
            m_projectionLineTypeName == o.m_projectionLineTypeName && m_sectionLineColor == o.m_sectionLineColor &&
            m_sectionLineWidth == o.m_sectionLineWidth && m_sectionLineTypeName == o.m_sectionLineTypeName &&
@@ -81,6 +81,7 @@ bool IGraphicsStyleData::operator==(const IGraphicsStyleData& o) const {
 
 void IGraphicsStyleData::Write(pugi::xml_node& node) const {
     WriteColor(node, "color", m_color);
+    if (m_colorAutomatic) WriteBool(node, "colorAutomatic", true);
     WriteDouble(node, "transparency", m_transparency);
     WriteColor(node, "projectionLineColor", m_projectionLineColor);
     WriteDouble(node, "projectionLineWidth", m_projectionLineWidth);
@@ -96,7 +97,8 @@ void IGraphicsStyleData::Write(pugi::xml_node& node) const {
 
 bool IGraphicsStyleData::Read(const Reader& node) {
     double transparency = m_transparency;
-    const bool ok = ReadColor(node, "color", m_color) && ReadDouble(node, "transparency", transparency) &&
+    const bool ok = ReadColor(node, "color", m_color) && ReadBool(node, "colorAutomatic", m_colorAutomatic) &&
+                    ReadDouble(node, "transparency", transparency) &&
                     ReadColor(node, "projectionLineColor", m_projectionLineColor) &&
                     ReadDouble(node, "projectionLineWidth", m_projectionLineWidth) &&
                     ReadText(node, "projectionLineType", m_projectionLineTypeName) &&

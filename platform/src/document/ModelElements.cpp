@@ -164,6 +164,7 @@ void IModelView::WriteFields(pugi::xml_node& node) const {
         WriteDouble(node, "bottomExtent", m_camera.bottomExtent);
         WriteDouble(node, "topExtent", m_camera.topExtent);
     }
+    if (m_viewScale != 0.01) WriteDouble(node, "viewScale", m_viewScale);
     if (m_levelId.IsValid()) {
         WriteId(node, "level", m_levelId);
         WriteDouble(node, "rangeTop", m_viewRange.top);
@@ -180,6 +181,20 @@ void IModelView::WriteFields(pugi::xml_node& node) const {
     }
     WriteCategoryGraphics(node);
 }
+
+bool IModelView::SetViewScale(double scale) {
+    if (!(scale > 0)) return false;
+    return SetField(m_viewScale, scale);
+}
+
+namespace {
+bool ReadViewScale(const ElementXml::Reader& node, double& scale) {
+    double value = scale;
+    if (!ReadDouble(node, "viewScale", value) || !(value > 0)) return false;
+    scale = value;
+    return true;
+}
+}  // namespace
 
 bool IModelView::ReadFields(const ElementXml::Reader& node) {
     if (const char* text = node.Find("viewType")) {
@@ -204,7 +219,7 @@ bool IModelView::ReadFields(const ElementXml::Reader& node) {
            ReadDouble(node, "topExtent", m_camera.topExtent) && ReadId(node, "level", m_levelId) &&
            ReadDouble(node, "rangeTop", m_viewRange.top) && ReadDouble(node, "rangeCutPlane", m_viewRange.cutPlane) &&
            ReadDouble(node, "rangeBottom", m_viewRange.bottom) &&
-           ReadDouble(node, "rangeViewDepth", m_viewRange.viewDepth) &&
+           ReadDouble(node, "rangeViewDepth", m_viewRange.viewDepth) && ReadViewScale(node, m_viewScale) &&
            ReadId(node, "reservedElement", m_reservedElementId) && ReadId(node, "workPlane", m_workPlaneId) &&
            ReadHiddenElements(node.Node(), m_invisibleElementIds) && ReadCategoryGraphics(node.Node());
 }

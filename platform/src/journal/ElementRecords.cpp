@@ -1,5 +1,6 @@
 // "print elements": every element of the current document but its views, with its geometry.
 #include "Format.h"
+#include "tfam/AnnotationRichText.h"
 #include "tfam/Constraint.h"
 #include "tfam/Sketch.h"
 #include "vexa/Document.h"
@@ -60,8 +61,25 @@ std::wstring FormatLoops(const tfam::FamSketch& sketch) {
     return text;
 }
 
+// Content, plain text, fonts, alignment, box and laid-out lines of a rich text.
+std::wstring FormatRichText(const tfam::IAnnotationRichText& text) {
+    std::wstring plain = text.GetPlainText();
+    for (wchar_t& c : plain)
+        if (c == L'\n') c = L'|';
+    std::wstring line = L"content \"" + text.GetContent() + L"\" text \"" + plain + L"\" fonts \"" +
+                        text.GetFirstFontName() + L"\" \"" + text.GetSecondFontName() + L"\" align " +
+                        std::to_wstring(text.GetHorizontalAlignment()) + L" " +
+                        std::to_wstring(text.GetVerticalAlignment()) + L" at " + FormatPoint(text.GetPosition()) +
+                        L" box " + FormatNumber(text.GetWidth()) + L" x " + FormatNumber(text.GetHeight()) +
+                        L" in view " + FormatId(text.GetModelViewId());
+    for (const tfam::IAnnotationRichText::Line& row : text.GetLaidOutLines())
+        line += L"; line \"" + row.text + L"\" at " + FormatPoint(row.position);
+    return line;
+}
+
 // What follows the element's name: its geometry, its references; empty for a kind without.
 std::wstring Geometry(const IElement& element) {
+    if (const auto* pText = element.QueryObject<tfam::IAnnotationRichText>()) return FormatRichText(*pText);
     if (const auto* pCurve = dynamic_cast<const ICurveElement*>(&element)) {
         std::wstring text = FormatCurveElement(element, pCurve->GetCurve());
         if (const auto* pSketchCurve = element.QueryObject<tfam::FamSketchCurve>())
