@@ -617,6 +617,16 @@ void GraphicsStyleTable::UpdateMaterialChanges_to_doc() {
 
 namespace {
 
+// Stores the view's override record of the category back as it is; null, with a warning, when
+// the view has no model view.
+IModelView* RestoreOverrideRecord(IUiView* pUiView, const UniIdentity& category) {
+    IModelView* pModelView = pUiView->GetModelView();
+    UI_WARN_AND_RETURN_UNLESS(pModelView, nullptr, L"dynamic_cast<ModelView*>(GetModelView()) 返回空指针");
+    const auto record = pModelView->GetCategoryGraphicsStyleOverride(category);
+    pModelView->SetCategoryGraphicsStyleOverride(category, *record.first, *record.second);
+    return pModelView;
+}
+
 bool EntryChanged(const QComboBox* pBox) {
     return pBox && pBox->currentIndex() >= 0 && pBox->currentIndex() != pBox->property(kLoadedEntry).toInt();
 }
@@ -697,13 +707,7 @@ void GraphicsStyleTable::OnApplied() {
         auto* pStyle = ElementAs<IGraphicsStyle>(pDoc, pManager->GetGraphicsStyleIdByCategory(category));
         if (!pStyle) continue;
         if (m_pUIView) {
-            IModelView* pModelView = m_pUIView->GetModelView();
-            if (!pModelView) {
-                UI_WARN(L"dynamic_cast<ModelView*>(GetModelView()) 返回空指针");
-                continue;
-            }
-            const auto record = pModelView->GetCategoryGraphicsStyleOverride(category);
-            pModelView->SetCategoryGraphicsStyleOverride(category, *record.first, *record.second);
+            if (!RestoreOverrideRecord(m_pUIView, category)) continue;
             if (!JournalUtils::IsInReplay()) UpdateMaterialChanges_to_doc();
             ApplyViewRow(pDoc, r, category, pStyle);
             continue;
@@ -868,13 +872,7 @@ void GraphicsStyleTable::RecordMaterialDatas() {
         const ElementId materialId = k < m_materialIds.size() ? m_materialIds[k] : ElementId::InvalidID;
         ++k;
         if (m_pUIView) {
-            IModelView* pModelView = m_pUIView->GetModelView();
-            if (!pModelView) {
-                UI_WARN(L"dynamic_cast<ModelView*>(GetModelView()) 返回空指针");
-                continue;
-            }
-            const auto record = pModelView->GetCategoryGraphicsStyleOverride(category);
-            pModelView->SetCategoryGraphicsStyleOverride(category, *record.first, *record.second);
+            if (!RestoreOverrideRecord(m_pUIView, category)) continue;
             if (JournalUtils::IsInReplay()) continue;
             UpdateMaterialChanges_to_doc();
             RecordMaterialCommand(L"zmViewMaterialSetCmd", materialId, category);
