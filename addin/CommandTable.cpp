@@ -29,6 +29,7 @@
 #include "Commands/CmdSetupWorkPlane.h"
 #include "Commands/CmdSnapSet.h"
 #include "Commands/CmdGraphicsStyle.h"
+#include "Commands/LineTypeMgrCmd.h"
 #include "Commands/CmdTemporaryShowHideElement.h"
 #include "Commands/CmdUndo.h"
 #include "Commands/CreateTRAXFamilyInstanceCmd.h"
@@ -99,6 +100,7 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(66, CmdCreatePointFamilyInstanceOnFace));
     steps.push_back(CARVEL_COMMAND_ROW(67, vexa::DisplayFilterCmd));
     steps.push_back(CARVEL_COMMAND_ROW(69, tfam::CmdPickFilter));
+    steps.push_back(CARVEL_COMMAND_ROW(70, vexa::LineTypeMgrCmd));
     Append(steps, CreateByCodeDebugModeSteps());
     steps.push_back(CARVEL_COMMAND_ROW(71, vexa::NewFileCmd));
     steps.push_back(CARVEL_COMMAND_ROW(72, vexa::NewFileUseTemplateCmd));

@@ -9,21 +9,25 @@
 #include <QTableWidget>
 
 #include <cstdio>
+#include <functional>
 
 #include "AddinCommon.h"
 #include "ui/ChildCreation.h"
 #include "ui/FaceStyleSettingDialog.h"
 #include "ui/LineStyleDlg.h"
+#include "ui/LineTypeDlg.h"
 #include "vexa/Category.h"
 #include "vexa/CommonDialog.h"
 #include "vexa/Curve3d.h"
 #include "vexa/Document.h"
 #include "vexa/FileSystem.h"
+#include "vexa/Geometry.h"
 #include "vexa/GraphicsElements.h"
 #include "vexa/GraphicsMaterial.h"
 #include "vexa/GraphicsSettingsElement.h"
 #include "vexa/Journal.h"
 #include "vexa/JournalManager.h"
+#include "vexa/ModalDialogRunner.h"
 #include "vexa/ModelElements.h"
 #include "vexa/Ui.h"
 #include "tfam/Family.h"
@@ -32,10 +36,16 @@ namespace vexa {
 namespace {
 
 constexpr int kMaterialColumn = 7;
+// The entry a combo box showed when the page was filled: apply writes only what the user changed.
+constexpr const char* kLoadedEntry = "loadedEntry";
 
 QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
 std::wstring NoOverride() { return CARVEL_TR(L"无替换"); }
 QColor ToQColor(const Color& c) { return QColor(c.R, c.G, c.B, c.A); }
+Color ToColor(const QColor& c) {
+    return Color(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()),
+                 static_cast<uint8_t>(c.alpha()));
+}
 QString ColorSheet(const Color& c) { return QStringLiteral("background-color:%1").arg(ToQColor(c).name()); }
 
 template <class T>
@@ -305,6 +315,7 @@ QComboBox* GraphicsStyleTable::MakeWidthCombo(double width) const {
     const QString text = WidthEntryText(width);
     if (pBox->findText(text) < 0) pBox->addItem(text);
     pBox->setCurrentIndex(pBox->findText(text));
+    pBox->setProperty(kLoadedEntry, pBox->currentIndex());
     return pBox;
 }
 
@@ -380,6 +391,7 @@ void GraphicsStyleTable::FillViewRow(IDocument* pDoc, int row, const UniIdentity
     if (flags.IsTransparencyOverridden())
         current = (static_cast<int>(view.GetTransparency() * 255 + 0.5) & 0xFF) + 1;
     pTransparency->setCurrentIndex(current);
+    pTransparency->setProperty(kLoadedEntry, current);
     m_pTable->setCellWidget(row, 7, pTransparency);
 }
 
@@ -604,10 +616,249 @@ void GraphicsStyleTable::UpdateMaterialChanges_to_doc() {
     }
 }
 
+namespace {
+
+// Stores the view's override record of the category back as it is; null, with a warning, when
+// the view has no model view.
+IModelView* RestoreOverrideRecord(IUiView* pUiView, const UniIdentity& category) {
+    IModelView* pModelView = pUiView->GetModelView();
+    UI_WARN_AND_RETURN_UNLESS(pModelView, nullptr, L"dynamic_cast<ModelView*>(GetModelView()) 返回空指针");
+    const auto record = pModelView->GetCategoryGraphicsStyleOverride(category);
+    pModelView->SetCategoryGraphicsStyleOverride(category, *record.first, *record.second);
+    return pModelView;
+}
+
+bool EntryChanged(const QComboBox* pBox) {
+    return pBox && pBox->currentIndex() >= 0 && pBox->currentIndex() != pBox->property(kLoadedEntry).toInt();
+}
+
+// The line overrides of a cell into the view's record, the category's own values where none.
+void ApplyLineCell(const LineStyleCellData& cell, bool projection, const IGraphicsStyleData& own,
+                   IGraphicsStyleOverrideItems& flags, IGraphicsStyleData& data) {
+    const bool color = cell.colorOverridden;
+    const bool width = cell.overrideWidth != -1.0;
+    const bool type = cell.overrideLineTypeName != NoOverride();
+    if (projection) {
+        flags.SetProjectionLineColorOverridden(color);
+        data.SetProjectionLineColor(color ? cell.overrideColor : own.GetProjectionLineColor());
+        flags.SetProjectionLineWidthOverridden(width);
+        data.SetProjectionLineWidth(width ? cell.overrideWidth : own.GetProjectionLineWidth());
+        flags.SetProjectionLineTypeNameOverridden(type);
+        data.SetProjectionLineTypeName(type ? cell.overrideLineTypeName : own.GetProjectionLineTypeName());
+        return;
+    }
+    flags.SetSectionLineColorOverridden(color);
+    data.SetSectionLineColor(color ? cell.overrideColor : own.GetSectionLineColor());
+    flags.SetSectionLineWidthOverridden(width);
+    data.SetSectionLineWidth(width ? cell.overrideWidth : own.GetSectionLineWidth());
+    flags.SetSectionLineTypeNameOverridden(type);
+    data.SetSectionLineTypeName(type ? cell.overrideLineTypeName : own.GetSectionLineTypeName());
+}
+
+/*! One attribute of the document layout: whether the style has the page's value already, how to
+    set it, and the flag by which a view keeps its own (none for the fill colours). */
+struct StyleAttribute {
+    std::function<bool(const IGraphicsStyleData&)> same;
+    std::function<void(IGraphicsStyleData&)> set;
+    bool (IGraphicsStyleOverrideItems::*overridden)() const;
+    const wchar_t* missingView;
+};
+
+// Writes a changed attribute to the style and into the views that take the document's value.
+void ApplyStyleAttribute(IGraphicsStyle* pStyle, const std::vector<IModelView*>& views, const StyleAttribute& a) {
+    OwnerPtr<IGraphicsStyleData> opData = pStyle->GetGraphicsStyleData();
+    if (!opData || a.same(*opData)) return;
+    a.set(*opData);
+    pStyle->SetGraphicsStyleData(*opData);
+    const UniIdentity category = pStyle->GetTargetCategoryUid();
+    for (IModelView* pView : views) {
+        if (!pView) {
+            UI_WARN(a.missingView);
+            continue;
+        }
+        auto record = pView->GetCategoryGraphicsStyleOverride(category);
+        if (record.first->IsOverriddenAsAWhole() || (a.overridden && ((*record.first).*a.overridden)())) continue;
+        a.set(*record.second);
+        pView->SetCategoryGraphicsStyleOverride(category, *record.first, *record.second);
+    }
+}
+
+// The width of a changed width entry; false when the entry was not changed or reads no number.
+bool ChangedWidth(QTableWidget* pTable, int row, int column, double& width) {
+    auto* pBox = qobject_cast<QComboBox*>(pTable->cellWidget(row, column));
+    if (!EntryChanged(pBox)) return false;
+    bool ok = false;
+    width = pBox->currentText().toDouble(&ok);
+    return ok;
+}
+
+}  // namespace
+
 void GraphicsStyleTable::OnApplied() {
-    // Cell edits and the style write-back come with the cell editing; here the materials.
-    if (JournalUtils::IsInReplay()) return;
-    for (size_t row = 0; row < m_rowCategories.size(); ++row) UpdateMaterialChanges_to_doc();
+    if (!m_pUIDoc) return;
+    IDocument* pDoc = m_pUIDoc->GetDbDocument();
+    UI_WARN_AND_RETURN_VOID_UNLESS(pDoc, L"doc 为空");
+    const std::set<UniIdentity> styled = GetCategoriesWithGraphicsStyle(pDoc);
+    const IGraphicsStyleManager* pManager = pDoc->GetGraphicsStyleManager();
+    UI_WARN_AND_RETURN_VOID_UNLESS(pManager, L"pGStyleManager 为空");
+    int row = 0;
+    for (const UniIdentity& category : m_categories) {
+        if (styled.count(category) == 0) continue;
+        const int r = row++;
+        auto* pStyle = ElementAs<IGraphicsStyle>(pDoc, pManager->GetGraphicsStyleIdByCategory(category));
+        if (!pStyle) continue;
+        if (m_pUIView) {
+            if (!RestoreOverrideRecord(m_pUIView, category)) continue;
+            if (!JournalUtils::IsInReplay()) UpdateMaterialChanges_to_doc();
+            ApplyViewRow(pDoc, r, category, pStyle);
+            continue;
+        }
+        if (!JournalUtils::IsInReplay()) UpdateMaterialChanges_to_doc();
+        ApplyDocumentRow(pDoc, r, pStyle);
+    }
+}
+
+void GraphicsStyleTable::ApplyViewRow(IDocument* pDoc, int row, const UniIdentity& category, const IGraphicsStyle* pStyle) {
+    IModelView* pModelView = m_pUIView->GetModelView();
+    UI_WARN_AND_RETURN_VOID_UNLESS(pModelView, L"dynamic_cast<ModelView*>(GetModelView()) 返回空指针");
+    const OwnerPtr<IGraphicsStyleData> opOwn = pStyle->GetGraphicsStyleData();
+    if (!opOwn) return;
+    const IGraphicsStyleData& own = *opOwn;
+    if (auto* pBox = qobject_cast<QCheckBox*>(m_pTable->cellWidget(row, 0)))
+        pModelView->SetCategoryVisible(category, pBox->isChecked());
+    auto record = pModelView->GetCategoryGraphicsStyleOverride(category);
+    IGraphicsStyleOverrideItems& flags = *record.first;
+    IGraphicsStyleData& data = *record.second;
+    for (int column = 2; column <= 3; ++column) {
+        const auto found = m_lineCells.find(column * 1000 + row);
+        if (found != m_lineCells.end()) ApplyLineCell(found->second, column == 2, own, flags, data);
+    }
+    const size_t r = static_cast<size_t>(row);
+    if (CanCategoryHaveGraphicsMaterial(pDoc, category) && r < m_faceColors.size()) {
+        flags.SetColorOverridden(m_fillColorOverridden[r]);
+        data.SetColor(m_fillColorOverridden[r] ? ToColor(m_faceColors[r]) : own.GetColor());
+        IDocument* pDbDoc = m_pUIDoc->GetDbDocument();
+        UI_WARN_AND_RETURN_VOID_UNLESS(pDbDoc, L"pDoc为空");
+        const std::vector<std::wstring> names = HatchPatternNames(pDbDoc);
+        for (int column = 5; column <= 6; ++column) {
+            auto* pBox = qobject_cast<QComboBox*>(m_pTable->cellWidget(row, column));
+            if (!pBox) {
+                UI_WARN(L"下拉框不存在？");
+                continue;
+            }
+            if (!pBox->isEnabled()) continue;
+            const int entry = pBox->currentIndex();
+            const bool on = entry > 0 && static_cast<size_t>(entry) <= names.size();
+            if (column == 5) {
+                flags.SetProjectionFaceHatchPatternOverridden(on);
+                data.SetProjectionFaceHatchPattern(on ? names[static_cast<size_t>(entry - 1)] : own.GetProjectionFaceHatchPattern());
+            } else {
+                flags.SetSectionFaceHatchPatternOverridden(on);
+                data.SetSectionFaceHatchPattern(on ? names[static_cast<size_t>(entry - 1)] : own.GetSectionFaceHatchPattern());
+            }
+        }
+    }
+    ApplyViewTransparency(pDoc, row, category, own, flags, data);
+    pModelView->SetCategoryGraphicsStyleOverride(category, flags, data);
+}
+
+void GraphicsStyleTable::ApplyViewTransparency(IDocument* pDoc, int row, const UniIdentity& category,
+                                               const IGraphicsStyleData& own, IGraphicsStyleOverrideItems& flags,
+                                               IGraphicsStyleData& data) {
+    const ElementId materialId = pDoc->GetGraphicsMaterialManager()->GetGraphicsMaterialIdByCategory(category);
+    auto* pBox = qobject_cast<QComboBox*>(m_pTable->cellWidget(row, 7));
+    // An untouched entry keeps the override as it is: its text is rounded to 1/255.
+    if (!materialId.IsValid() || !EntryChanged(pBox)) return;
+    IModelView* pModelView = m_pUIView->GetModelView();
+    if (pBox->currentIndex() == 0) {
+        flags.SetTransparencyOverridden(false);
+        data.SetTransparency(own.GetTransparency());
+        pModelView->SetCategoryGraphicsMaterialOverride(category, nullptr);
+        return;
+    }
+    int value = -1;
+    if (!StringUtil::TryParseInt(pBox->currentText().toStdWString(), value) || value < 0 || value > 255) {
+        UI_WARN(L"从控件获取的透明度值无法转换成[0,255]之间的整数");
+        return;
+    }
+    const double t = MathUtils::Clamp(value / 255.0, 0.0, 1.0);
+    if (MathUtils::IsEqual(t, data.GetTransparency(), Constants::DOUBLE_EPS)) return;
+    flags.SetTransparencyOverridden(true);
+    data.SetTransparency(t);
+    auto* pMaterial = ElementAs<IGraphicsMaterial>(pDoc, materialId);
+    UI_WARN_AND_RETURN_VOID_UNLESS(pMaterial, L"quick_cast<IGraphicsMaterial>(pDoc->GetElement(docMaterialId)) 返回空指针");
+    if (!pMaterial->IsBoundWithMaterialInstance()) return;
+    OwnerPtr<IGraphicsMaterialData> opMaterial = pMaterial->GetGraphicsMaterialDataFromMaterialInstance();
+    UI_WARN_AND_RETURN_VOID_UNLESS(opMaterial, L"pDocMaterial->GetGraphicsMaterialDataFromMaterialInstance() 返回空指针");
+    opMaterial->SetTransparency(t);
+    pModelView->SetCategoryGraphicsMaterialOverride(category, opMaterial.get());
+}
+
+void GraphicsStyleTable::ApplyDocumentRow(IDocument* pDoc, int row, IGraphicsStyle* pStyle) {
+    using O = IGraphicsStyleOverrideItems;
+    using D = IGraphicsStyleData;
+    const std::vector<IModelView*> views = IModelView::GetAllModelViews(pDoc);
+    const wchar_t* missing = L"pCurModelView空指针";
+    double width = 0;
+    if (ChangedWidth(m_pTable, row, 1, width))
+        ApplyStyleAttribute(pStyle, views,
+                            {[=](const D& d) { return d.GetProjectionLineWidth() == width; },
+                             [=](D& d) { d.SetProjectionLineWidth(width); }, &O::IsProjectionLineWidthOverridden,
+                             L"dynamic_cast<ModelView*>(pModelView) 返回空指针"});
+    struct Line {
+        int id;
+        int widthColumn;
+        bool (O::*colorFlag)() const;
+        bool (O::*typeFlag)() const;
+        bool projection;
+    };
+    const Line lines[2] = {{row, 1, &O::IsProjectionLineColorOverridden, &O::IsProjectionLineTypeNameOverridden, true},
+                           {row + 1000, 4, &O::IsSectionLineColorOverridden, &O::IsSectionLineTypeNameOverridden, false}};
+    for (const Line& line : lines) {
+        const bool projection = line.projection;
+        if (!projection && ChangedWidth(m_pTable, row, 4, width))
+            ApplyStyleAttribute(pStyle, views,
+                                {[=](const D& d) { return d.GetSectionLineWidth() == width; },
+                                 [=](D& d) { d.SetSectionLineWidth(width); }, &O::IsSectionLineWidthOverridden, missing});
+        const auto color = m_buttonColors.find({line.id, 2});
+        if (color != m_buttonColors.end()) {
+            const Color c = ToColor(color->second);
+            ApplyStyleAttribute(
+                pStyle, views,
+                {[=](const D& d) { return (projection ? d.GetProjectionLineColor() : d.GetSectionLineColor()) == c; },
+                 [=](D& d) { projection ? d.SetProjectionLineColor(c) : d.SetSectionLineColor(c); }, line.colorFlag,
+                 missing});
+        }
+        if (QAbstractButton* pType = m_pLineTypeButtons->button(line.id)) {
+            const std::wstring name = pType->text().toStdWString();
+            ApplyStyleAttribute(
+                pStyle, views,
+                {[=](const D& d) { return (projection ? d.GetProjectionLineTypeName() : d.GetSectionLineTypeName()) == name; },
+                 [=](D& d) { projection ? d.SetProjectionLineTypeName(name) : d.SetSectionLineTypeName(name); },
+                 line.typeFlag, missing});
+        }
+    }
+    const size_t r = static_cast<size_t>(row);
+    if (r >= m_faceColors.size()) return;
+    const Color face = ToColor(m_faceColors[r]);
+    const FaceHatchData hatch = m_faceHatchData[r];
+    ApplyStyleAttribute(pStyle, views,
+                        {[=](const D& d) { return d.GetColor() == face; }, [=](D& d) { d.SetColor(face); },
+                         &O::IsColorOverridden, missing});
+    ApplyStyleAttribute(pStyle, views,
+                        {[=](const D& d) { return d.GetProjectionFaceHatchColor() == hatch.projectionFillColor; },
+                         [=](D& d) { d.SetProjectionFaceHatchColor(hatch.projectionFillColor); }, nullptr, missing});
+    ApplyStyleAttribute(pStyle, views,
+                        {[=](const D& d) { return d.GetProjectionFaceHatchPattern() == hatch.projectionPatternName; },
+                         [=](D& d) { d.SetProjectionFaceHatchPattern(hatch.projectionPatternName); },
+                         &O::IsProjectionFaceHatchPatternOverridden, missing});
+    ApplyStyleAttribute(pStyle, views,
+                        {[=](const D& d) { return d.GetSectionFaceHatchColor() == hatch.sectionFillColor; },
+                         [=](D& d) { d.SetSectionFaceHatchColor(hatch.sectionFillColor); }, nullptr, missing});
+    ApplyStyleAttribute(pStyle, views,
+                        {[=](const D& d) { return d.GetSectionFaceHatchPattern() == hatch.sectionPatternName; },
+                         [=](D& d) { d.SetSectionFaceHatchPattern(hatch.sectionPatternName); },
+                         &O::IsSectionFaceHatchPatternOverridden, missing});
 }
 
 void GraphicsStyleTable::RecordMaterialDatas() {
@@ -622,13 +873,7 @@ void GraphicsStyleTable::RecordMaterialDatas() {
         const ElementId materialId = k < m_materialIds.size() ? m_materialIds[k] : ElementId::InvalidID;
         ++k;
         if (m_pUIView) {
-            IModelView* pModelView = m_pUIView->GetModelView();
-            if (!pModelView) {
-                UI_WARN(L"dynamic_cast<ModelView*>(GetModelView()) 返回空指针");
-                continue;
-            }
-            const auto record = pModelView->GetCategoryGraphicsStyleOverride(category);
-            pModelView->SetCategoryGraphicsStyleOverride(category, *record.first, *record.second);
+            if (!RestoreOverrideRecord(m_pUIView, category)) continue;
             if (JournalUtils::IsInReplay()) continue;
             UpdateMaterialChanges_to_doc();
             RecordMaterialCommand(L"zmViewMaterialSetCmd", materialId, category);
@@ -720,9 +965,92 @@ void GraphicsStyleTable::RecordMaterialCommand(const std::wstring& commandId, co
     JournalUtils::RecordCommand(std::move(opJournalCmdData));
 }
 
-void GraphicsStyleTable::OnClickCell(int) {}
-void GraphicsStyleTable::OnClickCell_faceStyle(int) {}
-void GraphicsStyleTable::OnClickCell(int, int) {}
-void GraphicsStyleTable::OnClickLineTypeCell(int) {}
+void GraphicsStyleTable::OnClickCell(int row, int column) {
+    IDocument* pDoc = m_pUIDoc ? m_pUIDoc->GetDbDocument() : nullptr;
+    UI_WARN_AND_RETURN_VOID_UNLESS(pDoc, L"pDoc 返回空指针");
+    if (!m_pUIView) return;
+    if (column == 2 || column == 3) {
+        const int key = column * 1000 + row;
+        const auto found = m_lineCells.find(key);
+        LineStyleCellData cell = found != m_lineCells.end() ? found->second : LineStyleCellData();
+        LineStyleDlg dialog;
+        dialog.SetLineColor(cell.overrideColor);
+        dialog.SetColorOverridden(cell.colorOverridden);
+        dialog.SetLineWidth(cell.overrideWidth);
+        dialog.SetLineTypeName(cell.overrideLineTypeName);
+        dialog.InitTableData();
+        if (ModalDialogRunner::Exec(&dialog) != QDialog::Accepted) return;
+        QTableWidgetItem* pItem = m_pTable->item(row, column);
+        UI_WARN_AND_RETURN_VOID_UNLESS(pItem, L"找不到 QTableWidgetItem 对象");
+        cell.overrideColor = dialog.GetLineColor();
+        cell.overrideWidth = dialog.GetLineWidth();
+        cell.overrideLineTypeName = dialog.GetLineTypeName();
+        cell.colorOverridden = dialog.IsColorOverridden();
+        pItem->setText(Q(AnyOverride(cell) ? CARVEL_TR(L"") : NoOverride()));
+        if (found != m_lineCells.end()) found->second = cell;
+        return;
+    }
+    if (column != 4 || row < 0 || row >= static_cast<int>(m_faceColors.size())) return;
+    if (!CanCategoryHaveGraphicsMaterial(pDoc, GetRowCategory(row))) return;
+    const size_t r = static_cast<size_t>(row);
+    ColorSettingInquiryDialog dialog(m_faceColors[r], m_pDialog);
+    if (ModalDialogRunner::Exec(&dialog) != QDialog::Accepted) return;
+    QTableWidgetItem* pItem = m_pTable->item(row, 4);
+    if (!pItem) UI_WARN(L"找不到 QTableWidgetItem 对象");
+    if (dialog.m_override) {
+        m_fillColorOverridden[r] = true;
+        m_faceColors[r] = dialog.m_color;
+        if (pItem) {
+            pItem->setBackground(m_faceColors[r]);
+            pItem->setText(Q(CARVEL_TR(L"")));
+        }
+        return;
+    }
+    m_fillColorOverridden[r] = false;
+    if (pItem) {
+        pItem->setBackground(QColor(255, 255, 255, 255));
+        pItem->setText(Q(NoOverride()));
+    }
+}
+
+void GraphicsStyleTable::OnClickCell(int id) {
+    auto* pButton = qobject_cast<QPushButton*>(m_pColorButtons->button(id));
+    if (!pButton) return;
+    const QColor current = m_buttonColors[{id, 2}];
+    Color chosen;
+    const bool picked = UiCommonDialog::ShowColorDialog(m_pDialog, ToColor(current), CARVEL_TR(L"选择颜色"), chosen);
+    const QColor color = picked ? ToQColor(chosen) : current;
+    pButton->setStyleSheet(QStringLiteral("background-color:%1").arg(color.name()));
+    if (pButton->text() == QStringLiteral("Default")) pButton->setText(QString());
+    m_buttonColors[{id, 2}] = color;
+}
+
+void GraphicsStyleTable::OnClickLineTypeCell(int id) {
+    LineTypeDlg dialog;
+    if (ModalDialogRunner::Exec(&dialog) != QDialog::Accepted) return;
+    if (QAbstractButton* pButton = m_pLineTypeButtons->button(id)) pButton->setText(dialog.GetSelectedLineTypeName());
+}
+
+void GraphicsStyleTable::OnClickCell_faceStyle(int id) {
+    auto* pButton = qobject_cast<QPushButton*>(m_pFaceStyleButtons->button(id));
+    if (!pButton) return;
+    const int row = m_faceButtonRows[pButton->winId()];
+    IDocument* pDoc = m_pUIDoc ? m_pUIDoc->GetDbDocument() : nullptr;
+    UI_WARN_AND_RETURN_VOID_UNLESS(pDoc, L"m_pUIDoc->GetDbDocument() 返回空指针");
+    if (row < 0 || row >= static_cast<int>(m_faceColors.size())) return;
+    if (!CanCategoryHaveGraphicsMaterial(pDoc, GetRowCategory(row))) return;
+    const size_t r = static_cast<size_t>(row);
+    const QColor& face = m_faceColors[r];
+    FaceHatchData& hatch = m_faceHatchData[r];
+    FaceStyleSettingDialog dialog(pDoc, ToColor(face), hatch.projectionFillColor, hatch.projectionPatternName, hatch.sectionFillColor,
+                                  hatch.sectionPatternName);
+    if (ModalDialogRunner::Exec(&dialog) != QDialog::Accepted) return;
+    m_faceColors[r].setRgb(dialog.m_faceColor.R, dialog.m_faceColor.G, dialog.m_faceColor.B, dialog.m_faceColor.A);
+    hatch.projectionFillColor = dialog.m_projectionFaceHatchColor;
+    hatch.projectionPatternName = dialog.m_projectionFaceHatchPattern;
+    hatch.sectionFillColor = dialog.m_sectionFaceHatchColor;
+    hatch.sectionPatternName = dialog.m_sectionFaceHatchPattern;
+    pButton->setStyleSheet(QStringLiteral("background-color:%1").arg(m_faceColors[r].name()));
+}
 
 }  // namespace vexa

@@ -116,6 +116,11 @@ private:
                          const IGraphicsStyleData& data);
     QComboBox* MakeWidthCombo(double width) const;
     QComboBox* MakePatternCombo(IDocument* pDoc, bool overridden, const std::wstring& name) const;
+    // What apply writes for a row: the view's override record, or the style's attributes.
+    void ApplyViewRow(IDocument* pDoc, int row, const UniIdentity& category, const IGraphicsStyle* pStyle);
+    void ApplyViewTransparency(IDocument* pDoc, int row, const UniIdentity& category, const IGraphicsStyleData& own,
+                               IGraphicsStyleOverrideItems& flags, IGraphicsStyleData& data);
+    void ApplyDocumentRow(IDocument* pDoc, int row, IGraphicsStyle* pStyle);
     // The face colour and face hatch data of a row, from its style.
     void RecordFaceData(int row, const IGraphicsStyle* pStyle);
 

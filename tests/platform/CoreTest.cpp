@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "vexa/Core.h"
+#include "vexa/Geometry.h"
 #include "vexa/Journal.h"
 #include "vexa/Ui.h"
 
@@ -77,6 +78,28 @@ TEST(StringUtil, WholeTextNumbers) {
     EXPECT_TRUE(StringUtil::TryParseDouble(L" 2.5 ", d));
     EXPECT_DOUBLE_EQ(d, 2.5);
     EXPECT_FALSE(StringUtil::TryParseDouble(L"2.5mm", d));
+}
+
+TEST(StringUtil, FixedDecimals) {
+    struct Case {
+        double value;
+        int decimals;
+        const wchar_t* text;
+    };
+    const Case cases[] = {{2.5, 2, L"2.50"},   {2.5, 0, L"2"},     {3.5, 0, L"4"},  {-1.25, 1, L"-1.2"},
+                          {13, -3, L"13"},     {0.1, 3, L"0.100"}, {1e20, 0, L"100000000000000000000"},
+                          {2.5, 20, L"2.50000000000000000000"},    {2.5, 40, L"2.50000000000000000000"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(StringUtil::ToWString(c.value, c.decimals), c.text) << c.value << " with " << c.decimals;
+}
+
+TEST(MathUtils, ClampAndIsEqual) {
+    EXPECT_EQ(MathUtils::Clamp(1.5, 0.0, 1.0), 1.0);
+    EXPECT_EQ(MathUtils::Clamp(-0.5, 0.0, 1.0), 0.0);
+    EXPECT_EQ(MathUtils::Clamp(0.25, 0.0, 1.0), 0.25);
+    EXPECT_EQ(MathUtils::Clamp(5, 9, 2), 9);
+    EXPECT_TRUE(MathUtils::IsEqual(128 / 255.0, 128.0 / 255, Constants::DOUBLE_EPS));
+    EXPECT_FALSE(MathUtils::IsEqual(0.5, 128 / 255.0, Constants::DOUBLE_EPS));
 }
 
 TEST(StringUtil, Utf8RoundTrip) {

@@ -164,6 +164,8 @@ namespace StringUtil {
 // Invalid sequences (overlong forms, surrogates, code points above U+10FFFF, stray or missing
 // continuation bytes) become U+FFFD.
 std::wstring ToWString(const std::string& utf8);
+// The value with that many decimals (0 to 20, clamped), rounded: ToWString(2.5, 2) is "2.50".
+std::wstring ToWString(double value, int decimals);
 // The strict form: answers false at the first invalid sequence, with its byte offset in pBadOffset.
 bool TryDecodeUtf8(const std::string& utf8, std::wstring& text, size_t* pBadOffset);
 // The same over a byte range, reusing the storage of `text`, which is unspecified on false.

@@ -23,6 +23,15 @@ constexpr double MATH_INFINITY = std::numeric_limits<double>::infinity();
 constexpr double MATH_NEGINFINITY = -std::numeric_limits<double>::infinity();
 }  // namespace Constants
 
+namespace MathUtils {
+// The value held inside [low, high]; low when the bounds are reversed.
+template <class T>
+constexpr T Clamp(T value, T low, T high) {
+    return value < low ? low : (high < value ? (low < high ? high : low) : value);
+}
+inline bool IsEqual(double a, double b, double eps = Constants::DOUBLE_EPS) { return std::fabs(a - b) <= eps; }
+}  // namespace MathUtils
+
 class Vector2d {
 public:
     constexpr Vector2d() = default;

@@ -84,6 +84,7 @@ public:
     const std::wstring& GetDescription() const { return m_description; }
     void SetDescription(const std::wstring& description) { m_description = description; }
     const std::vector<double>& GetPattern() const { return m_pattern; }
+    OwnerPtr<ILineTypeData> Clone() const { return OwnerPtr<ILineTypeData>(new ILineTypeData(*this)); }
 
     /*! Lays the pattern along the curve from its start, repeated to its end: each drawn dash adds
         its two end points to dashPoints (cut at the end of the curve), each dot its point to
@@ -115,6 +116,8 @@ public:
 
     const ILineTypeData* GetLineTypeData() const { return &m_data; }
     bool SetLineTypeData(const ILineTypeData& data);
+    // Takes the data over; false for none, or when the document refuses the change.
+    bool SetLineTypeData(OwnerPtr<ILineTypeData> opData);
 
     void WriteFields(pugi::xml_node& node) const override;
     bool ReadFields(const ElementXml::Reader& node) override;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cwchar>
 #include <cwctype>
 #include <cwchar>
 
@@ -121,6 +122,13 @@ bool StartsWith(const std::wstring& text, const std::wstring& prefix) {
 
 bool EndsWith(const std::wstring& text, const std::wstring& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::wstring ToWString(double value, int decimals) {
+    const int places = decimals < 0 ? 0 : (decimals > 20 ? 20 : decimals);
+    wchar_t buffer[400];
+    const int length = std::swprintf(buffer, sizeof(buffer) / sizeof(buffer[0]), L"%.*f", places, value);
+    return length < 0 ? std::wstring() : std::wstring(buffer, static_cast<size_t>(length));
 }
 
 std::wstring ToLower(const std::wstring& text) {

@@ -188,7 +188,12 @@ std::wstring FillTableCell(QTableView* pTable, const std::wstring& entry, const 
         pEdit->setText(Q(value));
     else
         refused = L"its cell " + entry + L" is edited neither by a line edit nor by a drop-down";
-    if (refused.empty()) pDelegate->setModelData(pEditor, pModel, index);
+    if (refused.empty()) {
+        const QVariant before = index.data(Qt::DisplayRole);
+        pDelegate->setModelData(pEditor, pModel, index);
+        // As a view does for the open editor of a cell whose data changed.
+        if (index.data(Qt::DisplayRole) != before) pDelegate->setEditorData(pEditor, index);
+    }
     delete pEditor;
     return refused;
 }

@@ -165,6 +165,10 @@ bool ILineTypeNew::SetLineTypeData(const ILineTypeData& data) {
     return SetField(m_data, data);
 }
 
+bool ILineTypeNew::SetLineTypeData(OwnerPtr<ILineTypeData> opData) {
+    return opData && SetLineTypeData(*opData);
+}
+
 void ILineTypeNew::WriteFields(pugi::xml_node& node) const {
     WriteText(node, "typeName", m_data.GetName());
     WriteText(node, "description", m_data.GetDescription());

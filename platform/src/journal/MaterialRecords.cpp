@@ -226,6 +226,18 @@ bool PrintViewOverrides(const JournalRecord&, JournalContext& context) {
     return true;
 }
 
+// "line-type "NAME": DESCRIPTION" for each line type of the current document, by id.
+bool PrintLineTypes(const JournalRecord&, JournalContext& context) {
+    IDocument* pDocument = UiDocumentViewUtils::GetCurrentDocument();
+    if (!pDocument) return Fail(context, L"print line-types: no current document");
+    const std::vector<ILineTypeNew*> lineTypes = ILineTypeNew::GetAllLineTypes(pDocument);
+    if (lineTypes.empty()) context.Print(L"line-types: none");
+    for (const ILineTypeNew* pLineType : lineTypes)
+        context.Print(L"line-type \"" + pLineType->GetLineTypeData()->GetName() + L"\": " +
+                      pLineType->GetLineTypeData()->GetDescription());
+    return true;
+}
+
 struct Registrar {
     Registrar() {
         JournalPlayer::RegisterCommandReplay(L"zmProjectMaterialSetCmd", ProjectMaterialSet);
@@ -233,6 +245,7 @@ struct Registrar {
         JournalPlayer::RegisterPrinter(L"styles", PrintStyles);
         JournalPlayer::RegisterPrinter(L"materials", PrintMaterials);
         JournalPlayer::RegisterPrinter(L"view-overrides", PrintViewOverrides);
+        JournalPlayer::RegisterPrinter(L"line-types", PrintLineTypes);
     }
 };
 const Registrar s_registrar;
