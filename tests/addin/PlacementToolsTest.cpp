@@ -260,9 +260,9 @@ TEST_F(PlacementTest, AJournalPlacesOnTheWorkPlaneAndOnAWallFaceAndRepeatsWithou
         L"command zmCreateTRAXFamilyInstance FamilyName=table FamilyType=1200x600\n"
         L"point 3000 2500 0\n"
         L"key Escape\n"
-        // The wall is element 9; its top face is node 2.
+        // The wall is element 7; its top face is node 2.
         L"command zmCreatePointFamilyInstanceOnFace\n"
-        L"pick 9 node 2 at 3500 0 3000\n"
+        L"pick 7 node 2 at 3500 0 3000\n"
         L"key Escape\n"
         L"print instances\n"
         L"print undo\n",

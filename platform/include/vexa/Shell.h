@@ -112,6 +112,9 @@ public:
     std::vector<const IRibbonGroup*> GetDynamicGroups(const std::wstring& pageName) const;
     // Takes away the groups added while the tool ran (VexaActionBase does this as it goes).
     static void RemoveDynamicGroupsOf(const IAction* pAction);
+    // The running tool, as the action manager above this area tells it (it sets this at load).
+    using RunningActionSource = const IAction* (*)();
+    static void SetRunningActionSource(RunningActionSource source);
 };
 
 class PropertyPalette {

@@ -6,6 +6,15 @@
 #include "vexa/Ui.h"
 
 namespace vexa {
+namespace {
+
+// Dynamic ribbon groups belong to the tool running when they are added.
+const bool s_runningActionSourceSet = [] {
+    IUIConfiguration_Deprecated::SetRunningActionSource([]() -> const IAction* { return IActionManager::CurrentAction(); });
+    return true;
+}();
+
+}  // namespace
 
 ActionBase::~ActionBase() { CleanupTempGraphicsShape(); }
 

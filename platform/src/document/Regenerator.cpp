@@ -17,8 +17,11 @@ std::vector<ElementId> Order(const std::set<ElementId>& nodes, const Graph& inpu
     std::map<ElementId, size_t> waiting;
     std::set<ElementId> ready;
     for (const ElementId& id : nodes) {
-        size_t n = 0;
-        for (const ElementId& input : inputs.at(id)) n += nodes.count(input);
+        // An element may name one input twice (an instance hosted by the level it sits on).
+        std::set<ElementId> distinct;
+        for (const ElementId& input : inputs.at(id))
+            if (nodes.count(input)) distinct.insert(input);
+        const size_t n = distinct.size();
         waiting[id] = n;
         if (n == 0) ready.insert(id);
     }
@@ -101,7 +104,9 @@ bool IRegenerator::Regenerate() {
         }
         if (!nodes.insert(id).second) continue;
         inputs[id] = pElement->GetReferencedIds();
-        dependents[id] = document.GetReferringIds(id);
+        std::vector<ElementId>& referring = dependents[id] = document.GetReferringIds(id);
+        std::sort(referring.begin(), referring.end());
+        referring.erase(std::unique(referring.begin(), referring.end()), referring.end());
         for (const ElementId& d : dependents[id]) seeds.push_back(d);
     }
     if (nodes.empty()) return true;

@@ -4,7 +4,6 @@
 
 #include "../services/HostCalls.h"
 #include "ShellState.h"
-#include "vexa/ActionManager.h"
 #include "vexa/Dock.h"
 #include "vexa/Shell.h"
 #include "vexa/Ui.h"
@@ -76,6 +75,16 @@ IDockManager& HostDockManager() {
     return *s_docks;
 }
 
+namespace {
+
+// Set once at load, so a reset of the host state keeps it.
+IUIConfiguration_Deprecated::RunningActionSource& RunningAction() {
+    static IUIConfiguration_Deprecated::RunningActionSource s_source = nullptr;
+    return s_source;
+}
+
+}  // namespace
+
 IUIConfiguration_Deprecated* IUIConfiguration_Deprecated::GetImpl() {
     static IUIConfiguration_Deprecated* s_config = new IUIConfiguration_Deprecated();
     return ShellState::Instance().uiConfigurationAvailable ? s_config : nullptr;
@@ -87,7 +96,8 @@ std::wstring IUIConfiguration_Deprecated::GetPageName(const IDocument* pDocument
 
 void IUIConfiguration_Deprecated::AddDynamicGroup(const std::wstring& pageName,
                                                   std::vector<OwnerPtr<IRibbonGroup>>& groups, const std::wstring&) {
-    const IAction* pOwner = IActionManager::CurrentAction();
+    const RunningActionSource source = RunningAction();
+    const IAction* pOwner = source ? source() : nullptr;
     for (OwnerPtr<IRibbonGroup>& opGroup : groups)
         if (opGroup) ShellState::Instance().dynamicGroups.push_back({pageName, std::move(opGroup), pOwner});
     groups.clear();
@@ -99,6 +109,8 @@ std::vector<const IRibbonGroup*> IUIConfiguration_Deprecated::GetDynamicGroups(c
         if (g.pageName == pageName) found.push_back(g.opGroup.get());
     return found;
 }
+
+void IUIConfiguration_Deprecated::SetRunningActionSource(RunningActionSource source) { RunningAction() = source; }
 
 void IUIConfiguration_Deprecated::RemoveDynamicGroupsOf(const IAction* pAction) {
     if (!pAction) return;
