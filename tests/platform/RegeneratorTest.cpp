@@ -74,6 +74,7 @@ const Case kCases[] = {
     {"a cycle is left alone, what hangs on it goes on", {{}, {1, 3}, {2}, {3}},
      [](const Probes& p) { p.Get(1)->Touch(); }, {1, 4}, true},
     {"an element that depends on itself", {{1}, {1}}, [](const Probes& p) { p.Get(1)->Touch(); }, {2}, true},
+    {"one input named twice", {{}, {1, 1}, {2}}, [](const Probes& p) { p.Get(1)->Touch(); }, {1, 2, 3}, false},
 };
 
 TEST_F(RegeneratorTest, TouchedAndMarkedElementsRegenerateInDependencyOrder) {
