@@ -156,8 +156,6 @@ public:
     const vexa::ICurve2d* GetCurve2d() const { return m_curve.GetCurve2d(); }
     // A new curve in the sketch plane's coordinates; false for none or a refused change.
     bool SetCurve2d(vexa::OwnerPtr<vexa::ICurve2d> opCurve);
-    // A new curve in space for a 3D curve; false for a curve on a plane, none or a refused change.
-    bool SetCurve3d(vexa::OwnerPtr<vexa::ICurve3d> opCurve);
     // A curve on the same plane for a 2D curve, in space for a 3D one; false otherwise or for a
     // refused change.
     bool SetCurve(const vexa::ElementCurve& curve) override;

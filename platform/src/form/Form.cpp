@@ -8,6 +8,7 @@
 
 #include "vexa/Curve3d.h"
 #include "vexa/Document.h"
+#include "vexa/Matrix4d.h"
 #include "vexa/Regenerator.h"
 #include "vexa/Services.h"
 
@@ -107,12 +108,8 @@ bool MoveForm(IElement* pElement, const Vector3d& vector, std::wstring* pErrorTe
     for (const ElementId& id : curves) {
         auto* pCurve = ElementOfKind<FamSketchCurve>(pDocument, id);
         OwnerPtr<ICurve3d> opCurve = pCurve ? pCurve->GetCurve().GetCurve3d(pDocument) : nullptr;
-        OwnerPtr<ICurve3d> opMoved;
-        if (const auto* pLine = dynamic_cast<const ILine3d*>(opCurve.get()))
-            opMoved = ILine3d::Create(pLine->GetStartPoint() + vector, pLine->GetEndPoint() + vector);
-        else if (const auto* pArc = dynamic_cast<const IArc3d*>(opCurve.get()))
-            opMoved = NewOwnerPtr<IArc3d>(pArc->GetCenter() + vector, pArc->GetNormal(), pArc->GetXAxis(), pArc->GetRadius(), *pArc);
-        if (!opMoved || !pCurve->SetCurve3d(std::move(opMoved))) moved = false;
+        OwnerPtr<ICurve3d> opMoved = opCurve ? TransformCurve3d(*opCurve, Matrix4d::MakeTranslate(vector)) : nullptr;
+        if (!opMoved || !pCurve->SetCurve(ElementCurve(std::move(opMoved)))) moved = false;
     }
     if (!moved && pErrorText && pErrorText->empty()) *pErrorText = L"形体无法移动";
     return true;

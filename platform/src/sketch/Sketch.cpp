@@ -294,11 +294,6 @@ bool FamSketchCurve::SetCurve2d(OwnerPtr<ICurve2d> opCurve) {
     return SetField(m_curve, ElementCurve(m_curve.GetPlaneId(), std::move(opCurve)));
 }
 
-bool FamSketchCurve::SetCurve3d(OwnerPtr<ICurve3d> opCurve) {
-    if (!opCurve || m_curve.IsOnPlane()) return false;
-    return SetField(m_curve, ElementCurve(std::move(opCurve)));
-}
-
 double FamSketchCurve::GetStartLimit() const {
     OwnerPtr<ICurve3d> opCurve = m_curve.GetCurve3d(GetDocument());
     if (const auto* pArc = dynamic_cast<const IArc3d*>(opCurve.get())) return pArc->GetStartAngle();
