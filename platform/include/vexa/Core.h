@@ -193,7 +193,7 @@ bool ToBool(const std::wstring& text);
 // Splits at every occurrence of the separator; empty parts are kept when keepEmptyParts is true.
 std::vector<std::wstring> SplitString(const std::wstring& text, const std::wstring& separator, bool keepEmptyParts);
 std::wstring Join(const std::vector<std::wstring>& parts, const std::wstring& separator);
-// The value with at most `precision` decimals, without trailing zeros: 2 → "2", 1.25 → "1.25".
+// ToWString(value, precision) without trailing zeros: 2 → "2", 1.25 → "1.25".
 std::wstring DoubleToString(double value, int precision);
 /*! "%s", "%d", "%ld" and "%lld" each take the next argument, already formatted; "%%" is a percent
     sign; a placeholder with no argument left stays as it is. */

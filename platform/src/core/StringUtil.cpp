@@ -220,10 +220,7 @@ std::vector<std::wstring> SplitString(const std::wstring& text, const std::wstri
 }
 
 std::wstring DoubleToString(double value, int precision) {
-    if (precision < 0) precision = 0;
-    wchar_t buffer[64];
-    swprintf(buffer, 64, L"%.*f", precision, value);
-    std::wstring text = buffer;
+    std::wstring text = ToWString(value, precision);
     if (text.find(L'.') != std::wstring::npos) {
         while (!text.empty() && text.back() == L'0') text.pop_back();
         if (!text.empty() && text.back() == L'.') text.pop_back();
