@@ -290,8 +290,9 @@ TEST_F(ImportProfileSectionsTest, EmptyOrMissingSectionsStaySilent) {
     EXPECT_TRUE(m_profileMap.empty());
 }
 
-// Through the command: a package with a nested profile family of two types.
+// Through the command: a package with a nested profile family of two types, and the shelf sample.
 class ImportProfileFamilyTest : public ImportRevitTest {};
+class ImportShelfTest : public ImportRevitTest {};
 
 TEST_F(ImportProfileFamilyTest, TheProfileTypeMapTakesTheLaterRecord) {
     const char* const guid = "7c1d2e3f-4a5b-4c6d-8e7f-9a0b1c2d3e4f";
@@ -329,4 +330,32 @@ TEST_F(ImportProfileFamilyTest, TheProfileTypeMapTakesTheLaterRecord) {
     EXPECT_EQ(type(11), L"A");
     const std::vector<std::wstring> log = Log();
     EXPECT_NE(log.end(), std::find(log.begin(), log.end(), L"[族]转换轮廓族族实例"));
+}
+
+TEST_F(ImportShelfTest, TheShelfBringsItsSketchesProfileAndReferenceLines) {
+    ASSERT_TRUE(ImportPath(StringUtil::ToWString(VEXA_SOURCE_DIR) + L"/examples/shelf.2fmx"));
+    const std::vector<std::wstring> log = Log();
+    ASSERT_GE(log.size(), 10u);
+    const std::vector<std::wstring> tail(log.end() - 10, log.end());
+    EXPECT_EQ(tail, (std::vector<std::wstring>{L"共1个标高，成功转换了1个", L"[族]转换草图平面", L"共2个草图平面，成功转换了2个",
+                                               L"[族]转换草图", L"共2个草图，成功转换了2个",
+                                               L"共1个参照线（直线型），成功转换了1个",
+                                               L"共1个参照线（弧形或圆形），成功转换了1个", L"[族]转换轮廓",
+                                               L"[族]检查模型线参照平面对齐", L"转换族: Shelf 完成"}));
+    std::vector<std::wstring> sketches;
+    for (const tfam::FamSketch* p : m_pFamily->GetElementsOf<tfam::FamSketch>()) {
+        std::vector<tfam::SketchPolygon> polygons;
+        sketches.push_back(p->GetName() + L" " + std::to_wstring(p->GetPolygons(polygons)) + L" " +
+                           std::to_wstring(p->GetCurves().size()));
+    }
+    EXPECT_EQ(sketches, (std::vector<std::wstring>{L"Board 0 0", L"Lip 7 4"}));
+    EXPECT_EQ(m_pFamily->GetElementsOf<ReferenceLine>().size(), 2u);
+    int coincident = 0;
+    int aligned = 0;
+    for (const tfam::FamConstraint* p : m_pFamily->GetElementsOf<tfam::FamConstraint>()) {
+        coincident += p->GetConstraintType() == tfam::ECT_Coincident;
+        aligned += p->GetConstraintType() == tfam::ECT_Alignment;
+    }
+    EXPECT_EQ(coincident, 4);
+    EXPECT_EQ(aligned, 3) << "the bottom, back and front lines of the lip";
 }
