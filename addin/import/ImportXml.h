@@ -43,6 +43,11 @@ inline std::wstring CategorySuffix(const pugi::xml_node& root) {
     return underscore == std::wstring::npos ? category : category.substr(underscore + 1);
 }
 
+// The section at the path below the document ("InterOpToTRAX/..."); empty when it is missing.
+inline pugi::xml_node Section(const pugi::xml_node& xml, const std::wstring& sectionPath) {
+    return xml.select_node(vexa::StringUtil::ToString(sectionPath).c_str()).node();
+}
+
 // The element children of a node, in document order.
 template <class Visit>
 void ForEachElement(const pugi::xml_node& node, Visit&& visit) {

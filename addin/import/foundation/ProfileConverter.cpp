@@ -14,7 +14,7 @@ namespace {
 
 // The section, when it has an element child.
 pugi::xml_node FilledSection(const pugi::xml_node& xml, const std::wstring& sectionPath) {
-    const pugi::xml_node section = xml.select_node(StringUtil::ToString(sectionPath).c_str()).node();
+    const pugi::xml_node section = importXml::Section(xml, sectionPath);
     return importXml::HasElementChild(section) ? section : pugi::xml_node();
 }
 

@@ -16,7 +16,7 @@ int ReferenceTypeOf(const pugi::xml_node& node) {
 }  // namespace
 
 void ReferenceLineConverter::Do(const std::wstring& sectionPath) {
-    const pugi::xml_node section = m_xml.select_node(StringUtil::ToString(sectionPath).c_str()).node();
+    const pugi::xml_node section = importXml::Section(m_xml, sectionPath);
     if (!section) return;
     helper::CurveGroups groups;
     GroupReferenceLineNodes(section, groups);

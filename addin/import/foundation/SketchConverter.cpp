@@ -25,7 +25,7 @@ struct SectionKind {
 
 void ConvertSection(const pugi::xml_node& xml, const std::wstring& sectionPath, helper::FoundationHelper* pHelper,
                     const SectionKind& kind) {
-    const pugi::xml_node section = xml.select_node(StringUtil::ToString(sectionPath).c_str()).node();
+    const pugi::xml_node section = importXml::Section(xml, sectionPath);
     if (!section || !pHelper) return;
     if (importXml::HasElementChild(section)) ImportUtility::WriteImportLogLine(kind.caption);
     int total = 0;
