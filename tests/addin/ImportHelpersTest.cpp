@@ -129,11 +129,12 @@ TEST_F(AssociatedParameterHelperTest, ByNamesExactlyAndInOrder) {
         EXPECT_EQ(BoundTo(height), c.heightTo) << c.what;
         EXPECT_EQ(BoundTo(width), c.widthTo) << c.what;
     }
-    // A bound parameter is bound again by name: the first binding stays, the call still answers true.
+    // By name, a parameter bound already is bound anew.
     StartWithProbe();
     ASSERT_TRUE(Parameters()->SetAssociatedParameter(Probe(), L"Depth", heightName));
     EXPECT_TRUE(Parameters()->SetAssociatedParameter(Probe(), L"Span", heightName));
-    EXPECT_EQ(BoundTo(height), L"Depth");
+    EXPECT_EQ(BoundTo(height), L"Span");
+    EXPECT_EQ(Probe()->GetAllBindings().size(), 1u);
 }
 
 TEST_F(AssociatedParameterHelperTest, ByBuiltInIdentity) {

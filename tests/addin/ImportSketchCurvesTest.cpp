@@ -148,12 +148,12 @@ TEST_F(ImportSketchCurvesTest, OutlinesAreJoinedEndToEnd) {
 TEST_F(ImportSketchCurvesTest, AJointThatCannotBeMadeNamesBothCurvesInOrder) {
     StartWithSketch(Curves("Profile", R"(      <Line id="11" start="0,0,0" end="100,0,0"/>
       <Line id="12" start="100,0,0" end="100,50,0"/>
-      <Line id="13" start="0,60,0" end="0,10,0"/>
+      <Line id="9876543210123" start="0,60,0" end="0,10,0"/>
 )"));
     const size_t before = LogSize();
     Helper()->ConvertProfileNode(Outline(), L"Profile", m_sketch, m_plane);
     const std::wstring second = std::to_wstring(m_curveMap.at(12).AsInt64());
-    const std::wstring third = std::to_wstring(m_curveMap.at(13).AsInt64());
+    const std::wstring third = std::to_wstring(m_curveMap.at(9876543210123).AsInt64());
     const std::wstring first = std::to_wstring(m_curveMap.at(11).AsInt64());
     EXPECT_EQ(LogSince(before), (std::vector<std::wstring>{second + L"和" + third + L"无法建立共点约束",
                                                            third + L"和" + first + L"无法建立共点约束"}));

@@ -21,9 +21,11 @@ bool Bind(IElementParameters& parameters, const IParameter& parameter, const tfa
           const tfam::FamParameterDefinition& definition) {
     IParameterBindings* pBindings = parameters.GetParameterBindings();
     if (!pBindings) return false;
-    pBindings->AddBinding(parameter.GetParameterDefinitionId(),
-                          manager.GetFamilyParamerDefinitionId(definition.GetElementId()), manager.GetElementId(),
-                          false);
+    const int target = parameter.GetParameterDefinitionId();
+    const int source = manager.GetFamilyParamerDefinitionId(definition.GetElementId());
+    // A parameter bound already takes the new binding in place of the old one.
+    if (!pBindings->AddBinding(target, source, manager.GetElementId(), false))
+        pBindings->ChangeBinding(target, source, manager.GetElementId());
     return true;
 }
 

@@ -20,7 +20,8 @@ public:
     vexa::IDocument* GetDocument() const { return m_pDocument; }
 
     /*! Binds the element's parameter of that name to the family parameter of that name: the first
-        pair in the family's order, then the element's; names compare exactly. True when bound. */
+        pair in the family's order, then the element's; names compare exactly. A binding the
+        parameter has already gives way. True when bound. */
     bool SetAssociatedParameter(vexa::IElement* pElement, const std::wstring& familyParameterName,
                                 const std::wstring& elementParameterName);
     /*! Binds the element's built-in parameter to the first family parameter of that name; false,
