@@ -61,4 +61,10 @@ inline bool HasElementChild(const pugi::xml_node& node) {
     return false;
 }
 
+// The section at the path when it has an element child; empty otherwise.
+inline pugi::xml_node FilledSection(const pugi::xml_node& xml, const std::wstring& sectionPath) {
+    const pugi::xml_node section = Section(xml, sectionPath);
+    return HasElementChild(section) ? section : pugi::xml_node();
+}
+
 }  // namespace importXml

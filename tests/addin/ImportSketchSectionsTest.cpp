@@ -6,9 +6,12 @@
 
 #include "ImportFoundationFixture.h"
 #include "import/ImportRevitFamily.h"
+#include "import/foundation/Path3dConverter.h"
 #include "import/foundation/ProfileConverter.h"
+#include "import/foundation/ProfileFamilyInstanceConverter.h"
 #include "import/foundation/ReferenceLineConverter.h"
 #include "import/foundation/SketchConverter.h"
+#include "import/foundation/SketchPlaneConverter.h"
 #include "tfam/Constraint.h"
 #include "tfam/Sketch.h"
 #include "vexa/Instance.h"

@@ -1,5 +1,4 @@
-// What the sweeps and other forms draw on: empty 3D paths, profiles drawn in the sketch of their
-// sketch plane, and the instance types of profile families.
+// The profile section: each profile drawn as a closed chain in the sketch of its sketch plane.
 #pragma once
 
 #include <pugixml.hpp>
@@ -15,20 +14,8 @@ class FoundationHelper;
 
 namespace foundation {
 
-/*! "Path3Ds": one empty named path per child, in the path map (the first entry of an id stays).
-    The first path that cannot be made ends the section, without its count line. */
-class Path3dConverter {
-public:
-    Path3dConverter(pugi::xml_node xml, helper::FoundationHelper* pHelper) : m_xml(xml), m_pHelper(pHelper) {}
-    void Do(const std::wstring& sectionPath);
-
-private:
-    pugi::xml_node m_xml;
-    helper::FoundationHelper* m_pHelper;
-};
-
-/*! "Profiles": each "Profile" child drawn as a closed chain in the sketch of the sketch plane
-    mapped for its "sketchPlaneId"; children on unmapped planes are passed over. */
+/*! "Profiles": each "Profile" child drawn in the sketch of the sketch plane mapped for its
+    "sketchPlaneId"; children on unmapped planes are passed over. */
 class ProfileConverter {
 public:
     ProfileConverter(vexa::IDocument* pDocument, pugi::xml_node xml, helper::FoundationHelper* pHelper)
@@ -42,17 +29,3 @@ private:
 };
 
 }  // namespace foundation
-
-/*! "ProfileFamilyInstances": the instance type of each named profile family and type, in the
-    profile-type map under "profileId" (a later record replaces an earlier one). */
-class ProfileFamilyInstanceConverter {
-public:
-    ProfileFamilyInstanceConverter(vexa::IDocument* pDocument, pugi::xml_node xml, helper::FoundationHelper* pHelper)
-        : m_pDocument(pDocument), m_xml(xml), m_pHelper(pHelper) {}
-    void Do(const std::wstring& sectionPath);
-
-private:
-    vexa::IDocument* m_pDocument;
-    pugi::xml_node m_xml;
-    helper::FoundationHelper* m_pHelper;
-};

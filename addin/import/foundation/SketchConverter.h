@@ -1,5 +1,4 @@
-// The sketch-plane and sketch sections: the planes everything later is drawn on, and the sketches
-// on them, recorded by their Revit ids.
+// The sketch section: the sketches on the imported sketch planes, by their Revit ids.
 #pragma once
 
 #include <pugixml.hpp>
@@ -11,18 +10,6 @@ class FoundationHelper;
 }
 
 namespace foundation {
-
-/*! "SketchPlanes": one family sketch plane per child, in the sketch-plane map. The first child
-    that cannot be made ends the section, without its count line. */
-class SketchPlaneConverter {
-public:
-    SketchPlaneConverter(pugi::xml_node xml, helper::FoundationHelper* pHelper) : m_xml(xml), m_pHelper(pHelper) {}
-    void Do(const std::wstring& sectionPath);
-
-private:
-    pugi::xml_node m_xml;
-    helper::FoundationHelper* m_pHelper;
-};
 
 /*! "Sketchs": one family sketch per child, on the sketch plane mapped for its "sketchPlaneId", in
     the sketch map; ends at the first that cannot be made, as the sketch planes do. */
