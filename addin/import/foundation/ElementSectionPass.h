@@ -1,5 +1,5 @@
 // The run of a section whose children each become one element recorded by Revit id: the sketch
-// planes and the sketches.
+// planes, the sketches and the 3D paths.
 #pragma once
 
 #include <pugixml.hpp>
