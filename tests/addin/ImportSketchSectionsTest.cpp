@@ -293,6 +293,25 @@ TEST_F(ImportProfileSectionsTest, EmptyOrMissingSectionsStaySilent) {
     EXPECT_TRUE(m_profileMap.empty());
 }
 
+TEST_F(ImportProfileSectionsTest, AMappedSketchPlaneThatIsGoneEndsTheProfiles) {
+    Start(L"常规构件", SketchPlanes({"id=\"1\" " + std::string(kPlaneUp)}) + Sketchs({"id=\"3\" sketchPlaneId=\"1\""}) +
+                           R"(  <Profiles>
+    <Profile sketchPlaneId="2">
+      <Line id="11" start="0,0,0" end="100,0,0"/>
+    </Profile>
+    <Profile sketchPlaneId="1">
+      <Line id="12" start="0,0,0" end="100,0,0"/>
+    </Profile>
+  </Profiles>
+)");
+    RunSketchPasses();
+    // The entry of plane 2 names an element that is no sketch plane.
+    m_sketchPlaneMap[2] = m_sketchMap.at(3);
+    EXPECT_EQ(RunProfilePasses(), std::vector<std::wstring>{L"[族]转换轮廓"});
+    EXPECT_EQ(CountWarning(L"pSketchPlane为空"), 1);
+    EXPECT_TRUE(m_curveMap.empty()) << "the profile after it is not drawn";
+}
+
 // Through the command: a package with a nested profile family of two types, and the shelf sample.
 class ImportProfileFamilyTest : public ImportRevitTest {};
 class ImportShelfTest : public ImportRevitTest {};
