@@ -209,6 +209,9 @@ TEST_F(EditFamilyTest, TheCommandIsOnForOneSelectedInstanceOnly) {
     ISelection::Get()->Add(m_instance);
     EXPECT_TRUE(ICommandManager::Get()->GetCommand(kEditFamily)->IsEnabled()) << "the instance";
     EXPECT_TRUE(ICommandManager::Get()->GetCommand(kEditFamily)->IsVisible()) << "the instance";
+    // Forms are edited in families only.
+    EXPECT_FALSE(ICommandManager::Get()->GetCommand(kEditForm)->IsEnabled());
+    EXPECT_FALSE(ICommandManager::Get()->GetCommand(kEditForm)->IsVisible());
 }
 
 // Outside a replay: the open command's record first, then the open command with its two
