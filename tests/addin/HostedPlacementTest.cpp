@@ -1,5 +1,6 @@
-// The wall-hosted one-point tool as the dispatch starts it for a window: its preview over the wall,
-// clicks on and off the wall, the position and sill in a plan and an elevation, and no snapping.
+// The dispatch's one-point tools, on the work plane and in a wall: their previews and debug mode,
+// clicks on and off the wall, a window's position and sill in a plan and an elevation, no snapping
+// on walls, and placed instances following type edits and their planes.
 #include <algorithm>
 
 #include "Actions/ActionCreateOnePointInstance.h"
@@ -12,24 +13,20 @@
 #include "vexa/PickPointAction.h"
 #include "vexa/ReferenceElements.h"
 #include "vexa/SnapSettings.h"
+#include "vexa/ZmModelViewUtil.h"
 
 using namespace vexa;
+using placement::Example;
+using placement::Near;
 using placement::PlacementTest;
+using placement::Text;
 
 namespace {
 
 constexpr const wchar_t* kDispatch = L"zmCreateTRAXFamilyInstance";
 constexpr const wchar_t* kHostStep = L"创建TRAX基于Host的点式族实例";
 
-std::wstring Example(const wchar_t* name) { return StringUtil::ToWString(VEXA_SOURCE_DIR "/examples/") + name; }
-
-bool Near(const Vector3d& a, const Vector3d& b) { return (a - b).Length() < 1e-6; }
-
-std::string Text(const Vector3d& p) {
-    return "(" + std::to_string(p.X()) + ", " + std::to_string(p.Y()) + ", " + std::to_string(p.Z()) + ")";
-}
-
-// A wall from (0, 0) to (4000, 0), 200 thick and 3000 high, and the example window loaded.
+// A wall from (0, 0) to (4000, 0), 200 thick and 3000 high, and the example window and chair loaded.
 class HostedPlacementTest : public PlacementTest {
 protected:
     void SetUp() override {
@@ -42,6 +39,8 @@ protected:
         m_pDoc->ClearUndoRedo();
         m_pWindow = LoadFile(Example(L"window.fmx"), &m_typeName);
         ASSERT_NE(m_pWindow, nullptr);
+        m_pChair = LoadFile(Example(L"chair.fmx"), &m_chairType);
+        ASSERT_NE(m_pChair, nullptr);
     }
     void TearDown() override {
         DEBUG_MODE_DisablePreviewOnInstanceCreation.Set(false);
@@ -75,49 +74,70 @@ protected:
     ElementId m_wallId;
     IFamily* m_pWindow = nullptr;
     std::wstring m_typeName;
+    IFamily* m_pChair = nullptr;
+    std::wstring m_chairType;
 };
 
 }  // namespace
 
-TEST_F(HostedPlacementTest, PreviewsChangeNothingAndEachClickOnTheWallIsOneStepUntilCancel) {
+TEST_F(HostedPlacementTest, BothOnePointToolsPreviewWithoutChangeReadTheDebugModeOnceAndPlaceAStepPerClick) {
     struct Case {
         const char* name;
+        const IFamily* pFamily;
+        std::wstring type;
+        bool onHost;
         bool debugMode;
+        Vector3d first, second;  // two clicks that place
+        const wchar_t* step;
     };
-    for (const Case& c : {Case{"preview", false}, Case{"debug mode: no preview", true}}) {
+    const Case cases[] = {
+        {"chair on the work plane", m_pChair, m_chairType, false, false, {300, 300, 0}, {-200, 100, 0}, L"创建TRAX普通点式族实例"},
+        {"chair, debug mode: no preview", m_pChair, m_chairType, false, true, {300, 300, 0}, {-200, 100, 0},
+         L"创建TRAX普通点式族实例"},
+        {"window on the wall", m_pWindow, m_typeName, true, false, {1000, 50, 0}, {3000, -50, 0}, kHostStep},
+        {"window, debug mode: no preview", m_pWindow, m_typeName, true, true, {1000, 50, 0}, {3000, -50, 0}, kHostStep},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DEBUG_MODE_DisablePreviewOnInstanceCreation.Set(c.debugMode);
-        const size_t before = Windows().size();
-        ASSERT_TRUE(StartWindowTool());
-        auto* pTool = Running<ActionCreateOnePointInstanceOnHost>();
-        ASSERT_NE(pTool, nullptr);
-        EXPECT_EQ(pTool->IsPreviewEnabled(), !c.debugMode);
+        const size_t before = Instances().size();
+        ASSERT_TRUE(Run(kDispatch, {{L"FamilyName", c.pFamily->GetName()}, {L"FamilyType", c.type}}));
+        if (c.onHost) {
+            ASSERT_NE(Running<ActionCreateOnePointInstanceOnHost>(), nullptr);
+            EXPECT_EQ(Running<ActionCreateOnePointInstanceOnHost>()->IsPreviewEnabled(), !c.debugMode);
+        } else {
+            ASSERT_NE(Running<ActionCreateOnePointInstance>(), nullptr);
+            EXPECT_EQ(Running<ActionCreateOnePointInstance>()->IsPreviewEnabled(), !c.debugMode);
+        }
         DEBUG_MODE_DisablePreviewOnInstanceCreation.Set(!c.debugMode);  // read once: no effect now
         const std::string xml = m_pDoc->GetModelDataXml();
         const std::vector<std::wstring> steps = m_pDoc->GetUndoStepNames();
         ElementId highest;
         for (const ElementId& id : m_pDoc->GetElementIds()) highest = std::max(highest, id);
 
-        Move({1000, 50, 0});
-        EXPECT_EQ(Actions()->GetAllTempGraphics().empty(), c.debugMode) << "a preview over the wall";
+        Move(c.first);
+        EXPECT_EQ(Actions()->GetAllTempGraphics().empty(), c.debugMode) << "a preview under the cursor";
         EXPECT_EQ(m_pDoc->GetModelDataXml(), xml) << "a preview is no change";
         EXPECT_EQ(m_pDoc->GetUndoStepNames(), steps);
-        Move({1000, 2000, 0});
-        EXPECT_TRUE(Actions()->GetAllTempGraphics().empty()) << "off the wall the preview goes";
-
-        Click({1000, 2000, 0});
-        EXPECT_EQ(Windows().size(), before) << "a click off the wall places nothing";
-        EXPECT_NE(Running<IPickPointAction>(), nullptr) << "and picks again";
-        Click({1000, 50, 0});
-        Click({3000, -50, 0});
-        ASSERT_EQ(Windows().size(), before + 2);
-        EXPECT_EQ(Windows()[before]->GetElementId(), ElementId(highest.AsInt64() + 1)) << "previews used no ids";
+        if (c.onHost) {
+            Move({1000, 2000, 0});
+            EXPECT_TRUE(Actions()->GetAllTempGraphics().empty()) << "off the wall the preview goes";
+            Click({1000, 2000, 0});
+            EXPECT_EQ(Instances().size(), before) << "a click off the wall places nothing";
+            EXPECT_NE(Running<IPickPointAction>(), nullptr) << "and picks again";
+        }
+        Click(c.first);
+        Click(c.second);
+        ASSERT_EQ(Instances().size(), before + 2);
+        EXPECT_EQ(Instances()[before]->GetElementId(), ElementId(highest.AsInt64() + 1)) << "previews used no ids";
         std::vector<std::wstring> expected = steps;
-        expected.push_back(kHostStep);
-        expected.push_back(kHostStep);
+        expected.push_back(c.step);
+        expected.push_back(c.step);
         EXPECT_EQ(m_pDoc->GetUndoStepNames(), expected);
-        for (const IInstance* p : {Windows()[before], Windows()[before + 1]})
-            EXPECT_EQ(p->GetHostElementId(), m_wallId);
+        if (c.onHost) {
+            for (const IInstance* p : {Instances()[before], Instances()[before + 1]})
+                EXPECT_EQ(p->GetHostElementId(), m_wallId);
+        }
 
         Key(KeyCode::Escape);
         EXPECT_EQ(Actions()->GetActionCount(), 0u) << "cancel finishes the tool and the dispatch";
@@ -167,9 +187,6 @@ TEST_F(HostedPlacementTest, APointOnAWallNeverSnapsWhileTheWorkPlaneToolSnaps) {
     m_pDoc->ClearUndoRedo();
     ISnapSettings::GetGlobalSnapSettings()->RestoreDefaults();
     ISnapSettings::GetGlobalSnapSettings()->SetSnapDisabled(false);
-    std::wstring chairType;
-    IFamily* pChair = LoadFile(Example(L"chair.fmx"), &chairType);
-    ASSERT_NE(pChair, nullptr);
 
     struct Case {
         const char* name;
@@ -179,7 +196,7 @@ TEST_F(HostedPlacementTest, APointOnAWallNeverSnapsWhileTheWorkPlaneToolSnaps) {
     };
     const Case cases[] = {
         {"window on the wall: the cursor's own point", m_pWindow, m_typeName, 1008},
-        {"chair on the work plane: snapped", pChair, chairType, 1000},
+        {"chair on the work plane: snapped", m_pChair, m_chairType, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,10 +212,7 @@ TEST_F(HostedPlacementTest, APointOnAWallNeverSnapsWhileTheWorkPlaneToolSnaps) {
 
 TEST_F(HostedPlacementTest, OnlyWallInstancesHostTheWindow) {
     // A chair stands over the wall's start; a click through it still finds the wall behind.
-    std::wstring chairType;
-    IFamily* pChair = LoadFile(Example(L"chair.fmx"), &chairType);
-    ASSERT_NE(pChair, nullptr);
-    ASSERT_TRUE(Run(kDispatch, {{L"FamilyName", pChair->GetName()}, {L"FamilyType", chairType}}));
+    ASSERT_TRUE(Run(kDispatch, {{L"FamilyName", m_pChair->GetName()}, {L"FamilyType", m_chairType}}));
     Click({500, 0, 0});
     Key(KeyCode::Escape);
     struct Case {
@@ -294,11 +308,10 @@ double WidthOf(const IInstance* pInstance) {
 }  // namespace
 
 TEST_F(HostedPlacementTest, PlacedInstancesFollowATypeEditAndTheirMovedPlane) {
-    std::wstring chairType, tableType;
-    IFamily* pChair = LoadFile(Example(L"chair.fmx"), &chairType);
+    std::wstring tableType;
     IFamily* pTable = LoadFile(Example(L"table.fmx"), &tableType);
-    ASSERT_TRUE(pChair && pTable);
-    ASSERT_TRUE(Run(kDispatch, {{L"FamilyName", pChair->GetName()}, {L"FamilyType", chairType}}));
+    ASSERT_NE(pTable, nullptr);
+    ASSERT_TRUE(Run(kDispatch, {{L"FamilyName", m_pChair->GetName()}, {L"FamilyType", m_chairType}}));
     Click({1000, 1500, 0});
     Key(KeyCode::Escape);
     ASSERT_TRUE(Run(L"zmCreatePointFamilyInstanceOnFace", {{L"FamilyName", pTable->GetName()}, {L"FamilyType", tableType}}));
@@ -311,14 +324,14 @@ TEST_F(HostedPlacementTest, PlacedInstancesFollowATypeEditAndTheirMovedPlane) {
     IInstance* pChairInstance = nullptr;
     IInstance* pTableInstance = nullptr;
     for (IInstance* p : placed) {
-        if (p->GetFamilyId() == pChair->GetElementId()) pChairInstance = p;
+        if (p->GetFamilyId() == m_pChair->GetElementId()) pChairInstance = p;
         if (p->GetFamilyId() == pTable->GetElementId()) pTableInstance = p;
     }
     ASSERT_TRUE(pChairInstance && pTableInstance);
 
     EXPECT_NEAR(WidthOf(pChairInstance), 480, 1e-6);
     auto opEdit = IUserTransaction::Create(m_pDoc, L"edit type");
-    pChair->GetFamilyTypeByName(chairType)->SetFamilyParameter(L"宽度", L"600");
+    m_pChair->GetFamilyTypeByName(m_chairType)->SetFamilyParameter(L"宽度", L"600");
     opEdit->Commit();
     EXPECT_NEAR(WidthOf(pChairInstance), 600, 1e-6) << "a type edit redraws its instances";
 
@@ -330,4 +343,38 @@ TEST_F(HostedPlacementTest, PlacedInstancesFollowATypeEditAndTheirMovedPlane) {
     opMove->Commit();
     EXPECT_TRUE(Near(pTableInstance->GetPosition(), Vector3d(3500, 0, 3500))) << "the moved plane carries it "
                                                                                 << Text(pTableInstance->GetPosition());
+}
+
+TEST_F(HostedPlacementTest, TheWorkPlaneToolHostsByTheWorkPlanesPlaneElseTheWorkLevelElseTheLowestLevel) {
+    auto op = IUserTransaction::Create(m_pDoc, L"planes");
+    auto* pLow = fixtures::Add<Level_Deprecated>(m_pDoc, L"低");
+    pLow->SetElevation(-1000);
+    IReferencePlane* pPlane = ReferencePlaneUtils::CreateByDirections(
+        m_pDoc, Vector3d(0, 0, 0), Vector3d::UnitX(), Vector3d::UnitY(), Vector2d(-5000, -5000), Vector2d(5000, 5000), 0);
+    ASSERT_NE(pPlane, nullptr);
+    op->Commit();
+    struct Case {
+        const char* name;
+        ElementId workPlane;
+        ElementId workLevel;
+        ElementId expected;
+    };
+    const Case cases[] = {
+        {"the work plane's reference plane", pPlane->GetElementId(), m_levelId, pPlane->GetElementId()},
+        {"no reference plane: the work level", ElementId(), m_levelId, m_levelId},
+        {"neither: the lowest level", ElementId(), ElementId(), pLow->GetElementId()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto opView = IUserTransaction::Create(m_pDoc, L"work plane");
+        ASSERT_TRUE(ZmModelViewUtil::SetReferencePlaneIdOfWorkPlane(m_view.pModelView, c.workPlane));
+        m_view.pModelView->SetWorkLevelId(c.workLevel);
+        opView->Commit();
+        ASSERT_TRUE(Run(kDispatch, {{L"FamilyName", m_pChair->GetName()}, {L"FamilyType", m_chairType}}));
+        Click({100, 2000, 0});
+        Key(KeyCode::Escape);
+        ASSERT_FALSE(Instances().empty());
+        EXPECT_EQ(Instances().back()->GetFamilyId(), m_pChair->GetElementId());
+        EXPECT_EQ(Instances().back()->GetAssociatedPlaneId(), c.expected);
+    }
 }

@@ -1,12 +1,10 @@
-// The placement tools run as the user reaches them: the point-instance commands of both UIs and
-// the dispatch's one-point tool, with their previews, undo steps, filter and helpers.
+// The placement tools run as the user reaches them: the point-instance commands of both UIs, with
+// their previews, undo steps, face filter and helpers.
 #include <algorithm>
 #include <cmath>
 
-#include "Actions/ActionCreateOnePointInstance.h"
 #include "Actions/ActionCreatePointFamilyInstance.h"
 #include "Actions/SetupRelatedPlanePickFaceFilter.h"
-#include "LoadTimeStatics.h"
 #include "PlacementFixture.h"
 #include "common/PlayJournal.h"
 #include "Ryx/RyxActionCreatePointFamilyInstance.h"
@@ -16,20 +14,15 @@
 #include "vexa/Plane.h"
 
 using namespace vexa;
+using placement::Example;
+using placement::Near;
 using placement::PlacementTest;
+using placement::Text;
 
 namespace {
 
 constexpr const wchar_t* kOnFace = L"zmCreatePointFamilyInstanceOnFace";
 constexpr const wchar_t* kOnWorkPlane = L"zmCreatePointFamilyInstanceOnWorkplane";
-
-std::wstring Example(const wchar_t* name) { return StringUtil::ToWString(VEXA_SOURCE_DIR "/examples/") + name; }
-
-bool Near(const Vector3d& a, const Vector3d& b) { return (a - b).Length() < 1e-6; }
-
-std::string Text(const Vector3d& p) {
-    return "(" + std::to_string(p.X()) + ", " + std::to_string(p.Y()) + ", " + std::to_string(p.Z()) + ")";
-}
 
 size_t CountHidden(const std::vector<IInstance*>& instances) {
     size_t n = 0;
@@ -210,46 +203,6 @@ TEST(MousePointOnPlaneTest, TheWholeLineAlongTheViewMeetsThePlane) {
     EXPECT_TRUE(Near(GetMousePointOnPlane(nullptr, opAcross.get(), side), Vector3d()));
     EXPECT_TRUE(Near(GetMousePointOnPlane(f.pUiView, nullptr, side), Vector3d()));
     Testing::ResetHostState();
-}
-
-TEST_F(PlacementTest, OnePointToolPlacesAStepPerClickAndHonoursTheDebugModeReadOnce) {
-    std::wstring typeName;
-    IFamily* pFamily = LoadFile(Example(L"chair.fmx"), &typeName);
-    ASSERT_NE(pFamily, nullptr);
-    struct Case {
-        const char* name;
-        bool debugMode;
-    };
-    for (const Case& c : {Case{"preview", false}, Case{"debug mode: no preview", true}}) {
-        SCOPED_TRACE(c.name);
-        DEBUG_MODE_DisablePreviewOnInstanceCreation.Set(c.debugMode);
-        const size_t before = Instances().size();
-        ASSERT_TRUE(Run(L"zmCreateTRAXFamilyInstance", {{L"FamilyName", pFamily->GetName()}, {L"FamilyType", typeName}}));
-        auto* pTool = Running<ActionCreateOnePointInstance>();
-        ASSERT_NE(pTool, nullptr);
-        EXPECT_EQ(pTool->IsPreviewEnabled(), !c.debugMode);
-        DEBUG_MODE_DisablePreviewOnInstanceCreation.Set(!c.debugMode);  // read once: no effect now
-        const std::string xml = m_pDoc->GetModelDataXml();
-        const std::vector<std::wstring> steps = m_pDoc->GetUndoStepNames();
-        Move({300, 300, 0});
-        EXPECT_EQ(Actions()->GetAllTempGraphics().empty(), c.debugMode);
-        EXPECT_EQ(m_pDoc->GetModelDataXml(), xml) << "a preview is no change";
-        EXPECT_EQ(m_pDoc->GetUndoStepNames(), steps);
-        ElementId highest;
-        for (const ElementId& id : m_pDoc->GetElementIds()) highest = std::max(highest, id);
-        Click({300, 300, 0});
-        Click({-200, 100, 0});
-        ASSERT_EQ(Instances().size(), before + 2);
-        EXPECT_EQ(Instances()[before]->GetElementId(), ElementId(highest.AsInt64() + 1)) << "previews used no ids";
-        std::vector<std::wstring> expected = steps;
-        expected.push_back(L"创建TRAX普通点式族实例");
-        expected.push_back(L"创建TRAX普通点式族实例");
-        EXPECT_EQ(m_pDoc->GetUndoStepNames(), expected);
-        Key(KeyCode::Escape);
-        EXPECT_EQ(Actions()->GetActionCount(), 0u) << "cancel finishes the tool and the dispatch";
-        EXPECT_TRUE(Actions()->GetAllTempGraphics().empty());
-        DEBUG_MODE_DisablePreviewOnInstanceCreation.Set(false);
-    }
 }
 
 TEST_F(PlacementTest, AJournalPlacesOnTheWorkPlaneAndOnAWallFaceAndRepeatsWithoutParameters) {
