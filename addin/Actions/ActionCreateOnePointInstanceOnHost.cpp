@@ -115,7 +115,6 @@ bool ActionCreateOnePointInstanceOnHost::CreateTempOpeningByOnePointOnHost(IUiVi
     OwnerPtr<IGraphicsNodeReference> opReference = IGraphicsNodeReference::Create();
     if (!GetPickResult(pDoc, pView, point, *opReference)) {
         CleanupTempGraphicsShape();
-        UpdateView();
         return false;
     }
     Vector3d position;
