@@ -378,3 +378,43 @@ TEST_F(HostedPlacementTest, TheWorkPlaneToolHostsByTheWorkPlanesPlaneElseTheWork
         EXPECT_EQ(Instances().back()->GetAssociatedPlaneId(), c.expected);
     }
 }
+
+TEST_F(PlacementTest, BothPreviewsAreDrawnInTheProjectsTemporaryStyleWithoutWarnings) {
+    struct Case {
+        const char* name;
+        const wchar_t* family;
+        const wchar_t* type;
+        const wchar_t* move;
+        bool selectable;  // the work-plane preview is switched off for picks
+    };
+    const Case cases[] = {
+        {"chair on the work plane", L"chair", L"餐椅", L"move 1000 1500 0\n", false},
+        {"window on the wall", L"window", L"默认", L"move 1500 60 0\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DebugMessageMgr::GetDebugMessageMgr()->Clear();
+        const fixtures::Replay replay = fixtures::PlayJournal(
+            std::wstring(L"new-project 项目\n"
+                         L"wall 0 0 4000 0 200 3000\n"
+                         L"command zmCmdTestLoadFamilyWithFirstType FilePath=chair.fmx\n"
+                         L"command zmCmdTestLoadFamilyWithFirstType FilePath=window.fmx\n"
+                         L"command zmCreateTRAXFamilyInstance FamilyName=") +
+                c.family + L" FamilyType=" + c.type + L"\n" + c.move,
+            StringUtil::ToWString(VEXA_SOURCE_DIR "/examples"));
+        ASSERT_EQ(replay.failedLine, 0) << replay.error;
+        IDocument* pProject = UiDocumentViewUtils::GetCurrentDocument();
+        const ElementId tempStyle =
+            GraphicsSettingsElement::CategoryIdToGStyleId(pProject, BuiltInCategoryUniIdentities::BICU_TEMP_STYLE, 0, L"");
+        ASSERT_TRUE(tempStyle.IsValid());
+        const std::vector<const IGraphicsElementShape*> temp = Actions()->GetAllTempGraphics();
+        ASSERT_EQ(temp.size(), 1u);
+        ASSERT_EQ(temp[0]->GetChildCount(), 1u);
+        const auto* pGroup = temp[0]->GetChildren().front()->QueryObject<IGraphicsNodeGroup>();
+        ASSERT_NE(pGroup, nullptr);
+        EXPECT_EQ(pGroup->GetGraphicsStyleId(), tempStyle);
+        EXPECT_EQ(pGroup->IsSelectable(), c.selectable);
+        EXPECT_TRUE(DebugMessageMgr::GetDebugMessageMgr()->GetMessages().empty());
+        Actions()->PopAllActions();
+    }
+}
