@@ -9,6 +9,7 @@
 #include "vexa/Document.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/GeometryAlgorithms.h"
+#include "vexa/GraphicsNodeUtils.h"
 #include "vexa/GraphicsSettingsElement.h"
 #include "vexa/Instance.h"
 #include "vexa/ModelElements.h"
@@ -153,7 +154,8 @@ void PointFamilyInstancePlacement<Base>::PreviewInstanceMoveOnPlane(IDocument* p
                                                                     const IGraphicsPlane* pPlane) {
     UI_WARN_AND_RETURN_VOID_UNLESS(pDocument, L"pDoc为空");
     UI_WARN_AND_RETURN_VOID_UNLESS(pPlane, L"当前pPlane为空");
-    OwnerPtr<IGraphicsNodeGroup> opGroup = IGraphicsNodeGroup::Create();
+    OwnerPtr<IGraphicsNodeGroup> opGroup =
+        GRepUtils::TransferGRepToGGroup(IGraphicsElementShape::Create(GraphicsRenderLayer::TransientObject));
     IElement* pElement = pDocument->GetElement(m_instanceId);
     UI_WARN_AND_RETURN_VOID_UNLESS(pElement, L"pElement为空");
     if (!opGroup) return;

@@ -24,6 +24,8 @@ class GRepUtils {
 public:
     // A node group holding the shape's children (ids and styles kept); null for no shape.
     static OwnerPtr<IGraphicsNodeGroup> TransferGRepToGGroup(OwnerPtr<IGraphicsElementShape> opShape);
+    // A copy of the shape; null for no shape.
+    static OwnerPtr<IGraphicsElementShape> CopyGRep(const IGraphicsElementShape* pShape);
 };
 
 /*! Clears styles and materials of a node tree for a view: clean type 2 clears every node's own. */

@@ -35,6 +35,12 @@ OwnerPtr<IGraphicsNodeGroup> GRepUtils::TransferGRepToGGroup(OwnerPtr<IGraphicsE
     return opGroup;
 }
 
+OwnerPtr<IGraphicsElementShape> GRepUtils::CopyGRep(const IGraphicsElementShape* pShape) {
+    if (!pShape) return nullptr;
+    OwnerPtr<IGraphicsNode> opCopy = pShape->Clone();
+    return OwnerPtr<IGraphicsElementShape>(static_cast<IGraphicsElementShape*>(opCopy.ReleaseOwnership()));
+}
+
 int GStyleAndMaterialCleanerVisitor::Traverse(IGraphicsNode* pNode) {
     if (!pNode || m_cleanType != 2) return 0;
     return ClearStyles(*pNode);
