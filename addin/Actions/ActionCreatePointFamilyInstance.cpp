@@ -4,6 +4,8 @@
 
 #include "AddinCommon.h"
 #include "vexa/Canvas.h"
+#include "vexa/DocumentManager.h"
+#include "vexa/GeometryAlgorithms.h"
 #include "vexa/Plane.h"
 #include "vexa/Shell.h"
 #include "vexa/Ui.h"
@@ -45,6 +47,28 @@ ElementId GetPlacementLevelId(IDocument* pDocument, const IModelView* pModelView
     if (levelId.IsValid()) return levelId;
     const auto levels = LevelUtil::GetAllLevelsFromLowToHigh(pDocument);
     return levels.empty() ? ElementId() : levels.begin()->second;
+}
+
+OwnerPtr<IGraphicsPlane> GetWorkPlaneOfModelView(const IModelView* pModelView) {
+    if (!pModelView) return nullptr;
+    OwnerPtr<IPlane> opPlane = pModelView->GetWorkPlane();
+    if (!opPlane) return nullptr;
+    return IGraphicsPlane::CreateByDirections(opPlane->GetOrigin(), opPlane->GetDirectionU(), opPlane->GetDirectionV());
+}
+
+bool ProjectPointOntoPlane(const Vector3d& point, const IGraphicsPlane* pPlane, Vector3d& projected) {
+    if (!pPlane) return false;
+    OwnerPtr<IPlane> opPlane = pPlane->GetPlane();
+    Vector2d uv;
+    if (AlgorithmProject::Project(point, opPlane.get(), uv, projected)) return true;
+    // Outside the plane's ranges the foot is still set.
+    return opPlane && point.IsFinite();
+}
+
+IDocument* GetOpenDocumentByRuntimeId(int64_t runtimeId) {
+    for (IDocument* pDocument : IDocumentManager::Get()->GetAllDocuments())
+        if (pDocument->GetRuntimeId() == runtimeId) return pDocument;
+    return nullptr;
 }
 
 void ActionCreatePointFamilyInstance::CreateDynamicRibbonCommand(IDocument* pDocument) {
