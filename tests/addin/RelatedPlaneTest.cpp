@@ -554,3 +554,39 @@ TEST_F(RelatedPlaneFormTest, TheSolverHoldsTheMovedSketchCurvesAndAConflictUndoe
         }
     }
 }
+
+TEST_F(RelatedPlaneFormTest, RemovalTakesTheFormsPlaneAndUnlocksALockedReferenceLine) {
+    ElementId lineId;
+    InTransaction([&] {
+        ASSERT_TRUE(Form()->SetAssociatedPlaneId(m_highId));
+        ReferenceLine* pLine = ReferenceLine::CreateAsStraightLine(Doc(), m_family.level, {0, 0, 0}, {500, 0, 0}, 0);
+        ASSERT_NE(pLine, nullptr);
+        ASSERT_TRUE(pLine->LockToPlane(m_highId));
+        lineId = pLine->GetElementId();
+    });
+    Doc()->ClearUndoRedo();
+    auto line = [&] { return Doc()->GetElement(lineId)->QueryObject<ReferenceLine>(); };
+    EXPECT_EQ(line()->m_isLocked, 1);
+    struct Case {
+        const char* name;
+        ElementId id;
+    };
+    for (const Case& c : {Case{"a locked reference line", lineId}, Case{"a form on a related plane", m_formId}}) {
+        ISelection::Get()->Clear(nullptr);
+        ISelection::Get()->Add(c.id);
+        EXPECT_TRUE(ICommandManager::Get()->GetCommand(kRemove)->IsEnabled()) << c.name;
+    }
+    ISelection::Get()->Add(lineId);
+    ASSERT_TRUE(ICommandManager::Get()->ExecuteCommand(kRemove));
+    EXPECT_EQ(line()->m_isLocked, 0);
+    EXPECT_FALSE(line()->GetLockedPlaneId().IsValid());
+    EXPECT_EQ(Form()->m_hasRelatedPlane, 0);
+    EXPECT_EQ(Doc()->GetUndoStepNames(), std::vector<std::wstring>{L"删除对象的关联平面"});
+    EXPECT_FALSE(ICommandManager::Get()->GetCommand(kRemove)->IsEnabled());
+    ASSERT_TRUE(Doc()->Undo());
+    EXPECT_EQ(line()->m_isLocked, 1);
+    EXPECT_EQ(line()->GetLockedPlaneId(), m_highId);
+    EXPECT_EQ(Form()->m_hasRelatedPlane, 1);
+    EXPECT_NE(Doc()->GetModelDataXml().find("relatedPlane=\"" + std::to_string(m_highId.AsInt64()) + "\""), std::string::npos)
+        << "the related plane is saved";
+}
