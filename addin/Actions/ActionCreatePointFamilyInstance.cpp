@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "AddinCommon.h"
+#include "tfam/Sketch.h"
 #include "vexa/Canvas.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/GeometryAlgorithms.h"
 #include "vexa/Plane.h"
+#include "vexa/Regenerator.h"
 #include "vexa/Shell.h"
 #include "vexa/Ui.h"
 #include "vexa/ZmModelViewUtil.h"
@@ -69,6 +71,17 @@ IDocument* GetOpenDocumentByRuntimeId(int64_t runtimeId) {
     for (IDocument* pDocument : IDocumentManager::Get()->GetAllDocuments())
         if (pDocument->GetRuntimeId() == runtimeId) return pDocument;
     return nullptr;
+}
+
+bool MoveElementAndRegenerate(IElement* pElement, const Vector3d& vector) {
+    UI_WARN_AND_RETURN_UNLESS(pElement, false, L"Element为空");
+    MoveUtils::MoveElement(pElement, vector, nullptr);
+    IDocument* pDocument = pElement->GetDocument();
+    UI_WARN_AND_RETURN_UNLESS(pDocument, false, L"pDocument为空");
+    IRegenerator* pRegenerator = pDocument->GetRegenerator();
+    UI_WARN_AND_RETURN_UNLESS(pRegenerator, false, L"pRegenerator为空");
+    pRegenerator->RegenerateElement(pElement->GetElementId());
+    return true;
 }
 
 void ActionCreatePointFamilyInstance::CreateDynamicRibbonCommand(IDocument* pDocument) {

@@ -8,6 +8,7 @@
 
 namespace vexa {
 class IDocument;
+class IElement;
 class IGraphicsPlane;
 class IModelView;
 class IUiView;
@@ -28,6 +29,10 @@ bool ProjectPointOntoPlane(const vexa::Vector3d& point, const vexa::IGraphicsPla
 
 // The document of that runtime id while it is open; else null.
 vexa::IDocument* GetOpenDocumentByRuntimeId(int64_t runtimeId);
+
+// Moves the element by the vector and marks it for regeneration; false, with a warning, without
+// its document or regenerator.
+bool MoveElementAndRegenerate(vexa::IElement* pElement, const vexa::Vector3d& vector);
 
 /*! The classic tool: its contextual ribbon group "放置" offers both place modes. */
 class ActionCreatePointFamilyInstance : public PointFamilyInstancePlacement<vexa::VexaActionBase> {

@@ -3,7 +3,6 @@
 #include "Actions/ActionCreatePointFamilyInstance.h"
 #include "AddinCommon.h"
 #include "tfam/Form.h"
-#include "tfam/Sketch.h"
 #include "tfam/Solver.h"
 #include "vexa/Category.h"
 #include "vexa/CommonDialog.h"
@@ -169,13 +168,7 @@ void ActionSetupNewRelatedPlane::MoveElementsOnPlane(IDocument* pDocument, const
     UI_WARN_AND_RETURN_VOID_UNLESS(ProjectPointOntoPlane(point, pPlane, target), L"没有获得有效投影点");
     for (const ElementId& id : m_sourceIds) {
         IElement* pElement = pDocument->GetElement(id);
-        if (!pElement) continue;
-        MoveUtils::MoveElement(pElement, target - base, nullptr);
-        IDocument* pElementDoc = pElement->GetDocument();
-        UI_WARN_AND_RETURN_VOID_UNLESS(pElementDoc, L"pDocument为空");
-        IRegenerator* pRegenerator = pElementDoc->GetRegenerator();
-        UI_WARN_AND_RETURN_VOID_UNLESS(pRegenerator, L"pRegenerator为空");
-        pRegenerator->RegenerateElement(id);
+        if (pElement && !MoveElementAndRegenerate(pElement, target - base)) return;
     }
 }
 

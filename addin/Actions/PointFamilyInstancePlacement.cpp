@@ -158,12 +158,7 @@ void PointFamilyInstancePlacement<Base>::MoveInstanceOnPlane(IDocument* pDocumen
     UI_WARN_AND_RETURN_VOID_UNLESS(ProjectPointOntoPlane(LocationOf(pInstance), pPlane, base), L"没有获得有效投影点");
     Vector3d target;
     UI_WARN_AND_RETURN_VOID_UNLESS(ProjectPointOntoPlane(point, pPlane, target), L"没有获得有效投影点");
-    MoveUtils::MoveElement(pInstance, target - base, nullptr);
-    IDocument* pInstanceDoc = pInstance->GetDocument();
-    UI_WARN_AND_RETURN_VOID_UNLESS(pInstanceDoc, L"pDocument为空");
-    IRegenerator* pRegenerator = pInstanceDoc->GetRegenerator();
-    UI_WARN_AND_RETURN_VOID_UNLESS(pRegenerator, L"pRegenerator为空");
-    pRegenerator->RegenerateElement(m_instanceId);
+    MoveElementAndRegenerate(pInstance, target - base);
 }
 
 template <class Base>

@@ -6,6 +6,7 @@
 #include "Actions/ActionSetupNewRelatedPlane.h"
 #include "PlacementFixture.h"
 #include "common/PlayJournal.h"
+#include "common/PointText.h"
 #include "common/SolverFixture.h"
 #include "tfam/Constraint.h"
 #include "tfam/Solver.h"
@@ -30,10 +31,6 @@ constexpr const wchar_t* kRemove = L"zmRemoveRelatedPlane";
 std::wstring Example(const wchar_t* name) { return StringUtil::ToWString(VEXA_SOURCE_DIR "/examples/") + name; }
 
 bool Near(double a, double b) { return std::fabs(a - b) < 1e-6; }
-
-std::string Text(const Vector3d& p) {
-    return "(" + std::to_string(p.X()) + ", " + std::to_string(p.Y()) + ", " + std::to_string(p.Z()) + ")";
-}
 
 Vector3d BoxCentreOf(const IElement* pElement) {
     return GraphicsNodeUtils::GetBox(pElement->GetElementModelShape()).GetCenter();
@@ -110,10 +107,10 @@ TEST_F(RelatedPlaneTest, FaceModeAttachesToAPlaneFromTheFaceInOneUndoStep) {
     const auto* pPlane = dynamic_cast<IReferencePlane*>(m_pDoc->GetElement(pChair->GetAssociatedPlaneId()));
     ASSERT_NE(pPlane, nullptr);
     EXPECT_EQ(pPlane->GetReferencePlaneType(), RPT_FromPickedFace);
-    EXPECT_TRUE(Near(pChair->GetPosition().Z(), 3000)) << Text(pChair->GetPosition());
+    EXPECT_TRUE(Near(pChair->GetPosition().Z(), 3000)) << fixtures::Fmt(pChair->GetPosition());
     EXPECT_TRUE(Near(pChair->GetOffset(), 0));
     const Vector3d centre = BoxCentreOf(pChair);
-    EXPECT_TRUE(Near(centre.X(), 2000) && Near(centre.Y(), 0)) << "its box over the picked point " << Text(centre);
+    EXPECT_TRUE(Near(centre.X(), 2000) && Near(centre.Y(), 0)) << "its box over the picked point " << fixtures::Fmt(centre);
     EXPECT_TRUE(pChair->IsVisible());
     EXPECT_EQ(pChair->GetInstanceValueText(GetParamDef_AssociatedPlaneBuiltInParameter()),
               std::to_wstring(pPlane->GetElementId().AsInt64()));
@@ -168,7 +165,7 @@ TEST_F(RelatedPlaneTest, WorkPlaneModeMovesOverTheOriginFirstPreviewsAndPlacesAt
     ASSERT_TRUE(Run(kOnWorkPlane));
     // Before the pick the source sits over the origin's projection onto the work plane.
     Vector3d centre = BoxCentreOf(pChair);
-    EXPECT_TRUE(Near(centre.X(), 0) && Near(centre.Y(), 0)) << Text(centre);
+    EXPECT_TRUE(Near(centre.X(), 0) && Near(centre.Y(), 0)) << fixtures::Fmt(centre);
     EXPECT_EQ(pChair->GetAssociatedPlaneId(), m_levelId);
     EXPECT_FALSE(pChair->IsVisible());
 
@@ -178,14 +175,14 @@ TEST_F(RelatedPlaneTest, WorkPlaneModeMovesOverTheOriginFirstPreviewsAndPlacesAt
     const std::vector<const IGraphicsElementShape*> shown = Actions()->GetAllTempGraphics();
     ASSERT_EQ(shown.size(), 1u);
     const Vector3d previewCentre = GraphicsNodeUtils::GetBox(shown[0]).GetCenter();
-    EXPECT_TRUE(Near(previewCentre.X(), 700) && Near(previewCentre.Y(), -300)) << Text(previewCentre);
+    EXPECT_TRUE(Near(previewCentre.X(), 700) && Near(previewCentre.Y(), -300)) << fixtures::Fmt(previewCentre);
     EXPECT_EQ(m_pDoc->GetModelDataXml(), xml) << "the preview changes nothing";
     EXPECT_EQ(m_pDoc->GetUndoStepNames(), steps);
 
     Click({2500, 800, 0});
     EXPECT_EQ(Actions()->GetActionCount(), 0u);
     centre = BoxCentreOf(pChair);
-    EXPECT_TRUE(Near(centre.X(), 2500) && Near(centre.Y(), 800)) << Text(centre);
+    EXPECT_TRUE(Near(centre.X(), 2500) && Near(centre.Y(), 800)) << fixtures::Fmt(centre);
     EXPECT_TRUE(pChair->IsVisible());
     EXPECT_EQ(m_pDoc->GetUndoStepNames(), std::vector<std::wstring>{L"对象关联到"});
 }
