@@ -18,6 +18,9 @@ public:
                                                             const GraphicsNodeIdPath& path, Matrix4d* pTransform = nullptr);
     // Every node below the group loses the style it carries; false for no group.
     static bool CleanGraphicsNodeStyleAndMaterial(const IDocument* pDocument, IGraphicsNode* pGroup);
+    /*! The box of the node and everything below it (an element's shape: the box of its graphics);
+        curved pieces are measured at points along them. Empty for no node or nothing to measure. */
+    static Box3d GetBox(const IGraphicsNode* pNode);
 };
 
 class GRepUtils {
