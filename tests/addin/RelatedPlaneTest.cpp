@@ -323,10 +323,10 @@ TEST_F(RelatedPlaneTest, AJournalAttachesAChairToTheWallTopAndRemovesItAgain) {
         L"command zmCreateTRAXFamilyInstance FamilyName=chair FamilyType=餐椅\n"
         L"point 1000 1500 0\n"
         L"key Escape\n"
-        // The wall is element 7, its top face node 2; the chair is element 15.
-        L"select 15\n"
+        // The wall is element 46, its top face node 2; the chair is element 54.
+        L"select 54\n"
         L"command zmSetupNewRelatedPlane\n"
-        L"pick 7 node 2 at 2000 0 3000\n"
+        L"pick 46 node 2 at 2000 0 3000\n"
         L"print instances\n"
         L"print undo\n"
         L"print selection\n"
@@ -343,16 +343,16 @@ TEST_F(RelatedPlaneTest, AJournalAttachesAChairToTheWallTopAndRemovesItAgain) {
     ASSERT_EQ(replay.failedLine, 0) << replay.error << "\n" << replay.out;
     const char* const expected[] = {
         // On the plane made from the wall's top, over the picked point.
-        "instance 15 family \"chair\" type \"餐椅\" location (2000, 0, 3000) x (1, 0, 0) host 16 plane 16 offset 0 shown\n"
+        "instance 54 family \"chair\" type \"餐椅\" location (2000, 0, 3000) x (1, 0, 0) host 55 plane 55 offset 0 shown\n"
         "undo: 创建墙, 加载构件, 创建TRAX普通点式族实例, 对象关联到\n"
         "redo: none\n"
-        "selected: 15\n",
+        "selected: 54\n",
         // Removed: where it was, on the level.
-        "instance 15 family \"chair\" type \"餐椅\" location (2000, 0, 3000) x (1, 0, 0) host 1 plane 1 offset 3000 shown\n",
+        "instance 54 family \"chair\" type \"餐椅\" location (2000, 0, 3000) x (1, 0, 0) host 1 plane 1 offset 3000 shown\n",
         // The work plane: over the origin and hidden before the pick, previewed under the cursor.
-        "instance 15 family \"chair\" type \"餐椅\" location (0, 0, 0) x (1, 0, 0) host 1 plane 1 offset 0 hidden\n"
+        "instance 54 family \"chair\" type \"餐椅\" location (0, 0, 0) x (1, 0, 0) host 1 plane 1 offset 0 hidden\n"
         "line (2260, 775, 0) (2740, 775, 0)\n",
-        "instance 15 family \"chair\" type \"餐椅\" location (2500, 1000, 0) x (1, 0, 0) host 1 plane 1 offset 0 shown\n"
+        "instance 54 family \"chair\" type \"餐椅\" location (2500, 1000, 0) x (1, 0, 0) host 1 plane 1 offset 0 shown\n"
         "undo: 创建墙, 加载构件, 创建TRAX普通点式族实例, 对象关联到, 删除对象的关联平面, 对象关联到\n",
     };
     size_t at = 0;
