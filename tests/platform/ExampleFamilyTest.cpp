@@ -1,6 +1,6 @@
 // The example families of examples/ are written by this generator. Run it with VEXA_WRITE_EXAMPLES=1
-// to write examples/table.fmx, examples/chair.fmx and examples/window.fmx again; otherwise it checks that the committed
-// files are its output.
+// to write examples/table.fmx, examples/chair.fmx, examples/window.fmx and the example project
+// examples/cad-project.fmx again; otherwise it checks that the committed files are its output.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +13,8 @@
 #include "tfam/Family.h"
 #include "tfam/FamilyTemplates.h"
 #include "vexa/DocumentManager.h"
+#include "vexa/GraphicsSettingsElement.h"
+#include "vexa/Instance.h"
 #include "vexa/ReferenceElements.h"
 #include "vexa/Zip.h"
 
@@ -189,6 +191,34 @@ IDocument* BuildWindowFamily() {
     return pDocument;
 }
 
+/*! The example project: the new project's level and views with the imported CAD file "A.cad" of
+    two layers, "Layer 0" drawn 3 wide and "墙线" in red, dashed. */
+IDocument* BuildCadProject() {
+    IDocument* pDocument = ProjectUtils::CreateProjectDocument(L"cad-project");
+    if (!pDocument) return nullptr;
+    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(pDocument, L"导入CAD");
+    ImportCADElement::Import(pDocument, L"A.cad", {L"Layer 0", L"墙线"});
+    const struct {
+        const wchar_t* layer;
+        double width;
+        Color color;
+        const wchar_t* lineType;
+    } layers[] = {{L"Layer 0", 3, Color(0, 0, 0, 255), L"实线"}, {L"墙线", 1, Color(255, 0, 0, 255), L"虚线"}};
+    for (const auto& layer : layers) {
+        const UniIdentity uid = ImportCADElement::GetLayerCategoryUid(L"A.cad", layer.layer);
+        auto* pStyle = dynamic_cast<IGraphicsStyle*>(
+            pDocument->GetElement(pDocument->GetGraphicsStyleManager()->GetGraphicsStyleIdByCategory(uid)));
+        if (!pStyle) continue;
+        OwnerPtr<IGraphicsStyleData> opData = pStyle->GetGraphicsStyleData();
+        opData->SetProjectionLineWidth(layer.width);
+        opData->SetProjectionLineColor(layer.color);
+        opData->SetProjectionLineTypeName(layer.lineType);
+        pStyle->SetGraphicsStyleData(*opData);
+    }
+    op->Commit();
+    return pDocument;
+}
+
 std::string Entry(const std::wstring& package, const wchar_t* name) {
     std::string bytes;
     ZipUtils::ReadEntry(package, name, bytes);
@@ -207,6 +237,7 @@ TEST(ExampleFamily, TheCommittedFileIsWhatTheGeneratorWrites) {
         {L"table.fmx", BuildExampleFamily, {L"Data/model.xml", L"Config/DocSettings.xml", L"Config/carvel_version.xml"}},
         {L"chair.fmx", BuildChairFamily, {L"Data/model.xml", L"Config/carvel_version.xml"}},
         {L"window.fmx", BuildWindowFamily, {L"Data/model.xml", L"Config/carvel_version.xml"}},
+        {L"cad-project.fmx", BuildCadProject, {L"Data/model.xml"}},
     };
     for (const Case& c : cases) {
         const std::string name = StringUtil::ToString(c.file);
