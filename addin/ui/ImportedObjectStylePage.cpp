@@ -101,6 +101,17 @@ IGraphicsStyle* LayerRowStyle(IDocument* pDoc, const QStandardItem* pCategoryIte
     return pStyle;
 }
 
+// The form of both pages: the tree alone in a vertical layout, and the tree's model.
+void BuildTreeForm(QWidget* pPage, const QString& treeName, QTreeView*& pTreeView, QStandardItemModel*& pModel) {
+    auto* pLayout = carvel::NewChildWithParent<QVBoxLayout>(pPage);
+    pTreeView = carvel::NewChildWithParent<QTreeView>(pPage);
+    pModel = carvel::NewChildWithParent<QStandardItemModel>(pPage);
+    if (!pLayout || !pTreeView) return;
+    pTreeView->setObjectName(treeName);
+    pTreeView->setSelectionBehavior(QAbstractItemView::SelectItems);
+    pLayout->addWidget(pTreeView);
+}
+
 QStandardItem* NewItem(const QString& text, Qt::ItemFlags flags) {
     auto* pItem = new QStandardItem(text);
     pItem->setFlags(flags);
@@ -280,13 +291,7 @@ void LineWidthItemComboxBoxDelegate::updateEditorGeometry(QWidget* pEditor, cons
 // The document page.
 
 ImportedObjectDocumentStylePage::ImportedObjectDocumentStylePage(QWidget* pParent) : QWidget(pParent) {
-    auto* pLayout = carvel::NewChildWithParent<QVBoxLayout>(this);
-    m_pTreeView = carvel::NewChildWithParent<QTreeView>(this);
-    m_pModel = carvel::NewChildWithParent<QStandardItemModel>(this);
-    if (!pLayout || !m_pTreeView) return;
-    m_pTreeView->setObjectName(QStringLiteral("ImportedObjectProjectTreeView"));
-    m_pTreeView->setSelectionBehavior(QAbstractItemView::SelectItems);
-    pLayout->addWidget(m_pTreeView);
+    BuildTreeForm(this, QStringLiteral("ImportedObjectProjectTreeView"), m_pTreeView, m_pModel);
 }
 
 ImportedObjectDocumentStylePage::~ImportedObjectDocumentStylePage() = default;
@@ -496,13 +501,7 @@ void LineStyleItemDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem
 // The view page.
 
 ImportedObjectModelViewStylePage::ImportedObjectModelViewStylePage(QWidget* pParent) : QWidget(pParent) {
-    auto* pLayout = carvel::NewChildWithParent<QVBoxLayout>(this);
-    m_pTreeView = carvel::NewChildWithParent<QTreeView>(this);
-    m_pModel = carvel::NewChildWithParent<QStandardItemModel>(this);
-    if (!pLayout || !m_pTreeView) return;
-    m_pTreeView->setObjectName(QStringLiteral("ImportedObjectModelViewTreeView"));
-    m_pTreeView->setSelectionBehavior(QAbstractItemView::SelectItems);
-    pLayout->addWidget(m_pTreeView);
+    BuildTreeForm(this, QStringLiteral("ImportedObjectModelViewTreeView"), m_pTreeView, m_pModel);
 }
 
 ImportedObjectModelViewStylePage::~ImportedObjectModelViewStylePage() = default;
