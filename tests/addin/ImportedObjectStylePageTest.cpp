@@ -369,6 +369,18 @@ TEST_F(ImportedObjectStylePageTest, TheViewPageWritesVisibilitiesAlwaysAndOverri
     EXPECT_TRUE(layerRecord.first->IsProjectionLineTypeNameOverridden());
     EXPECT_EQ(layerRecord.second->GetProjectionLineTypeName(), L"点划线");
 
+    // The view's visibilities and overrides survive a save and reopen.
+    bool written = false;
+    DocumentSaveResult result;
+    ASSERT_TRUE(m_pDoc->SaveAs(Path(L"view.fmx"), written, result));
+    IDocumentManager::Get()->CloseAll();
+    ASSERT_EQ(Play(L"open-project view.fmx\n").failedLine, 0);
+    m_pDoc = UiDocumentViewUtils::GetCurrentDocument();
+    pPlan = View(L"标高 1");
+    EXPECT_FALSE(pPlan->IsCategoryVisible(Layer(L"B.dwg", L"0")));
+    EXPECT_EQ(pPlan->GetCategoryGraphicsStyleOverride(wall).second->GetProjectionLineWidth(), 2.5);
+    EXPECT_EQ(pPlan->GetCategoryGraphicsStyleOverride(layer0).second->GetProjectionLineTypeName(), L"点划线");
+
     // Clearing every override switches the three flags off and puts the document's values back.
     ASSERT_EQ(Play(L"answer dialog GraphicsStyleDialog \"ImportedObjectModelViewTreeView[A.cad/Layer 0,1]=click\" buttonOK\n"
                    L"answer dialog LineStyleDlg pushButtonClearReplase=click pushButtonOk\n"
