@@ -13,6 +13,7 @@
 #include "AddinCommon.h"
 #include "ui/FormWidgets.h"
 #include "ui/GraphicsStyleTable.h"
+#include "ui/ImportedObjectStylePage.h"
 #include "vexa/Category.h"
 #include "vexa/Config.h"
 #include "vexa/Document.h"
@@ -148,7 +149,20 @@ void GraphicsStyleDlg::BuildPages(IDocument* pDoc) {
             m_pages.push_back(OwnerPtr<IGraphicsStylePage>(
                 new GraphicsStyleTable(m_pUiDoc, m_pView, this, internal, CARVEL_TR(L"内部使用对象"))));
     }
-    // The imported CAD object pages come with the imported-object styles; a family document has none.
+    // The imported CAD object page comes with the imported-object styles; a family document has none.
+    if (!pFilter->HasImportedObjectStyles() || isFamily) return;
+    ImportedObjectCategoryMap categories;
+    GetImportedObjectCategories(pDoc, categories);
+    IModelView* pModelView = m_pView ? m_pView->GetModelView() : nullptr;
+    if (pModelView) {
+        auto* pPage = new ImportedObjectModelViewStylePage(this);
+        pPage->InitUI(pModelView, categories);
+        m_pages.push_back(OwnerPtr<IGraphicsStylePage>(pPage));
+        return;
+    }
+    auto* pPage = new ImportedObjectDocumentStylePage(this);
+    pPage->InitUI(pDoc, categories);
+    m_pages.push_back(OwnerPtr<IGraphicsStylePage>(pPage));
 }
 
 void GraphicsStyleDlg::UpdateTabUi() {

@@ -1,9 +1,11 @@
 // The graphics style dialog: a tab per page (a category style table per group of the host's
-// filter, the internal-use table in in-house mode), the OK press journaling each page's materials.
+// filter, the internal-use table in in-house mode, the imported CAD object page of a project), the
+// OK press journaling each page's materials.
 #pragma once
 
 #include <QDialog>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -39,6 +41,9 @@ public:
     virtual void RecordMaterialDatas() = 0;
 };
 
+// Imported file name (with its extension) to its layer categories.
+using ImportedObjectCategoryMap = std::map<std::wstring, std::vector<UniIdentity>>;
+
 // The categories of the document that have a graphics style element.
 std::set<UniIdentity> GetCategoriesWithGraphicsStyle(IDocument* pDoc);
 
@@ -50,6 +55,10 @@ public:
     ~GraphicsStyleDlg() override;
 
     const std::vector<OwnerPtr<IGraphicsStylePage>>& GetPages() const { return m_pages; }
+
+    /*! The imported CAD layer categories of the document (those with a style, below
+        BICU_IMPORTED_CAD_OBJECT) by file name, each file's in the order of the style set. */
+    static bool GetImportedObjectCategories(IDocument* pDoc, ImportedObjectCategoryMap& categories);
 
     /*! The journal's pre-record function: the dialog by its window id, so that a call after the
         dialog is gone does nothing. */

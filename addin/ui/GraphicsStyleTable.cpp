@@ -176,17 +176,9 @@ void DrawLineStyleDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem
     UI_WARN_AND_RETURN_VOID_UNLESS(pLineType, L"没找到对应线型");
     const ILineTypeData* pData = pLineType->GetLineTypeData();
     UI_WARN_AND_RETURN_VOID_UNLESS(pData, L"ILineTypeData为空");
-    std::vector<Vector3d> dashes;
-    std::vector<Vector3d> dots;
-    pData->DiscretizeCurve(opLine.get(), -1.0, dashes, dots);
     pPainter->save();
     pPainter->setPen(pen);
-    if (dashes.size() >= 2)
-        for (size_t i = 0; i + 1 < dashes.size(); i += 2)
-            pPainter->drawLine(QPointF(dashes[i].X(), dashes[i].Y()), QPointF(dashes[i + 1].X(), dashes[i + 1].Y()));
-    QPolygonF points;
-    for (const Vector3d& p : dots) points << QPointF(p.X(), p.Y());
-    pPainter->drawPoints(points);
+    if (opLine) DrawLineTypeSample(pPainter, *pData, *opLine);
     pPainter->restore();
 }
 

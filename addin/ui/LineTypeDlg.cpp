@@ -32,6 +32,17 @@ std::wstring RefusedName(const IDocument* pDocument, const ILineTypeNew* pLineTy
 
 }  // namespace
 
+void DrawLineTypeSample(QPainter* pPainter, const ILineTypeData& data, const ILine3d& line) {
+    std::vector<Vector3d> segments;
+    std::vector<Vector3d> dots;
+    if (!data.DiscretizeCurve(&line, -1.0, segments, dots)) return;
+    for (size_t i = 0; i + 1 < segments.size(); i += 2)
+        pPainter->drawLine(QPointF(segments[i].X(), segments[i].Y()), QPointF(segments[i + 1].X(), segments[i + 1].Y()));
+    QVector<QPointF> points;
+    for (const Vector3d& dot : dots) points.push_back(QPointF(dot.X(), dot.Y()));
+    pPainter->drawPoints(points.data(), points.size());
+}
+
 void DrawLineTypeDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QItemDelegate::paint(pPainter, option, index);
     pPainter->save();
@@ -44,15 +55,7 @@ void DrawLineTypeDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem&
     const ILineTypeNew* pLineType = pDocument ? ILineTypeNew::GetLineTypeByName(pDocument, name) : nullptr;
     if (pDocument && !pLineType) UI_WARN(L"pLineType为空");
     const ILineTypeData* pData = pLineType ? pLineType->GetLineTypeData() : nullptr;
-    std::vector<Vector3d> segments;
-    std::vector<Vector3d> dots;
-    if (opLine && pData && pData->DiscretizeCurve(opLine.get(), -1.0, segments, dots)) {
-        for (size_t i = 0; i + 1 < segments.size(); i += 2)
-            pPainter->drawLine(QPointF(segments[i].X(), segments[i].Y()), QPointF(segments[i + 1].X(), segments[i + 1].Y()));
-        QVector<QPointF> points;
-        for (const Vector3d& dot : dots) points.push_back(QPointF(dot.X(), dot.Y()));
-        pPainter->drawPoints(points.data(), points.size());
-    }
+    if (opLine && pData) DrawLineTypeSample(pPainter, *pData, *opLine);
     pPainter->restore();
 }
 

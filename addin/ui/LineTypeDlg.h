@@ -16,6 +16,12 @@ class ZmTitleBar;
 
 namespace vexa {
 
+class ILine3d;
+class ILineTypeData;
+
+// The line type's dashes and dots along the line (x and y only), with the painter's pen.
+void DrawLineTypeSample(QPainter* pPainter, const ILineTypeData& data, const ILine3d& line);
+
 /*! Draws the row's line type along the middle of the cell; opens no editor. */
 class DrawLineTypeDelegate : public QItemDelegate {
 public:

@@ -1,6 +1,7 @@
 // The example families of examples/ are written by this generator. Run it with VEXA_WRITE_EXAMPLES=1
-// to write examples/table.fmx, examples/chair.fmx, examples/window.fmx and the folder examples/batch
-// again; otherwise it checks that the committed files are its output.
+// to write examples/table.fmx, examples/chair.fmx, examples/window.fmx, the example project
+// examples/cad-project.fmx and the folder examples/batch again; otherwise it checks that the
+// committed files are its output.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,8 @@
 #include "tfam/Family.h"
 #include "tfam/FamilyTemplates.h"
 #include "vexa/DocumentManager.h"
+#include "vexa/GraphicsSettingsElement.h"
+#include "vexa/Instance.h"
 #include "vexa/ReferenceElements.h"
 #include "vexa/Zip.h"
 
@@ -206,6 +209,34 @@ IDocument* BuildBatchFamily(const wchar_t* name, const wchar_t* type, double hal
     return pDocument;
 }
 
+/*! The example project: the new project's level and views with the imported CAD file "A.cad" of
+    two layers, "Layer 0" drawn 3 wide and "墙线" in red, dashed. */
+IDocument* BuildCadProject() {
+    IDocument* pDocument = ProjectUtils::CreateProjectDocument(L"cad-project");
+    if (!pDocument) return nullptr;
+    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(pDocument, L"导入CAD");
+    ImportCADElement::Import(pDocument, L"A.cad", {L"Layer 0", L"墙线"});
+    const struct {
+        const wchar_t* layer;
+        double width;
+        Color color;
+        const wchar_t* lineType;
+    } layers[] = {{L"Layer 0", 3, Color(0, 0, 0, 255), L"实线"}, {L"墙线", 1, Color(255, 0, 0, 255), L"虚线"}};
+    for (const auto& layer : layers) {
+        const UniIdentity uid = ImportCADElement::GetLayerCategoryUid(L"A.cad", layer.layer);
+        auto* pStyle = dynamic_cast<IGraphicsStyle*>(
+            pDocument->GetElement(pDocument->GetGraphicsStyleManager()->GetGraphicsStyleIdByCategory(uid)));
+        if (!pStyle) continue;
+        OwnerPtr<IGraphicsStyleData> opData = pStyle->GetGraphicsStyleData();
+        opData->SetProjectionLineWidth(layer.width);
+        opData->SetProjectionLineColor(layer.color);
+        opData->SetProjectionLineTypeName(layer.lineType);
+        pStyle->SetGraphicsStyleData(*opData);
+    }
+    op->Commit();
+    return pDocument;
+}
+
 IDocument* BuildStoolFamily() { return BuildBatchFamily(L"stool", L"圆凳", 175, 175); }
 IDocument* BuildLampFamily() { return BuildBatchFamily(L"LAMP", L"落地灯", 150, 150); }
 
@@ -229,6 +260,7 @@ TEST(ExampleFamily, TheCommittedFileIsWhatTheGeneratorWrites) {
         {L"window.fmx", BuildWindowFamily, {L"Data/model.xml", L"Config/carvel_version.xml"}},
         {L"batch/stool.fmx", BuildStoolFamily, {L"Data/model.xml", L"Config/carvel_version.xml"}},
         {L"batch/sub/LAMP.FMX", BuildLampFamily, {L"Data/model.xml", L"Config/carvel_version.xml"}},
+        {L"cad-project.fmx", BuildCadProject, {L"Data/model.xml"}},
     };
     for (const Case& c : cases) {
         const std::string name = StringUtil::ToString(c.file);

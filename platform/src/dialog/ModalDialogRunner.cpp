@@ -71,41 +71,6 @@ void ClickRow(QAbstractItemView* pView, const QModelIndex& index, bool onCheckBo
     emit pView->clicked(index);
 }
 
-std::wstring FillTreeRow(QWidget* pRoot, const std::wstring& entry, const std::wstring& value) {
-    const size_t open = entry.find(L'[');
-    const std::wstring name = entry.substr(0, open);
-    std::wstring inside = entry.substr(open + 1, entry.size() - open - 2);
-    int column = 0;
-    const size_t comma = inside.rfind(L',');
-    if (comma != std::wstring::npos) {
-        if (!StringUtil::TryParseInt(inside.substr(comma + 1), column) || column < 0)
-            return L"\"" + entry + L"\" names no column (NAME[PATH,COL], COL a number from 0)";
-        inside = inside.substr(0, comma);
-    }
-    auto* pView = pRoot->findChild<QTreeView*>(Q(name));
-    if (!pView) return L"it has no tree \"" + name + L"\"";
-    if (!pView->isEnabled()) return L"its tree \"" + name + L"\" is disabled";
-    if (value != L"true" && value != L"false" && value != L"click")
-        return L"\"" + value + L"\" is no value for the tree row \"" + entry + L"\" (true, false or click)";
-    const QAbstractItemModel* pModel = pView->model();
-    const QModelIndex index = pModel ? FindRow(*pModel, StringUtil::SplitString(inside, L"/", true), column) : QModelIndex();
-    if (!index.isValid()) return L"the tree \"" + name + L"\" has no row \"" + inside + L"\"";
-    if (!(index.flags() & Qt::ItemIsEnabled)) return L"the row \"" + entry + L"\" is disabled";
-    if (value == L"click") {
-        ClickRow(pView, index, false);
-        return L"";
-    }
-    if (!(index.flags() & Qt::ItemIsUserCheckable) || !index.data(Qt::CheckStateRole).isValid())
-        return L"the row \"" + entry + L"\" has no check box";
-    const Qt::CheckState wanted = value == L"true" ? Qt::Checked : Qt::Unchecked;
-    // A partly checked box takes two clicks to come out unchecked.
-    for (int click = 0; click < 3; ++click) {
-        if (static_cast<Qt::CheckState>(index.data(Qt::CheckStateRole).toInt()) == wanted) return L"";
-        ClickRow(pView, index, true);
-    }
-    return L"the row \"" + entry + L"\" does not come out " + value;
-}
-
 // Whether the widget lies on the current page of every stacked widget (a tab widget's pages)
 // between it and the root: the one of a name that several widgets share that the user sees.
 bool IsOnCurrentPages(QWidget* pRoot, QWidget* pWidget) {
@@ -123,6 +88,79 @@ T* FindEntry(QWidget* pRoot, const std::wstring& name) {
     for (T* pWidget : found)
         if (IsOnCurrentPages(pRoot, pWidget)) return pWidget;
     return found.isEmpty() ? nullptr : found.front();
+}
+
+/*! Edits the cell of a view through the editor its delegate gives the user (a drop-down picks
+    the entry of that text, a line edit takes the text); the delegate writes the cell as on Enter. */
+std::wstring EditCell(QAbstractItemView* pView, const QModelIndex& index, const std::wstring& entry,
+                      const std::wstring& value) {
+    if (!(index.flags() & Qt::ItemIsEnabled) || !(index.flags() & Qt::ItemIsEditable))
+        return L"its cell " + entry + L" cannot be edited";
+    QAbstractItemDelegate* pDelegate = pView->itemDelegateForColumn(index.column());
+    if (!pDelegate) pDelegate = pView->itemDelegateForRow(index.row());
+    if (!pDelegate) pDelegate = pView->itemDelegate();
+    QStyleOptionViewItem option;
+    option.rect = pView->visualRect(index);
+    QWidget* pEditor = pDelegate->createEditor(pView->viewport(), option, index);
+    if (!pEditor) return L"its cell " + entry + L" gives no editor";
+    pDelegate->setEditorData(pEditor, index);
+    std::wstring refused;
+    if (auto* pBox = qobject_cast<QComboBox*>(pEditor))
+        refused = FillComboBox(pBox, entry, value);
+    else if (auto* pEdit = qobject_cast<QLineEdit*>(pEditor))
+        pEdit->setText(Q(value));
+    else
+        refused = L"its cell " + entry + L" is edited neither by a line edit nor by a drop-down";
+    if (refused.empty()) {
+        const QVariant before = index.data(Qt::DisplayRole);
+        pDelegate->setModelData(pEditor, pView->model(), index);
+        // As a view does for the open editor of a cell whose data changed.
+        if (index.data(Qt::DisplayRole) != before) pDelegate->setEditorData(pEditor, index);
+    }
+    delete pEditor;
+    return refused;
+}
+
+std::wstring FillTreeRow(QWidget* pRoot, const std::wstring& entry, const std::wstring& value) {
+    const size_t open = entry.find(L'[');
+    const std::wstring name = entry.substr(0, open);
+    std::wstring inside = entry.substr(open + 1, entry.size() - open - 2);
+    int column = 0;
+    const size_t comma = inside.rfind(L',');
+    if (comma != std::wstring::npos) {
+        if (!StringUtil::TryParseInt(inside.substr(comma + 1), column) || column < 0)
+            return L"\"" + entry + L"\" names no column (NAME[PATH,COL], COL a number from 0)";
+        inside = inside.substr(0, comma);
+    }
+    auto* pView = FindEntry<QTreeView>(pRoot, name);
+    if (!pView) return L"it has no tree \"" + name + L"\"";
+    if (!pView->isEnabled()) return L"its tree \"" + name + L"\" is disabled";
+    const bool cell = comma != std::wstring::npos;
+    if (!cell && value != L"true" && value != L"false" && value != L"click")
+        return L"\"" + value + L"\" is no value for the tree row \"" + entry + L"\" (true, false or click)";
+    const QAbstractItemModel* pModel = pView->model();
+    const QModelIndex index = pModel ? FindRow(*pModel, StringUtil::SplitString(inside, L"/", true), column) : QModelIndex();
+    if (!index.isValid()) return L"the tree \"" + name + L"\" has no row \"" + inside + L"\"";
+    // A view tells of a click on any cell, also one that takes no input.
+    if (cell && value == L"click" && !(index.flags() & Qt::ItemIsEnabled)) {
+        emit pView->clicked(index);
+        return L"";
+    }
+    if (!(index.flags() & Qt::ItemIsEnabled)) return L"the row \"" + entry + L"\" is disabled";
+    if (cell && value != L"true" && value != L"false" && value != L"click") return EditCell(pView, index, entry, value);
+    if (value == L"click") {
+        ClickRow(pView, index, false);
+        return L"";
+    }
+    if (!(index.flags() & Qt::ItemIsUserCheckable) || !index.data(Qt::CheckStateRole).isValid())
+        return L"the row \"" + entry + L"\" has no check box";
+    const Qt::CheckState wanted = value == L"true" ? Qt::Checked : Qt::Unchecked;
+    // A partly checked box takes two clicks to come out unchecked.
+    for (int click = 0; click < 3; ++click) {
+        if (static_cast<Qt::CheckState>(index.data(Qt::CheckStateRole).toInt()) == wanted) return L"";
+        ClickRow(pView, index, true);
+    }
+    return L"the row \"" + entry + L"\" does not come out " + value;
 }
 
 std::wstring FillCellWidget(QWidget* pCell, const std::wstring& entry, const std::wstring& value) {
@@ -170,32 +208,8 @@ std::wstring FillTableCell(QTableView* pTable, const std::wstring& entry, const 
     }
     // A table widget's cell without an item has nothing to edit.
     auto* pTableWidget = qobject_cast<QTableWidget*>(pTable);
-    if ((pTableWidget && !pTableWidget->item(row, column)) || !(index.flags() & Qt::ItemIsEnabled) ||
-        !(index.flags() & Qt::ItemIsEditable))
-        return L"its cell " + entry + L" cannot be edited";
-    QAbstractItemDelegate* pDelegate = pTable->itemDelegateForColumn(column);
-    if (!pDelegate) pDelegate = pTable->itemDelegateForRow(row);
-    if (!pDelegate) pDelegate = pTable->itemDelegate();
-    QStyleOptionViewItem option;
-    option.rect = pTable->visualRect(index);
-    QWidget* pEditor = pDelegate->createEditor(pTable->viewport(), option, index);
-    if (!pEditor) return L"its cell " + entry + L" gives no editor";
-    pDelegate->setEditorData(pEditor, index);
-    std::wstring refused;
-    if (auto* pBox = qobject_cast<QComboBox*>(pEditor))
-        refused = FillComboBox(pBox, entry, value);
-    else if (auto* pEdit = qobject_cast<QLineEdit*>(pEditor))
-        pEdit->setText(Q(value));
-    else
-        refused = L"its cell " + entry + L" is edited neither by a line edit nor by a drop-down";
-    if (refused.empty()) {
-        const QVariant before = index.data(Qt::DisplayRole);
-        pDelegate->setModelData(pEditor, pModel, index);
-        // As a view does for the open editor of a cell whose data changed.
-        if (index.data(Qt::DisplayRole) != before) pDelegate->setEditorData(pEditor, index);
-    }
-    delete pEditor;
-    return refused;
+    if (pTableWidget && !pTableWidget->item(row, column)) return L"its cell " + entry + L" cannot be edited";
+    return EditCell(pTable, index, entry, value);
 }
 
 // Makes the tab of that caption current.

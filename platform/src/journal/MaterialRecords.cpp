@@ -199,9 +199,12 @@ bool PrintViewOverrides(const JournalRecord&, JournalContext& context) {
     int printed = 0;
     for (const IModelView* pView : IModelView::GetAllModelViews(pDocument)) {
         std::vector<UniIdentity> categories = pView->GetCategoriesWithGraphicsOverride();
-        for (const UniIdentity& c : BuiltInCategoryUniIdentities::GetAll())
+        // Every category the document knows, its sub-categories (imported CAD layers) too.
+        for (const ICategory* pCategory : ICategoryLibrary::Get(pDocument)->GetAllCategories()) {
+            const UniIdentity& c = pCategory->GetUniIdentity();
             if (!pView->IsCategoryVisible(c) && std::find(categories.begin(), categories.end(), c) == categories.end())
                 categories.push_back(c);
+        }
         for (const UniIdentity& category : categories) {
             const auto record = pView->GetCategoryGraphicsStyleOverride(category);
             const OwnerPtr<IGraphicsMaterialData> opMaterial = pView->GetCategoryGraphicsMaterialOverride(category);
