@@ -39,8 +39,9 @@ bool IModelView::SetCategoryGraphicsStyleOverride(const UniIdentity& category,
                                                   const IGraphicsStyleOverrideItems& flags,
                                                   const IGraphicsStyleData& data) {
     if (!category.IsValid()) return false;
-    auto it = m_categoryGraphics.styles.find(category);
-    if (it != m_categoryGraphics.styles.end() && it->second.flags == flags && it->second.data == data) return true;
+    // Writing what the view already answers (a record, or no record and the style's own data) changes nothing.
+    const auto current = GetCategoryGraphicsStyleOverride(category);
+    if (*current.first == flags && *current.second == data) return true;
     return ModifyFields([&] { m_categoryGraphics.styles[category] = CategoryStyleOverride{flags, data}; });
 }
 
