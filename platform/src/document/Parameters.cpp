@@ -37,6 +37,12 @@ const BuiltIn kBuiltIns[] = {
     {L"柱高度", ParameterStorageType::Double, GetUnitUid_Length},
     {L"关联平面", ParameterStorageType::Int, GetUnitUid_None},
     {L"底部偏移", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"拉伸起点", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"拉伸终点", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"融合起点", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"融合终点", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"起始角度", ParameterStorageType::Double, GetUnitUid_Angle},
+    {L"结束角度", ParameterStorageType::Double, GetUnitUid_Angle},
 };
 
 // Built-in definitions take the ids below this one, in table order.
@@ -48,7 +54,11 @@ UniIdentity BuiltInUid(size_t index) {
                                            L"PD_CoordinateSystem",  L"PD_WindowSillHeight",
                                            L"PD_WallHeight",        L"PD_RectSectionWidth",
                                            L"PD_RectSectionHeight", L"PD_ColumnHeight",
-                                           L"PD_AssociatedPlane",   L"PD_BottomOffset"};
+                                           L"PD_AssociatedPlane",   L"PD_BottomOffset",
+                                           L"PD_ExtrusionStartOffset", L"PD_ExtrusionEndOffset",
+                                           L"PD_BlendStartOffset",  L"PD_BlendEndOffset",
+                                           L"PD_RevolutionStartAngle", L"PD_RevolutionEndAngle"};
+    static_assert(sizeof kKeys / sizeof kKeys[0] == sizeof kBuiltIns / sizeof kBuiltIns[0], "one key per built-in");
     return UniIdentity::CreateBuiltIn(kKeys[index]);
 }
 
@@ -149,6 +159,34 @@ std::vector<Coordinate3d> IParameter::GetValueAsCoordinate() const {
 
 std::wstring ParameterValueDouble::GetValueAsString() const { return ShortestText(m_value); }
 
+std::wstring ParameterValueCurveByPoints::GetValueAsString() const { return CoordinateListText::Format(m_value); }
+
+bool IParameter::IsValidParameter(const IParameter* pParameter) {
+    return pParameter && pParameter->m_uid.IsValid() && pParameter->m_storage != ParameterStorageType::Invalid;
+}
+
+OwnerPtr<IParameterValueStorage> IParameter::GetParameterValueStorage() const {
+    if (!IsValidParameter(this)) return nullptr;
+    if (m_uid == GetParamDef_CoordinateSystemBuiltInParameter())
+        return NewOwnerPtr<ParameterValueCurveByPoints>(GetValueAsCoordinate());
+    switch (m_storage) {
+        case ParameterStorageType::Int: return NewOwnerPtr<ParameterValueInt>(m_int);
+        case ParameterStorageType::Double: return NewOwnerPtr<ParameterValueDouble>(m_double);
+        case ParameterStorageType::String: return NewOwnerPtr<ParameterValueString>(m_string);
+        default: return nullptr;
+    }
+}
+
+bool IParameter::SetParameterValueStorage(const IParameterValueStorage& value) {
+    if (value.GetStorageType() != m_storage) return false;
+    switch (m_storage) {
+        case ParameterStorageType::Int: m_int = value.GetValueAsInt(); return true;
+        case ParameterStorageType::Double: m_double = value.GetValueAsDouble(); return true;
+        case ParameterStorageType::String: m_string = value.GetValueAsString(); return true;
+        default: return false;
+    }
+}
+
 double ParameterValueString::GetValueAsDouble() const {
     double value = 0;
     StringUtil::ParseDouble(m_value, value);
@@ -160,6 +198,12 @@ UniIdentity GetParamDef_RectSectionHeightBuiltInParameter() { return BuiltInUid(
 UniIdentity GetParamDef_ColumnHeightBuiltInParameter() { return BuiltInUid(9); }
 UniIdentity GetParamDef_AssociatedPlaneBuiltInParameter() { return BuiltInUid(11); }
 UniIdentity GetParamDef_BottomOffsetBuiltInParameter() { return BuiltInUid(12); }
+UniIdentity GetParamDef_ExtrusionStartOffsetBuiltInParameter() { return BuiltInUid(13); }
+UniIdentity GetParamDef_ExtrusionEndOffsetBuiltInParameter() { return BuiltInUid(14); }
+UniIdentity GetParamDef_BlendStartOffsetBuiltInParameter() { return BuiltInUid(15); }
+UniIdentity GetParamDef_BlendEndOffsetBuiltInParameter() { return BuiltInUid(16); }
+UniIdentity GetParamDef_RevolutionStartAngleBuiltInParameter() { return BuiltInUid(17); }
+UniIdentity GetParamDef_RevolutionEndAngleBuiltInParameter() { return BuiltInUid(18); }
 
 bool ParameterDefinition::IsValidParameterDefinition(const IDocument* pDocument) const {
     if (!IsValid() || !pDocument) return false;

@@ -1,4 +1,5 @@
 #include "tfam/Form.h"
+#include "FormShape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,7 @@
 
 #include "vexa/Curve3d.h"
 #include "vexa/Document.h"
+#include "vexa/Instance.h"
 #include "vexa/Matrix4d.h"
 #include "vexa/ReferenceElements.h"
 #include "vexa/Regenerator.h"
@@ -44,6 +46,21 @@ std::wstring PointKey(const Vector3d& p) { return Number(p.X()) + L"," + Number(
 // A value the creators take: a finite number within the model's size.
 bool IsModelValue(double value) { return std::isfinite(value) && std::fabs(value) <= Constants::MAX_MODEL_SIZE; }
 
+// A kind's start or end field written through its setter, by the built-in definitions it stands under.
+template <class Form>
+bool SetStartEnd(Form& form, const std::vector<UniIdentity>& uids, const UniIdentity& uid, double value,
+                 bool (Form::*setStart)(double), bool (Form::*setEnd)(double)) {
+    if (uid == uids[0]) return (form.*setStart)(value);
+    return uid == uids[1] && (form.*setEnd)(value);
+}
+
+// A kind's start or end field by the built-in definitions it stands under, start first.
+bool StartEndValue(const std::vector<UniIdentity>& uids, const UniIdentity& uid, double start, double end, double& value) {
+    if (uid != uids[0] && uid != uids[1]) return false;
+    value = uid == uids[0] ? start : end;
+    return true;
+}
+
 // What a sketch's body depends on: its plane and each curve's place in the world.
 std::wstring SketchInputKey(const IDocument* pDocument, const ElementId& sketchId) {
     const FamSketch* pSketch = ElementOfKind<FamSketch>(pDocument, sketchId);
@@ -61,6 +78,19 @@ std::wstring SketchInputKey(const IDocument* pDocument, const ElementId& sketchI
         if (const auto* pArc = dynamic_cast<const IArc3d*>(opCurve.get()))
             key += PointKey(pArc->GetCenter()) + PointKey(pArc->GetNormal());
     }
+    return key;
+}
+
+// What a swept profile depends on: a profile family's instance's curves where it stands, else the sketch.
+std::wstring ProfileInputKey(const IDocument* pDocument, const ElementId& sketchId, const ElementId& instanceId) {
+    const IElement* pElement = pDocument && instanceId.IsValid() ? pDocument->GetElement(instanceId) : nullptr;
+    const auto* pInstance = pElement ? pElement->QueryObject<IInstance>() : nullptr;
+    const IGraphicsElementShape* pShape = pInstance ? pInstance->GetElementModelShape() : nullptr;
+    if (!pShape) return SketchInputKey(pDocument, sketchId);
+    std::wstring key = L"instance " + std::to_wstring(instanceId.AsInt64()) + L":";
+    for (const auto& [pCurve, id] : InstanceCurves(*pShape))
+        key += std::to_wstring(id.AsInt64()) + L":" + PointKey(pCurve->GetStartPoint()) + PointKey(pCurve->GetMiddlePoint()) +
+               PointKey(pCurve->GetEndPoint());
     return key;
 }
 
@@ -214,6 +244,7 @@ const IGraphicsElementShape* FamForm::GetElementModelShape() const {
 
 void FamForm::Regenerate() {
     if (!GetDocument()) return;
+    UpdateBindings();
     std::shared_ptr<const Cache> pCache;
     GetCache();
     pCache = m_pCache;
@@ -236,14 +267,21 @@ bool FamForm::RefuseUnbuilt(IDocument* pDocument, FamForm* pForm) {
     return true;
 }
 
+std::vector<ElementId> FamForm::WithBindingSources(const std::vector<ElementId>& ids) const {
+    std::vector<ElementId> all = ParameterizedElement::GetReferencedIds();
+    all.insert(all.begin(), ids.begin(), ids.end());
+    return ValidElementIds(all);
+}
+
 void FamForm::WriteFields(pugi::xml_node& node) const {
+    ParameterizedElement::WriteFields(node);
     if (m_isSubstraction) WriteBool(node, "void", m_isSubstraction);
     WriteText(node, "topologyNames", m_names.ToText());
 }
 
 bool FamForm::ReadFields(const Reader& node) {
     std::wstring names;
-    if (!ReadBool(node, "void", m_isSubstraction) || !ReadText(node, "topologyNames", names))
+    if (!ParameterizedElement::ReadFields(node) || !ReadBool(node, "void", m_isSubstraction) || !ReadText(node, "topologyNames", names))
         return false;
     return names.empty() || m_names.FromText(names);
 }
@@ -367,7 +405,18 @@ ElementId FamExtrusion::GetSketchIdOfFace(const GraphicsNodeId& faceId) const {
     return m_sketchId;
 }
 
-std::vector<ElementId> FamExtrusion::GetReferencedIds() const { return WithRelatedPlane(ValidElementIds({m_sketchId})); }
+std::vector<ElementId> FamExtrusion::GetReferencedIds() const { return WithRelatedPlane(WithBindingSources({m_sketchId})); }
+
+std::vector<UniIdentity> FamExtrusion::GetFieldParameterUids() const {
+    return {GetParamDef_ExtrusionStartOffsetBuiltInParameter(), GetParamDef_ExtrusionEndOffsetBuiltInParameter()};
+}
+
+bool FamExtrusion::GetFieldValue(const UniIdentity& uid, double& value) const {
+    return StartEndValue(GetFieldParameterUids(), uid, m_start, m_end, value);
+}
+bool FamExtrusion::SetFieldValue(const UniIdentity& uid, double value) {
+    return SetStartEnd(*this, GetFieldParameterUids(), uid, value, &FamExtrusion::SetStartOffset, &FamExtrusion::SetEndOffset);
+}
 
 std::wstring FamExtrusion::GetInputKey() const {
     return L"extrusion " + Number(m_start) + L" " + Number(m_end) + L" " + SketchInputKey(GetDocument(), m_sketchId);
@@ -445,7 +494,18 @@ bool FamBlend::SetBottomVertexIndexPairArrayFromRevit(const std::vector<int>& pa
 bool FamBlend::SetTopVertexIndexPairArrayFromRevit(const std::vector<int>& pairs) { return SetField(m_topPairs, pairs); }
 bool FamBlend::SetUseVertexConnectionMapFromRevit(bool use) { return SetField(m_useMap, use); }
 
-std::vector<ElementId> FamBlend::GetReferencedIds() const { return WithRelatedPlane(ValidElementIds({m_bottomSketchId, m_topSketchId})); }
+std::vector<ElementId> FamBlend::GetReferencedIds() const { return WithRelatedPlane(WithBindingSources({m_bottomSketchId, m_topSketchId})); }
+
+std::vector<UniIdentity> FamBlend::GetFieldParameterUids() const {
+    return {GetParamDef_BlendStartOffsetBuiltInParameter(), GetParamDef_BlendEndOffsetBuiltInParameter()};
+}
+
+bool FamBlend::GetFieldValue(const UniIdentity& uid, double& value) const {
+    return StartEndValue(GetFieldParameterUids(), uid, m_start, m_end, value);
+}
+bool FamBlend::SetFieldValue(const UniIdentity& uid, double value) {
+    return SetStartEnd(*this, GetFieldParameterUids(), uid, value, &FamBlend::SetStartOffset, &FamBlend::SetEndOffset);
+}
 
 std::wstring FamBlend::GetInputKey() const {
     return L"blend " + Number(m_start) + L" " + Number(m_end) + L" " + SketchInputKey(GetDocument(), m_bottomSketchId) +
@@ -514,7 +574,18 @@ bool FamRevolution::RegenerateCenterSketch(IDocument* pDocument) {
     return GetFormBody() != nullptr;
 }
 
-std::vector<ElementId> FamRevolution::GetReferencedIds() const { return WithRelatedPlane(ValidElementIds({m_sketchId})); }
+std::vector<ElementId> FamRevolution::GetReferencedIds() const { return WithRelatedPlane(WithBindingSources({m_sketchId})); }
+
+std::vector<UniIdentity> FamRevolution::GetFieldParameterUids() const {
+    return {GetParamDef_RevolutionStartAngleBuiltInParameter(), GetParamDef_RevolutionEndAngleBuiltInParameter()};
+}
+
+bool FamRevolution::GetFieldValue(const UniIdentity& uid, double& value) const {
+    return StartEndValue(GetFieldParameterUids(), uid, m_start, m_end, value);
+}
+bool FamRevolution::SetFieldValue(const UniIdentity& uid, double value) {
+    return SetStartEnd(*this, GetFieldParameterUids(), uid, value, &FamRevolution::SetStartAngle, &FamRevolution::SetEndAngle);
+}
 
 std::wstring FamRevolution::GetInputKey() const {
     return L"revolution " + Number(m_start) + L" " + Number(m_end) + L" " + SketchInputKey(GetDocument(), m_sketchId);
@@ -551,7 +622,7 @@ FamCombinationForm* FamCombinationForm::Create(IDocument* pDocument, const Eleme
     return pForm;
 }
 
-std::vector<ElementId> FamCombinationForm::GetReferencedIds() const { return ValidElementIds({m_first, m_second}); }
+std::vector<ElementId> FamCombinationForm::GetReferencedIds() const { return WithBindingSources({m_first, m_second}); }
 
 std::wstring FamCombinationForm::GetInputKey() const {
     std::wstring key = L"combination " + std::to_wstring(m_operation);
@@ -714,12 +785,12 @@ bool FamSweep::ComputeProfilePlane(Coordinate3d& plane) const {
 }
 
 std::vector<ElementId> FamSweep::GetReferencedIds() const {
-    return WithRelatedPlane(ValidElementIds({m_pathId, m_profileSketchId, m_profileInstanceId}));
+    return WithRelatedPlane(WithBindingSources({m_pathId, m_profileSketchId, m_profileInstanceId}));
 }
 
 std::wstring FamSweep::GetInputKey() const {
     return L"sweep " + std::to_wstring(m_locationIndex) + L" path " + PathInputKey(GetDocument(), m_pathId) +
-           L" profile " + SketchInputKey(GetDocument(), m_profileSketchId);
+           L" profile " + ProfileInputKey(GetDocument(), m_profileSketchId, m_profileInstanceId);
 }
 
 void FamSweep::WriteFields(pugi::xml_node& node) const {
@@ -790,12 +861,12 @@ bool FamSweptLoft::ComputeProfilePlane(Coordinate3d& plane, bool first) const {
 }
 
 std::vector<ElementId> FamSweptLoft::GetReferencedIds() const {
-    return WithRelatedPlane(ValidElementIds({m_pathId, m_profile1, m_profile2, m_instance1, m_instance2}));
+    return WithRelatedPlane(WithBindingSources({m_pathId, m_profile1, m_profile2, m_instance1, m_instance2}));
 }
 
 std::wstring FamSweptLoft::GetInputKey() const {
     return L"swept blend path " + PathInputKey(GetDocument(), m_pathId) + L" profiles " +
-           SketchInputKey(GetDocument(), m_profile1) + L" " + SketchInputKey(GetDocument(), m_profile2);
+           ProfileInputKey(GetDocument(), m_profile1, m_instance1) + L" " + ProfileInputKey(GetDocument(), m_profile2, m_instance2);
 }
 
 void FamSweptLoft::WriteFields(pugi::xml_node& node) const {
