@@ -11,6 +11,7 @@
 #include "vexa/Element.h"
 #include "vexa/GraphicsNodeReference.h"
 #include "vexa/GraphicsNodes.h"
+#include "vexa/Parameters.h"
 
 namespace vexa {
 class IDocument;
@@ -97,8 +98,10 @@ private:
 
 /*! A solid or void form. Its inputs and its TopologyNames are saved; its body is rebuilt from the
     inputs whenever they differ from those it was made of (after an open, an undo, a change of a
-    sketch, curve, path, offset or member), and regeneration records the names a new body brings. */
-class FamForm : public vexa::IElement {
+    sketch, curve, path, offset or member), and regeneration records the names a new body brings.
+    Offsets and angles are parameters under built-in definitions; bound to a family parameter they
+    take its value whenever the form regenerates, so in every type. */
+class FamForm : public vexa::ParameterizedElement {
 public:
     // Null, with the reason in GetErrorText, when the inputs make no valid solid.
     const vexa::IGraphicsBRepBody* GetGraphicsBRepBody() const;
@@ -125,7 +128,13 @@ public:
     };
 
 protected:
-    explicit FamForm(const vexa::UniIdentity& category) : IElement(category) {}
+    explicit FamForm(const vexa::UniIdentity& category) : ParameterizedElement(category) {}
+    // No parameters unless the kind has some.
+    std::vector<vexa::UniIdentity> GetFieldParameterUids() const override { return {}; }
+    bool GetFieldValue(const vexa::UniIdentity&, double&) const override { return false; }
+    bool SetFieldValue(const vexa::UniIdentity&, double) override { return false; }
+    // The ids with the sources of the form's bindings.
+    std::vector<vexa::ElementId> WithBindingSources(const std::vector<vexa::ElementId>& ids) const;
     // A text that changes whenever the geometry the body is made of changes.
     virtual std::wstring GetInputKey() const = 0;
     // Builds the body from the inputs as they stand, naming faces through the names.
@@ -188,6 +197,9 @@ public:
 protected:
     std::wstring GetInputKey() const override;
     Built BuildBody(TopologyNames names) const override;
+    std::vector<vexa::UniIdentity> GetFieldParameterUids() const override;
+    bool GetFieldValue(const vexa::UniIdentity& uid, double& value) const override;
+    bool SetFieldValue(const vexa::UniIdentity& uid, double value) override;
 
 private:
     vexa::ElementId m_sketchId;
@@ -228,6 +240,9 @@ public:
 protected:
     std::wstring GetInputKey() const override;
     Built BuildBody(TopologyNames names) const override;
+    std::vector<vexa::UniIdentity> GetFieldParameterUids() const override;
+    bool GetFieldValue(const vexa::UniIdentity& uid, double& value) const override;
+    bool SetFieldValue(const vexa::UniIdentity& uid, double value) override;
 
 private:
     vexa::ElementId m_topSketchId;
@@ -269,6 +284,9 @@ public:
 protected:
     std::wstring GetInputKey() const override;
     Built BuildBody(TopologyNames names) const override;
+    std::vector<vexa::UniIdentity> GetFieldParameterUids() const override;
+    bool GetFieldValue(const vexa::UniIdentity& uid, double& value) const override;
+    bool SetFieldValue(const vexa::UniIdentity& uid, double value) override;
 
 private:
     vexa::ElementId m_sketchId;

@@ -2,6 +2,7 @@
 // the current type's values, the texts of its results and the report of the last solve.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,30 @@ private:
     vexa::ElementId m_elementId;
     int m_referenceType = 0;
     vexa::GraphicsNodeIdPath m_ids;
+};
+
+/*! How the solver sees geometry of kinds it does not know, registered at load by the areas that
+    own those kinds (the faces of forms). */
+class SolverGeometryAdapters {
+public:
+    /*! A reference as the solver takes it: another reference it stands for (a side face: the
+        profile curve that made it), or a cap: the plane through base + normal × offset, which the
+        solve moves along its normal by writing a new offset. */
+    struct View {
+        SolverReference substitute;
+        bool isCap = false;
+        vexa::Vector3d base;
+        vexa::Vector3d normal;  // unit
+        double offset = 0;
+        // Writes a solved offset through the owner's setter.
+        std::function<bool(vexa::IDocument*, double)> setOffset;
+    };
+    // True, with the view, for a reference the adapter stands for.
+    using Adapter = bool (*)(const vexa::IDocument* pDocument, const SolverReference& reference, View& view);
+    static void AddAdapter(Adapter adapter);
+    static void RemoveAdapter(Adapter adapter);
+    // The first adapter's view of the reference; false when none knows it.
+    static bool ViewOf(const vexa::IDocument* pDocument, const SolverReference& reference, View& view);
 };
 
 /*! What the last solve of a document found. */

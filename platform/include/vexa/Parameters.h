@@ -114,6 +114,13 @@ bool Parse(const std::wstring& text, std::vector<Coordinate3d>& systems);
 UniIdentity GetParamDef_RectSectionWidthBuiltInParameter();
 UniIdentity GetParamDef_RectSectionHeightBuiltInParameter();
 UniIdentity GetParamDef_ColumnHeightBuiltInParameter();
+// A form's offsets (millimetres along its sketch plane's normal) and a revolution's angles (radians).
+UniIdentity GetParamDef_ExtrusionStartOffsetBuiltInParameter();
+UniIdentity GetParamDef_ExtrusionEndOffsetBuiltInParameter();
+UniIdentity GetParamDef_BlendStartOffsetBuiltInParameter();
+UniIdentity GetParamDef_BlendEndOffsetBuiltInParameter();
+UniIdentity GetParamDef_RevolutionStartAngleBuiltInParameter();
+UniIdentity GetParamDef_RevolutionEndAngleBuiltInParameter();
 
 /*! A value handed to the family library with the definition it is for. */
 class IParameterValueStorage {

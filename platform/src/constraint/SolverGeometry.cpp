@@ -3,6 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include <algorithm>
+
+#include "tfam/Solver.h"
 #include "vexa/Document.h"
 #include "vexa/ReferenceElements.h"
 
@@ -26,7 +29,34 @@ double PointToLine(const Vector3d& p, const Vector3d& a, const Vector3d& b) {
     return (p - a).Cross(d).Length() / length;
 }
 
+std::vector<SolverGeometryAdapters::Adapter>& Adapters() {
+    static std::vector<SolverGeometryAdapters::Adapter> adapters;
+    return adapters;
+}
+
 }  // namespace
+
+void SolverGeometryAdapters::AddAdapter(Adapter adapter) {
+    if (std::find(Adapters().begin(), Adapters().end(), adapter) == Adapters().end()) Adapters().push_back(adapter);
+}
+
+void SolverGeometryAdapters::RemoveAdapter(Adapter adapter) {
+    Adapters().erase(std::remove(Adapters().begin(), Adapters().end(), adapter), Adapters().end());
+}
+
+bool SolverGeometryAdapters::ViewOf(const IDocument* pDocument, const SolverReference& reference, View& view) {
+    for (Adapter adapter : Adapters()) {
+        view = View();
+        if (adapter(pDocument, reference, view)) return true;
+    }
+    return false;
+}
+
+bool ViewOfReference(const IDocument* pDocument, const DimensionReference& r, SolverGeometryAdapters::View& view) {
+    if (!SolverGeometryAdapters::ViewOf(pDocument, {r.elementId, r.referenceType, r.ids}, view)) return false;
+    // A view standing for its own reference would resolve forever.
+    return view.isCap || (view.substitute.GetElementId().IsValid() && view.substitute.GetElementId() != r.elementId);
+}
 
 bool ResolveReference(const IDocument* pDocument, const DimensionReference& r, ResolvedGeometry& g) {
     g = ResolvedGeometry();
@@ -44,6 +74,18 @@ bool ResolveReference(const IDocument* pDocument, const DimensionReference& r, R
         g.origin = Vector3d(0, 0, pLevel->GetLevelHeight());
         g.normal = Vector3d(0, 0, 1);
         return r.referenceType == GNRT_Node;
+    }
+    SolverGeometryAdapters::View view;
+    if (ViewOfReference(pDocument, r, view)) {
+        if (!view.isCap)
+            return ResolveReference(pDocument,
+                                    {view.substitute.GetElementId(), view.substitute.GetGraphicsNodeIdPath(),
+                                     view.substitute.GetReferenceType()},
+                                    g);
+        g.kind = ResolvedGeometry::Kind::Plane;
+        g.origin = view.base + view.normal * view.offset;
+        g.normal = view.normal;
+        return true;
     }
     // Model lines, reference lines and sketch curves.
     const auto* pCurveElement = dynamic_cast<const ICurveElement*>(pElement);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tfam/Dimension.h"
+#include "tfam/Solver.h"
 #include "vexa/Geometry.h"
 
 namespace vexa {
@@ -17,6 +18,10 @@ struct ResolvedGeometry {
     vexa::Vector3d point;           // a point
     vexa::Vector3d start, end;      // a line
 };
+
+// The registered view of a reference to geometry of another area; false when there is none.
+bool ViewOfReference(const vexa::IDocument* pDocument, const DimensionReference& reference,
+                     SolverGeometryAdapters::View& view);
 
 // False when the element is missing or the reference names nothing this area can read.
 bool ResolveReference(const vexa::IDocument* pDocument, const DimensionReference& reference, ResolvedGeometry& geometry);

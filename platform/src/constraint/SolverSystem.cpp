@@ -52,6 +52,13 @@ struct LineEntity {
     bool counterClockwise = true;
 };
 
+// A face its owner moves by an offset along the normal.
+struct CapEntity {
+    PlaneEntity plane;
+    SolverGeometryAdapters::View view;
+    ElementId owner;
+};
+
 // A reference as the system sees it.
 struct Entity {
     enum class Kind { None, Plane, Point, Line } kind = Kind::None;
@@ -69,6 +76,15 @@ public:
         if (!pElement) {
             lost = L"图元 " + std::to_wstring(r.elementId.AsInt64()) + L" 已不存在";
             return Entity();
+        }
+        SolverGeometryAdapters::View view;
+        if (ViewOfReference(m_pDocument, r, view)) {
+            if (!view.isCap)
+                return EntityFor({view.substitute.GetElementId(), view.substitute.GetGraphicsNodeIdPath(),
+                                  view.substitute.GetReferenceType()},
+                                 lost);
+            const PlaneEntity& cap = Cap(r, view);
+            return {Entity::Kind::Plane, cap.workplane, &cap};
         }
         ResolvedGeometry g;
         if (!ResolveReference(m_pDocument, r, g)) {
@@ -234,6 +250,13 @@ public:
             pPlane->SetOrigin(origin);
             moved.push_back(p.first);
         }
+        for (auto& c : m_caps) {
+            const PlaneEntity& plane = c.second.plane;
+            const double shift = (Solved(plane.origin) - plane.origin0).Dot(plane.n);
+            if (std::fabs(shift) <= kMoved || !c.second.view.setOffset) continue;
+            if (!c.second.view.setOffset(m_pDocument, c.second.view.offset + shift)) continue;
+            moved.push_back(c.second.owner);
+        }
         for (auto& l : m_lines) {
             const LineEntity& e = l.second;
             if (e.shape == LineEntity::Shape::Fixed) continue;
@@ -257,6 +280,7 @@ public:
             moved.push_back(l.first);
         }
         std::sort(moved.begin(), moved.end());
+        moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
         return moved;
     }
 
@@ -289,14 +313,31 @@ private:
     const PlaneEntity& Plane(const IElement& element) {
         auto found = m_planes.find(element.GetElementId());
         if (found != m_planes.end()) return found->second;
-        PlaneEntity plane;
         Coordinate3d c;
         if (const auto* pPlanar = dynamic_cast<const IPlanarElement*>(&element)) c = pPlanar->GetPlaneCoordinate3d();
+        const bool free = dynamic_cast<const IReferencePlane*>(&element) && !IsFixedPlane(&element);
+        return m_planes.emplace(element.GetElementId(), NewPlane(c, free)).first->second;
+    }
+
+    // A cap's workplane, free along its normal; one per face referred to.
+    const PlaneEntity& Cap(const DimensionReference& r, const SolverGeometryAdapters::View& view) {
+        std::wstring key = std::to_wstring(r.elementId.AsInt64());
+        for (const GraphicsNodeId& id : r.ids) key += L"/" + std::to_wstring(id.AsInt64());
+        auto found = m_caps.find(key);
+        if (found != m_caps.end()) return found->second.plane;
+        const Vector3d n = view.normal.Normalized();
+        const Vector3d u = n.Cross(std::fabs(n.Z()) < 0.9 ? Vector3d::UnitZ() : Vector3d::UnitX()).Normalized();
+        CapEntity cap{NewPlane(Coordinate3d(view.base + n * view.offset, u, n.Cross(u)), true), view, r.elementId};
+        return m_caps.emplace(key, cap).first->second.plane;
+    }
+
+    PlaneEntity NewPlane(const Coordinate3d& c, bool free) {
+        PlaneEntity plane;
         plane.origin0 = c.GetOrigin();
         plane.u = c.GetX();
         plane.v = c.GetY();
         plane.n = c.GetZ();
-        plane.free = dynamic_cast<const IReferencePlane*>(&element) && !IsFixedPlane(&element);
+        plane.free = free;
         const Slvs_hGroup group = plane.free ? kFree : kFixed;
         plane.origin = Point3d(group, plane.origin0);
         double qw, qx, qy, qz;
@@ -311,7 +352,7 @@ private:
             const Slvs_hEntity track = FixedLine(plane.origin0, plane.origin0 + plane.n);
             Add(ElementId(), SLVS_C_PT_ON_LINE, SLVS_FREE_IN_3D, 0, plane.origin, 0, track, 0);
         }
-        return m_planes.emplace(element.GetElementId(), plane).first->second;
+        return plane;
     }
 
     // A curve element's entities: its points in its plane's workplane, or free in space.
@@ -378,6 +419,8 @@ private:
     const PlaneEntity* PlaneOfWorkplane(Slvs_hEntity workplane) const {
         for (const auto& p : m_planes)
             if (p.second.workplane == workplane) return &p.second;
+        for (const auto& c : m_caps)
+            if (c.second.plane.workplane == workplane) return &c.second.plane;
         return nullptr;
     }
 
@@ -445,6 +488,7 @@ private:
     std::vector<Slvs_Constraint> m_constraints;
     std::vector<ElementId> m_owners;
     std::map<ElementId, PlaneEntity> m_planes;
+    std::map<std::wstring, CapEntity> m_caps;
     std::map<ElementId, LineEntity> m_lines;
 };
 

@@ -35,6 +35,12 @@ const BuiltIn kBuiltIns[] = {
     {L"截面宽度", ParameterStorageType::Double, GetUnitUid_Length},
     {L"截面高度", ParameterStorageType::Double, GetUnitUid_Length},
     {L"柱高度", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"拉伸起点", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"拉伸终点", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"融合起点", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"融合终点", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"起始角度", ParameterStorageType::Double, GetUnitUid_Angle},
+    {L"结束角度", ParameterStorageType::Double, GetUnitUid_Angle},
 };
 
 // Built-in definitions take the ids below this one, in table order.
@@ -45,7 +51,11 @@ UniIdentity BuiltInUid(size_t index) {
                                            L"PD_WallThickness",     L"PD_InstancePlacementType",
                                            L"PD_CoordinateSystem",  L"PD_WindowSillHeight",
                                            L"PD_WallHeight",        L"PD_RectSectionWidth",
-                                           L"PD_RectSectionHeight", L"PD_ColumnHeight"};
+                                           L"PD_RectSectionHeight", L"PD_ColumnHeight",
+                                           L"PD_ExtrusionStartOffset", L"PD_ExtrusionEndOffset",
+                                           L"PD_BlendStartOffset",  L"PD_BlendEndOffset",
+                                           L"PD_RevolutionStartAngle", L"PD_RevolutionEndAngle"};
+    static_assert(sizeof kKeys / sizeof kKeys[0] == sizeof kBuiltIns / sizeof kBuiltIns[0], "one key per built-in");
     return UniIdentity::CreateBuiltIn(kKeys[index]);
 }
 
@@ -155,6 +165,12 @@ double ParameterValueString::GetValueAsDouble() const {
 UniIdentity GetParamDef_RectSectionWidthBuiltInParameter() { return BuiltInUid(7); }
 UniIdentity GetParamDef_RectSectionHeightBuiltInParameter() { return BuiltInUid(8); }
 UniIdentity GetParamDef_ColumnHeightBuiltInParameter() { return BuiltInUid(9); }
+UniIdentity GetParamDef_ExtrusionStartOffsetBuiltInParameter() { return BuiltInUid(11); }
+UniIdentity GetParamDef_ExtrusionEndOffsetBuiltInParameter() { return BuiltInUid(12); }
+UniIdentity GetParamDef_BlendStartOffsetBuiltInParameter() { return BuiltInUid(13); }
+UniIdentity GetParamDef_BlendEndOffsetBuiltInParameter() { return BuiltInUid(14); }
+UniIdentity GetParamDef_RevolutionStartAngleBuiltInParameter() { return BuiltInUid(15); }
+UniIdentity GetParamDef_RevolutionEndAngleBuiltInParameter() { return BuiltInUid(16); }
 
 bool ParameterDefinition::IsValidParameterDefinition(const IDocument* pDocument) const {
     if (!IsValid() || !pDocument) return false;

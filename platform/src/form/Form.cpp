@@ -43,6 +43,13 @@ std::wstring PointKey(const Vector3d& p) { return Number(p.X()) + L"," + Number(
 // A value the creators take: a finite number within the model's size.
 bool IsModelValue(double value) { return std::isfinite(value) && std::fabs(value) <= Constants::MAX_MODEL_SIZE; }
 
+// A kind's start or end field by the built-in definitions it stands under, start first.
+bool StartEndValue(const std::vector<UniIdentity>& uids, const UniIdentity& uid, double start, double end, double& value) {
+    if (uid != uids[0] && uid != uids[1]) return false;
+    value = uid == uids[0] ? start : end;
+    return true;
+}
+
 // What a sketch's body depends on: its plane and each curve's place in the world.
 std::wstring SketchInputKey(const IDocument* pDocument, const ElementId& sketchId) {
     const FamSketch* pSketch = ElementOfKind<FamSketch>(pDocument, sketchId);
@@ -213,6 +220,7 @@ const IGraphicsElementShape* FamForm::GetElementModelShape() const {
 
 void FamForm::Regenerate() {
     if (!GetDocument()) return;
+    UpdateBindings();
     std::shared_ptr<const Cache> pCache;
     GetCache();
     pCache = m_pCache;
@@ -235,14 +243,21 @@ bool FamForm::RefuseUnbuilt(IDocument* pDocument, FamForm* pForm) {
     return true;
 }
 
+std::vector<ElementId> FamForm::WithBindingSources(const std::vector<ElementId>& ids) const {
+    std::vector<ElementId> all = ParameterizedElement::GetReferencedIds();
+    all.insert(all.begin(), ids.begin(), ids.end());
+    return ValidElementIds(all);
+}
+
 void FamForm::WriteFields(pugi::xml_node& node) const {
+    ParameterizedElement::WriteFields(node);
     if (m_isSubstraction) WriteBool(node, "void", m_isSubstraction);
     WriteText(node, "topologyNames", m_names.ToText());
 }
 
 bool FamForm::ReadFields(const Reader& node) {
     std::wstring names;
-    if (!ReadBool(node, "void", m_isSubstraction) || !ReadText(node, "topologyNames", names))
+    if (!ParameterizedElement::ReadFields(node) || !ReadBool(node, "void", m_isSubstraction) || !ReadText(node, "topologyNames", names))
         return false;
     return names.empty() || m_names.FromText(names);
 }
@@ -297,7 +312,20 @@ ElementId FamExtrusion::GetSketchIdOfFace(const GraphicsNodeId& faceId) const {
     return m_sketchId;
 }
 
-std::vector<ElementId> FamExtrusion::GetReferencedIds() const { return ValidElementIds({m_sketchId}); }
+std::vector<ElementId> FamExtrusion::GetReferencedIds() const { return WithBindingSources({m_sketchId}); }
+
+std::vector<UniIdentity> FamExtrusion::GetFieldParameterUids() const {
+    return {GetParamDef_ExtrusionStartOffsetBuiltInParameter(), GetParamDef_ExtrusionEndOffsetBuiltInParameter()};
+}
+
+bool FamExtrusion::GetFieldValue(const UniIdentity& uid, double& value) const {
+    return StartEndValue(GetFieldParameterUids(), uid, m_start, m_end, value);
+}
+
+bool FamExtrusion::SetFieldValue(const UniIdentity& uid, double value) {
+    const std::vector<UniIdentity> uids = GetFieldParameterUids();
+    return uid == uids[0] ? SetStartOffset(value) : uid == uids[1] && SetEndOffset(value);
+}
 
 std::wstring FamExtrusion::GetInputKey() const {
     return L"extrusion " + Number(m_start) + L" " + Number(m_end) + L" " + SketchInputKey(GetDocument(), m_sketchId);
@@ -375,7 +403,20 @@ bool FamBlend::SetBottomVertexIndexPairArrayFromRevit(const std::vector<int>& pa
 bool FamBlend::SetTopVertexIndexPairArrayFromRevit(const std::vector<int>& pairs) { return SetField(m_topPairs, pairs); }
 bool FamBlend::SetUseVertexConnectionMapFromRevit(bool use) { return SetField(m_useMap, use); }
 
-std::vector<ElementId> FamBlend::GetReferencedIds() const { return ValidElementIds({m_bottomSketchId, m_topSketchId}); }
+std::vector<ElementId> FamBlend::GetReferencedIds() const { return WithBindingSources({m_bottomSketchId, m_topSketchId}); }
+
+std::vector<UniIdentity> FamBlend::GetFieldParameterUids() const {
+    return {GetParamDef_BlendStartOffsetBuiltInParameter(), GetParamDef_BlendEndOffsetBuiltInParameter()};
+}
+
+bool FamBlend::GetFieldValue(const UniIdentity& uid, double& value) const {
+    return StartEndValue(GetFieldParameterUids(), uid, m_start, m_end, value);
+}
+
+bool FamBlend::SetFieldValue(const UniIdentity& uid, double value) {
+    const std::vector<UniIdentity> uids = GetFieldParameterUids();
+    return uid == uids[0] ? SetStartOffset(value) : uid == uids[1] && SetEndOffset(value);
+}
 
 std::wstring FamBlend::GetInputKey() const {
     return L"blend " + Number(m_start) + L" " + Number(m_end) + L" " + SketchInputKey(GetDocument(), m_bottomSketchId) +
@@ -444,7 +485,20 @@ bool FamRevolution::RegenerateCenterSketch(IDocument* pDocument) {
     return GetFormBody() != nullptr;
 }
 
-std::vector<ElementId> FamRevolution::GetReferencedIds() const { return ValidElementIds({m_sketchId}); }
+std::vector<ElementId> FamRevolution::GetReferencedIds() const { return WithBindingSources({m_sketchId}); }
+
+std::vector<UniIdentity> FamRevolution::GetFieldParameterUids() const {
+    return {GetParamDef_RevolutionStartAngleBuiltInParameter(), GetParamDef_RevolutionEndAngleBuiltInParameter()};
+}
+
+bool FamRevolution::GetFieldValue(const UniIdentity& uid, double& value) const {
+    return StartEndValue(GetFieldParameterUids(), uid, m_start, m_end, value);
+}
+
+bool FamRevolution::SetFieldValue(const UniIdentity& uid, double value) {
+    const std::vector<UniIdentity> uids = GetFieldParameterUids();
+    return uid == uids[0] ? SetStartAngle(value) : uid == uids[1] && SetEndAngle(value);
+}
 
 std::wstring FamRevolution::GetInputKey() const {
     return L"revolution " + Number(m_start) + L" " + Number(m_end) + L" " + SketchInputKey(GetDocument(), m_sketchId);
@@ -481,7 +535,7 @@ FamCombinationForm* FamCombinationForm::Create(IDocument* pDocument, const Eleme
     return pForm;
 }
 
-std::vector<ElementId> FamCombinationForm::GetReferencedIds() const { return ValidElementIds({m_first, m_second}); }
+std::vector<ElementId> FamCombinationForm::GetReferencedIds() const { return WithBindingSources({m_first, m_second}); }
 
 std::wstring FamCombinationForm::GetInputKey() const {
     std::wstring key = L"combination " + std::to_wstring(m_operation);
@@ -644,7 +698,7 @@ bool FamSweep::ComputeProfilePlane(Coordinate3d& plane) const {
 }
 
 std::vector<ElementId> FamSweep::GetReferencedIds() const {
-    return ValidElementIds({m_pathId, m_profileSketchId, m_profileInstanceId});
+    return WithBindingSources({m_pathId, m_profileSketchId, m_profileInstanceId});
 }
 
 std::wstring FamSweep::GetInputKey() const {
@@ -720,7 +774,7 @@ bool FamSweptLoft::ComputeProfilePlane(Coordinate3d& plane, bool first) const {
 }
 
 std::vector<ElementId> FamSweptLoft::GetReferencedIds() const {
-    return ValidElementIds({m_pathId, m_profile1, m_profile2, m_instance1, m_instance2});
+    return WithBindingSources({m_pathId, m_profile1, m_profile2, m_instance1, m_instance2});
 }
 
 std::wstring FamSweptLoft::GetInputKey() const {
