@@ -4,12 +4,14 @@
 #include "AddinCommon.h"
 #include "ryx/Ryx.h"
 #include "tfam/FamilyUi.h"
+#include "tfam/Form.h"
 #include "tfam/Sketch.h"
 #include "ui/SetupWorkPlaneDlg.h"
 #include "ui/SwitchViewDlg.h"
 #include "vexa/Document.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/GraphicsNodes.h"
+#include "vexa/Instance.h"
 #include "vexa/ModalDialogRunner.h"
 #include "vexa/ModelElements.h"
 #include "vexa/PickNodeReferenceAction.h"
@@ -328,7 +330,8 @@ void ActionSetupWorkPlaneByPick::OnChildActionFinished(IUiView* pView) {
     UI_WARN_AND_RETURN_VOID_UNLESS(opTransaction, L"事务创建不成功");
 
     IReferencePlane* pNewPlane = nullptr;
-    if (pElement->QueryObject<ReferenceLine>()) {
+    if (pElement->QueryObject<tfam::FamForm>() || pElement->QueryObject<IInstance>() ||
+        pElement->QueryObject<ReferenceLine>()) {
         const IGraphicsNode* pNode = reference.GetIntersectGraphicsNode();
         const auto* pFace = pNode ? pNode->QueryObject<IGraphicsBRepFace>() : nullptr;
         if (pFace && pFace->IsPlanar() && !CreateHiddenPlane(pDocument, reference, pNewPlane)) return;
@@ -382,7 +385,9 @@ SetupWorkPlanePickFaceFilter::~SetupWorkPlanePickFaceFilter() = default;
 bool SetupWorkPlanePickFaceFilter::AllowElement(const ElementId& elementId) {
     IElement* pElement = DocUtil::GetElement(GetDocument(), elementId);
     if (!pElement) return false;
-    if (pElement->QueryObject<Level_Deprecated>() || pElement->QueryObject<ReferenceLine>()) return true;
+    if (pElement->QueryObject<IInstance>() || pElement->QueryObject<Level_Deprecated>() ||
+        pElement->QueryObject<tfam::FamForm>() || pElement->QueryObject<ReferenceLine>())
+        return true;
     if (auto* pPlane = pElement->QueryObject<ReferencePlane>()) {
         if (m_referenceDirection.IsZero(Constants::DOUBLE_EPS)) return true;
         OwnerPtr<IPlane> opPlane = pPlane->GetPlane();

@@ -6,6 +6,7 @@
 #include "Actions/ActionSetupWorkPlane.h"
 #include "ViewToolFixture.h"
 #include "common/PlayJournal.h"
+#include "tfam/Form.h"
 #include "tfam/Sketch.h"
 #include "ui/SetupWorkPlaneDlg.h"
 #include "vexa/EditMode.h"
@@ -463,6 +464,40 @@ TEST_F(WorkPlaneTest, APickedFaceLeavesAHiddenPlaneInTheSameStepAndACancelChange
         if (p->QueryObject<IReferencePlane>() && !p->GetStatus()->IsVisible()) ++hidden;
     EXPECT_EQ(hidden, 1);
     EXPECT_EQ(ZmModelViewUtil::GetReferencePlaneIdOfWorkPlane(m_pPlan).IsValid(), true);
+}
+
+// The pick takes a cap of an extrusion by its node ids: the plan's work plane lies in that face.
+TEST_F(WorkPlaneTest, APickedExtrusionCapBecomesTheWorkPlane) {
+    struct Case {
+        const char* name;
+        const wchar_t* face;
+        double z;
+    };
+    const Case cases[] = {{"the top cap", L"end", 300}, {"the bottom cap", L"start", -100}};
+    for (const Case& c : cases) {
+        Testing::ResetHostState();
+        Build(true);
+        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pDoc, L"box");
+        const ElementId plane = tfam::FamSketchPlane::Create(m_pDoc, Coordinate3d())->GetElementId();
+        const ElementId sketch = tfam::FamSketch::Create(m_pDoc, plane)->GetElementId();
+        const Vector3d corners[] = {{0, 0, 0}, {600, 0, 0}, {600, 400, 0}, {0, 400, 0}};
+        for (int i = 0; i < 4; ++i) tfam::Fam2DSketchLine::Create(m_pDoc, sketch, plane, corners[i], corners[(i + 1) % 4], 0);
+        tfam::FamExtrusion* pForm = tfam::FamExtrusion::Create(m_pDoc, sketch, -100, 300);
+        ASSERT_NE(pForm, nullptr) << c.name;
+        op->Commit();
+        const tfam::FormBody::Face* pFace = pForm->GetFormBody()->FindFaceByName(c.face);
+        ASSERT_NE(pFace, nullptr) << c.name;
+        const fixtures::Replay replay =
+            Play(L"command zmSetupWorkPlaneByPickCmd\npick " + std::to_wstring(pForm->GetElementId().AsInt64()) + L" node " +
+                 std::to_wstring(tfam::TopologyNames::BodyNodeId.AsInt64()) + L" " + std::to_wstring(pFace->id.AsInt64()) +
+                 L"\nprint actions\n");
+        ASSERT_EQ(replay.failedLine, 0) << c.name << ": " << replay.error;
+        EXPECT_EQ(replay.out, "no running action\n") << c.name;
+        const Coordinate3d cs = ZmModelViewUtil::GetWorkPlaneCoordinate(m_pPlan);
+        EXPECT_NEAR(cs.GetOrigin().Z(), c.z, 1e-6) << c.name;
+        EXPECT_TRUE(Vector3dUtils::IsParallel(cs.GetZ(), Vector3d::UnitZ(), 1e-9)) << c.name;
+        EXPECT_TRUE(ZmModelViewUtil::GetReferencePlaneIdOfWorkPlane(m_pPlan).IsValid()) << c.name;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "vexa/Curve2d.h"
 #include "vexa/EditMode.h"
 #include "vexa/Element.h"
+#include "vexa/GraphicsNodeReference.h"
 #include "vexa/ModelElements.h"
 #include "vexa/ReferenceElements.h"
 
@@ -80,7 +81,8 @@ struct SketchPolygon {
 };
 
 /*! What sketches and 3D paths share: the form that uses them (may be none) and a switch, off
-    once a form has taken them. */
+    once a form has taken them. Off, their curves are hidden (not drawn, not picked) but still
+    make the forms and take part in solves. */
 class FamSketchBase : public vexa::IElement {
 public:
     vexa::ElementId GetOwnerFormId() const { return m_ownerFormId; }
@@ -196,6 +198,9 @@ protected:
                                      const vexa::ElementId& pathId, vexa::OwnerPtr<vexa::ICurve3d> opCurve3d);
 
 private:
+    // The curve just added, hidden when its sketch or path is switched off.
+    static FamSketchCurve* HiddenWhenOff(const FamSketchBase* pSketch, vexa::IElement* pAdded);
+
     vexa::ElementId m_sketchId;
     vexa::ElementCurve m_curve;
     bool m_isAxis = false;
@@ -277,10 +282,26 @@ public:
                                                    const std::vector<double>& knots, int option);
 };
 
-/*! A curve of a 3D path, in world coordinates. */
+/*! A curve of a 3D path, in world coordinates. Given an edge of a form's body (a reference to
+    [face, edge] or [body, edge]), it follows that edge whenever it regenerates, keeping its own
+    direction; once the edge is gone it stays where it was. */
 class Fam3DSketchCurve : public FamSketchCurve {
+public:
+    // False for a reference to no form or a refused change; null clears it.
+    bool SetGNodeRefObj(vexa::OwnerPtr<vexa::IGraphicsNodeReference> opReference);
+    // Null when the curve follows no edge.
+    const vexa::IGraphicsNodeReference* GetGNodeRefObj() const { return m_edge.IsValid() ? &m_edge : nullptr; }
+
+    std::vector<vexa::ElementId> GetReferencedIds() const override;
+    void Regenerate() override;
+    void WriteFields(pugi::xml_node& node) const override;
+    bool ReadFields(const vexa::ElementXml::Reader& node) override;
+
 protected:
     using FamSketchCurve::FamSketchCurve;
+
+private:
+    vexa::IGraphicsNodeReference m_edge;
 };
 
 /*! A straight curve of a 3D path. */

@@ -100,4 +100,7 @@ private:
     std::shared_ptr<const IGraphicsNode> m_pNode;
 };
 
+// The reference as a value callers make and hand on.
+using GraphicsNodeReference = IGraphicsNodeReference;
+
 }  // namespace vexa

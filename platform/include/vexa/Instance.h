@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -165,8 +166,28 @@ private:
     bool m_hasPosition = false;
 };
 
+/*! What the host throws at an importer for input it cannot place; the one exception the host's
+    interface lets out, caught by the importer around the call. */
+class ImportException : public std::runtime_error {
+public:
+    explicit ImportException(const std::wstring& message)
+        : std::runtime_error(StringUtil::ToString(message)), m_message(message) {}
+    const std::wstring& GetMessage() const { return m_message; }
+
+private:
+    std::wstring m_message;
+};
+
 class CreateInstanceUtility {
 public:
+    /*! Stands a profile family's instance at the origin with the X direction and the Y direction
+        made perpendicular to it, in the open transaction; associated with the plane element and
+        hosted by the host when their ids are valid. Throws ImportException for no instance, one of
+        a family that is no profile family, directions that are zero, parallel or no numbers, or
+        a host or plane the document lacks; false for a refused change. */
+    static bool CreatePointBasedPositionHelper(IInstance* pInstance, const ElementId& hostId,
+                                               const Vector3d& xDirection, const Vector3d& yDirection,
+                                               const Vector3d& origin, const ElementId& planeId);
     /*! An instance at the point, oriented by the coordinate system turned about its Z by the angle,
         associated with the plane element (none for an invalid id); in the open transaction. Null
         for an unknown family or type, a plane id that names no plane element, or a refused change.

@@ -175,6 +175,27 @@ private:
     std::wstring m_value;
 };
 
+/*! The coordinate systems a coordinate-system parameter holds (the points a curve by points is
+    placed by), as a value. */
+class ParameterValueCurveByPoints : public IParameterValueStorage {
+public:
+    ParameterValueCurveByPoints() = default;
+    explicit ParameterValueCurveByPoints(const std::vector<Coordinate3d>& value) : m_value(value) {}
+    ParameterStorageType GetStorageType() const override { return ParameterStorageType::String; }
+    double GetValueAsDouble() const override { return 0; }
+    int64_t GetValueAsInt() const override { return 0; }
+    // CoordinateListText's form.
+    std::wstring GetValueAsString() const override;
+
+    const std::vector<Coordinate3d>& GetValue() const { return m_value; }
+    void SetValue(const std::vector<Coordinate3d>& value) { m_value = value; }
+    // One system (a default one is the world's).
+    void SetValue(const Coordinate3d& value) { m_value = {value}; }
+
+private:
+    std::vector<Coordinate3d> m_value;
+};
+
 /*! A parameter's value with what it belongs to: its definition (uid and id), its storage type and
     whether it is a type parameter, visible to the user, modifiable and bound. */
 class IParameter {
@@ -184,6 +205,9 @@ public:
     virtual ~IParameter() = default;
 
     OwnerPtr<IParameter> Clone() const { return NewOwnerPtr<IParameter>(*this); }
+    // A parameter with a definition and a storage type; false for none.
+    static bool IsValidParameter(const IParameter* pParameter);
+    static bool IsValidParameter(const OwnerPtr<IParameter>& opParameter) { return IsValidParameter(opParameter.get()); }
     IDocument* GetDocument() const { return m_pDocument; }
     void SetDocument(IDocument* pDocument) { m_pDocument = pDocument; }
 
@@ -212,6 +236,11 @@ public:
     void SetValueAsString(const std::wstring& value) { m_string = value; }
     // A list of coordinate systems held as text; empty for a text that is none.
     std::vector<Coordinate3d> GetValueAsCoordinate() const;
+    /*! The value as an object: a ParameterValueCurveByPoints for the coordinate-system definition,
+        else the value of the storage type; null for an invalid parameter. */
+    OwnerPtr<IParameterValueStorage> GetParameterValueStorage() const;
+    // False, the value unchanged, for a value of another storage type.
+    bool SetParameterValueStorage(const IParameterValueStorage& value);
 
     /*! The value as a family type's text holds it: integers in decimal, lengths in millimetres and
         angles in degrees in the shortest text that reads back, strings as they are. */

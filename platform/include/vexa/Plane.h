@@ -40,27 +40,39 @@ private:
     Intervald m_vRange;
 };
 
-/*! A plane as graphics hand it out: an origin and two in-plane directions, unbounded. */
+/*! A plane as graphics hand it out: an origin, two in-plane directions and their parameter
+    ranges (unbounded unless given). */
 class IGraphicsPlane : public IObject {
 public:
     // Null for a zero direction or directions that are parallel.
     static OwnerPtr<IGraphicsPlane> CreateByDirections(const Vector3d& origin, const Vector3d& directionU,
                                                        const Vector3d& directionV);
+    /*! Through the origin with the normal, U any unit direction across it; null for a zero normal,
+        values that are no numbers or an empty range (IPlane::Create's rules). */
+    static OwnerPtr<IGraphicsPlane> Create(const Vector3d& origin, const Vector3d& normal, const Intervald& uRange,
+                                           const Intervald& vRange);
 
     IGraphicsPlane(const Vector3d& origin, const Vector3d& u, const Vector3d& v) : m_origin(origin), m_u(u), m_v(v) {}
+    IGraphicsPlane(const Vector3d& origin, const Vector3d& u, const Vector3d& v, const Intervald& uRange,
+                   const Intervald& vRange)
+        : m_origin(origin), m_u(u), m_v(v), m_uRange(uRange), m_vRange(vRange) {}
 
     const Vector3d& GetOrigin() const { return m_origin; }
     const Vector3d& GetDirectionU() const { return m_u; }
     const Vector3d& GetDirectionV() const { return m_v; }
     Vector3d GetNormal() const { return m_u.Cross(m_v); }
     Coordinate3d GetCoordinate() const { return Coordinate3d(m_origin, m_u, m_v); }
-    // The unbounded plane.
+    const Intervald& GetURange() const { return m_uRange; }
+    const Intervald& GetVRange() const { return m_vRange; }
+    // The plane with its ranges.
     OwnerPtr<IPlane> GetPlane() const;
 
 private:
     Vector3d m_origin;
     Vector3d m_u;
     Vector3d m_v;
+    Intervald m_uRange{Constants::MATH_NEGINFINITY, Constants::MATH_INFINITY};
+    Intervald m_vRange{Constants::MATH_NEGINFINITY, Constants::MATH_INFINITY};
 };
 
 }  // namespace vexa

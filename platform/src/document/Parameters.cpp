@@ -156,6 +156,34 @@ std::vector<Coordinate3d> IParameter::GetValueAsCoordinate() const {
 
 std::wstring ParameterValueDouble::GetValueAsString() const { return ShortestText(m_value); }
 
+std::wstring ParameterValueCurveByPoints::GetValueAsString() const { return CoordinateListText::Format(m_value); }
+
+bool IParameter::IsValidParameter(const IParameter* pParameter) {
+    return pParameter && pParameter->m_uid.IsValid() && pParameter->m_storage != ParameterStorageType::Invalid;
+}
+
+OwnerPtr<IParameterValueStorage> IParameter::GetParameterValueStorage() const {
+    if (!IsValidParameter(this)) return nullptr;
+    if (m_uid == GetParamDef_CoordinateSystemBuiltInParameter())
+        return NewOwnerPtr<ParameterValueCurveByPoints>(GetValueAsCoordinate());
+    switch (m_storage) {
+        case ParameterStorageType::Int: return NewOwnerPtr<ParameterValueInt>(m_int);
+        case ParameterStorageType::Double: return NewOwnerPtr<ParameterValueDouble>(m_double);
+        case ParameterStorageType::String: return NewOwnerPtr<ParameterValueString>(m_string);
+        default: return nullptr;
+    }
+}
+
+bool IParameter::SetParameterValueStorage(const IParameterValueStorage& value) {
+    if (value.GetStorageType() != m_storage) return false;
+    switch (m_storage) {
+        case ParameterStorageType::Int: m_int = value.GetValueAsInt(); return true;
+        case ParameterStorageType::Double: m_double = value.GetValueAsDouble(); return true;
+        case ParameterStorageType::String: m_string = value.GetValueAsString(); return true;
+        default: return false;
+    }
+}
+
 double ParameterValueString::GetValueAsDouble() const {
     double value = 0;
     StringUtil::ParseDouble(m_value, value);

@@ -379,6 +379,25 @@ IInstance* CreateInstanceUtility::CreateFamilyInstance(IDocument* pDocument, Ins
     return AddInstance(pDocument, *pType, Coordinate3d(), ElementId());
 }
 
+bool CreateInstanceUtility::CreatePointBasedPositionHelper(IInstance* pInstance, const ElementId& hostId,
+                                                           const Vector3d& xDirection, const Vector3d& yDirection,
+                                                           const Vector3d& origin, const ElementId& planeId) {
+    if (!pInstance || !pInstance->GetDocument()) throw ImportException(L"没有要放置的轮廓族实例");
+    if (pInstance->GetCategoryUid() != BuiltInCategoryUniIdentities::BICU_PROFILE)
+        throw ImportException(L"实例 " + std::to_wstring(pInstance->GetElementId().AsInt64()) + L" 不是轮廓族的实例");
+    if (!xDirection.IsFinite() || !yDirection.IsFinite() || !origin.IsFinite() || xDirection.IsZero() ||
+        yDirection.IsZero() || Vector3dUtils::IsParallel(xDirection, yDirection))
+        throw ImportException(L"轮廓族实例的放置方向无效");
+    IDocument* pDocument = pInstance->GetDocument();
+    if ((hostId.IsValid() && !pDocument->GetElement(hostId)) || (planeId.IsValid() && !pDocument->GetElement(planeId)))
+        throw ImportException(L"轮廓族实例的主体或平面不存在");
+    const Vector3d x = xDirection.Normalized();
+    const Vector3d y = (yDirection - x * yDirection.Dot(x)).Normalized();
+    if (!pInstance->SetCoordinateSystem(Coordinate3d(origin, x, y))) return false;
+    if (hostId.IsValid() && !pInstance->SetHostElementId(hostId)) return false;
+    return !planeId.IsValid() || pInstance->SetAssociatedPlaneId(planeId);
+}
+
 IInstance* CreateInstanceUtility::CreateFamilyInstance(InstanceType* pType, bool flag1, int option, bool flag2) {
     return pType ? CreateFamilyInstance(pType->GetDocument(), pType, flag1, option, flag2) : nullptr;
 }

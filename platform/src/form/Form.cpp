@@ -1,4 +1,5 @@
 #include "tfam/Form.h"
+#include "FormShape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,7 @@
 
 #include "vexa/Curve3d.h"
 #include "vexa/Document.h"
+#include "vexa/Instance.h"
 #include "vexa/Matrix4d.h"
 #include "vexa/Regenerator.h"
 #include "vexa/Services.h"
@@ -67,6 +69,19 @@ std::wstring SketchInputKey(const IDocument* pDocument, const ElementId& sketchI
         if (const auto* pArc = dynamic_cast<const IArc3d*>(opCurve.get()))
             key += PointKey(pArc->GetCenter()) + PointKey(pArc->GetNormal());
     }
+    return key;
+}
+
+// What a swept profile depends on: a profile family's instance's curves where it stands, else the sketch.
+std::wstring ProfileInputKey(const IDocument* pDocument, const ElementId& sketchId, const ElementId& instanceId) {
+    const IElement* pElement = pDocument && instanceId.IsValid() ? pDocument->GetElement(instanceId) : nullptr;
+    const auto* pInstance = pElement ? pElement->QueryObject<IInstance>() : nullptr;
+    const IGraphicsElementShape* pShape = pInstance ? pInstance->GetElementModelShape() : nullptr;
+    if (!pShape) return SketchInputKey(pDocument, sketchId);
+    std::wstring key = L"instance " + std::to_wstring(instanceId.AsInt64()) + L":";
+    for (const auto& [pCurve, id] : InstanceCurves(*pShape))
+        key += std::to_wstring(id.AsInt64()) + L":" + PointKey(pCurve->GetStartPoint()) + PointKey(pCurve->GetMiddlePoint()) +
+               PointKey(pCurve->GetEndPoint());
     return key;
 }
 
@@ -703,7 +718,7 @@ std::vector<ElementId> FamSweep::GetReferencedIds() const {
 
 std::wstring FamSweep::GetInputKey() const {
     return L"sweep " + std::to_wstring(m_locationIndex) + L" path " + PathInputKey(GetDocument(), m_pathId) +
-           L" profile " + SketchInputKey(GetDocument(), m_profileSketchId);
+           L" profile " + ProfileInputKey(GetDocument(), m_profileSketchId, m_profileInstanceId);
 }
 
 void FamSweep::WriteFields(pugi::xml_node& node) const {
@@ -779,7 +794,7 @@ std::vector<ElementId> FamSweptLoft::GetReferencedIds() const {
 
 std::wstring FamSweptLoft::GetInputKey() const {
     return L"swept blend path " + PathInputKey(GetDocument(), m_pathId) + L" profiles " +
-           SketchInputKey(GetDocument(), m_profile1) + L" " + SketchInputKey(GetDocument(), m_profile2);
+           ProfileInputKey(GetDocument(), m_profile1, m_instance1) + L" " + ProfileInputKey(GetDocument(), m_profile2, m_instance2);
 }
 
 void FamSweptLoft::WriteFields(pugi::xml_node& node) const {

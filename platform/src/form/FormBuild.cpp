@@ -282,12 +282,22 @@ int FamSweep::CheckSweepPath2d() const {
     return ESPPE_PathValid;
 }
 
+namespace {
+
+// A profile family's instance, when there is one, else the sketch.
+Profile SweptProfile(const IDocument* pDocument, const ElementId& sketchId, const ElementId& instanceId) {
+    if (instanceId.IsValid() && pDocument && pDocument->GetElement(instanceId)) return MakeInstanceProfile(pDocument, instanceId);
+    return MakeProfile(pDocument, sketchId, 0);
+}
+
+}  // namespace
+
 FamForm::Built FamSweep::BuildBody(TopologyNames names) const {
     return GuardedBuild(names, [this](TopologyNames names) {
-        if (!m_profileSketchId.IsValid()) return Failed(names, L"放样没有轮廓");
+        if (!m_profileSketchId.IsValid() && !m_profileInstanceId.IsValid()) return Failed(names, L"放样没有轮廓");
         const PathWire path = MakePathWire(GetDocument(), GetPathCurveIds());
         if (!path.ok) return Failed(names, L"放样路径不是一条连续的线");
-        const Profile profile = MakeProfile(GetDocument(), m_profileSketchId, 0);
+        const Profile profile = SweptProfile(GetDocument(), m_profileSketchId, m_profileInstanceId);
         if (!profile.error.empty()) return Failed(names, profile.error);
         BRepOffsetAPI_MakePipe pipe(path.wire, profile.faces);
         pipe.Build();
@@ -309,12 +319,13 @@ FamForm::Built FamSweep::BuildBody(TopologyNames names) const {
 
 FamForm::Built FamSweptLoft::BuildBody(TopologyNames names) const {
     return GuardedBuild(names, [this](TopologyNames names) {
-        if (!m_profile1.IsValid() || !m_profile2.IsValid()) return Failed(names, L"放样融合缺少轮廓");
+        if ((!m_profile1.IsValid() && !m_instance1.IsValid()) || (!m_profile2.IsValid() && !m_instance2.IsValid()))
+            return Failed(names, L"放样融合缺少轮廓");
         const PathWire path = MakePathWire(GetDocument(), GetPathCurveIds());
         if (!path.ok) return Failed(names, L"放样路径不是一条连续的线");
-        const Profile first = MakeProfile(GetDocument(), m_profile1, 0);
+        const Profile first = SweptProfile(GetDocument(), m_profile1, m_instance1);
         if (!first.error.empty()) return Failed(names, first.error);
-        const Profile second = MakeProfile(GetDocument(), m_profile2, 0);
+        const Profile second = SweptProfile(GetDocument(), m_profile2, m_instance2);
         if (!second.error.empty()) return Failed(names, second.error);
         std::wstring error;
         const TopoDS_Wire wire1 = OuterWire(first, error), wire2 = OuterWire(second, error);

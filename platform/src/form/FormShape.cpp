@@ -43,6 +43,7 @@
 
 #include "vexa/Curve3d.h"
 #include "vexa/Document.h"
+#include "vexa/Instance.h"
 
 namespace tfam {
 
@@ -268,6 +269,21 @@ Profile MakeProfile(const IDocument* pDocument, const ElementId& sketchId, doubl
     gp_Trsf move;
     move.SetTranslation(gp_Vec(shift.X(), shift.Y(), shift.Z()));
     if (pPlace) move.PreMultiply(*pPlace);
+    std::vector<ProfileLoop> curveLoops;
+    for (const SketchPolygon& polygon : polygons) {
+        curveLoops.emplace_back();
+        for (const ElementId& id : polygon.curveIds) {
+            const auto* pCurve = pDocument->GetElement(id)->QueryObject<FamSketchCurve>();
+            OwnerPtr<ICurve3d> opCurve = pCurve ? pCurve->GetCurve().GetCurve3d(pDocument) : nullptr;
+            if (opCurve) curveLoops.back().emplace_back(std::shared_ptr<const ICurve3d>(opCurve.ReleaseOwnership()), id);
+        }
+    }
+    FaceLoops(curveLoops, move, profile);
+    return profile;
+}
+
+// The planar faces of closed loops of curves in the profile's plane, the curves moved first.
+void FaceLoops(const std::vector<ProfileLoop>& curveLoops, const gp_Trsf& move, Profile& profile) {
     const gp_Pln plane(profile.plane);
 
     struct Loop {
@@ -278,22 +294,19 @@ Profile MakeProfile(const IDocument* pDocument, const ElementId& sketchId, doubl
         int depth = 0;
     };
     std::vector<Loop> loops;
-    for (const SketchPolygon& polygon : polygons) {
+    for (const ProfileLoop& curveLoop : curveLoops) {
         BRepBuilderAPI_MakeWire wire;
-        for (const ElementId& id : polygon.curveIds) {
-            const auto* pCurve = pDocument->GetElement(id)->QueryObject<FamSketchCurve>();
-            OwnerPtr<ICurve3d> opCurve = pCurve ? pCurve->GetCurve().GetCurve3d(pDocument) : nullptr;
-            if (!opCurve) continue;
-            TopoDS_Edge edge = MakeEdge(*opCurve);
+        for (const auto& [pCurve, id] : curveLoop) {
+            TopoDS_Edge edge = MakeEdge(*pCurve);
             if (edge.IsNull()) {
                 profile.error = L"草图曲线" + std::to_wstring(id.AsInt64()) + L"无法用于轮廓";
-                return profile;
+                return;
             }
             edge = TopoDS::Edge(BRepBuilderAPI_Transform(edge, move, true).Shape());
             wire.Add(edge);
             if (!wire.IsDone()) {
                 profile.error = L"草图轮廓不封闭";
-                return profile;
+                return;
             }
             // The wire may have rebuilt the edge to share its neighbour's vertex.
             profile.edges.emplace_back(wire.Edge(), id);
@@ -302,12 +315,12 @@ Profile MakeProfile(const IDocument* pDocument, const ElementId& sketchId, doubl
         loop.wire = wire.Wire();
         if (!BRep_Tool::IsClosed(loop.wire)) {
             profile.error = L"草图轮廓不封闭";
-            return profile;
+            return;
         }
         BRepBuilderAPI_MakeFace face(plane, loop.wire, true);
         if (!face.IsDone()) {
             profile.error = L"草图轮廓无法构成面";
-            return profile;
+            return;
         }
         loop.face = face.Face();
         CentroidOf(loop.face, &loop.area);
@@ -317,7 +330,7 @@ Profile MakeProfile(const IDocument* pDocument, const ElementId& sketchId, doubl
     }
     if (ProfileCrosses(profile.edges)) {
         profile.error = L"草图轮廓自相交";
-        return profile;
+        return;
     }
     // A loop inside an odd number of others is a hole of the smallest loop around it.
     for (Loop& inner : loops)
@@ -345,6 +358,66 @@ Profile MakeProfile(const IDocument* pDocument, const ElementId& sketchId, doubl
     }
     if (faceCount == 1) profile.faces = single;
     else profile.faces = compound;
+}
+
+ProfileLoop InstanceCurves(const IGraphicsElementShape& shape) {
+    ProfileLoop curves;
+    auto add = [&curves](OwnerPtr<ICurve3d> opCurve, const ElementId& id) {
+        if (opCurve) curves.emplace_back(std::shared_ptr<const ICurve3d>(opCurve.ReleaseOwnership()), id);
+    };
+    for (const IGraphicsNode* pChild : shape.GetChildren()) {
+        const ElementId id(pChild->GetGraphicsNodeId().AsInt64());
+        const auto* pGroup = pChild->QueryObject<IGraphicsGroupBase>();
+        for (const IGraphicsCurve3d* pNode : pGroup ? pGroup->CollectNodesOf<IGraphicsCurve3d>() : std::vector<const IGraphicsCurve3d*>())
+            if (pNode->GetCurve()) add(pNode->GetCurve()->Clone(), id);
+        for (const IGraphicsLine* pNode : pGroup ? pGroup->CollectNodesOf<IGraphicsLine>() : std::vector<const IGraphicsLine*>())
+            add(pNode->GetGeometry(), id);
+        for (const IGraphicsArc* pNode : pGroup ? pGroup->CollectNodesOf<IGraphicsArc>() : std::vector<const IGraphicsArc*>())
+            add(IArc3d::Create(pNode->GetStartPoint(), pNode->GetEndPoint(), pNode->GetPointAt(pNode->GetSweepAngle() / 2)), id);
+    }
+    return curves;
+}
+
+Profile MakeInstanceProfile(const IDocument* pDocument, const ElementId& instanceId) {
+    Profile profile;
+    const IElement* pElement = pDocument ? pDocument->GetElement(instanceId) : nullptr;
+    const auto* pInstance = pElement ? pElement->QueryObject<IInstance>() : nullptr;
+    const IGraphicsElementShape* pShape = pInstance ? pInstance->GetElementModelShape() : nullptr;
+    if (!pShape) {
+        profile.error = L"轮廓族实例不存在";
+        return profile;
+    }
+    const Coordinate3d& cs = pInstance->GetCoordinateSystem();
+    profile.plane = gp_Ax3(P(cs.GetOrigin()), D(cs.GetZ()), D(cs.GetX()));
+    const ProfileLoop curves = InstanceCurves(*pShape);
+    if (curves.empty()) {
+        profile.error = L"轮廓族没有轮廓线";
+        return profile;
+    }
+    // Chained end to end into loops.
+    auto meets = [](const Vector3d& a, const Vector3d& b) { return (a - b).Length() <= Constants::LENGTH_EPS; };
+    std::vector<ProfileLoop> loops;
+    std::vector<bool> used(curves.size(), false);
+    for (size_t first = 0; first < curves.size(); ++first) {
+        if (used[first]) continue;
+        used[first] = true;
+        loops.push_back({curves[first]});
+        const Vector3d start = curves[first].first->GetStartPoint();
+        Vector3d end = curves[first].first->GetEndPoint();
+        for (bool found = !meets(start, end); found;) {
+            found = false;
+            for (size_t i = 0; i < curves.size() && !found; ++i) {
+                if (used[i]) continue;
+                const ICurve3d& next = *curves[i].first;
+                if (!meets(next.GetStartPoint(), end) && !meets(next.GetEndPoint(), end)) continue;
+                used[i] = found = true;
+                loops.back().push_back(curves[i]);
+                end = meets(next.GetStartPoint(), end) ? next.GetEndPoint() : next.GetStartPoint();
+            }
+            if (meets(start, end)) break;
+        }
+    }
+    FaceLoops(loops, gp_Trsf(), profile);
     return profile;
 }
 

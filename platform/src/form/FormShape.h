@@ -49,9 +49,20 @@ struct Profile {
     gp_Ax3 plane;
     std::wstring error;
 };
+// The curves of a closed loop in chain order, each with the element it stands for.
+using ProfileLoop = std::vector<std::pair<std::shared_ptr<const vexa::ICurve3d>, vexa::ElementId>>;
+// Fills the profile's faces and edges from loops in its plane, each curve moved first.
+void FaceLoops(const std::vector<ProfileLoop>& loops, const gp_Trsf& move, Profile& profile);
+
 // Placed by the transformation when one is given, after the offset.
 Profile MakeProfile(const vexa::IDocument* pDocument, const vexa::ElementId& sketchId, double offset,
                     const gp_Trsf* pPlace = nullptr);
+
+// The curves a profile family's instance draws, each under the family element it was drawn as.
+ProfileLoop InstanceCurves(const vexa::IGraphicsElementShape& shape);
+/*! The loop of a profile family's instance: the curves its family drew, placed where the
+    instance stands, each edge named by the family element it was drawn as. */
+Profile MakeInstanceProfile(const vexa::IDocument* pDocument, const vexa::ElementId& instanceId);
 
 // Whether edges that are no neighbours in a loop touch or cross.
 bool ProfileCrosses(const std::vector<std::pair<TopoDS_Edge, vexa::ElementId>>& edges);

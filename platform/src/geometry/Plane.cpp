@@ -12,10 +12,18 @@ OwnerPtr<IGraphicsPlane> IGraphicsPlane::CreateByDirections(const Vector3d& orig
     return NewOwnerPtr<IGraphicsPlane>(origin, u, normal.Cross(u));
 }
 
-OwnerPtr<IPlane> IGraphicsPlane::GetPlane() const {
-    const Intervald open(Constants::MATH_NEGINFINITY, Constants::MATH_INFINITY);
-    return IPlane::Create(m_origin, m_u, m_v, open, open);
+OwnerPtr<IGraphicsPlane> IGraphicsPlane::Create(const Vector3d& origin, const Vector3d& normal, const Intervald& uRange,
+                                                const Intervald& vRange) {
+    const Vector3d n = normal.Normalized();
+    if (!normal.IsFinite() || n.IsZero()) return nullptr;
+    const Vector3d u = n.Cross(std::fabs(n.Z()) < 0.9 ? Vector3d::UnitZ() : Vector3d::UnitX()).Normalized();
+    OwnerPtr<IPlane> opPlane = IPlane::Create(origin, u, n.Cross(u), uRange, vRange);
+    if (!opPlane) return nullptr;
+    return NewOwnerPtr<IGraphicsPlane>(opPlane->GetOrigin(), opPlane->GetDirectionU(), opPlane->GetDirectionV(), uRange,
+                                       vRange);
 }
+
+OwnerPtr<IPlane> IGraphicsPlane::GetPlane() const { return IPlane::Create(m_origin, m_u, m_v, m_uRange, m_vRange); }
 namespace {
 
 // Bounds may be infinite, never NaN, and the range holds something.

@@ -108,7 +108,8 @@ ElementId FamSketchPlane::GetSketchId() const {
 
 bool FamSketchPlane::SetSketchId(const ElementId& id) { return SetField(m_sketchId, id); }
 
-std::vector<ElementId> FamSketchPlane::GetReferencedIds() const { return ValidElementIds({m_hostPlaneId, m_ownerFormId}); }
+// The owner form is no input: the form depends on the plane.
+std::vector<ElementId> FamSketchPlane::GetReferencedIds() const { return ValidElementIds({m_hostPlaneId}); }
 
 void FamSketchPlane::WriteFields(pugi::xml_node& node) const {
     WriteVector(node, "origin", m_plane.GetOrigin());
@@ -132,9 +133,20 @@ bool FamSketchPlane::ReadFields(const Reader& node) {
 // ---- FamSketchBase ----
 
 bool FamSketchBase::SetOwnerFormId(const ElementId& id) { return SetField(m_ownerFormId, id); }
-bool FamSketchBase::SetSwitchedOn(bool on) { return SetField(m_switchedOn, on); }
+// Switched off, the curves are hidden: still there for the forms and the solver, no longer drawn or picked.
+bool FamSketchBase::SetSwitchedOn(bool on) {
+    if (!SetField(m_switchedOn, on)) return false;
+    IDocument* pDocument = GetDocument();
+    if (!pDocument) return true;
+    bool all = true;
+    for (FamSketchCurve* pCurve : pDocument->GetElementsOf<FamSketchCurve>())
+        if (pCurve->GetSketchId() == GetElementId() && pCurve->GetStatus()->IsVisible() != on)
+            all = pCurve->GetStatus()->SetIsVisible(on) && all;
+    return all;
+}
 
-std::vector<ElementId> FamSketchBase::GetReferencedIds() const { return ValidElementIds({m_ownerFormId}); }
+// The owner form is no input: the form depends on the sketch.
+std::vector<ElementId> FamSketchBase::GetReferencedIds() const { return {}; }
 
 void FamSketchBase::WriteFields(pugi::xml_node& node) const {
     if (m_ownerFormId.IsValid()) WriteId(node, "ownerForm", m_ownerFormId);
@@ -218,9 +230,7 @@ EnSketchState FamSketch::GetPolygons(std::vector<SketchPolygon>& polygons) const
     return allClosed ? ESS_Closed : ESS_Open;
 }
 
-std::vector<ElementId> FamSketch::GetReferencedIds() const {
-    return ValidElementIds({m_sketchPlaneId, GetOwnerFormId()});
-}
+std::vector<ElementId> FamSketch::GetReferencedIds() const { return ValidElementIds({m_sketchPlaneId}); }
 
 void FamSketch::WriteFields(pugi::xml_node& node) const {
     WriteId(node, "sketchPlane", m_sketchPlaneId);
@@ -270,17 +280,23 @@ FamSketchCurve* FamSketchCurve::AddToSketch(IDocument* pDocument, OwnerPtr<FamSk
     opCurve->m_sketchId = sketchId;
     opCurve->m_curve = ElementCurve(sketchPlaneId, std::move(opCurve2d));
     opCurve->m_isAxis = isAxis;
-    return static_cast<FamSketchCurve*>(pDocument->AddElement(OwnerPtr<IElement>(std::move(opCurve))));
+    return HiddenWhenOff(pSketch, pDocument->AddElement(OwnerPtr<IElement>(std::move(opCurve))));
+}
+
+FamSketchCurve* FamSketchCurve::HiddenWhenOff(const FamSketchBase* pSketch, IElement* pAdded) {
+    auto* pCurve = static_cast<FamSketchCurve*>(pAdded);
+    if (pCurve && !pSketch->IsSwitchedOn()) pCurve->GetStatus()->SetIsVisible(false);
+    return pCurve;
 }
 
 FamSketchCurve* FamSketchCurve::AddToPath(IDocument* pDocument, OwnerPtr<FamSketchCurve> opCurve,
                                           const ElementId& pathId, OwnerPtr<ICurve3d> opCurve3d) {
     DBG_WARN_AND_RETURN_UNLESS(opCurve3d, nullptr, L"路径曲线无法构成", L"tfam", L"2026-12-27");
-    DBG_WARN_AND_RETURN_UNLESS(ElementOfKind<FamPath3d>(pDocument, pathId), nullptr, L"pPath3d无效", L"tfam",
-                               L"2026-12-27");
+    const FamPath3d* pPath = ElementOfKind<FamPath3d>(pDocument, pathId);
+    DBG_WARN_AND_RETURN_UNLESS(pPath, nullptr, L"pPath3d无效", L"tfam", L"2026-12-27");
     opCurve->m_sketchId = pathId;
     opCurve->m_curve = ElementCurve(std::move(opCurve3d));
-    return static_cast<FamSketchCurve*>(pDocument->AddElement(OwnerPtr<IElement>(std::move(opCurve))));
+    return HiddenWhenOff(pPath, pDocument->AddElement(OwnerPtr<IElement>(std::move(opCurve))));
 }
 
 bool FamSketchCurve::SetCurve(const ElementCurve& curve) {
@@ -358,6 +374,93 @@ bool FamSketchCurve::ReadFields(const Reader& node) {
     // Files written before the flag was renamed keep it on straight lines as "axis".
     const bool straight = dynamic_cast<const ILine2d*>(m_curve.GetCurve2d()) != nullptr;
     return !straight || m_isAxis || ReadBool(node, "axis", m_isAxis);
+}
+
+// ---- Fam3DSketchCurve ----
+
+namespace {
+
+// The edge's curve turned, when needed, to run the way the curve ran.
+OwnerPtr<ICurve3d> AlongCurve(const ICurve3d& edge, const Vector3d& start) {
+    const bool reversed = (edge.GetEndPoint() - start).Length() < (edge.GetStartPoint() - start).Length();
+    if (!reversed) return edge.Clone();
+    if (dynamic_cast<const ILine3d*>(&edge)) return ILine3d::Create(edge.GetEndPoint(), edge.GetStartPoint());
+    if (dynamic_cast<const IArc3d*>(&edge))
+        return IArc3d::Create(edge.GetEndPoint(), edge.GetStartPoint(), edge.GetMiddlePoint());
+    return edge.Clone();
+}
+
+std::wstring NodeIdsText(const GraphicsNodeIdPath& ids) {
+    std::wstring text;
+    for (const GraphicsNodeId& id : ids) text += (text.empty() ? L"" : L" ") + std::to_wstring(id.AsInt64());
+    return text;
+}
+
+bool ParseNodeIdsText(const std::wstring& text, GraphicsNodeIdPath& ids) {
+    ids.clear();
+    const wchar_t* p = text.c_str();
+    while (*p) {
+        wchar_t* pEnd = nullptr;
+        const long long value = std::wcstoll(p, &pEnd, 10);
+        if (pEnd == p || value <= 0) return false;
+        ids.push_back(GraphicsNodeId(value));
+        p = pEnd;
+        while (*p == L' ') ++p;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Fam3DSketchCurve::SetGNodeRefObj(OwnerPtr<IGraphicsNodeReference> opReference) {
+    if (!opReference) return SetField(m_edge, IGraphicsNodeReference());
+    const IElement* pForm = GetDocument() ? GetDocument()->GetElement(opReference->GetElementId()) : nullptr;
+    DBG_WARN_AND_RETURN_UNLESS(pForm && pForm != this && !opReference->GetGraphicsNodeIdPath().empty(), false,
+                               L"边的参照无效", L"tfam", L"2026-12-27");
+    const IGraphicsNodeReference edge(opReference->GetElementId(), opReference->GetGraphicsNodeIdPath(),
+                                      opReference->GetGraphicsNodeReferenceType(), GNK_Unknown);
+    if (!SetField(m_edge, edge)) return false;
+    Regenerate();
+    return true;
+}
+
+std::vector<ElementId> Fam3DSketchCurve::GetReferencedIds() const {
+    std::vector<ElementId> ids = FamSketchCurve::GetReferencedIds();
+    if (m_edge.IsValid()) ids.push_back(m_edge.GetElementId());
+    return ValidElementIds(ids);
+}
+
+void Fam3DSketchCurve::Regenerate() {
+    const IElement* pForm = m_edge.IsValid() && GetDocument() ? GetDocument()->GetElement(m_edge.GetElementId()) : nullptr;
+    const IGraphicsElementShape* pShape = pForm ? pForm->GetElementModelShape() : nullptr;
+    const auto* pEdge = pShape ? dynamic_cast<const IGraphicsBRepEdge*>(m_edge.FindGraphicsNode(*pShape)) : nullptr;
+    if (!pEdge || !pEdge->GetCurve()) return;
+    OwnerPtr<ICurve3d> opFollowed = AlongCurve(*pEdge->GetCurve(), GetStartPoint());
+    if (!opFollowed) return;
+    const ICurve3d* pNow = GetCurve().GetFreeCurve3d();
+    auto same = [](const Vector3d& a, const Vector3d& b) { return (a - b).Length() <= Constants::LENGTH_EPS; };
+    if (pNow && pNow->GetCurveType() == opFollowed->GetCurveType() && same(pNow->GetStartPoint(), opFollowed->GetStartPoint()) &&
+        same(pNow->GetEndPoint(), opFollowed->GetEndPoint()) && same(pNow->GetMiddlePoint(), opFollowed->GetMiddlePoint()))
+        return;
+    SetCurve(ElementCurve(std::move(opFollowed)));
+}
+
+void Fam3DSketchCurve::WriteFields(pugi::xml_node& node) const {
+    FamSketchCurve::WriteFields(node);
+    if (!m_edge.IsValid()) return;
+    WriteId(node, "edgeForm", m_edge.GetElementId());
+    WriteText(node, "edgeNodes", NodeIdsText(m_edge.GetGraphicsNodeIdPath()));
+}
+
+bool Fam3DSketchCurve::ReadFields(const Reader& node) {
+    if (!FamSketchCurve::ReadFields(node)) return false;
+    ElementId formId;
+    std::wstring nodes;
+    GraphicsNodeIdPath ids;
+    if (!ReadId(node, "edgeForm", formId) || !ReadText(node, "edgeNodes", nodes) || !ParseNodeIdsText(nodes, ids))
+        return false;
+    m_edge = formId.IsValid() ? IGraphicsNodeReference(formId, ids, GNRT_Node, GNK_Unknown) : IGraphicsNodeReference();
+    return !formId.IsValid() || !ids.empty();
 }
 
 Fam2DSketchLine* Fam2DSketchLine::Make(IDocument* pDocument, const ElementId& sketchId, const ElementId& sketchPlaneId,
