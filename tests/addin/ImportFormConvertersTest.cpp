@@ -502,3 +502,57 @@ TEST_F(ImportFormConvertersTest, AnImportThroughTheCommandBuildsBindsAndCombines
     EXPECT_FALSE(extrusions[0]->GetStatus()->IsVisible());
     EXPECT_FALSE(extrusions[1]->GetStatus()->IsVisible());
 }
+
+TEST_F(ImportFormConvertersTest, PathCurvesTakeTheFormEdgesTheyLieOn) {
+    // Boxes 100 (0…1000) and 101 (1000…2000) share the edge at x = 1000, y = 0.
+    StartForms(L"常规构件", Sketches({PlaneAndSketch(1, 2), PlaneAndSketch(3, 4)}) +
+                                SectionXml("Extrusions",
+                                           {Extrusion(R"(id="100" sketchId="2" endOffset="300")", Rectangle(0, 0, 1000, 500, 11)),
+                                            Extrusion(R"(id="101" sketchId="4" endOffset="300")",
+                                                      Rectangle(1000, 0, 2000, 500, 21))}));
+    Run<form::ExtrusionConverter>(kExtrusions);
+    tfam::FamForm* pA = Form(100);
+    tfam::FamForm* pB = Form(101);
+    ASSERT_TRUE(pA && pB);
+    struct Case {
+        const char* what;
+        std::vector<tfam::FamForm*> forms;
+        // The form each curve follows: the shared edge given backwards, an edge of A only, no edge.
+        std::vector<const tfam::FamForm*> followed;
+    };
+    const Case cases[] = {
+        {"A then B: the later wins", {pA, nullptr, pB}, {pB, pA, nullptr}},
+        {"B then A", {pB, pA}, {pA, pA, nullptr}},
+        {"no forms", {}, {nullptr, nullptr, nullptr}},
+    };
+    for (const Case& c : cases) {
+        tfam::FamPath3d* pPath = tfam::FamPath3d::Create(m_pFamily);
+        ASSERT_TRUE(pPath) << c.what;
+        const std::pair<Vector3d, Vector3d> lines[] = {{{1000, 0, 300}, {1000, 0, 0}},
+                                                       {{0, 0, 0}, {1000, 0, 0}},
+                                                       {{0, 0, 0}, {500, 0, 0}}};
+        std::vector<tfam::Fam3DSketchLine*> curves;
+        for (const auto& line : lines)
+            curves.push_back(tfam::Fam3DSketchLine::Create(m_pFamily, pPath->GetElementId(), line.first, line.second, 0));
+        form::ExtrusionConverter converter(&m_category, m_pFamily, m_xml, Helper(), FormPlacementHelper::Get(),
+                                           helper::FormHelper::Get(), helper::AssociatedParameterHelper::Get());
+        EXPECT_TRUE(converter.BuildAsocciationBetweenPath3d2Edge(c.forms, pPath)) << c.what;
+        for (size_t i = 0; i < curves.size(); ++i) {
+            ASSERT_TRUE(curves[i]) << c.what;
+            const IGraphicsNodeReference* pReference = curves[i]->GetGNodeRefObj();
+            ASSERT_EQ(pReference != nullptr, c.followed[i] != nullptr) << c.what << ", curve " << i;
+            if (!pReference) continue;
+            EXPECT_EQ(pReference->GetElementId(), c.followed[i]->GetElementId()) << c.what << ", curve " << i;
+            ASSERT_EQ(pReference->GetGraphicsNodeIdPath().size(), 2u) << c.what;
+            const auto* pFace = c.followed[i]->GetFormBody()->FindFace(pReference->GetGraphicsNodeIdPath()[0]);
+            ASSERT_TRUE(pFace) << c.what << ": a face, then its edge";
+            EXPECT_NE(std::find(pFace->edgeIds.begin(), pFace->edgeIds.end(), pReference->GetGraphicsNodeIdPath()[1]),
+                      pFace->edgeIds.end())
+                << c.what;
+        }
+    }
+    form::ExtrusionConverter converter(&m_category, m_pFamily, m_xml, Helper(), FormPlacementHelper::Get(),
+                                       helper::FormHelper::Get(), helper::AssociatedParameterHelper::Get());
+    EXPECT_FALSE(converter.BuildAsocciationBetweenPath3d2Edge({pA}, nullptr));
+    EXPECT_EQ(CountWarning(L"pPath3d为空"), 1);
+}

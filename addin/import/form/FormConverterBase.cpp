@@ -131,16 +131,12 @@ bool FormConverterBase::BuildAsocciationBetweenPath3d2Edge(const std::vector<tfa
                     OwnerPtr<IGraphicsNodeReference> opReference = IGraphicsNodeReference::Create(
                         pForm->GetElementId(), GraphicsNodeIdPath{pFace->GetGraphicsNodeId(), pEdge->GetGraphicsNodeId()},
                         0);
-                    AttachEdgeReference(pCurve, std::move(opReference));
+                    pCurve->SetGNodeRefObj(std::move(opReference));
                 }
             }
         }
     }
     return true;
-}
-
-void FormConverterBase::AttachEdgeReference(tfam::Fam3DSketchCurve*, OwnerPtr<IGraphicsNodeReference>) {
-    // The curve takes the reference once 3D sketch curves can follow an edge.
 }
 
 }  // namespace form

@@ -13,12 +13,10 @@
 namespace vexa {
 class IDocument;
 class IElement;
-class IGraphicsNodeReference;
 }  // namespace vexa
 namespace tfam {
 class FamForm;
 class FamPath3d;
-class Fam3DSketchCurve;
 }  // namespace tfam
 namespace helper {
 class FoundationHelper;
@@ -69,9 +67,6 @@ protected:
     // The form recorded under the node's "id" (a present key stays) and marked for regeneration.
     void RecordForm(const pugi::xml_node& node, const tfam::FamForm* pForm);
     void RegenerateElement(const vexa::ElementId& id);
-    // Hands the path curve the reference to the edge it lies on.
-    virtual void AttachEdgeReference(tfam::Fam3DSketchCurve* pCurve,
-                                     vexa::OwnerPtr<vexa::IGraphicsNodeReference> opReference);
 
     const vexa::UniIdentity* m_pCategory;
     vexa::IDocument* m_pDocument;

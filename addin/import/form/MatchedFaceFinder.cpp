@@ -17,8 +17,8 @@ bool MatchedFaceFinderFromTransformedFormBase::Execute(const Vector3d& origin, c
     UI_WARN_AND_RETURN_UNLESS(pForm, false, L"pForm为空");
     const IGraphicsBRepBody* pBody = pForm->GetGraphicsBRepBody();
     UI_WARN_AND_RETURN_UNLESS(pBody, false, L"pBody为空");
-    const Coordinate3d query(origin, normal);
-    const OwnerPtr<IGraphicsPlane> opPlane = IGraphicsPlane::CreateByDirections(origin, query.GetX(), query.GetY());
+    const Intervald unbounded(Constants::MATH_NEGINFINITY, Constants::MATH_INFINITY);
+    const OwnerPtr<IGraphicsPlane> opPlane = IGraphicsPlane::Create(origin, normal, unbounded, unbounded);
     if (!opPlane) return false;
     for (int i = 0; i < pBody->GetFaceCount(); ++i) {
         const IGraphicsBRepFace* pCandidate = pBody->GetFace(i);
