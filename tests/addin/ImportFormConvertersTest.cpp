@@ -556,3 +556,68 @@ TEST_F(ImportFormConvertersTest, PathCurvesTakeTheFormEdgesTheyLieOn) {
     EXPECT_FALSE(converter.BuildAsocciationBetweenPath3d2Edge({pA}, nullptr));
     EXPECT_EQ(CountWarning(L"pPath3d为空"), 1);
 }
+
+TEST_F(ImportFormConvertersTest, FormHelperCreatorsCheckTheirInputsAndSwitchOffWhatTheyTake) {
+    StartForms(L"常规构件", Sketches({PlaneAndSketch(1, 2), PlaneAndSketch(3, 4)}) + R"(  <Forms>
+    <Form id="1">
+      <Profile bottomSketchId="2">)" + Rectangle(0, 0, 100, 100, 11) + R"(</Profile>
+      <Path>)" + formxml::Lines({"0,0,0", "0,1000,0"}, 21) + R"(</Path>
+      <Path3D><Line id="31" start="0,0,0" end="0,0,1000"/><Ellipse id="32"/></Path3D>
+      <PathSelected><Line id="33" start="0,0,1000" end="500,0,1000"/></PathSelected>
+    </Form>
+  </Forms>
+)");
+    helper::FormHelper* pHelper = helper::FormHelper::Get();
+    const pugi::xml_node node = m_xml.child("InterOpToTRAX").child("Forms").first_child();
+    tfam::FamSketch* pProfile = SketchOf(2);
+    tfam::FamSketch* pPathSketch = SketchOf(4);
+    // A profile selected by another value, then by its own; the path sketch from "Path".
+    EXPECT_TRUE(pHelper->ConvertProfile(node, L"bottomSketchId", 3, pProfile->GetElementId(), pProfile->GetSketchPlaneId()));
+    EXPECT_TRUE(pProfile->GetCurves().empty());
+    EXPECT_TRUE(pHelper->ConvertProfile(node, L"bottomSketchId", 2, pProfile->GetElementId(), pProfile->GetSketchPlaneId()));
+    EXPECT_EQ(pProfile->GetCurves().size(), 4u);
+    EXPECT_EQ(CountConstraints(12), 4u) << "three neighbours and the closing joint";
+    EXPECT_FALSE(pHelper->ConvertProfile(node, L"bottomSketchId", 2, pProfile->GetElementId(), ElementId()));
+    EXPECT_EQ(CountWarning(L"pSketchPlane为空"), 1);
+    EXPECT_TRUE(pHelper->ConvertPaths(node, pPathSketch->GetElementId(), pPathSketch->GetSketchPlaneId()));
+    EXPECT_EQ(pPathSketch->GetCurves().size(), 1u);
+    tfam::FamPath3d* pPath = tfam::FamPath3d::Create(m_pFamily);
+    ASSERT_TRUE(pPath);
+    EXPECT_TRUE(pHelper->ConvertPath3D(node, pPath->GetElementId()));
+    EXPECT_EQ(pPath->GetCurves().size(), 2u) << "Path3D and PathSelected alike, no ellipse";
+    EXPECT_EQ(m_curveMap.count(31) + m_curveMap.count(32) + m_curveMap.count(33), 2u);
+
+    struct Refusal {
+        const char* what;
+        bool made;
+        const wchar_t* warning;
+    };
+    const ElementId none;
+    const ElementId profile = pProfile->GetElementId(), plane = pProfile->GetSketchPlaneId();
+    const Refusal refusals[] = {
+        {"extrusion without a sketch", pHelper->CreateExtrusion(0, 10, none, plane) != nullptr, L"sketchId无效"},
+        {"extrusion without a plane", pHelper->CreateExtrusion(0, 10, profile, none) != nullptr, L"sketchPlaneId无效"},
+        {"blend without a bottom", pHelper->CreateBlend(0, 10, none, profile) != nullptr, L"bottomSketchId无效"},
+        {"blend without a top", pHelper->CreateBlend(0, 10, profile, none) != nullptr, L"topSketchId无效"},
+        {"revolution without a sketch", pHelper->CreateRevolution(0, 1, none) != nullptr, L"sketchId无效"},
+        {"sweep without a path", pHelper->CreateSweep(none, profile) != nullptr, L"pathSketchId无效"},
+        {"sweep without a profile", pHelper->CreateSweep(pPath->GetElementId(), none) != nullptr, L"profileSketchId无效"},
+        {"swept blend without a path", pHelper->CreateSweptBlend(none, profile, profile) != nullptr, L"pathSketchId无效"},
+    };
+    for (const Refusal& r : refusals) {
+        EXPECT_FALSE(r.made) << r.what;
+        EXPECT_GE(CountWarning(r.warning), 1) << r.what;
+    }
+    EXPECT_TRUE(pProfile->IsSwitchedOn() && pPath->IsSwitchedOn()) << "nothing taken by a refused creation";
+
+    // A sweep takes its 3D path and its profile sketch.
+    tfam::FamPath3d* pStraight = tfam::FamPath3d::Create(m_pFamily);
+    ASSERT_TRUE(pStraight);
+    ASSERT_TRUE(tfam::Fam3DSketchLine::Create(m_pFamily, pStraight->GetElementId(), Vector3d(0, 0, 0), Vector3d(0, 0, 500), 0));
+    const tfam::FamSweep* pSweep = pHelper->CreateSweep(pStraight->GetElementId(), profile);
+    ASSERT_TRUE(pSweep);
+    EXPECT_FALSE(pStraight->IsSwitchedOn());
+    EXPECT_TRUE(pPath->IsSwitchedOn());
+    EXPECT_FALSE(pProfile->IsSwitchedOn());
+    EXPECT_TRUE(pPathSketch->IsSwitchedOn());
+}
