@@ -31,11 +31,8 @@ bool ExtrusionConverter::SelectSection(const std::wstring& sectionPath, pugi::xm
 
 tfam::FamForm* ExtrusionConverter::Build(const pugi::xml_node& node) {
     ElementId sketchId, sketchPlaneId;
-    if (!m_pFoundationHelper || !m_pFormHelper) return nullptr;
-    if (!m_pFoundationHelper->GetSketch(importXml::Int64(node, "sketchId"), sketchId, sketchPlaneId)) return nullptr;
-    m_pFormHelper->ConvertProfiles(node, sketchId, sketchPlaneId);
-    auto* pSketch = dynamic_cast<tfam::FamSketch*>(m_pDocument->GetElement(sketchId));
-    UI_WARN_AND_RETURN_UNLESS(pSketch, nullptr, L"pSketch为空");
+    tfam::FamSketch* pSketch = DrawProfiles(node, sketchId, sketchPlaneId);
+    if (!pSketch) return nullptr;
 
     std::vector<tfam::SketchPolygon> polygons;
     const tfam::EnSketchState state = pSketch->GetPolygons(polygons);

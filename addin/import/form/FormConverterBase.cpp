@@ -4,6 +4,7 @@
 #include "import/ImportXml.h"
 #include "import/helper/AssociatedParameterHelper.h"
 #include "import/helper/FormHelper.h"
+#include "import/helper/FoundationHelper.h"
 #include "import/helper/FormPlacementHelper.h"
 #include "tfam/Form.h"
 #include "tfam/Sketch.h"
@@ -67,6 +68,16 @@ bool FormConverterBase::PlaceByOriginAndSillHeight(tfam::FamForm* pForm) {
     m_pPlacementHelper->MoveByGenericOriginOffset(pForm);
     m_pPlacementHelper->MoveByDefaultSillHeight(pForm);
     return true;
+}
+
+tfam::FamSketch* FormConverterBase::DrawProfiles(const pugi::xml_node& node, ElementId& sketchId,
+                                                ElementId& sketchPlaneId) {
+    if (!m_pFoundationHelper || !m_pFormHelper) return nullptr;
+    if (!m_pFoundationHelper->GetSketch(importXml::Int64(node, "sketchId"), sketchId, sketchPlaneId)) return nullptr;
+    m_pFormHelper->ConvertProfiles(node, sketchId, sketchPlaneId);
+    auto* pSketch = dynamic_cast<tfam::FamSketch*>(m_pDocument->GetElement(sketchId));
+    UI_WARN_AND_RETURN_UNLESS(pSketch, nullptr, L"pSketch为空");
+    return pSketch;
 }
 
 void FormConverterBase::LogFailure(const wchar_t* text, const pugi::xml_node& node) {

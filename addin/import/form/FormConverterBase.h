@@ -17,6 +17,7 @@ class IElement;
 namespace tfam {
 class FamForm;
 class FamPath3d;
+class FamSketch;
 }  // namespace tfam
 namespace helper {
 class FoundationHelper;
@@ -60,6 +61,9 @@ protected:
                               const vexa::UniIdentity& end);
     // The generic origin offset, then the sill height.
     bool PlaceByOriginAndSillHeight(tfam::FamForm* pForm);
+    /*! The sketch of the node's "sketchId" with the node's profiles drawn into it; null for a
+        sketch the package did not map, after a warning when it is gone. */
+    tfam::FamSketch* DrawProfiles(const pugi::xml_node& node, vexa::ElementId& sketchId, vexa::ElementId& sketchPlaneId);
     // The failure text with the node's "id".
     static void LogFailure(const wchar_t* text, const pugi::xml_node& node);
     // Hidden through its status; false after a warning when it has none.

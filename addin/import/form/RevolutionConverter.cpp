@@ -18,11 +18,8 @@ bool RevolutionConverter::SelectSection(const std::wstring& sectionPath, pugi::x
 
 tfam::FamForm* RevolutionConverter::Build(const pugi::xml_node& node) {
     ElementId sketchId, sketchPlaneId;
-    if (!m_pFoundationHelper || !m_pFormHelper) return nullptr;
-    if (!m_pFoundationHelper->GetSketch(importXml::Int64(node, "sketchId"), sketchId, sketchPlaneId)) return nullptr;
-    m_pFormHelper->ConvertProfiles(node, sketchId, sketchPlaneId);
-    auto* pSketch = dynamic_cast<tfam::FamSketch*>(m_pDocument->GetElement(sketchId));
-    UI_WARN_AND_RETURN_UNLESS(pSketch, nullptr, L"pSketch为空");
+    tfam::FamSketch* pSketch = DrawProfiles(node, sketchId, sketchPlaneId);
+    if (!pSketch) return nullptr;
     std::vector<tfam::SketchPolygon> polygons;
     if (pSketch->GetPolygons(polygons) != tfam::ESS_Closed) {
         SwitchOffByStatus(pSketch);
