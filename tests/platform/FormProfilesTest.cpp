@@ -7,8 +7,7 @@
 #include <functional>
 #include <limits>
 
-#include "common/FamilyFixtures.h"
-#include "common/HostFolderTest.h"
+#include "common/FormFixture.h"
 #include "tfam/FamilyManager.h"
 #include "tfam/Form.h"
 #include "tfam/Sketch.h"
@@ -29,24 +28,8 @@ struct KeepExisting : IFamilyLoadOptions {
     }
 };
 
-class FormProfilesTest : public fixtures::HostFolderTest {
+class FormProfilesTest : public fixtures::FormFamilyTest {
 public:
-    void SetUp() override {
-        HostFolderTest::SetUp();
-        f = fixtures::CreateSampleFamily(L"host");
-    }
-    IDocument* Doc() const { return f.pDocument; }
-    template <class T>
-    T* Get(const ElementId& id) const {
-        IElement* p = Doc()->GetElement(id);
-        return p ? p->QueryObject<T>() : nullptr;
-    }
-    bool InTransaction(const std::function<bool()>& work) {
-        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(Doc(), L"form");
-        if (!op || !work()) return false;
-        return op->Commit();
-    }
-
     // A family of the category whose model lines draw the rectangle w × h about the origin.
     std::wstring SaveRectangleFamily(const std::wstring& name, const UniIdentity& category, double w, double h) {
         IDocument* pDocument = IDocumentManager::Get()->CreateFamilyDocument(name, category);
@@ -80,17 +63,6 @@ public:
         Fam2DSketchLine::Create(Doc(), sketch, plane, a, b, 0);
         return sketch;
     }
-    std::vector<ElementId> Rectangle(ElementId& sketch, double x0, double y0, double x1, double y1) {
-        const ElementId plane = FamSketchPlane::Create(Doc(), Coordinate3d())->GetElementId();
-        sketch = FamSketch::Create(Doc(), plane)->GetElementId();
-        const Vector3d corners[] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
-        std::vector<ElementId> sides;
-        for (int i = 0; i < 4; ++i)
-            sides.push_back(Fam2DSketchLine::Create(Doc(), sketch, plane, corners[i], corners[(i + 1) % 4], 0)->GetElementId());
-        return sides;
-    }
-
-    fixtures::SampleFamily f;
 };
 
 // A sweep and a swept blend take the loop of a profile family's instance where the instance

@@ -7,8 +7,7 @@
 #include <functional>
 #include <map>
 
-#include "common/FamilyFixtures.h"
-#include "common/HostFolderTest.h"
+#include "common/FormFixture.h"
 #include "common/SolverFixture.h"
 #include "tfam/Constraint.h"
 #include "tfam/Dimension.h"
@@ -23,40 +22,9 @@ using namespace tfam;
 
 namespace {
 
-class FormSolverTest : public fixtures::HostFolderTest {
+class FormSolverTest : public fixtures::FormFamilyTest {
 public:
-    void SetUp() override {
-        HostFolderTest::SetUp();
-        f = fixtures::CreateSampleFamily(L"solved forms");
-    }
-    IDocument* Doc() const { return f.pDocument; }
     FamFamilyManager* Manager() const { return FamFamilyManager::GetFamilyManagerFW(Doc()); }
-    template <class T>
-    T* Get(const ElementId& id) const {
-        IElement* p = Doc()->GetElement(id);
-        return p ? p->QueryObject<T>() : nullptr;
-    }
-    bool InTransaction(const std::function<bool()>& work) {
-        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(Doc(), L"form");
-        if (!op || !work()) return false;
-        return op->Commit();
-    }
-
-    // The rectangle [x0, x1] × [y0, y1] of a new sketch on z = 0 with its corners held together,
-    // in the order bottom, right, top, left.
-    std::vector<ElementId> Rectangle(ElementId& sketch, double x0, double y0, double x1, double y1) {
-        const ElementId plane = FamSketchPlane::Create(Doc(), Coordinate3d())->GetElementId();
-        sketch = FamSketch::Create(Doc(), plane)->GetElementId();
-        const Vector3d corners[] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
-        std::vector<ElementId> sides;
-        for (int i = 0; i < 4; ++i)
-            sides.push_back(Fam2DSketchLine::Create(Doc(), sketch, plane, corners[i], corners[(i + 1) % 4], 0)->GetElementId());
-        for (int i = 0; i < 4; ++i)
-            ConstraintUtility::AddCoincidentConstraintOutOfSketch(Doc(), Coordinate3d(), sides[i], EDRT_EndPoint,
-                                                                 FamSketchCurve::GetGraphicsNodeId(), sides[(i + 1) % 4],
-                                                                 EDRT_StartPoint, FamSketchCurve::GetGraphicsNodeId());
-        return sides;
-    }
     // The face of that name as a reference.
     static OwnerPtr<IGraphicsNodeReference> FaceReference(const FamForm* pForm, const std::wstring& name) {
         const FormBody::Face* pFace = pForm->GetFormBody() ? pForm->GetFormBody()->FindFaceByName(name) : nullptr;
@@ -91,7 +59,6 @@ public:
         return p ? Manager()->GetFamilyParamerDefinitionId(p->GetElementId()) : kInvalidParameterDefinitionId;
     }
 
-    fixtures::SampleFamily f;
 };
 
 // A horizontal plane "顶" at z 300 aligned to the box's top cap: a new label and a dragged plane
@@ -107,7 +74,7 @@ TEST_F(FormSolverTest, ACapAlignedToAPlaneFollowsIt) {
         SetUp();
         ElementId sketch, top, formId, height;
         ASSERT_TRUE(InTransaction([&] {
-            Rectangle(sketch, 0, 0, 600, 400);
+            Rectangle(sketch, 0, 0, 600, 400, true);
             FamExtrusion* pForm = FamExtrusion::Create(Doc(), sketch, 0, 300);
             if (!pForm) return false;
             formId = pForm->GetElementId();
@@ -157,7 +124,7 @@ TEST_F(FormSolverTest, ASolvedLabelledWidthKeepsEveryFaceId) {
     fixtures::ParametricFamily planes;
     ASSERT_TRUE(InTransaction([&] {
         planes = fixtures::AddParametricFixture(Doc());
-        sides = Rectangle(sketch, -600, 0, 600, 400);
+        sides = Rectangle(sketch, -600, 0, 600, 400, true);
         FamExtrusion* pForm = FamExtrusion::Create(Doc(), sketch, 0, 300);
         if (!pForm) return false;
         formId = pForm->GetElementId();

@@ -45,6 +45,14 @@ std::wstring PointKey(const Vector3d& p) { return Number(p.X()) + L"," + Number(
 // A value the creators take: a finite number within the model's size.
 bool IsModelValue(double value) { return std::isfinite(value) && std::fabs(value) <= Constants::MAX_MODEL_SIZE; }
 
+// A kind's start or end field written through its setter, by the built-in definitions it stands under.
+template <class Form>
+bool SetStartEnd(Form& form, const std::vector<UniIdentity>& uids, const UniIdentity& uid, double value,
+                 bool (Form::*setStart)(double), bool (Form::*setEnd)(double)) {
+    if (uid == uids[0]) return (form.*setStart)(value);
+    return uid == uids[1] && (form.*setEnd)(value);
+}
+
 // A kind's start or end field by the built-in definitions it stands under, start first.
 bool StartEndValue(const std::vector<UniIdentity>& uids, const UniIdentity& uid, double start, double end, double& value) {
     if (uid != uids[0] && uid != uids[1]) return false;
@@ -336,10 +344,8 @@ std::vector<UniIdentity> FamExtrusion::GetFieldParameterUids() const {
 bool FamExtrusion::GetFieldValue(const UniIdentity& uid, double& value) const {
     return StartEndValue(GetFieldParameterUids(), uid, m_start, m_end, value);
 }
-
 bool FamExtrusion::SetFieldValue(const UniIdentity& uid, double value) {
-    const std::vector<UniIdentity> uids = GetFieldParameterUids();
-    return uid == uids[0] ? SetStartOffset(value) : uid == uids[1] && SetEndOffset(value);
+    return SetStartEnd(*this, GetFieldParameterUids(), uid, value, &FamExtrusion::SetStartOffset, &FamExtrusion::SetEndOffset);
 }
 
 std::wstring FamExtrusion::GetInputKey() const {
@@ -427,10 +433,8 @@ std::vector<UniIdentity> FamBlend::GetFieldParameterUids() const {
 bool FamBlend::GetFieldValue(const UniIdentity& uid, double& value) const {
     return StartEndValue(GetFieldParameterUids(), uid, m_start, m_end, value);
 }
-
 bool FamBlend::SetFieldValue(const UniIdentity& uid, double value) {
-    const std::vector<UniIdentity> uids = GetFieldParameterUids();
-    return uid == uids[0] ? SetStartOffset(value) : uid == uids[1] && SetEndOffset(value);
+    return SetStartEnd(*this, GetFieldParameterUids(), uid, value, &FamBlend::SetStartOffset, &FamBlend::SetEndOffset);
 }
 
 std::wstring FamBlend::GetInputKey() const {
@@ -509,10 +513,8 @@ std::vector<UniIdentity> FamRevolution::GetFieldParameterUids() const {
 bool FamRevolution::GetFieldValue(const UniIdentity& uid, double& value) const {
     return StartEndValue(GetFieldParameterUids(), uid, m_start, m_end, value);
 }
-
 bool FamRevolution::SetFieldValue(const UniIdentity& uid, double value) {
-    const std::vector<UniIdentity> uids = GetFieldParameterUids();
-    return uid == uids[0] ? SetStartAngle(value) : uid == uids[1] && SetEndAngle(value);
+    return SetStartEnd(*this, GetFieldParameterUids(), uid, value, &FamRevolution::SetStartAngle, &FamRevolution::SetEndAngle);
 }
 
 std::wstring FamRevolution::GetInputKey() const {
