@@ -35,6 +35,8 @@ const BuiltIn kBuiltIns[] = {
     {L"截面宽度", ParameterStorageType::Double, GetUnitUid_Length},
     {L"截面高度", ParameterStorageType::Double, GetUnitUid_Length},
     {L"柱高度", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"关联平面", ParameterStorageType::Int, GetUnitUid_None},
+    {L"底部偏移", ParameterStorageType::Double, GetUnitUid_Length},
     {L"拉伸起点", ParameterStorageType::Double, GetUnitUid_Length},
     {L"拉伸终点", ParameterStorageType::Double, GetUnitUid_Length},
     {L"融合起点", ParameterStorageType::Double, GetUnitUid_Length},
@@ -52,6 +54,7 @@ UniIdentity BuiltInUid(size_t index) {
                                            L"PD_CoordinateSystem",  L"PD_WindowSillHeight",
                                            L"PD_WallHeight",        L"PD_RectSectionWidth",
                                            L"PD_RectSectionHeight", L"PD_ColumnHeight",
+                                           L"PD_AssociatedPlane",   L"PD_BottomOffset",
                                            L"PD_ExtrusionStartOffset", L"PD_ExtrusionEndOffset",
                                            L"PD_BlendStartOffset",  L"PD_BlendEndOffset",
                                            L"PD_RevolutionStartAngle", L"PD_RevolutionEndAngle"};
@@ -193,12 +196,14 @@ double ParameterValueString::GetValueAsDouble() const {
 UniIdentity GetParamDef_RectSectionWidthBuiltInParameter() { return BuiltInUid(7); }
 UniIdentity GetParamDef_RectSectionHeightBuiltInParameter() { return BuiltInUid(8); }
 UniIdentity GetParamDef_ColumnHeightBuiltInParameter() { return BuiltInUid(9); }
-UniIdentity GetParamDef_ExtrusionStartOffsetBuiltInParameter() { return BuiltInUid(11); }
-UniIdentity GetParamDef_ExtrusionEndOffsetBuiltInParameter() { return BuiltInUid(12); }
-UniIdentity GetParamDef_BlendStartOffsetBuiltInParameter() { return BuiltInUid(13); }
-UniIdentity GetParamDef_BlendEndOffsetBuiltInParameter() { return BuiltInUid(14); }
-UniIdentity GetParamDef_RevolutionStartAngleBuiltInParameter() { return BuiltInUid(15); }
-UniIdentity GetParamDef_RevolutionEndAngleBuiltInParameter() { return BuiltInUid(16); }
+UniIdentity GetParamDef_AssociatedPlaneBuiltInParameter() { return BuiltInUid(11); }
+UniIdentity GetParamDef_BottomOffsetBuiltInParameter() { return BuiltInUid(12); }
+UniIdentity GetParamDef_ExtrusionStartOffsetBuiltInParameter() { return BuiltInUid(13); }
+UniIdentity GetParamDef_ExtrusionEndOffsetBuiltInParameter() { return BuiltInUid(14); }
+UniIdentity GetParamDef_BlendStartOffsetBuiltInParameter() { return BuiltInUid(15); }
+UniIdentity GetParamDef_BlendEndOffsetBuiltInParameter() { return BuiltInUid(16); }
+UniIdentity GetParamDef_RevolutionStartAngleBuiltInParameter() { return BuiltInUid(17); }
+UniIdentity GetParamDef_RevolutionEndAngleBuiltInParameter() { return BuiltInUid(18); }
 
 bool ParameterDefinition::IsValidParameterDefinition(const IDocument* pDocument) const {
     if (!IsValid() || !pDocument) return false;
