@@ -12,6 +12,11 @@
 #include "import/foundation/level/LevelConverter.h"
 #include "import/foundation/parameter/ParameterConverter.h"
 #include "import/foundation/referencePlane/ReferencePlaneConverter.h"
+#include "import/form/BlendConverter.h"
+#include "import/form/CombinationFormConverter.h"
+#include "import/form/ExtrusionConverter.h"
+#include "import/form/OpeningConverter.h"
+#include "import/form/RevolutionConverter.h"
 #include "import/helper/AssociatedParameterHelper.h"
 #include "import/helper/DimensionHelper.h"
 #include "import/helper/FormHelper.h"
@@ -113,6 +118,30 @@ int RunProfileFamilyInstances(ImportRevitFamily& context, bool) {
     return 0;
 }
 
+// A form converter made from the context, for the one section.
+template <class Converter>
+int RunFormSection(ImportRevitFamily& context, const wchar_t* sectionPath) {
+    Converter(&context.GetCategory(), context.GetDocument(), context.GetXml(), context.GetFoundationHelper(),
+              context.GetPlacementHelper(), context.GetFormHelper(), context.GetAssociatedParameterHelper())
+        .Do(sectionPath);
+    return 0;
+}
+int RunExtrusions(ImportRevitFamily& context, bool) {
+    return RunFormSection<form::ExtrusionConverter>(context, L"InterOpToTRAX/Extrusions");
+}
+int RunRevolutions(ImportRevitFamily& context, bool) {
+    return RunFormSection<form::RevolutionConverter>(context, L"InterOpToTRAX/Revolutions");
+}
+int RunBlends(ImportRevitFamily& context, bool) {
+    return RunFormSection<form::BlendConverter>(context, L"InterOpToTRAX/Blends");
+}
+int RunOpenings(ImportRevitFamily& context, bool) {
+    return RunFormSection<form::OpeningConverter>(context, L"InterOpToTRAX/Openings");
+}
+int RunCombinations(ImportRevitFamily& context, bool) {
+    return RunFormSection<form::CombinationFormConverter>(context, L"InterOpToTRAX/GeomCombinations");
+}
+
 int RunDimensionsSecondPass(ImportRevitFamily& context, bool hold) {
     if (!hold) return 0;
     Notify(L"solve", context);
@@ -152,14 +181,14 @@ const std::vector<ImportRevitFamily::Section>& ImportRevitFamily::GetSectionTabl
         {6, L"InterOpToTRAX/Path3Ds", &RunPaths},
         {7, L"InterOpToTRAX/Profiles", &RunProfiles},
         {8, L"InterOpToTRAX/ProfileFamilyInstances", &RunProfileFamilyInstances},
-        {9, L"InterOpToTRAX/Extrusions", &RunPendingSection},
+        {9, L"InterOpToTRAX/Extrusions", &RunExtrusions},
         {10, L"InterOpToTRAX/Sweeps", &RunPendingSection},
-        {11, L"InterOpToTRAX/Revolutions", &RunPendingSection},
-        {12, L"InterOpToTRAX/Blends", &RunPendingSection},
+        {11, L"InterOpToTRAX/Revolutions", &RunRevolutions},
+        {12, L"InterOpToTRAX/Blends", &RunBlends},
         {13, L"InterOpToTRAX/SweptBlends", &RunPendingSection},
         {14, L"InterOpToTRAX/MEPConnectors", &RunPendingSection},
-        {15, L"InterOpToTRAX/Openings", &RunPendingSection},
-        {16, L"InterOpToTRAX/GeomCombinations", &RunPendingSection},
+        {15, L"InterOpToTRAX/Openings", &RunOpenings},
+        {16, L"InterOpToTRAX/GeomCombinations", &RunCombinations},
         {17, L"InterOpToTRAX/Dimensions", &RunPendingSection},
         {18, L"InterOpToTRAX/Dimensions", &RunDimensionsSecondPass},
         {19, L"", &RunAlignmentCheck},

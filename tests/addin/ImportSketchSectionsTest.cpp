@@ -13,6 +13,7 @@
 #include "import/foundation/SketchConverter.h"
 #include "import/foundation/SketchPlaneConverter.h"
 #include "tfam/Constraint.h"
+#include "tfam/Form.h"
 #include "tfam/Sketch.h"
 #include "vexa/Instance.h"
 #include "vexa/Parameters.h"
@@ -357,20 +358,25 @@ TEST_F(ImportProfileFamilyTest, TheProfileTypeMapTakesTheLaterRecord) {
 TEST_F(ImportShelfTest, TheShelfBringsItsSketchesProfileAndReferenceLines) {
     ASSERT_TRUE(ImportPath(StringUtil::ToWString(VEXA_SOURCE_DIR) + L"/examples/shelf.2fmx"));
     const std::vector<std::wstring> log = Log();
-    ASSERT_GE(log.size(), 10u);
-    const std::vector<std::wstring> tail(log.end() - 10, log.end());
+    ASSERT_GE(log.size(), 11u);
+    const std::vector<std::wstring> tail(log.end() - 11, log.end());
     EXPECT_EQ(tail, (std::vector<std::wstring>{L"共1个标高，成功转换了1个", L"[族]转换草图平面", L"共2个草图平面，成功转换了2个",
                                                L"[族]转换草图", L"共2个草图，成功转换了2个",
                                                L"共1个参照线（直线型），成功转换了1个",
                                                L"共1个参照线（弧形或圆形），成功转换了1个", L"[族]转换轮廓",
-                                               L"[族]检查模型线参照平面对齐", L"转换族: Shelf 完成"}));
+                                               L"[族]转换拉伸体", L"[族]检查模型线参照平面对齐",
+                                               L"转换族: Shelf 完成"}));
     std::vector<std::wstring> sketches;
     for (const tfam::FamSketch* p : m_pFamily->GetElementsOf<tfam::FamSketch>()) {
         std::vector<tfam::SketchPolygon> polygons;
         sketches.push_back(p->GetName() + L" " + std::to_wstring(p->GetPolygons(polygons)) + L" " +
                            std::to_wstring(p->GetCurves().size()));
     }
-    EXPECT_EQ(sketches, (std::vector<std::wstring>{L"Board 0 0", L"Lip 7 4"}));
+    EXPECT_EQ(sketches, (std::vector<std::wstring>{L"Board 7 4", L"Lip 7 4"})) << "the board's profile is drawn";
+    const auto boards = m_pFamily->GetElementsOf<tfam::FamExtrusion>();
+    ASSERT_EQ(boards.size(), 1u);
+    EXPECT_DOUBLE_EQ(boards[0]->GetEndOffset(), 25) << "bound to Board";
+    EXPECT_NEAR(boards[0]->GetFormBody()->GetVolume(), 900.0 * 300 * 25, 1e-3);
     EXPECT_EQ(m_pFamily->GetElementsOf<ReferenceLine>().size(), 2u);
     int coincident = 0;
     int aligned = 0;
@@ -378,6 +384,6 @@ TEST_F(ImportShelfTest, TheShelfBringsItsSketchesProfileAndReferenceLines) {
         coincident += p->GetConstraintType() == tfam::ECT_Coincident;
         aligned += p->GetConstraintType() == tfam::ECT_Alignment;
     }
-    EXPECT_EQ(coincident, 4);
-    EXPECT_EQ(aligned, 3) << "the bottom, back and front lines of the lip";
+    EXPECT_EQ(coincident, 8) << "the corners of the lip and of the board";
+    EXPECT_EQ(aligned, 7) << "the bottom, back and front lines of the lip, and the board's sides";
 }

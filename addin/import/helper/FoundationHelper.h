@@ -111,6 +111,9 @@ public:
     bool GetCoincidentEndReferences(const vexa::ElementId& curveA, const vexa::ElementId& curveB,
                                     vexa::OwnerPtr<vexa::IGraphicsNodeReference>& referenceA,
                                     vexa::OwnerPtr<vexa::IGraphicsNodeReference>& referenceB) const;
+    // A coincidence of the two curves' meeting ends in the sketch; logs instead when they do not meet.
+    void JoinCurveEnds(const vexa::ElementId& curveA, const vexa::ElementId& curveB, const vexa::ElementId& sketchId,
+                       const vexa::ElementId& sketchPlaneId, const vexa::Coordinate3d& plane) const;
     // Each returns the new curve, or null after a developer warning (silently for degenerate input).
     tfam::Fam2DSketchLine* Create2DSketchLine(const vexa::Vector3d& start, const vexa::Vector3d& end,
                                               const vexa::ElementId& sketchId, const vexa::ElementId& sketchPlaneId);

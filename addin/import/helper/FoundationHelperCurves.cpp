@@ -80,18 +80,7 @@ void FoundationHelper::ConvertProfileNode(const pugi::xml_node& node, const std:
     if (!SketchPlaneCoordinate(sketchPlaneId, plane)) return;
     if (StringUtil::ToWString(node.name()) != expectedName) return;
 
-    // Joins the two curves' meeting ends, or logs that they do not meet.
-    auto join = [&](const ElementId& a, const ElementId& b) {
-        OwnerPtr<IGraphicsNodeReference> opA = IGraphicsNodeReference::Create();
-        OwnerPtr<IGraphicsNodeReference> opB = IGraphicsNodeReference::Create();
-        if (!GetCoincidentEndReferences(a, b, opA, opB)) {
-            ImportUtility::WriteImportLogLine(
-                StringUtil::FormatWString(L"%d和%d无法建立共点约束", a.AsInt64(), b.AsInt64()));
-            return;
-        }
-        tfam::ConstraintUtility::AddGeometryConstraint(m_pDocument, kCoincidentConstraint, opA.get(), opB.get(),
-                                                       sketchPlaneId, sketchId, plane);
-    };
+    auto join = [&](const ElementId& a, const ElementId& b) { JoinCurveEnds(a, b, sketchId, sketchPlaneId, plane); };
 
     const CurveGroups groups = GroupCurveNodesById(node);
     ElementId current, first, previous;
@@ -120,6 +109,19 @@ void FoundationHelper::ConvertProfileNode(const pugi::xml_node& node, const std:
         previous = current;
     }
     if (current.IsValid() && first.IsValid() && current != first) join(current, first);
+}
+
+void FoundationHelper::JoinCurveEnds(const ElementId& curveA, const ElementId& curveB, const ElementId& sketchId,
+                                     const ElementId& sketchPlaneId, const Coordinate3d& plane) const {
+    OwnerPtr<IGraphicsNodeReference> opA = IGraphicsNodeReference::Create();
+    OwnerPtr<IGraphicsNodeReference> opB = IGraphicsNodeReference::Create();
+    if (!GetCoincidentEndReferences(curveA, curveB, opA, opB)) {
+        ImportUtility::WriteImportLogLine(
+            StringUtil::FormatWString(L"%d和%d无法建立共点约束", curveA.AsInt64(), curveB.AsInt64()));
+        return;
+    }
+    tfam::ConstraintUtility::AddGeometryConstraint(m_pDocument, kCoincidentConstraint, opA.get(), opB.get(),
+                                                   sketchPlaneId, sketchId, plane);
 }
 
 bool FoundationHelper::GetCoincidentEndReferences(const ElementId& curveA, const ElementId& curveB,
