@@ -393,4 +393,26 @@ public:
     static double GetPickTolerance(const IUiView* pView);
 };
 
+/*! A hint the host shows the user without asking anything. */
+struct NotificationRecord {
+    int type = 1;
+    std::wstring text;
+    std::vector<std::wstring> details;
+};
+
+/*! Posts hints to the host's notification area; each one posted is kept, in order, until the
+    testing API resets the host. Tools post through this class, commands through UiNotificationUtils. */
+class NotificationUtils {
+public:
+    static void PostNotification(int type, const std::wstring& text, const std::vector<std::wstring>& details);
+    static const std::vector<NotificationRecord>& GetPostedNotifications();
+};
+
+class UiNotificationUtils {
+public:
+    static void PostNotification(int type, const std::wstring& text, const std::vector<std::wstring>& details) {
+        NotificationUtils::PostNotification(type, text, details);
+    }
+};
+
 }  // namespace vexa

@@ -191,4 +191,8 @@ void Testing::SetElementStateFlag(IElementBasicInformation* pInformation, bool o
     if (pInformation) pInformation->m_stateFlag = on;
 }
 
+void Testing::SetElementPinned(IElementBasicInformation* pInformation, bool pinned) {
+    if (pInformation) pInformation->m_pinned = pinned;
+}
+
 }  // namespace vexa

@@ -528,4 +528,12 @@ double UiViewUtility::GetPickTolerance(const IUiView* pView) {
     return width > 0 ? width : 10;
 }
 
+void NotificationUtils::PostNotification(int type, const std::wstring& text, const std::vector<std::wstring>& details) {
+    UiState::Instance().notifications.push_back(NotificationRecord{type, text, details});
+}
+
+const std::vector<NotificationRecord>& NotificationUtils::GetPostedNotifications() {
+    return UiState::Instance().notifications;
+}
+
 }  // namespace vexa
