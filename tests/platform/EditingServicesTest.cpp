@@ -12,6 +12,9 @@
 #include "tfam/Form.h"
 #include "tfam/Sketch.h"
 #include "tfam/Solver.h"
+#include "vexa/ActionDrawStraightElement.h"
+#include "vexa/ActionManager.h"
+#include "vexa/Command.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/Editing.h"
 #include "vexa/Instance.h"
@@ -62,6 +65,16 @@ protected:
             return true;
         });
         return id;
+    }
+    // The table's planes and dimensions with a line on the level snapped from "左" to "右".
+    ElementId AddSnappedLine() {
+        ElementId line;
+        InTransaction(Doc(), [&] {
+            const fixtures::ParametricFamily p = fixtures::AddParametricFixture(Doc());
+            line = fixtures::AddSnappedLine(Doc(), p, f.level)->GetElementId();
+            return true;
+        });
+        return line;
     }
     // A rectangle sketch on the level, two of its sides held perpendicular, extruded 300.
     ElementId AddExtrusion() {
@@ -166,13 +179,8 @@ TEST_F(EditingServicesTest, ViewsTypesAndPinnedElementsAreRefusedByNameAndNothin
 }
 
 TEST_F(EditingServicesTest, ASnappedLineMovesAlongItsPlanesNotAcrossThemAndUndoRestoresTheModel) {
-    fixtures::ParametricFamily p;
-    ElementId line;
-    ASSERT_TRUE(InTransaction(Doc(), [&] {
-        p = fixtures::AddParametricFixture(Doc());
-        line = fixtures::AddSnappedLine(Doc(), p, f.level)->GetElementId();
-        return true;
-    }));
+    const ElementId line = AddSnappedLine();
+    ASSERT_TRUE(line.IsValid());
     const std::string before = Doc()->GetModelDataXml();
     std::wstring error;
     ASSERT_TRUE(Move({line}, {0, 150, 0}, error)) << Text(error);
@@ -233,13 +241,8 @@ TEST_F(EditingServicesTest, ACopyOfAFormTakesItsSketchAndTheConstraintsAmongThem
 }
 
 TEST_F(EditingServicesTest, ALineSnappedToPlanesIsCopiedWithoutTheConstraintsToThem) {
-    fixtures::ParametricFamily p;
-    ElementId line;
-    ASSERT_TRUE(InTransaction(Doc(), [&] {
-        p = fixtures::AddParametricFixture(Doc());
-        line = fixtures::AddSnappedLine(Doc(), p, f.level)->GetElementId();
-        return true;
-    }));
+    const ElementId line = AddSnappedLine();
+    ASSERT_TRUE(line.IsValid());
     const size_t constraints = Doc()->GetElementsOf<FamConstraint>().size();
     std::vector<ElementId> copies;
     std::map<ElementId, ElementId> idMap;
@@ -343,6 +346,100 @@ TEST_F(EditingServicesTest, JournalLevelsNotificationsAndTheUiGeneration) {
     EXPECT_EQ(replay.failedLine, 0) << replay.error;
     EXPECT_EQ(replay.out, "notification 1: 甲\nnotification 2: 乙\n");
     EXPECT_FALSE(ryx::RyxMainWindow::ryxEnabled());
+}
+
+TEST_F(EditingServicesTest, RotationsTurnEachKindAboutTheAxisAndKeepCurvesOnTheirPlanes) {
+    ElementId plane, line, sketchPlane;
+    ASSERT_TRUE(InTransaction(Doc(), [&] {
+        plane = fixtures::AddPlaneAt(Doc(), L"p", Vector3d(1, 0, 0), 100)->GetElementId();
+        line = IModelLine::Create(Doc(), f.level, ILine2d::Create(Vector2d(100, 0), Vector2d(200, 0)), 0)->GetElementId();
+        sketchPlane = FamSketchPlane::Create(Doc(), Coordinate3d())->GetElementId();
+        return true;
+    }));
+    const double quarter = Constants::MATH_PI / 2;
+    std::wstring error;
+    ASSERT_TRUE(InTransaction(Doc(), [&] {
+        return RotateUtils::RotateElements(Doc(), {plane, line, sketchPlane}, Vector3d(), Vector3d(0, 0, 1), quarter, &error);
+    })) << Text(error);
+    EXPECT_TRUE(Near(Get<IReferencePlane>(plane)->GetOrigin(), Vector3d(0, 100, 0)));
+    EXPECT_TRUE(Near(Get<IReferencePlane>(plane)->GetNormal(), Vector3d(0, 1, 0)));
+    const auto* pLine = Get<IModelLine>(line);
+    EXPECT_EQ(pLine->GetCurve().GetPlaneId(), f.level);
+    EXPECT_TRUE(Near(pLine->GetCurve().GetCurve3d(Doc())->GetEndPoint(), Vector3d(0, 200, 0)));
+    EXPECT_TRUE(Near(Get<FamSketchPlane>(sketchPlane)->GetPlane().GetX(), Vector3d(0, 1, 0)));
+    // An axis lying in the line's plane would take it off the plane: refused, nothing changed.
+    const std::string before = Doc()->GetModelDataXml();
+    EXPECT_FALSE(InTransaction(Doc(), [&] {
+        return RotateUtils::RotateElements(Doc(), {line}, Vector3d(), Vector3d(1, 0, 0), quarter, &error);
+    }));
+    EXPECT_NE(error.find(L"只能在其所在平面内移动"), std::wstring::npos) << Text(error);
+    EXPECT_FALSE(InTransaction(Doc(), [&] {
+        return RotateUtils::RotateElements(Doc(), {f.plane}, Vector3d(), Vector3d(0, 0, 1), quarter, &error);
+    }));
+    EXPECT_EQ(Text(error), Text(L"元素“中心(左/右)”已锁定，不能旋转"));
+    EXPECT_EQ(Doc()->GetModelDataXml(), before);
+}
+
+TEST_F(EditingServicesTest, DeletionsTakeWhatGoesWithEachAndAPinRefusesTheWholeCall) {
+    const ElementId form = AddExtrusion();
+    const ElementId line = AddLevelLine(Vector2d(0, 0), Vector2d(100, 0));
+    const std::string before = Doc()->GetModelDataXml();
+    Testing::SetElementPinned(Doc()->GetElement(line), true);
+    std::vector<std::wstring> failures;
+    OwnerPtr<IElementDeletionContext> opContext = IElementDeletionContext::CreateElementDeletionContext(Doc(), {form, line}, {}, {});
+    EXPECT_FALSE(InTransaction(Doc(), [&] { return DeleteUtils::DeleteElements(Doc(), opContext.get(), {form, line}, failures); }));
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(Doc()->GetModelDataXml(), before);
+    Testing::SetElementPinned(Doc()->GetElement(line), false);
+    failures.clear();
+    ASSERT_TRUE(InTransaction(Doc(), [&] { return DeleteUtils::DeleteElements(Doc(), opContext.get(), {form, line}, failures); }));
+    // The form's sketch, its plane, curves and constraints go with it.
+    for (const wchar_t* kind : {L"FamExtrusion", L"FamSketch", L"FamSketchPlane", L"Fam2DSketchLine", L"FamConstraint"})
+        EXPECT_TRUE(Doc()->GetElementsByKind(kind).empty()) << Text(kind);
+    EXPECT_EQ(Doc()->GetElement(line), nullptr);
+    ASSERT_TRUE(Doc()->Undo());
+    EXPECT_EQ(Doc()->GetModelDataXml(), before);
+    // One element through DocUtil; a view that is the document's last of its kind stays as the document says.
+    std::wstring error;
+    EXPECT_TRUE(InTransaction(Doc(), [&] { return DocUtil::DeleteElement(Doc(), line, &error); })) << Text(error);
+    EXPECT_FALSE(InTransaction(Doc(), [&] { return DocUtil::DeleteElement(Doc(), ElementId(9999), &error); }));
+    EXPECT_EQ(Text(error), Text(L"元素 9999 不存在"));
+}
+
+TEST_F(EditingServicesTest, AChildsFinishStatusReachesItsParentAndACoincidentLineAsksItsCallback) {
+    // Ends with its child, keeping the status the child handed back.
+    struct Parent : ActionBase {
+        explicit Parent(int* pStatus) : m_pStatus(pStatus) {}
+        void InitAction(IUiView*) override {}
+        using ActionBase::OnChildActionFinished;
+        void OnChildActionFinished(IUiView*, const ActionOutput& output) override {
+            *m_pStatus = output.finishStatus;
+            MarkFinishStatus(AFS_Finished);
+        }
+        int* m_pStatus;
+    };
+    Testing::ViewFixture v = Testing::CreateDocumentWithView(L"d", L"QDVI_BaseLevel", ModelViewKind_Plan, L"plan");
+    IUiDocumentViewManager::Get()->ActivateUiView(v.pUiView);
+    for (const bool keep : {false, true}) {
+        int status = -1;
+        OwnerPtr<Parent> opParent = NewOwnerPtr<Parent>(&status);
+        Parent* pParent = opParent.get();
+        ASSERT_TRUE(ActionManager::StartAction(OwnerPtr<IAction>(std::move(opParent))));
+        OwnerPtr<ActionDrawStraightElement> opDraw = NewOwnerPtr<ActionDrawStraightElement>();
+        int asked = 0, finished = 0;
+        opDraw->SetDrawLineMode(DLM_Single);
+        opDraw->SetDefineCoincideBehaviorCallback([&](IUiView*) { return ++asked, keep; });
+        opDraw->SetOnLineFinishedCallback([&](IUiView*, const Vector3d&, const Vector3d&, const ISnap*, const ISnap*) {
+            ++finished;
+            return ElementId::InvalidID;
+        });
+        pParent->StartChildAction(OwnerPtr<IAction>(std::move(opDraw)));
+        const fixtures::Replay replay = fixtures::PlayJournal(L"point 5 5 0\npoint 5 5 0\n", L"");
+        EXPECT_EQ(replay.failedLine, 0) << replay.error;
+        EXPECT_EQ(asked, 1) << keep;
+        EXPECT_EQ(finished, keep ? 1 : 0) << keep;
+        EXPECT_EQ(status, AFS_Finished) << keep;
+    }
 }
 
 }  // namespace

@@ -440,4 +440,11 @@ public:
     }
 };
 
+/*! Section boxes: the elements that cut a 3D view down to a box. Only the testing API makes them
+    (Testing::CreateSectionBox). */
+class SectionBoxUtils {
+public:
+    static bool IsSectionBox(const IElement* pElement);
+};
+
 }  // namespace vexa

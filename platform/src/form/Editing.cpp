@@ -227,6 +227,8 @@ std::vector<ElementId> HostedIds(const IDocument* pDocument, const IElement* pEl
 
 bool MoveOne(IDocument* pDocument, IElement* pElement, const Vector3d& vector, std::wstring* pErrorText) {
     const std::wstring name = EditingUtils::NameOf(pElement);
+    // Constraints and dimensions follow what they tie.
+    if (IsConstraintOrDimension(pElement)) return true;
     if (auto* pLevel = pElement->QueryObject<Level_Deprecated>()) {
         // Levels move up and down only.
         if (vector.Z() == 0) return true;
@@ -238,7 +240,12 @@ bool MoveOne(IDocument* pDocument, IElement* pElement, const Vector3d& vector, s
         auto* pCurveElement = dynamic_cast<ICurveElement*>(pElement);
         return TransformElementCurve(pCurveElement, pDocument, Matrix4d::MakeTranslate(vector), pErrorText, name);
     }
-    return MoveUtils::MoveElement(pElement, vector, pErrorText);
+    if (!MoveUtils::MoveElement(pElement, vector, pErrorText)) {
+        // Kinds no mover takes are named.
+        if (pErrorText && *pErrorText == L"只能移动参照平面、草图平面和实例") *pErrorText = name + L"不能移动";
+        return false;
+    }
+    return true;
 }
 
 // A form turns with what it is made of: its sketch planes, the curves of its 3D paths, its members.
@@ -273,6 +280,7 @@ bool RotateForm(IDocument* pDocument, const tfam::FamForm* pForm, const Matrix4d
 
 bool RotateOne(IDocument* pDocument, IElement* pElement, const Matrix4d& matrix, std::wstring* pErrorText) {
     const std::wstring name = EditingUtils::NameOf(pElement);
+    if (IsConstraintOrDimension(pElement)) return true;
     // Levels are horizontal planes: a turn about a vertical axis leaves them.
     if (pElement->QueryObject<Level_Deprecated>()) return true;
     if (auto* pPlane = pElement->QueryObject<IReferencePlane>()) {

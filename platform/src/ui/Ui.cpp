@@ -575,4 +575,9 @@ const std::vector<NotificationRecord>& NotificationUtils::GetPostedNotifications
     return UiState::Instance().notifications;
 }
 
+bool SectionBoxUtils::IsSectionBox(const IElement* pElement) {
+    const IDocument* pDocument = pElement ? pElement->GetDocument() : nullptr;
+    return pDocument && UiState::Instance().sectionBoxes.count({pDocument->GetRuntimeId(), pElement->GetElementId()}) > 0;
+}
+
 }  // namespace vexa
