@@ -94,6 +94,10 @@ public:
     // The kept data, for the host and its tests.
     static const std::map<int, std::wstring>& GetCurrentCommandData();
 
+    /*! False when the current document's top edit mode refuses a selected element (a sketch mode:
+        anything but its sketch, plane, curves and their constraints); true without a mode. */
+    bool CheckSelectedElementIsInEditMode() const;
+
 protected:
     // The text kept under the key; empty for a key never saved.
     static std::wstring GetLastCommandData(int key);
@@ -148,6 +152,8 @@ private:
 class ActionManager {
 public:
     static bool SendCommand(const std::wstring& commandId, const CommandParameters& parameters = {});
+    // Starts the tool on top of the running ones, in the current view; false for none.
+    static bool StartAction(OwnerPtr<IAction> opAction);
 };
 
 /*! Where the user is: the command availability rules read these. */
@@ -166,6 +172,8 @@ public:
     static bool IsInFamilyEditMode();
     // A reference pick that takes several references runs.
     static bool IsInPickNodeReferenceMultiSelectMode();
+    // The selection holds a section box (SectionBoxUtils).
+    static bool IsSelectSectionBox();
 };
 
 class IDocument;

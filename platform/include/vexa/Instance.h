@@ -296,6 +296,11 @@ public:
     /*! A new project document (no file): the level "标高 1" at 0, its plan (first, its work level
         set) and the 3D view "三维". Null when the document refuses the content. */
     static IDocument* CreateProjectDocument(const std::wstring& name);
+    /*! A level of that name at the height in a project's open transaction, with its plan of the same
+        name (the level its work level); null with the reason for a family document, an empty name,
+        a height that is no number or a refused change. Names may repeat. */
+    static Level_Deprecated* CreateLevel(IDocument* pDocument, const std::wstring& name, double height,
+                                         std::wstring* pError);
     // The host wall family of the document, made in the open transaction on first use.
     static IFamily* GetOrCreateWallFamily(IDocument* pDocument);
     /*! A wall on the level from start to end (their heights are the level's), in the open

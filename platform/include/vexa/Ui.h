@@ -418,4 +418,33 @@ public:
     static double GetPickTolerance(const IUiView* pView);
 };
 
+/*! A hint the host shows the user without asking anything. */
+struct NotificationRecord {
+    int type = 1;
+    std::wstring text;
+    std::vector<std::wstring> details;
+};
+
+/*! Posts hints to the host's notification area; each one posted is kept, in order, until the
+    testing API resets the host. Tools post through this class, commands through UiNotificationUtils. */
+class NotificationUtils {
+public:
+    static void PostNotification(int type, const std::wstring& text, const std::vector<std::wstring>& details);
+    static const std::vector<NotificationRecord>& GetPostedNotifications();
+};
+
+class UiNotificationUtils {
+public:
+    static void PostNotification(int type, const std::wstring& text, const std::vector<std::wstring>& details) {
+        NotificationUtils::PostNotification(type, text, details);
+    }
+};
+
+/*! Section boxes: the elements that cut a 3D view down to a box. Only the testing API makes them
+    (Testing::CreateSectionBox). */
+class SectionBoxUtils {
+public:
+    static bool IsSectionBox(const IElement* pElement);
+};
+
 }  // namespace vexa

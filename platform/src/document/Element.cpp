@@ -59,6 +59,13 @@ void IElement::RestoreFrom(const IElement& snapshot) {
     m_pDocument = pDocument;
 }
 
+OwnerPtr<IElement> IElement::CloneAsNewElement() const {
+    OwnerPtr<IElement> opCopy = Clone();
+    opCopy->m_pinned = false;
+    opCopy->m_uid = Guid();
+    return opCopy;
+}
+
 void IElement::DetachCopy(IElement& copy) {
     copy.m_id = ElementId();
     copy.m_pDocument = nullptr;
@@ -450,10 +457,26 @@ bool ReadBox(const Reader& node, const char* name, Box3d& value) {
 
 void WriteId(pugi::xml_node& node, const char* name, const ElementId& value) { WriteInt(node, name, value.AsInt64()); }
 
+namespace {
+thread_local const IdMapScope* t_pIdMap = nullptr;
+}  // namespace
+
+IdMapScope::IdMapScope(const std::map<ElementId, ElementId>& ids, bool dropUnmapped)
+    : m_pOuter(t_pIdMap), m_ids(ids), m_dropUnmapped(dropUnmapped) {
+    t_pIdMap = this;
+}
+
+IdMapScope::~IdMapScope() { t_pIdMap = m_pOuter; }
+
 bool ReadId(const Reader& node, const char* name, ElementId& value) {
     int64_t v = value.AsInt64();
     if (!ReadInt(node, name, v)) return false;
     value = ElementId(v);
+    if (t_pIdMap && value.IsValid()) {
+        auto it = t_pIdMap->m_ids.find(value);
+        if (it != t_pIdMap->m_ids.end()) value = it->second;
+        else if (t_pIdMap->m_dropUnmapped) value = ElementId();
+    }
     return true;
 }
 

@@ -128,6 +128,27 @@ IDocument* ProjectUtils::CreateProjectDocument(const std::wstring& name) {
     return pDocument;
 }
 
+Level_Deprecated* ProjectUtils::CreateLevel(IDocument* pDocument, const std::wstring& name, double height,
+                                           std::wstring* pError) {
+    auto fail = [pError](const std::wstring& text) -> Level_Deprecated* {
+        if (pError) *pError = text;
+        return nullptr;
+    };
+    if (!pDocument || pDocument->IsFamilyDocument()) return fail(L"标高只能在项目中创建");
+    if (name.empty()) return fail(L"标高没有名称");
+    if (!std::isfinite(height)) return fail(L"标高的高度无效");
+    if (!pDocument->GetOpenTransaction()) return fail(L"没有打开的事务");
+    Level_Deprecated* pLevel = AddNamed<Level_Deprecated>(pDocument, name);
+    IModelView* pPlan = pLevel ? AddView(pDocument, name, L"PlanViewType", ModelViewKind_Plan, Vector3d(0, 0, -1),
+                                         Vector3d(0, 1, 0))
+                               : nullptr;
+    if (!pPlan) return fail(L"文档拒绝修改");
+    pLevel->SetLevelHeight(height);
+    pPlan->SetLevelId(pLevel->GetElementId());
+    pPlan->SetWorkLevelId(pLevel->GetElementId());
+    return pLevel;
+}
+
 IFamily* ProjectUtils::GetOrCreateWallFamily(IDocument* pDocument) {
     if (!pDocument) return nullptr;
     if (IFamily* pFamily = IFamily::GetFamilyByName(pDocument, kWallFamilyName))

@@ -567,4 +567,17 @@ double UiViewUtility::GetPickTolerance(const IUiView* pView) {
     return width > 0 ? width : 10;
 }
 
+void NotificationUtils::PostNotification(int type, const std::wstring& text, const std::vector<std::wstring>& details) {
+    UiState::Instance().notifications.push_back(NotificationRecord{type, text, details});
+}
+
+const std::vector<NotificationRecord>& NotificationUtils::GetPostedNotifications() {
+    return UiState::Instance().notifications;
+}
+
+bool SectionBoxUtils::IsSectionBox(const IElement* pElement) {
+    const IDocument* pDocument = pElement ? pElement->GetDocument() : nullptr;
+    return pDocument && UiState::Instance().sectionBoxes.count({pDocument->GetRuntimeId(), pElement->GetElementId()}) > 0;
+}
+
 }  // namespace vexa
