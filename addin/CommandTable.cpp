@@ -13,6 +13,11 @@
 #include "FamDrawRectModelLineWithoutRefCmd.h"
 #include "FamDrawStraightModelLineCmd.h"
 #include "Commands/CmdCloseDocument.h"
+#include "Commands/CmdCopy.h"
+#include "Commands/CmdCut.h"
+#include "Commands/CmdMoveInsertPointForPaste.h"
+#include "Commands/CmdPaste.h"
+#include "Commands/CmdPasteToLevel.h"
 #include "Commands/CmdCreatePointFamilyInstance.h"
 #include "Commands/CmdCreate3DPerspectiveView.h"
 #include "Commands/CmdCreate3DView.h"
@@ -74,6 +79,10 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(12, vexa::CmdViewManager));
     steps.push_back(CARVEL_COMMAND_ROW(13, vexa::CmdZoomFit));
     Append(steps, DynamicPanelTextSteps());
+    steps.push_back(CARVEL_COMMAND_ROW(15, CmdCut));
+    steps.push_back(CARVEL_COMMAND_ROW(16, CmdCopy));
+    steps.push_back(CARVEL_COMMAND_ROW(17, CmdPaste));
+    steps.push_back(CARVEL_COMMAND_ROW(18, CmdPasteToLevel));
     steps.push_back(CARVEL_COMMAND_ROW(19, vexa::CmdCloseDocument));
     steps.push_back(CARVEL_COMMAND_ROW(21, vexa::CmdCreate3DView));
     steps.push_back(CARVEL_COMMAND_ROW(22, vexa::CmdCreate3DPerspectiveView));
@@ -85,6 +94,7 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(38, vexa::CmdGraphicsStyleView));
     steps.push_back(CARVEL_COMMAND_ROW(39, tfam::CmdMeasureLength));
     steps.push_back(CARVEL_COMMAND_ROW(40, tfam::CmdMeasureAngle));
+    steps.push_back(CARVEL_COMMAND_ROW(42, vexa::CmdMoveInsertPointForPaste));
     steps.push_back(CARVEL_COMMAND_ROW(44, CmdNotImplemented));
     steps.push_back(CARVEL_COMMAND_ROW(46, vexa::CmdPropertyPalette));
     steps.push_back(CARVEL_COMMAND_ROW(47, vexa::CmdRemoveSelectedModelViewFamily));
