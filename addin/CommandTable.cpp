@@ -53,6 +53,11 @@
 #include "import/ImportRevitCmd.h"
 #include "Test/CmdTestDeleteFamilyType.h"
 #include "Test/CmdTestLoadFamilyWithFirstType.h"
+#include "Commands/CmdBatchLoadFamily.h"
+#include "Commands/CmdEditSelectedForm.h"
+#include "Commands/CmdFamilyLoad.h"
+#include "Commands/CmdSetFamilyScale.h"
+#include "Commands/EditFamilyOfSelectedInstanceCmd.h"
 
 namespace carvel {
 namespace {
@@ -89,6 +94,8 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(23, vexa::CmdReBuild3DPerspectiveView));
     steps.push_back(CARVEL_COMMAND_ROW(26, vexa::CmdCreateElevationView));
     steps.push_back(CARVEL_COMMAND_ROW(28, vexa::CmdCreatePlanView));
+    steps.push_back(CARVEL_COMMAND_ROW(34, CmdEditSelectedForm));
+    steps.push_back(CARVEL_COMMAND_ROW(35, cmds::CmdFamilyLoad));
     steps.push_back(CARVEL_COMMAND_ROW(36, cmds::CmdFilterSelection));
     steps.push_back(CARVEL_COMMAND_ROW(37, vexa::CmdGraphicsStyle));
     steps.push_back(CARVEL_COMMAND_ROW(38, vexa::CmdGraphicsStyleView));
@@ -98,17 +105,20 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(44, CmdNotImplemented));
     steps.push_back(CARVEL_COMMAND_ROW(46, vexa::CmdPropertyPalette));
     steps.push_back(CARVEL_COMMAND_ROW(47, vexa::CmdRemoveSelectedModelViewFamily));
+    steps.push_back(CARVEL_COMMAND_ROW(49, tfam::CmdSetFamilyScale));
     steps.push_back(CARVEL_COMMAND_ROW(50, vexa::CmdSetupWorkPlane));
     steps.push_back(CARVEL_COMMAND_ROW(51, vexa::CmdSetupWorkPlaneByPick));
     steps.push_back(CARVEL_COMMAND_ROW(52, vexa::CmdSnapSet));
     steps.push_back(CARVEL_COMMAND_ROW(53, vexa::CmdTemporaryHideSelectedElements));
     steps.push_back(CARVEL_COMMAND_ROW(54, vexa::CmdTemporaryHideOtherElements));
     steps.push_back(CARVEL_COMMAND_ROW(55, vexa::CmdResetTemporaryHiddenElements));
+    steps.push_back(CARVEL_COMMAND_ROW(56, CmdBatchLoadFamily));
     steps.push_back(CARVEL_COMMAND_ROW(59, CmdUndo));
     steps.push_back(CARVEL_COMMAND_ROW(60, CmdRedo));
     steps.push_back(CARVEL_COMMAND_ROW(65, CmdCreatePointFamilyInstanceOnWrokplane));
     steps.push_back(CARVEL_COMMAND_ROW(66, CmdCreatePointFamilyInstanceOnFace));
     steps.push_back(CARVEL_COMMAND_ROW(67, vexa::DisplayFilterCmd));
+    steps.push_back(CARVEL_COMMAND_ROW(68, vexa::EditFamilyOfSelectedInstanceCmd));
     steps.push_back(CARVEL_COMMAND_ROW(69, tfam::CmdPickFilter));
     steps.push_back(CARVEL_COMMAND_ROW(70, vexa::LineTypeMgrCmd));
     Append(steps, CreateByCodeDebugModeSteps());

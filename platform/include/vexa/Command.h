@@ -168,6 +168,50 @@ public:
     static bool IsInPickNodeReferenceMultiSelectMode();
 };
 
+class IDocument;
+class IElement;
+
+/*! What a command asks of the host's interactive editing of an element. */
+enum CommandInteractionKind {
+    CommandInteraction_None = 0,
+    CommandInteraction_Edit = 2,  // enter the editing of the element (a form: the edit mode of its sketch)
+};
+
+class ICommandInteractionEventArgs {
+public:
+    // Null for no element or one outside a document.
+    static OwnerPtr<ICommandInteractionEventArgs> Create(const IElement* pElement);
+    ICommandInteractionEventArgs(IDocument* pDocument, const ElementId& elementId)
+        : m_pDocument(pDocument), m_elementId(elementId) {}
+
+    IDocument* GetDocument() const { return m_pDocument; }
+    const ElementId& GetElementId() const { return m_elementId; }
+    int GetCommandInteractionType() const { return m_kind; }
+    void SetCommandInteractionType(int kind) { m_kind = kind; }
+
+private:
+    IDocument* m_pDocument;
+    ElementId m_elementId;
+    int m_kind = CommandInteraction_None;
+};
+
+struct InteractionEventRecord {
+    ElementId elementId;
+    int kind = 0;
+    bool handled = false;  // the host's editing took it
+};
+
+/*! Raises the command-interaction event to the host's editing and records each one raised. */
+class IInteractionEventManager {
+public:
+    static IInteractionEventManager* Get();
+    /*! Kind 2 on a form (tfam::FamGeneralForm) enters the sketch edit mode of its first sketch,
+        which lasts until the host finishes it; any other event is recorded and left. False when
+        nothing took it. */
+    bool Raise(const ICommandInteractionEventArgs& args);
+    const std::vector<InteractionEventRecord>& GetRaisedEvents() const;
+};
+
 /*! The family editor's name of the same rules. */
 class FamilyCmdAvailibilityUtils {
 public:

@@ -74,6 +74,10 @@ public:
     bool IsPinned() const { return m_pinned; }
     // The element's own identity, saved with it; invalid until one is set.
     UniIdentity GetElementUid() const { return UniIdentity(m_uid, std::wstring()); }
+    // The element's type (an instance's InstanceType); invalid for a kind without types.
+    virtual ElementId GetTypeId() const { return ElementId(); }
+    // The element of GetTypeId in the element's document; null when there is none.
+    class IElement* GetType() const;
     bool SetElementUid(const UniIdentity& uid);
 
 protected:

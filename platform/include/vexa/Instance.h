@@ -59,6 +59,7 @@ public:
     ElementId GetFamilyId() const { return m_familyId; }
     IFamily* GetFamily() const;
     ElementId GetInstanceTypeId() const { return m_typeId; }
+    ElementId GetTypeId() const override { return m_typeId; }
     InstanceType* GetInstanceType() const;
     // The family type the instance type stands for; null once it is gone.
     FamilyType* GetFamilyType() const;
@@ -135,6 +136,41 @@ private:
 };
 
 using Instance = IInstance;
+
+/*! An imported CAD file placed in a project document: an instance of the family named after the
+    file (with its extension, "A.cad"), whose drawing is split by layer, each layer a category below
+    BICU_IMPORTED_CAD_OBJECT named file + ";" + layer ("A.cad;0") with a graphics style of its own.
+    The element itself is named after the file without its extension ("A"), so that a command can
+    find it by name (s_elementNameKey) apart from its family. */
+class ImportCADElement : public ElementOf<ImportCADElement, IInstance> {
+public:
+    static constexpr const wchar_t* KindName = L"ImportCAD";
+    // The command parameter that names the imported element.
+    static constexpr const wchar_t* s_elementNameKey = L"ElementName";
+    // The extension given to a file name without one.
+    static constexpr const wchar_t* kDefaultExtension = L".dwg";
+
+    /*! Imports the file with those layers into the project document, in the open transaction: the
+        file's family (made on first import, with one type of the file's name), the layers'
+        categories and styles (projection width 1, black, "实线", with the default line types the
+        document lacks), then the element. Null, with the
+        reason, for a family document, no layer, an empty or repeated layer name, or a refused change. */
+    static ImportCADElement* Import(IDocument* pDocument, const std::wstring& fileName,
+                                    const std::vector<std::wstring>& layerNames, std::wstring* pError = nullptr);
+    // The identity of the layer's category: the same for the same file and layer in every document.
+    static UniIdentity GetLayerCategoryUid(const std::wstring& familyName, const std::wstring& layerName);
+
+    // In the order of the file.
+    const std::vector<std::wstring>& GetLayerNames() const { return m_layerNames; }
+    // False when the document refuses the change.
+    bool SetLayerNames(const std::vector<std::wstring>& layerNames) { return SetField(m_layerNames, layerNames); }
+
+    void WriteFields(pugi::xml_node& node) const override;
+    bool ReadFields(const ElementXml::Reader& node) override;
+
+private:
+    std::vector<std::wstring> m_layerNames;
+};
 
 /*! What a one-point instance is made of: the family, the type, the host and the position. */
 class IOnePointInstanceInput {

@@ -9,6 +9,7 @@
 #include "vexa/Canvas.h"
 #include "vexa/Core.h"
 #include "vexa/Document.h"
+#include "vexa/FamilyUtils.h"
 #include "vexa/GraphicsNodeReference.h"
 
 namespace vexa {
@@ -216,6 +217,8 @@ public:
     bool CloseUiDocument(int uiDocumentId);
     std::vector<IUiDocument*> GetAllUiDocuments() const;
     IUiDocument* GetUiDocumentByDocument(const IDocument* pDocument) const;
+    // The open UI document of the family document of that name (a family opened for editing).
+    IUiDocument* GetUiDocumentByFamilyName(const std::wstring& familyName) const;
 
     IUiDocument* GetUiDocumentById(int id) const;
 
@@ -283,8 +286,30 @@ struct GraphicsNodeReferenceLess {
 using GraphicsNodeReferenceOwnerPtrSet = std::set<OwnerPtr<IGraphicsNodeReference>, GraphicsNodeReferenceLess>;
 
 /*! What the user has selected: a set of references to elements or to pieces of their graphics. */
+/*! The host's load options by the family-found strategy's number: 1 overwrites the values of the
+    types found, 2 keeps them, 0 asks the host's question (yes overwrites, no keeps, cancel calls
+    the load off). */
+class FamilyLoadOptionsDefaultImpl : public IFamilyLoadOptions {
+public:
+    explicit FamilyLoadOptionsDefaultImpl(int strategy = 0) : m_strategy(static_cast<FamilyFoundStrategy>(strategy)) {}
+    explicit FamilyLoadOptionsDefaultImpl(FamilyFoundStrategy strategy) : m_strategy(strategy) {}
+    bool OnFamilyFound(const IFamily* pExisting, FamilyFoundStrategy& strategy) const override;
+
+    // The host's question about a family of that name loaded already; false when called off.
+    static bool AskAboutFoundFamily(const std::wstring& name, FamilyFoundStrategy& strategy);
+
+private:
+    FamilyFoundStrategy m_strategy;
+};
+
 class UiPlatformUtils {
 public:
+    /*! Loads the family file with all its types into the document, inside its open transaction;
+        without options a family loaded already asks the host's question. False with the loader's
+        reason in errorText. */
+    static bool LoadFamily(IDocument* pDocument, const std::wstring& path, std::wstring& errorText);
+    static bool LoadFamily(IDocument* pDocument, const std::wstring& path, std::wstring& errorText,
+                           const IFamilyLoadOptions& options);
     /*! Shows a document the host has just made: gives it a UI document (its own, or a new one),
         opens its first model view there, makes it current and starts the view's default command.
         False when there is no document or no UI document/view manager. */

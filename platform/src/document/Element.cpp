@@ -25,6 +25,11 @@ bool IElementBasicInformation::SetName(const std::wstring& name) {
     return static_cast<IElement*>(this)->SetField(m_name, name);
 }
 
+IElement* IElementBasicInformation::GetType() const {
+    const ElementId id = GetTypeId();
+    return m_pDocument && id.IsValid() ? m_pDocument->GetElement(id) : nullptr;
+}
+
 bool IElementBasicInformation::SetCategoryUid(const UniIdentity& category) {
     const UniIdentity from = m_category;
     if (!static_cast<IElement*>(this)->SetField(m_category, category)) return false;

@@ -345,6 +345,11 @@ VEXA_REGISTER_ELEMENT_KIND(InstanceType);
 InstanceType::InstanceType() : ElementOf(BuiltInCategoryUniIdentities::BICU_FAMILY_TYPE) {}
 
 void InstanceType::SetFamilyId(const ElementId& id) { SetField(m_familyId, id); }
+
+IFamily* InstanceType::GetFamily() const {
+    IElement* pElement = GetDocument() ? GetDocument()->GetElement(m_familyId) : nullptr;
+    return dynamic_cast<IFamily*>(pElement);
+}
 void InstanceType::SetFamilyTypeId(const ElementId& id) { SetField(m_typeId, id); }
 void InstanceType::SetValueTexts(const std::map<UniIdentity, std::wstring>& values) { SetField(m_values, values); }
 

@@ -122,6 +122,36 @@ bool LevelRecord(const JournalRecord& record, JournalContext& context) {
     return true;
 }
 
+// "import-cad NAME [LAYER ...]": the CAD file NAME with those layers ("0" without any) imported into
+// the current project document, one undo step.
+bool ImportCadRecord(const JournalRecord& record, JournalContext& context) {
+    if (record.args.empty()) {
+        context.error = L"import-cad takes a file name and optionally its layers";
+        return false;
+    }
+    IDocument* pDocument = UiDocumentViewUtils::GetCurrentDocument();
+    if (!pDocument) {
+        context.error = L"import-cad: no current document";
+        return false;
+    }
+    std::vector<std::wstring> layers(record.args.begin() + 1, record.args.end());
+    if (layers.empty()) layers.push_back(L"0");
+    OwnerPtr<IUserTransaction> opTransaction = IUserTransaction::Create(pDocument, L"导入CAD");
+    if (!opTransaction) {
+        context.error = L"import-cad: no transaction";
+        return false;
+    }
+    std::wstring reason;
+    if (!ImportCADElement::Import(pDocument, record.args[0], layers, &reason)) {
+        opTransaction->Rollback();
+        context.error = L"import-cad: " + reason;
+        return false;
+    }
+    opTransaction->Commit();
+    if (IUiDocument* pUiDocument = IUiDocumentViewManager::Get()->GetCurrentUiDocument()) pUiDocument->UpdateView();
+    return true;
+}
+
 // "debug-mode NAME on|off"
 bool DebugModeRecord(const JournalRecord& record, JournalContext& context) {
     if (record.args.size() != 2 || (record.args[1] != L"on" && record.args[1] != L"off")) {
@@ -152,6 +182,7 @@ struct Registrar {
         JournalPlayer::RegisterRecord(L"open-project", OpenProjectRecord);
         JournalPlayer::RegisterRecord(L"wall", WallRecord);
         JournalPlayer::RegisterRecord(L"debug-mode", DebugModeRecord);
+        JournalPlayer::RegisterRecord(L"import-cad", ImportCadRecord);
         JournalPlayer::RegisterPrinter(L"undo", PrintUndo);
         JournalPlayer::RegisterRecord(L"level", LevelRecord);
     }
