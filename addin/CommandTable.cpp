@@ -30,6 +30,7 @@
 #include "Commands/CmdPropertyPalette.h"
 #include "Commands/CmdReBuild3DPerspectiveView.h"
 #include "Commands/CmdRedo.h"
+#include "Commands/CmdRelatedPlane.h"
 #include "Commands/CmdRemoveSelectedModelViewFamily.h"
 #include "Commands/CmdSetupWorkPlane.h"
 #include "Commands/CmdSnapSet.h"
@@ -115,6 +116,10 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(56, CmdBatchLoadFamily));
     steps.push_back(CARVEL_COMMAND_ROW(59, CmdUndo));
     steps.push_back(CARVEL_COMMAND_ROW(60, CmdRedo));
+    steps.push_back(CARVEL_COMMAND_ROW(61, CmdRemoveRelatedPlane));
+    steps.push_back(CARVEL_COMMAND_ROW(62, CmdSetupNewRelatedPlane));
+    steps.push_back(CARVEL_COMMAND_ROW(63, CmdSetupNewRelatedPlaneOnWrokplane));
+    steps.push_back(CARVEL_COMMAND_ROW(64, CmdSetupNewRelatedPlaneOnFace));
     steps.push_back(CARVEL_COMMAND_ROW(65, CmdCreatePointFamilyInstanceOnWrokplane));
     steps.push_back(CARVEL_COMMAND_ROW(66, CmdCreatePointFamilyInstanceOnFace));
     steps.push_back(CARVEL_COMMAND_ROW(67, vexa::DisplayFilterCmd));

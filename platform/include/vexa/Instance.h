@@ -17,6 +17,35 @@ namespace vexa {
 
 class IInstance;
 
+/*! One plane for an instance to stand on at an offset along the plane's normal, with the
+    parameters that show the plane and the offset; handed to the instance's plane association,
+    which takes it over. */
+class IPositionSingleAssociatedPlane {
+public:
+    /*! Null for an element that is no instance, a plane id that names no plane element of its
+        document, or an offset that is no number. */
+    static OwnerPtr<IPositionSingleAssociatedPlane> CreateSingleAssociatedPlane(
+        const IElement* pElement, const ElementId& planeId, double offset, const UniIdentity& planeParameterUid,
+        const UniIdentity& offsetParameterUid);
+
+    const ElementId& GetElementId() const { return m_elementId; }
+    const ElementId& GetAssociatedPlaneId() const { return m_planeId; }
+    double GetOffset() const { return m_offset; }
+    const UniIdentity& GetAssociatedPlaneParameterUid() const { return m_planeParameterUid; }
+    const UniIdentity& GetOffsetParameterUid() const { return m_offsetParameterUid; }
+    // With it on, the instance's values under the two parameters show the plane and the offset.
+    bool IsParameterShown() const { return m_parameterShown; }
+    void SetIsParameterShown(bool shown) { m_parameterShown = shown; }
+
+private:
+    ElementId m_elementId;
+    ElementId m_planeId;
+    double m_offset = 0;
+    UniIdentity m_planeParameterUid;
+    UniIdentity m_offsetParameterUid;
+    bool m_parameterShown = false;
+};
+
 /*! The plane an instance keeps its distance from: the offset is fixed when the plane is taken, and
     the instance returns to it from its plane when the document regenerates. */
 class IPlaneAssociation {
@@ -27,6 +56,10 @@ public:
     virtual bool SetAssociatedPlaneId(const ElementId& id) = 0;
     // The signed distance from the plane along its normal.
     virtual double GetOffset() const = 0;
+    /*! Takes the plane and the offset: the instance moves along the plane's normal to stand at
+        the offset and follows the plane from then on. False, changing nothing, for no position,
+        one made for another element, or a refused change. */
+    virtual bool SetPositionSingleAssociatedPlane(OwnerPtr<IPositionSingleAssociatedPlane> opPosition) = 0;
 };
 
 /*! Where an instance stands: its associated plane and its transform from instance coordinates to
@@ -83,9 +116,12 @@ public:
     ElementId GetAssociatedPlaneId() const override { return m_hasPlane ? m_planeId : ElementId(); }
     bool SetAssociatedPlaneId(const ElementId& id) override;
     double GetOffset() const override { return m_offset; }
+    bool SetPositionSingleAssociatedPlane(OwnerPtr<IPositionSingleAssociatedPlane> opPosition) override;
     Matrix4d GetTransformMatrix() const override { return Matrix4d::MakeFromCoordinate(m_coordinate); }
-    bool HasRelatedPlane() const { return m_hasPlane && m_planeId.IsValid(); }
-    // The instance keeps its place and no longer follows a plane.
+    // Its associated plane is a reference plane.
+    bool HasRelatedPlane() const;
+    /*! The instance keeps its place and is hosted by the document's lowest level (none without
+        levels), no longer following the reference plane. False for one without a related plane. */
     bool RemoveRelatedPlane();
 
     // Instance values by definition uid, as texts (the sill height of a window).

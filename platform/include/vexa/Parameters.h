@@ -115,6 +115,9 @@ bool Parse(const std::wstring& text, std::vector<Coordinate3d>& systems);
 UniIdentity GetParamDef_RectSectionWidthBuiltInParameter();
 UniIdentity GetParamDef_RectSectionHeightBuiltInParameter();
 UniIdentity GetParamDef_ColumnHeightBuiltInParameter();
+// The plane an instance is associated with (its element id) and its offset along the plane's normal.
+UniIdentity GetParamDef_AssociatedPlaneBuiltInParameter();
+UniIdentity GetParamDef_BottomOffsetBuiltInParameter();
 
 /*! A value handed to the family library with the definition it is for. */
 class IParameterValueStorage {

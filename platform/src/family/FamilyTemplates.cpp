@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "GraphicsContent.h"
 #include "tfam/FamilyManager.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/GraphicsElements.h"
@@ -198,8 +199,8 @@ std::vector<StyleDef> StyleDefs() {
     return defs;
 }
 
-/*! The graphics content every new family starts with: line types (solid, dashed, dash-dot), hatch
-    patterns, material instances (one textured), a style and a material per category. */
+}  // namespace
+
 void AddGraphicsContent(IDocument* pDocument) {
     ILineTypeNew::AddDefaultLineTypes(pDocument);
     const double kPi = 3.14159265358979323846;
@@ -252,8 +253,6 @@ void AddGraphicsContent(IDocument* pDocument) {
             pMaterial->SetTargetCategoryUid(*def.category);
     }
 }
-
-}  // namespace
 
 IDocument* FamilyDocumentUtility::CreateFamilyDocument(const UniIdentity& category, const std::wstring& name) {
     if (!category.IsValid()) return nullptr;

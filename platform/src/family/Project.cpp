@@ -1,7 +1,10 @@
 #include <cmath>
 
+#include "GraphicsContent.h"
+#include "vexa/Category.h"
 #include "vexa/Document.h"
 #include "vexa/DocumentManager.h"
+#include "vexa/GraphicsSettingsElement.h"
 #include "vexa/Instance.h"
 #include "vexa/Services.h"
 
@@ -48,6 +51,20 @@ IModelView* AddView(IDocument* pDocument, const std::wstring& name, const wchar_
     pView->SetViewDirection(direction);
     pView->SetUpDirection(up);
     return pView;
+}
+
+// A family document's graphics content, and the temporary style that tool previews are drawn in.
+void AddProjectGraphicsContent(IDocument* pDocument) {
+    tfam::AddGraphicsContent(pDocument);
+    GraphicsSettingsElement* pSettings = GraphicsSettingsElement::Get(pDocument);
+    const ICategoryLibrary* pLibrary = ICategoryLibrary::Get(pDocument);
+    const ICategory* pCategory =
+        pLibrary ? pLibrary->GetCategory(BuiltInCategoryUniIdentities::BICU_TEMP_STYLE) : nullptr;
+    if (!pSettings || !pCategory) return;
+    IGraphicsStyle* pStyle = AddNamed<IGraphicsStyle>(pDocument, pCategory->GetName());
+    if (!pStyle) return;
+    pStyle->SetTargetCategoryUid(BuiltInCategoryUniIdentities::BICU_TEMP_STYLE);
+    pSettings->SetStyleId(BuiltInCategoryUniIdentities::BICU_TEMP_STYLE, L"", pStyle->GetElementId());
 }
 
 }  // namespace
@@ -104,6 +121,7 @@ IDocument* ProjectUtils::CreateProjectDocument(const std::wstring& name) {
     pPlan->SetWorkLevelId(pLevel->GetElementId());
     p3d->SetCamera({false, Vector3d(20000, -20000, 20000)});
     p3d->SetWorkLevelId(pLevel->GetElementId());
+    AddProjectGraphicsContent(pDocument);
     opTransaction->Commit();
     pDocument->ClearUndoRedo();
     pDocument->SetModified(false);
