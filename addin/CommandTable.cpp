@@ -13,6 +13,11 @@
 #include "FamDrawRectModelLineWithoutRefCmd.h"
 #include "FamDrawStraightModelLineCmd.h"
 #include "Commands/CmdCloseDocument.h"
+#include "Commands/CmdCopy.h"
+#include "Commands/CmdCut.h"
+#include "Commands/CmdMoveInsertPointForPaste.h"
+#include "Commands/CmdPaste.h"
+#include "Commands/CmdPasteToLevel.h"
 #include "Commands/CmdCreatePointFamilyInstance.h"
 #include "Commands/CmdCreate3DPerspectiveView.h"
 #include "Commands/CmdCreate3DView.h"
@@ -85,6 +90,10 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(13, vexa::CmdZoomFit));
     Append(steps, DynamicPanelTextSteps());
     steps.push_back(CARVEL_COMMAND_ROW(14, tfam::CmdAlignment));
+    steps.push_back(CARVEL_COMMAND_ROW(15, CmdCut));
+    steps.push_back(CARVEL_COMMAND_ROW(16, CmdCopy));
+    steps.push_back(CARVEL_COMMAND_ROW(17, CmdPaste));
+    steps.push_back(CARVEL_COMMAND_ROW(18, CmdPasteToLevel));
     steps.push_back(CARVEL_COMMAND_ROW(19, vexa::CmdCloseDocument));
     steps.push_back(CARVEL_COMMAND_ROW(20, vexa::CmdCopySelection));
     steps.push_back(CARVEL_COMMAND_ROW(21, vexa::CmdCreate3DView));
@@ -104,6 +113,7 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(39, tfam::CmdMeasureLength));
     steps.push_back(CARVEL_COMMAND_ROW(40, tfam::CmdMeasureAngle));
     steps.push_back(CARVEL_COMMAND_ROW(41, tfam::CmdMirrorElement));
+    steps.push_back(CARVEL_COMMAND_ROW(42, vexa::CmdMoveInsertPointForPaste));
     steps.push_back(CARVEL_COMMAND_ROW(43, tfam::CmdMoveSelection));
     steps.push_back(CARVEL_COMMAND_ROW(44, CmdNotImplemented));
     steps.push_back(CARVEL_COMMAND_ROW(45, tfam::CmdOffset));

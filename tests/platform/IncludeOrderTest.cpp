@@ -29,7 +29,8 @@
 //   tracking   Tracking (clock, usage logs, tracked events)                 form and below
 //   dialog     CommonDialog (message boxes, file dialogs),                  tracking and below
 //              ModalDialogRunner, their queued answers
-//   ui         Ui, Canvas, SnapSettings, Snapper, TemporaryDimension        dialog and below
+//   ui         Ui, Canvas, SnapSettings, Snapper, TemporaryDimension,       dialog and below
+//              ClipBoard (the clipboard, its insert point, temporary graphics)
 //   shell      Shell, Dock, TitleBar, TableItemDelegate                     ui and below
 //   ryx        ryx/Ryx (the new UI's main window, toolbars, canvas)         shell and below
 //   command    Command, Action*, PickFilter, PickTarget, Pick*Action,       ryx and below
@@ -119,6 +120,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/TemporaryDimension.h", "ui"},
     {"vexa/Snapper.h", "ui"},
     {"vexa/TextWindow.h", "ui"},
+    {"vexa/ClipBoard.h", "ui"},
     {"vexa/Shell.h", "shell"},
     {"vexa/Dock.h", "shell"},
     {"vexa/TitleBar.h", "shell"},

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "vexa/Core.h"
@@ -18,10 +19,20 @@ struct FamEditModeTypes {
     static constexpr const wchar_t* InplaceEditModeType = L"InplaceEditModeType";
 };
 
-/*! What a mode lets the editing tools do besides its element test; the modes made here have none. */
+class Coordinate3d;
+
+/*! What a mode lets the editing tools do besides its element test; tools type-test it for the
+    parts they need. */
 class IEditModeBehavior {
 public:
     virtual ~IEditModeBehavior() = default;
+};
+
+/*! The copy and paste part of a mode's behaviour: the frame its content is copied and pasted in. */
+class IEditModeCopyPasteComponent {
+public:
+    virtual ~IEditModeCopyPasteComponent() = default;
+    virtual Coordinate3d GetCoordinate(const IDocument* pDocument) const = 0;
 };
 
 class IEditMode {
@@ -43,7 +54,9 @@ public:
     const std::wstring& GetEditModeType() const { return m_type; }
     // The element the mode edits (the sketch of a sketch mode).
     const ElementId& GetEditedElementId() const { return m_editedElementId; }
-    IEditModeBehavior* GetEditModeBehavior() const { return nullptr; }
+    // Null for a mode without one.
+    IEditModeBehavior* GetEditModeBehavior() const { return m_opBehavior.get(); }
+    void SetEditModeBehavior(std::unique_ptr<IEditModeBehavior> opBehavior) { m_opBehavior = std::move(opBehavior); }
     // False for no element or one the mode's test refuses.
     bool IsElementAllowed(const IElement* pElement) const { return pElement && (!m_test || m_test(pElement)); }
 
@@ -51,6 +64,7 @@ private:
     std::wstring m_type;
     ElementId m_editedElementId;
     ElementTest m_test;
+    std::unique_ptr<IEditModeBehavior> m_opBehavior;
 };
 
 }  // namespace vexa

@@ -117,15 +117,21 @@ private:
     bool m_hasImportedObjectStyles = true;
 };
 
+class IDoExtraThingAfterPaste;
+
 /*! The host platform's global services. */
 class Platform {
 public:
     static Platform* GetPlatform();
     const ICategoryAndGraphicsStyleFilter* GetCategoryAndGraphicsStyleFilter() const { return &m_filter; }
     ICategoryAndGraphicsStyleFilter* GetCategoryAndGraphicsStyleFilterForTest() { return &m_filter; }
+    // The hook the pastes run on what they pasted; null unless a test installs one (borrowed).
+    IDoExtraThingAfterPaste* GetDoExtraThingAfterPaste() const { return m_pAfterPaste; }
+    void SetDoExtraThingAfterPasteForTest(IDoExtraThingAfterPaste* pHook) { m_pAfterPaste = pHook; }
 
 private:
     ICategoryAndGraphicsStyleFilter m_filter;
+    IDoExtraThingAfterPaste* m_pAfterPaste = nullptr;
 };
 
 }  // namespace vexa

@@ -10,6 +10,15 @@ class QWidget;
 
 namespace vexa {
 
+/*! What a dialog hands back to its caller; a dialog that remembers its values between runs
+    restores and keeps them through the two hooks, which do nothing by default. */
+class IGeneralDialogExchangeData {
+public:
+    virtual ~IGeneralDialogExchangeData() = default;
+    virtual void RestoreLastValues() {}
+    virtual void KeepLastValues() const {}
+};
+
 /*! Fills in the entries of a dialog or panel as the user would, each by the object name of its
     widget: a line edit takes the text; a check box true or false; a combo box the text of one of
     its entries; a button "click"; a row of a tree (a QTreeWidget or a model-based QTreeView),

@@ -27,6 +27,7 @@ constexpr const wchar_t* Plan = L"PlanViewType";
 constexpr const wchar_t* Elevation = L"ElevationViewType";
 constexpr const wchar_t* FamilyElevation = L"QDVI_Elevation";
 constexpr const wchar_t* Drawing = L"DrawingViewType";
+constexpr const wchar_t* Ceiling = L"CeilingViewType";
 }  // namespace ModelViewTypes
 
 class ZmModelViewUtil {
@@ -92,6 +93,8 @@ public:
     static std::vector<const IGraphicsElementShape*> GetVisibleGrepsInModelViewWithoutCroppedByViewPort(
         const IModelView* pModelView);
 
+    // A plan of a level (in a family or a project) or a ceiling plan; false for no view.
+    static bool IsPlanOrCeilingView(const IModelView* pModelView);
     // The view's work level while it is a level of the document, else an invalid id.
     static ElementId GetWorkLevelId(const IModelView* pModelView);
     // Inside an open transaction, to a level of the view's document; false otherwise.

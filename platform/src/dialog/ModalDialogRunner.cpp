@@ -252,7 +252,18 @@ std::wstring WidgetEntries::Fill(QWidget* pRoot, const std::wstring& name, const
             return FillTableCell(pTable, name, value);
         return FillTreeRow(pRoot, name, value);
     }
-    QWidget* pWidget = FindEntry<QWidget>(pRoot, name);
+    QWidget* pWidget = nullptr;
+    const size_t hash = name.rfind(L'#');
+    int position = 0;
+    if (hash != std::wstring::npos && hash > 0 && StringUtil::TryParseInt(name.substr(hash + 1), position)) {
+        // NAME#N: the N-th widget of that name, counted from 1 in the order they were made.
+        const QList<QWidget*> found = pRoot->findChildren<QWidget*>(Q(name.substr(0, hash)));
+        if (position < 1 || position > found.size())
+            return L"it has no widget number " + std::to_wstring(position) + L" named \"" + name.substr(0, hash) + L"\"";
+        pWidget = found.at(position - 1);
+    } else {
+        pWidget = FindEntry<QWidget>(pRoot, name);
+    }
     if (!pWidget) return L"it has no entry \"" + name + L"\" to fill in";
     if (!pWidget->isEnabled()) return L"its entry \"" + name + L"\" is disabled";
     if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget)) {

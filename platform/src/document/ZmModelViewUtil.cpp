@@ -260,4 +260,10 @@ ElementId LevelUtil::GetLowestLevelId(const IDocument* pDocument) {
     return levels.empty() ? ElementId() : levels.begin()->second;
 }
 
+bool ZmModelViewUtil::IsPlanOrCeilingView(const IModelView* pModelView) {
+    if (!pModelView) return false;
+    const std::wstring& type = pModelView->GetViewType();
+    return type == ModelViewTypes::Plan || type == ModelViewTypes::FamilyBaseLevel || type == ModelViewTypes::Ceiling;
+}
+
 }  // namespace vexa

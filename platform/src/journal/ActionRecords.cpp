@@ -6,6 +6,7 @@
 
 #include "Format.h"
 #include "vexa/ActionManager.h"
+#include "vexa/ClipBoard.h"
 #include "vexa/Curve3d.h"
 #include "vexa/Document.h"
 #include "vexa/GraphicsNodeReference.h"
@@ -185,7 +186,10 @@ bool PrintActions(const JournalRecord&, JournalContext& context) {
 
 bool PrintPreview(const JournalRecord&, JournalContext& context) {
     int printed = 0;
-    for (const IGraphicsElementShape* pShape : IActionManager::Get()->GetAllTempGraphics()) {
+    std::vector<const IGraphicsElementShape*> shapes = IActionManager::Get()->GetAllTempGraphics();
+    // Then the views' own temporary graphics.
+    for (const IGraphicsElementShape* pShape : UIRenderUtils::GetAllTempGreps()) shapes.push_back(pShape);
+    for (const IGraphicsElementShape* pShape : shapes) {
         for (const IGraphicsLine* pLine : pShape->CollectNodesOf<IGraphicsLine>()) {
             context.Print(L"line " + FormatPoint(pLine->GetStartPoint()) + L" " + FormatPoint(pLine->GetEndPoint()));
             ++printed;

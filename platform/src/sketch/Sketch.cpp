@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <pugixml.hpp>
 
 #include "tfam/Constraint.h"
 #include "vexa/Document.h"
+#include "vexa/EditMode.h"
 #include "vexa/Instance.h"
 #include "vexa/Services.h"
 
@@ -85,6 +87,20 @@ T* ElementOfKind(const IDocument* pDocument, const ElementId& id) {
 }
 
 bool Meets(const Vector2d& a, const Vector2d& b) { return (a - b).Length() <= Constants::LENGTH_EPS; }
+
+// A sketch is copied and pasted in its sketch plane's frame.
+class SketchModeBehavior : public IEditModeBehavior, public IEditModeCopyPasteComponent {
+public:
+    explicit SketchModeBehavior(const ElementId& sketchId) : m_sketchId(sketchId) {}
+    Coordinate3d GetCoordinate(const IDocument* pDocument) const override {
+        const FamSketch* pSketch = ElementOfKind<FamSketch>(pDocument, m_sketchId);
+        const FamSketchPlane* pPlane = pSketch ? pSketch->GetSketchPlane() : nullptr;
+        return pPlane ? pPlane->GetPlane() : Coordinate3d();
+    }
+
+private:
+    ElementId m_sketchId;
+};
 
 }  // namespace
 
@@ -640,7 +656,10 @@ bool FamCurrentSketch::EnterSketchEditMode(IDocument* pDocument, const ElementId
         if (const auto* pConstraint = pElement->QueryObject<FamConstraint>()) return pConstraint->GetSketchId() == sketchId;
         return false;
     };
-    return IEditMode::StartEditMode(pDocument, FamEditModeTypes::SketchModeType, sketchId, test) != nullptr;
+    IEditMode* pMode = IEditMode::StartEditMode(pDocument, FamEditModeTypes::SketchModeType, sketchId, test);
+    if (!pMode) return false;
+    pMode->SetEditModeBehavior(std::make_unique<SketchModeBehavior>(sketchId));
+    return true;
 }
 
 bool FamCurrentSketch::LeaveSketchEditMode(IDocument* pDocument) {

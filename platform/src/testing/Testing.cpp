@@ -14,12 +14,14 @@
 #include "tfam/FamilyUi.h"
 #include "tfam/RyxDrawActions.h"
 #include "tfam/Sketch.h"
+#include "vexa/ClipBoard.h"
 #include "vexa/Command.h"
 #include "vexa/Dock.h"
 #include "vexa/Document.h"
 #include "vexa/EditMode.h"
 #include "vexa/FileSystem.h"
 #include "vexa/GraphicsElements.h"
+#include "vexa/GraphicsSettingsElement.h"
 #include "vexa/JournalManager.h"
 #include "vexa/Services.h"
 #include "vexa/SnapSettings.h"
@@ -71,6 +73,9 @@ void ResetHostState() {
     ZmStyleSheetHelper::Instance()->SetCurrentStyle(QStringLiteral("light"));
     ISnapSettings::GetGlobalSnapSettings()->RestoreDefaults();
     ITemporaryDimensionManager::Get()->ClearRecords();
+    static_cast<ClipBoard_Deprecated*>(IClipBoard::Get())->Clear();
+    UIRenderUtils::CleanupAllTempGReps();
+    Platform::GetPlatform()->SetDoExtraThingAfterPasteForTest(nullptr);
 }
 
 const std::vector<std::wstring>& GetCommittedTransactionNames(const IDocument* pDocument) {

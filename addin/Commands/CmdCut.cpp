@@ -1,0 +1,3 @@
+#include "Commands/CmdCut.h"
+
+CmdCut::CmdCut() : vexa::CommandBase(L"zmCutCmd", false) {}
