@@ -27,7 +27,7 @@ using namespace vexa;
 
 namespace {
 
-// A project "示例项目" with the chair placed at (1000, 1500) on "标高 1" (element 1), and two
+// A project "示例项目" with the chair placed at (1000, 1500) on "标高 1" (element 1) as element 50, and two
 // levels "标高 2" at 3000 and 6000; the chair selected and copied in the plan.
 const wchar_t* const kCopiedChair =
     L"new-project 示例项目\n"
@@ -37,7 +37,7 @@ const wchar_t* const kCopiedChair =
     L"key Escape\n"
     L"level \"标高 2\" 3000\n"
     L"level \"标高 2\" 6000\n"
-    L"select 11\n"
+    L"select 50\n"
     L"command zmCopyCmd\n";
 
 class ClipBoardCommandsTest : public HostTest {
@@ -131,7 +131,7 @@ TEST_F(ClipBoardCommandsTest, CopyWorksInPlansOnlyAndCutNever) {
 
 TEST_F(ClipBoardCommandsTest, NothingCopyableIsRefusedAndKeepsTheContent) {
     PlayOk(std::wstring(kCopiedChair) + L"select none\nselect 1\ncommand zmCopyCmd\n");
-    EXPECT_EQ(ClipBoard()->GetCopiedIds(), std::vector<ElementId>{ElementId(11)});
+    EXPECT_EQ(ClipBoard()->GetCopiedIds(), std::vector<ElementId>{ElementId(50)});
     EXPECT_FALSE(ClipBoard()->GetLastError().empty());
     const auto& boxes = Testing::GetMessageBoxes();
     ASSERT_FALSE(boxes.empty());

@@ -288,7 +288,7 @@ TEST_F(ModifyCommandsTest, DeletingViewsAsksOnceAndOkDeletesThemInOneStep) {
     const fixtures::Replay replay = fixtures::PlayJournal(L"new-project p\n"
                                                           L"level \"标高 2\" 3000\n"
                                                           L"level \"标高 3\" 6000\n"
-                                                          L"select 4 6\n"
+                                                          L"select 43 45\n"
                                                           L"answer messagebox cancel\n"
                                                           L"command zmDeleteSelectionCmd\n"
                                                           L"print views\n"
