@@ -145,5 +145,8 @@ bool EnterSketchEditMode(IDocument* pDocument, const ElementId& sketchId);
 // Ends the document's top edit mode; false when it is in none.
 bool LeaveEditMode(IDocument* pDocument);
 
+// The folders FontPath::GetSystemFontPath looks in, in order.
+void SetSystemFontFolders(const std::vector<std::wstring>& folders);
+
 }  // namespace Testing
 }  // namespace vexa
