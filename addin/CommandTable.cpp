@@ -27,6 +27,7 @@
 #include "Commands/CmdPropertyPalette.h"
 #include "Commands/CmdReBuild3DPerspectiveView.h"
 #include "Commands/CmdRedo.h"
+#include "Commands/CmdRelatedPlane.h"
 #include "Commands/CmdRemoveSelectedModelViewFamily.h"
 #include "Commands/CmdSetupWorkPlane.h"
 #include "Commands/CmdSnapSet.h"
@@ -50,6 +51,15 @@
 #include "import/ImportRevitCmd.h"
 #include "Test/CmdTestDeleteFamilyType.h"
 #include "Test/CmdTestLoadFamilyWithFirstType.h"
+#include "Commands/CmdBatchLoadFamily.h"
+#include "Commands/CmdEditSelectedForm.h"
+#include "Commands/CmdFamilyLoad.h"
+#include "Commands/CmdSetFamilyScale.h"
+#include "Commands/EditFamilyOfSelectedInstanceCmd.h"
+#include "Modify/CADDeletion.h"
+#include "Modify/CmdMoveSelection.h"
+#include "Modify/DeletionCommands.h"
+#include "Modify/ModifyCommands.h"
 
 namespace carvel {
 namespace {
@@ -76,33 +86,54 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(12, vexa::CmdViewManager));
     steps.push_back(CARVEL_COMMAND_ROW(13, vexa::CmdZoomFit));
     Append(steps, DynamicPanelTextSteps());
+    steps.push_back(CARVEL_COMMAND_ROW(14, tfam::CmdAlignment));
     steps.push_back(CARVEL_COMMAND_ROW(19, vexa::CmdCloseDocument));
+    steps.push_back(CARVEL_COMMAND_ROW(20, vexa::CmdCopySelection));
     steps.push_back(CARVEL_COMMAND_ROW(21, vexa::CmdCreate3DView));
     steps.push_back(CARVEL_COMMAND_ROW(22, vexa::CmdCreate3DPerspectiveView));
     steps.push_back(CARVEL_COMMAND_ROW(23, vexa::CmdReBuild3DPerspectiveView));
     steps.push_back(CARVEL_COMMAND_ROW(24, vexa::CmdCreateAnnotationText));
     steps.push_back(CARVEL_COMMAND_ROW(25, vexa::CmdCreateDimension));
     steps.push_back(CARVEL_COMMAND_ROW(26, vexa::CmdCreateElevationView));
+    steps.push_back(CARVEL_COMMAND_ROW(27, tfam::CmdCreateLinearArray));
     steps.push_back(CARVEL_COMMAND_ROW(28, vexa::CmdCreatePlanView));
+    steps.push_back(CARVEL_COMMAND_ROW(29, vexa::CmdCreateRadialArray));
+    steps.push_back(CARVEL_COMMAND_ROW(32, vexa::CmdDeleteCADElement));
+    steps.push_back(CARVEL_COMMAND_ROW(33, vexa::CmdDeleteSelection));
+    steps.push_back(CARVEL_COMMAND_ROW(34, CmdEditSelectedForm));
+    steps.push_back(CARVEL_COMMAND_ROW(35, cmds::CmdFamilyLoad));
     steps.push_back(CARVEL_COMMAND_ROW(36, cmds::CmdFilterSelection));
     steps.push_back(CARVEL_COMMAND_ROW(37, vexa::CmdGraphicsStyle));
     steps.push_back(CARVEL_COMMAND_ROW(38, vexa::CmdGraphicsStyleView));
     steps.push_back(CARVEL_COMMAND_ROW(39, tfam::CmdMeasureLength));
     steps.push_back(CARVEL_COMMAND_ROW(40, tfam::CmdMeasureAngle));
+    steps.push_back(CARVEL_COMMAND_ROW(41, tfam::CmdMirrorElement));
+    steps.push_back(CARVEL_COMMAND_ROW(43, tfam::CmdMoveSelection));
     steps.push_back(CARVEL_COMMAND_ROW(44, CmdNotImplemented));
+    steps.push_back(CARVEL_COMMAND_ROW(45, tfam::CmdOffset));
     steps.push_back(CARVEL_COMMAND_ROW(46, vexa::CmdPropertyPalette));
     steps.push_back(CARVEL_COMMAND_ROW(47, vexa::CmdRemoveSelectedModelViewFamily));
+    steps.push_back(CARVEL_COMMAND_ROW(48, vexa::CmdRotateElement));
+    steps.push_back(CARVEL_COMMAND_ROW(49, tfam::CmdSetFamilyScale));
     steps.push_back(CARVEL_COMMAND_ROW(50, vexa::CmdSetupWorkPlane));
     steps.push_back(CARVEL_COMMAND_ROW(51, vexa::CmdSetupWorkPlaneByPick));
     steps.push_back(CARVEL_COMMAND_ROW(52, vexa::CmdSnapSet));
     steps.push_back(CARVEL_COMMAND_ROW(53, vexa::CmdTemporaryHideSelectedElements));
     steps.push_back(CARVEL_COMMAND_ROW(54, vexa::CmdTemporaryHideOtherElements));
     steps.push_back(CARVEL_COMMAND_ROW(55, vexa::CmdResetTemporaryHiddenElements));
+    steps.push_back(CARVEL_COMMAND_ROW(56, CmdBatchLoadFamily));
+    steps.push_back(CARVEL_COMMAND_ROW(57, cmds::CmdTrimMultiElement));
+    steps.push_back(CARVEL_COMMAND_ROW(58, cmds::CmdTrimToAngle));
     steps.push_back(CARVEL_COMMAND_ROW(59, CmdUndo));
     steps.push_back(CARVEL_COMMAND_ROW(60, CmdRedo));
+    steps.push_back(CARVEL_COMMAND_ROW(61, CmdRemoveRelatedPlane));
+    steps.push_back(CARVEL_COMMAND_ROW(62, CmdSetupNewRelatedPlane));
+    steps.push_back(CARVEL_COMMAND_ROW(63, CmdSetupNewRelatedPlaneOnWrokplane));
+    steps.push_back(CARVEL_COMMAND_ROW(64, CmdSetupNewRelatedPlaneOnFace));
     steps.push_back(CARVEL_COMMAND_ROW(65, CmdCreatePointFamilyInstanceOnWrokplane));
     steps.push_back(CARVEL_COMMAND_ROW(66, CmdCreatePointFamilyInstanceOnFace));
     steps.push_back(CARVEL_COMMAND_ROW(67, vexa::DisplayFilterCmd));
+    steps.push_back(CARVEL_COMMAND_ROW(68, vexa::EditFamilyOfSelectedInstanceCmd));
     steps.push_back(CARVEL_COMMAND_ROW(69, tfam::CmdPickFilter));
     steps.push_back(CARVEL_COMMAND_ROW(70, vexa::LineTypeMgrCmd));
     Append(steps, CreateByCodeDebugModeSteps());

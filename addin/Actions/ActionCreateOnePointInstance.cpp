@@ -5,6 +5,7 @@
 #include "vexa/Canvas.h"
 #include "vexa/Category.h"
 #include "vexa/Document.h"
+#include "vexa/GraphicsNodeUtils.h"
 #include "vexa/GraphicsSettingsElement.h"
 #include "vexa/Instance.h"
 #include "vexa/ModelElements.h"
@@ -33,7 +34,6 @@ IInstance* CreateWorkPlaneInstance(IDocument* pDocument, const IModelView* pMode
         pDocument, GetWorkLevelIdOrLowest(pDocument, pModelView), ZmModelViewUtil::GetWorkPlaneCoordinate(pModelView),
         point, familyId, typeName, ElementId::InvalidID, 0.0, placement, 0, true, true);
 }
-
 
 }  // namespace
 
@@ -70,11 +70,13 @@ void ActionCreateOnePointInstance::PreviewByPlacePoint(IUiView* pView, const Vec
     UI_WARN_AND_RETURN_VOID_UNLESS(opTransaction, L"事务创建不成功");
     IInstance* pInstance = CreateWorkPlaneInstance(pDoc, pModelView, point, m_familyId, m_typeName, false);
     UI_WARN_AND_RETURN_VOID_UNLESS(pInstance, L"instance为空");
-    const IGraphicsElementShape* pShape = pInstance->GetElementModelShape();
-    UI_WARN_AND_RETURN_VOID_UNLESS(pShape, L"无效的tempGrep指针");
-    OwnerPtr<IGraphicsNodeGroup> opGroup = IGraphicsNodeGroup::Create();
-    for (const IGraphicsNode* pChild : pShape->GetChildren()) opGroup->AddChild(pChild->Clone());
+    OwnerPtr<IGraphicsElementShape> opShape = GRepUtils::CopyGRep(pInstance->GetElementModelShape());
+    UI_WARN_AND_RETURN_VOID_UNLESS(opShape, L"无效的tempGrep指针");
+    OwnerPtr<IGraphicsNodeGroup> opGroup = GRepUtils::TransferGRepToGGroup(std::move(opShape));
+    UI_WARN_AND_RETURN_VOID_UNLESS(opGroup, L"无效的tempGpGrep指针");
+    opGroup->SetIsSelectable(false);
     opTransaction->Rollback();
+    GraphicsNodeUtils::CleanGraphicsNodeStyleAndMaterial(pDoc, opGroup.get());
     IGraphicsStyleManager* pStyles = pDoc->GetGraphicsStyleManager();
     UI_WARN_AND_RETURN_VOID_UNLESS(pStyles, L"pStyleMgr为空。");
     opGroup->SetGraphicsStyleId(pStyles->GetGraphicsStyleIdByCategory(BuiltInCategoryUniIdentities::BICU_TEMP_STYLE));

@@ -3,8 +3,12 @@
 #include <cmath>
 
 #include "AddinCommon.h"
+#include "tfam/Sketch.h"
 #include "vexa/Canvas.h"
+#include "vexa/DocumentManager.h"
+#include "vexa/GeometryAlgorithms.h"
 #include "vexa/Plane.h"
+#include "vexa/Regenerator.h"
 #include "vexa/Shell.h"
 #include "vexa/Ui.h"
 #include "vexa/ZmModelViewUtil.h"
@@ -45,6 +49,39 @@ ElementId GetPlacementLevelId(IDocument* pDocument, const IModelView* pModelView
     if (levelId.IsValid()) return levelId;
     const auto levels = LevelUtil::GetAllLevelsFromLowToHigh(pDocument);
     return levels.empty() ? ElementId() : levels.begin()->second;
+}
+
+OwnerPtr<IGraphicsPlane> GetWorkPlaneOfModelView(const IModelView* pModelView) {
+    if (!pModelView) return nullptr;
+    OwnerPtr<IPlane> opPlane = pModelView->GetWorkPlane();
+    if (!opPlane) return nullptr;
+    return IGraphicsPlane::CreateByDirections(opPlane->GetOrigin(), opPlane->GetDirectionU(), opPlane->GetDirectionV());
+}
+
+bool ProjectPointOntoPlane(const Vector3d& point, const IGraphicsPlane* pPlane, Vector3d& projected) {
+    if (!pPlane) return false;
+    OwnerPtr<IPlane> opPlane = pPlane->GetPlane();
+    Vector2d uv;
+    if (AlgorithmProject::Project(point, opPlane.get(), uv, projected)) return true;
+    // Outside the plane's ranges the foot is still set.
+    return opPlane && point.IsFinite();
+}
+
+IDocument* GetOpenDocumentByRuntimeId(int64_t runtimeId) {
+    for (IDocument* pDocument : IDocumentManager::Get()->GetAllDocuments())
+        if (pDocument->GetRuntimeId() == runtimeId) return pDocument;
+    return nullptr;
+}
+
+bool MoveElementAndRegenerate(IElement* pElement, const Vector3d& vector) {
+    UI_WARN_AND_RETURN_UNLESS(pElement, false, L"Element为空");
+    MoveUtils::MoveElement(pElement, vector, nullptr);
+    IDocument* pDocument = pElement->GetDocument();
+    UI_WARN_AND_RETURN_UNLESS(pDocument, false, L"pDocument为空");
+    IRegenerator* pRegenerator = pDocument->GetRegenerator();
+    UI_WARN_AND_RETURN_UNLESS(pRegenerator, false, L"pRegenerator为空");
+    pRegenerator->RegenerateElement(pElement->GetElementId());
+    return true;
 }
 
 void ActionCreatePointFamilyInstance::CreateDynamicRibbonCommand(IDocument* pDocument) {

@@ -1,6 +1,7 @@
 #include "Actions/CreateTRAXFamilyInstanceAction.h"
 
 #include "Actions/ActionCreateOnePointInstance.h"
+#include "Actions/ActionCreateOnePointInstanceOnHost.h"
 #include "AddinCommon.h"
 #include "vexa/Canvas.h"
 #include "vexa/Category.h"
@@ -75,7 +76,7 @@ void CreateTRAXFamilyInstanceAction::InitAction(IUiView* pCurrentView) {
             }
             return;
         case 2:
-            Refuse(kUnsupported);
+            StartChildAction(NewOwnerPtr<ActionCreateOnePointInstanceOnHost>(m_familyId, m_typeName));
             return;
         case 4:
             if (coordinateCount == 1 && !isColumn) {

@@ -9,6 +9,7 @@
 #include "vexa/Document.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/GeometryAlgorithms.h"
+#include "vexa/GraphicsNodeUtils.h"
 #include "vexa/GraphicsSettingsElement.h"
 #include "vexa/Instance.h"
 #include "vexa/ModelElements.h"
@@ -24,34 +25,10 @@ using namespace vexa;
 
 namespace {
 
-// The plane of the view's work plane as a graphics plane; null without one.
-OwnerPtr<IGraphicsPlane> WorkPlaneOf(const IModelView* pModelView) {
-    if (!pModelView) return nullptr;
-    OwnerPtr<IPlane> opPlane = pModelView->GetWorkPlane();
-    if (!opPlane) return nullptr;
-    return IGraphicsPlane::CreateByDirections(opPlane->GetOrigin(), opPlane->GetDirectionU(), opPlane->GetDirectionV());
-}
-
-// The point taken onto the plane; false when it has no valid projection.
-bool ProjectOnto(const Vector3d& point, const IGraphicsPlane* pPlane, Vector3d& projected) {
-    OwnerPtr<IPlane> opPlane = pPlane->GetPlane();
-    Vector2d uv;
-    if (AlgorithmProject::Project(point, opPlane.get(), uv, projected)) return true;
-    // Outside the plane's ranges the foot is still set.
-    return opPlane && point.IsFinite();
-}
-
 // Point 0 of the element's location; the origin for an element placed otherwise.
 Vector3d LocationOf(const IElement* pElement) {
     const IElementLocation* pLocation = pElement ? pElement->GetLocation() : nullptr;
     return pLocation ? pLocation->GetPoint(0) : Vector3d();
-}
-
-// The document of that runtime id while it is open; else null.
-IDocument* OpenDocumentOf(int64_t runtimeId) {
-    for (IDocument* pDocument : IDocumentManager::Get()->GetAllDocuments())
-        if (pDocument->GetRuntimeId() == runtimeId) return pDocument;
-    return nullptr;
 }
 
 }  // namespace
@@ -60,7 +37,7 @@ template <class Base>
 PointFamilyInstancePlacement<Base>::~PointFamilyInstancePlacement() {
     if (m_groupId < 0) return;
     // The group belongs to the document it was started on, whichever view is current now.
-    IDocument* pDocument = OpenDocumentOf(m_groupDocumentRuntimeId);
+    IDocument* pDocument = GetOpenDocumentByRuntimeId(m_groupDocumentRuntimeId);
     UI_WARN_AND_RETURN_VOID_UNLESS(pDocument, L"无效的文档");
     UserTransactionGroupUtils::Abort(pDocument, m_groupId);
 }
@@ -143,7 +120,7 @@ void PointFamilyInstancePlacement<Base>::PreviewOnWorkPlane(IUiView* pView, cons
     this->CleanupTempGraphicsShape();
     UI_WARN_AND_RETURN_VOID_UNLESS(pView, L"当前pCurrentView为空");
     IModelView* pModelView = pView->GetModelView();
-    OwnerPtr<IGraphicsPlane> opPlane = WorkPlaneOf(pModelView);
+    OwnerPtr<IGraphicsPlane> opPlane = GetWorkPlaneOfModelView(pModelView);
     if (!opPlane) return;
     PreviewInstanceMoveOnPlane(pModelView->GetDocument(), point, opPlane.get());
 }
@@ -153,7 +130,8 @@ void PointFamilyInstancePlacement<Base>::PreviewInstanceMoveOnPlane(IDocument* p
                                                                     const IGraphicsPlane* pPlane) {
     UI_WARN_AND_RETURN_VOID_UNLESS(pDocument, L"pDoc为空");
     UI_WARN_AND_RETURN_VOID_UNLESS(pPlane, L"当前pPlane为空");
-    OwnerPtr<IGraphicsNodeGroup> opGroup = IGraphicsNodeGroup::Create();
+    OwnerPtr<IGraphicsNodeGroup> opGroup =
+        GRepUtils::TransferGRepToGGroup(IGraphicsElementShape::Create(GraphicsRenderLayer::TransientObject));
     IElement* pElement = pDocument->GetElement(m_instanceId);
     UI_WARN_AND_RETURN_VOID_UNLESS(pElement, L"pElement为空");
     if (!opGroup) return;
@@ -163,9 +141,9 @@ void PointFamilyInstancePlacement<Base>::PreviewInstanceMoveOnPlane(IDocument* p
         opGroup->SetGraphicsStyleId(
             pStyles->GetGraphicsStyleIdByCategory(BuiltInCategoryUniIdentities::BICU_TEMP_STYLE));
     Vector3d base;
-    UI_WARN_AND_RETURN_VOID_UNLESS(ProjectOnto(LocationOf(pElement), pPlane, base), L"没有获得有效投影点");
+    UI_WARN_AND_RETURN_VOID_UNLESS(ProjectPointOntoPlane(LocationOf(pElement), pPlane, base), L"没有获得有效投影点");
     Vector3d target;
-    UI_WARN_AND_RETURN_VOID_UNLESS(ProjectOnto(point, pPlane, target), L"没有获得有效投影点");
+    UI_WARN_AND_RETURN_VOID_UNLESS(ProjectPointOntoPlane(point, pPlane, target), L"没有获得有效投影点");
     opGroup->Transform(Matrix4d::MakeTranslate(target - base));
     this->DrawTempGraphicsNodeGroup(std::move(opGroup));
     this->UpdateView();
@@ -179,15 +157,10 @@ void PointFamilyInstancePlacement<Base>::MoveInstanceOnPlane(IDocument* pDocumen
     auto* pInstance = dynamic_cast<IInstance*>(pDocument->GetElement(m_instanceId));
     UI_WARN_AND_RETURN_VOID_UNLESS(pInstance, L"Element为空");
     Vector3d base;
-    UI_WARN_AND_RETURN_VOID_UNLESS(ProjectOnto(LocationOf(pInstance), pPlane, base), L"没有获得有效投影点");
+    UI_WARN_AND_RETURN_VOID_UNLESS(ProjectPointOntoPlane(LocationOf(pInstance), pPlane, base), L"没有获得有效投影点");
     Vector3d target;
-    UI_WARN_AND_RETURN_VOID_UNLESS(ProjectOnto(point, pPlane, target), L"没有获得有效投影点");
-    MoveUtils::MoveElement(pInstance, target - base, nullptr);
-    IDocument* pInstanceDoc = pInstance->GetDocument();
-    UI_WARN_AND_RETURN_VOID_UNLESS(pInstanceDoc, L"pDocument为空");
-    IRegenerator* pRegenerator = pInstanceDoc->GetRegenerator();
-    UI_WARN_AND_RETURN_VOID_UNLESS(pRegenerator, L"pRegenerator为空");
-    pRegenerator->RegenerateElement(m_instanceId);
+    UI_WARN_AND_RETURN_VOID_UNLESS(ProjectPointOntoPlane(point, pPlane, target), L"没有获得有效投影点");
+    MoveElementAndRegenerate(pInstance, target - base);
 }
 
 template <class Base>
@@ -208,7 +181,7 @@ void PointFamilyInstancePlacement<Base>::OnChildActionFinished(IUiView* pView) {
     UI_WARN_AND_RETURN_VOID_UNLESS(pDoc, L"pDoc为空");
     if (m_exit) {
         if (m_groupId >= 0) {
-            IDocument* pGroupDoc = OpenDocumentOf(m_groupDocumentRuntimeId);
+            IDocument* pGroupDoc = GetOpenDocumentByRuntimeId(m_groupDocumentRuntimeId);
             UserTransactionGroupUtils::Abort(pGroupDoc ? pGroupDoc : pDoc, m_groupId);
         }
         m_groupId = -1;
@@ -222,7 +195,7 @@ void PointFamilyInstancePlacement<Base>::OnChildActionFinished(IUiView* pView) {
         if (m_placeMode == 1) {
             IModelView* pModelView = pView->GetModelView();
             UI_WARN_AND_RETURN_VOID_UNLESS(pModelView, L"pModelView为空");
-            OwnerPtr<IGraphicsPlane> opPlane = WorkPlaneOf(pModelView);
+            OwnerPtr<IGraphicsPlane> opPlane = GetWorkPlaneOfModelView(pModelView);
             UI_WARN_AND_RETURN_VOID_UNLESS(opPlane, L"opPlane为空");
             MoveInstanceOnPlane(pDoc, m_pickedPoint, opPlane.get());
         } else {

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "AddinCommon.h"
+#include "tfam/Form.h"
 #include "vexa/Document.h"
+#include "vexa/GraphicsNodeUtils.h"
 #include "vexa/GraphicsNodes.h"
 #include "vexa/Instance.h"
 #include "vexa/ModelElements.h"
@@ -15,6 +17,7 @@ namespace {
 
 // The plane an element is placed on: a form's own, an instance's association; else invalid.
 ElementId AssociatedPlaneIdOf(const IElement* pElement) {
+    if (const auto* pForm = dynamic_cast<const tfam::FamGeneralForm*>(pElement)) return pForm->GetAssociatedPlaneId();
     if (const auto* pInstance = dynamic_cast<const IInstance*>(pElement)) {
         const IPlaneAssociation* pAssociation = pInstance->GetPlaneAssociation();
         return pAssociation ? pAssociation->GetAssociatedPlaneId() : ElementId();
@@ -27,6 +30,8 @@ ElementId AssociatedPlaneIdOf(const IElement* pElement) {
 bool SetupRelatedPlanePickFaceFilter::AllowElement(const ElementId& elementId) {
     IElement* pElement = m_pDocument ? m_pDocument->GetElement(elementId) : nullptr;
     if (!pElement) return false;
+    const IElementBasicInformation* pInformation = pElement->GetBasicInformation();
+    if (pInformation && pInformation->GetStateFlag()) return false;
     auto isExcluded = [this](const ElementId& id) {
         return std::find(m_excludedIds.begin(), m_excludedIds.end(), id) != m_excludedIds.end();
     };
@@ -44,7 +49,8 @@ bool SetupRelatedPlanePickFaceFilter::AllowGraphicsNode(const IGraphicsNodeRefer
     UI_WARN_AND_RETURN_UNLESS(pElement, false, L"nodeReference指向的构件找不到！");
     const IGraphicsElementShape* pShape = pElement->GetElementModelShape();
     if (!pShape) return false;
-    const IGraphicsNode* pNode = reference.FindGraphicsNode(*pShape);
+    const IGraphicsNode* pNode =
+        GraphicsNodeUtils::GetGraphicsNodeAndTransform(m_pDocument, pShape, reference.GetGraphicsNodeIdPath());
     const auto* pFace = dynamic_cast<const IGraphicsBRepFace*>(pNode);
     return pFace && pFace->IsPlanar();
 }

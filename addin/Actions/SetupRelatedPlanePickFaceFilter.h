@@ -10,8 +10,8 @@ namespace vexa {
 class IDocument;
 }  // namespace vexa
 
-/*! Lets a face pick take planar faces only, of elements that are neither excluded nor placed on
-    a plane made from an excluded element. */
+/*! Lets a face pick take planar faces only, of elements that carry no state flag and are neither
+    excluded nor placed on a plane made from an excluded element. */
 class SetupRelatedPlanePickFaceFilter : public vexa::IPickFilter {
 public:
     explicit SetupRelatedPlanePickFaceFilter(vexa::IDocument* pDocument) : m_pDocument(pDocument) {}

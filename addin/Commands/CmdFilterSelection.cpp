@@ -36,10 +36,6 @@ std::set<vexa::ElementId> ShownElements(const ElementsWithCategoryInfoTree& tree
     return ids;
 }
 
-const vexa::IFamily* FamilyOf(const vexa::IDocument* pDoc, const vexa::InstanceType& type) {
-    return dynamic_cast<const vexa::IFamily*>(vexa::DocUtil::GetElement(pDoc, type.GetFamilyId()));
-}
-
 }  // namespace
 
 CmdFilterSelection::CmdFilterSelection() : vexa::CommandBase(L"zmFilterSelection", false) {}
@@ -83,12 +79,14 @@ ElementsWithCategoryInfoTree CmdFilterSelection::GetInfoOfSelectedElementsWithCa
         const vexa::InstanceType* pType = nullptr;
         const vexa::IFamily* pFamily = nullptr;
         if (selected.second) {
-            pType = dynamic_cast<const vexa::IInstance*>(pElement)->GetInstanceType();
+            const vexa::IElement* pTypeElement = pElement->GetBasicInformation()->GetType();
+            if (pTypeElement && pTypeElement->GetKindName() == std::wstring(vexa::InstanceType::ClassType()))
+                pType = static_cast<const vexa::InstanceType*>(pTypeElement);
             if (!pType) {
                 Warn(__LINE__, function, L"type为空");
                 continue;
             }
-            pFamily = FamilyOf(pDoc, *pType);
+            pFamily = pType->GetFamily();
             if (!pFamily) {
                 Warn(__LINE__, function, L"pFamily为空");
                 continue;

@@ -1,31 +1,13 @@
 #include "Test/CmdTestLoadFamilyWithFirstType.h"
 
 #include "AddinCommon.h"
+#include "Commands/CmdFamilyLoad.h"
 #include "tfam/FamilyUi.h"
 #include "vexa/Document.h"
 #include "vexa/FamilyUtils.h"
 #include "vexa/FileSystem.h"
 #include "vexa/Shell.h"
 #include "vexa/Ui.h"
-
-namespace {
-
-// "FilePath" whatever the number of parameters, else the open dialog; false ends the command.
-bool FindFamilyFile(const vexa::CommandParameters& parameters, std::wstring& path) {
-    auto it = parameters.find(L"FilePath");
-    if (it != parameters.end()) {
-        path = vexa::LogManager::Get()->GetAbsolutePathForLog(it->second.AsWString());
-        return true;
-    }
-    vexa::IFileExtensions* pFileExtensions = vexa::IDocumentManager::Get()->GetFileExtensions();
-    UI_WARN_AND_RETURN_UNLESS(pFileExtensions, false, L"pFileExtensions为空");
-    const std::wstring filter = L"Family(*" + pFileExtensions->GetPvdFileExtension() + L" *.tqz)";
-    path = vexa::UiCommonDialog::ShowOpenFileDialog(CARVEL_TR(L"打开族文件"), vexa::FileSystem::GetWorkingDirPath(),
-                                                    filter, false);
-    return true;
-}
-
-}  // namespace
 
 CmdTestLoadFamilyWithFirstType::CmdTestLoadFamilyWithFirstType()
     : CommandBase(L"zmCmdTestLoadFamilyWithFirstType", true) {}
@@ -48,8 +30,8 @@ vexa::OwnerPtr<vexa::IAction> CmdTestLoadFamilyWithFirstType::ExecuteCommand(con
     vexa::IDocument* pDoc = pUiDocument->GetDbDocument();
     UI_WARN_AND_RETURN_UNLESS(pDoc, nullptr, L"当前文档为空，无法载入");
 
-    std::wstring path;
-    if (!FindFamilyFile(parameters, path) || path.empty()) return nullptr;
+    const std::wstring path = cmds::CmdFamilyLoad::FindFamilyFile(parameters);
+    if (path.empty()) return nullptr;
 
     // Dropped uncommitted on every way out but a load, so the document stays as it was.
     vexa::OwnerPtr<vexa::IUserTransaction> opTransaction =

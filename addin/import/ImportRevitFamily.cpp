@@ -2,6 +2,13 @@
 
 #include "AddinCommon.h"
 #include "import/ImportUtility.h"
+#include "import/foundation/AlignOnModelLineReferencePlaneChecker.h"
+#include "import/foundation/Path3dConverter.h"
+#include "import/foundation/ProfileConverter.h"
+#include "import/foundation/ProfileFamilyInstanceConverter.h"
+#include "import/foundation/ReferenceLineConverter.h"
+#include "import/foundation/SketchConverter.h"
+#include "import/foundation/SketchPlaneConverter.h"
 #include "import/foundation/level/LevelConverter.h"
 #include "import/foundation/parameter/ParameterConverter.h"
 #include "import/foundation/referencePlane/ReferencePlaneConverter.h"
@@ -76,14 +83,48 @@ int RunLevels(ImportRevitFamily& context, bool) {
     return 0;
 }
 
+int RunSketches(ImportRevitFamily& context, bool) {
+    foundation::SketchPlaneConverter(context.GetXml(), context.GetFoundationHelper()).Do(L"InterOpToTRAX/SketchPlanes");
+    foundation::SketchConverter(context.GetXml(), context.GetFoundationHelper()).Do(L"InterOpToTRAX/Sketchs");
+    return 0;
+}
+
+int RunReferenceLines(ImportRevitFamily& context, bool) {
+    ReferenceLineConverter converter(context.GetXml(), context.GetFoundationHelper());
+    converter.Do(L"InterOpToTRAX/ModelLines");
+    converter.Do(L"InterOpToTRAX/ModelArcs");
+    return 0;
+}
+
+int RunPaths(ImportRevitFamily& context, bool) {
+    foundation::Path3dConverter(context.GetXml(), context.GetFoundationHelper()).Do(L"InterOpToTRAX/Path3Ds");
+    return 0;
+}
+
+int RunProfiles(ImportRevitFamily& context, bool) {
+    foundation::ProfileConverter(context.GetDocument(), context.GetXml(), context.GetFoundationHelper())
+        .Do(L"InterOpToTRAX/Profiles");
+    return 0;
+}
+
+int RunProfileFamilyInstances(ImportRevitFamily& context, bool) {
+    ProfileFamilyInstanceConverter(context.GetDocument(), context.GetXml(), context.GetFoundationHelper())
+        .Do(L"InterOpToTRAX/ProfileFamilyInstances");
+    return 0;
+}
+
 int RunDimensionsSecondPass(ImportRevitFamily& context, bool hold) {
     if (!hold) return 0;
     Notify(L"solve", context);
     return tfam::SolverHelper::SolveSketchOrDocument(context.GetDocument(), nullptr, nullptr, nullptr);
 }
 
-int RunAlignmentCheck(ImportRevitFamily&, bool) {
+int RunAlignmentCheck(ImportRevitFamily& context, bool) {
     ImportUtility::WriteImportLogLine(L"[族]检查模型线参照平面对齐");
+    foundation::AlignOnModelLineReferencePlaneChecker(context.GetDocument(), context.GetXml(),
+                                                      context.GetFoundationHelper(), context.GetFormHelper(),
+                                                      context.GetDimensionHelper())
+        .Do();
     return 0;
 }
 
@@ -106,11 +147,11 @@ const std::vector<ImportRevitFamily::Section>& ImportRevitFamily::GetSectionTabl
         {1, L"InterOpToTRAX/FamilyTypes", &RunFamilyTypes},
         {2, L"InterOpToTRAX/RefPlanes", &RunReferencePlanes},
         {3, L"InterOpToTRAX/Levels", &RunLevels},
-        {4, L"InterOpToTRAX/SketchPlanes", &RunPendingSection},
-        {5, L"InterOpToTRAX/ModelLines", &RunPendingSection},
-        {6, L"InterOpToTRAX/Path3Ds", &RunPendingSection},
-        {7, L"InterOpToTRAX/Profiles", &RunPendingSection},
-        {8, L"InterOpToTRAX/ProfileFamilyInstances", &RunPendingSection},
+        {4, L"InterOpToTRAX/SketchPlanes", &RunSketches},
+        {5, L"InterOpToTRAX/ModelLines", &RunReferenceLines},
+        {6, L"InterOpToTRAX/Path3Ds", &RunPaths},
+        {7, L"InterOpToTRAX/Profiles", &RunProfiles},
+        {8, L"InterOpToTRAX/ProfileFamilyInstances", &RunProfileFamilyInstances},
         {9, L"InterOpToTRAX/Extrusions", &RunPendingSection},
         {10, L"InterOpToTRAX/Sweeps", &RunPendingSection},
         {11, L"InterOpToTRAX/Revolutions", &RunPendingSection},

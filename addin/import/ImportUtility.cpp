@@ -1,6 +1,7 @@
 #include "import/ImportUtility.h"
 
 #include "AddinCommon.h"
+#include "tfam/Sketch.h"
 #include "vexa/Document.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/FileSystem.h"
@@ -9,9 +10,13 @@
 namespace vexa {
 namespace {
 
-// The direction of a 2D sketch line, when the id names one. The host has no sketch-line kind yet,
-// so no id does.
-bool LineDirection(const IDocument*, const ElementId&, Vector3d&) { return false; }
+// The direction of a 2D sketch line, when the id names one.
+bool LineDirection(const IDocument* pDocument, const ElementId& id, Vector3d& direction) {
+    const auto* pLine = dynamic_cast<const tfam::Fam2DSketchLine*>(DocUtil::GetElement(pDocument, id));
+    if (!pLine) return false;
+    direction = pLine->GetDirection();
+    return true;
+}
 
 bool PlaneNormal(const IDocument* pDocument, const ElementId& id, Vector3d& normal) {
     const auto* pPlane = dynamic_cast<const IReferencePlane*>(DocUtil::GetElement(pDocument, id));

@@ -43,6 +43,11 @@ inline std::wstring CategorySuffix(const pugi::xml_node& root) {
     return underscore == std::wstring::npos ? category : category.substr(underscore + 1);
 }
 
+// The section at the path below the document ("InterOpToTRAX/..."); empty when it is missing.
+inline pugi::xml_node Section(const pugi::xml_node& xml, const std::wstring& sectionPath) {
+    return xml.select_node(vexa::StringUtil::ToString(sectionPath).c_str()).node();
+}
+
 // The element children of a node, in document order.
 template <class Visit>
 void ForEachElement(const pugi::xml_node& node, Visit&& visit) {
@@ -54,6 +59,12 @@ inline bool HasElementChild(const pugi::xml_node& node) {
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
         if (child.type() == pugi::node_element) return true;
     return false;
+}
+
+// The section at the path when it has an element child; empty otherwise.
+inline pugi::xml_node FilledSection(const pugi::xml_node& xml, const std::wstring& sectionPath) {
+    const pugi::xml_node section = Section(xml, sectionPath);
+    return HasElementChild(section) ? section : pugi::xml_node();
 }
 
 }  // namespace importXml

@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 #include "common/FamilyFixtures.h"
 #include "import/ImportUtility.h"
+#include "tfam/Sketch.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/FileSystem.h"
 #include "vexa/ModelElements.h"
@@ -96,6 +97,42 @@ TEST_F(ImportUtilityTest, PlanesAreJudgedByTheirNormals) {
     for (const Case& c : cases) {
         bool parallel = !c.parallel;
         EXPECT_EQ(ImportUtility::AreElementsParallel(pDoc, c.a, c.b, parallel), c.judged) << c.name;
+        EXPECT_EQ(parallel, c.parallel) << c.name;
+    }
+}
+
+TEST_F(ImportUtilityTest, SketchLinesAreJudgedByTheirDirections) {
+    IDocument* pDoc = IDocumentManager::Get()->CreateFamilyDocument(L"f", BuiltInCategoryUniIdentities::BICU_POINT_FAMILY);
+    OwnerPtr<IUserTransaction> opTransaction = IUserTransaction::Create(pDoc, L"lines");
+    tfam::FamSketchPlane* pSketchPlane = tfam::FamSketchPlane::Create(pDoc, Coordinate3d());
+    ASSERT_TRUE(pSketchPlane);
+    tfam::FamSketch* pSketch = tfam::FamSketch::Create(pDoc, pSketchPlane->GetElementId());
+    ASSERT_TRUE(pSketch);
+    auto line = [&](const Vector3d& start, const Vector3d& end) {
+        tfam::Fam2DSketchLine* p =
+            tfam::Fam2DSketchLine::Create(pDoc, pSketch->GetElementId(), pSketchPlane->GetElementId(), start, end, 0);
+        return p ? p->GetElementId() : ElementId();
+    };
+    const ElementId alongX = line({0, 0, 0}, {100, 0, 0});
+    const ElementId backX = line({100, 50, 0}, {0, 50, 0});
+    const ElementId alongY = line({0, 0, 0}, {0, 100, 0});
+    IReferencePlane* pPlane = fixtures::Add<IReferencePlane>(pDoc, L"p");
+    pPlane->SetNormal({0, 1, 0});
+    const ElementId normalY = pPlane->GetElementId();
+    struct Case {
+        const char* name;
+        ElementId a, b;
+        bool parallel;
+    } cases[] = {
+        {"opposite directions", alongX, backX, true},
+        {"crossing lines", alongX, alongY, false},
+        {"a line along a plane", alongX, normalY, true},
+        {"a plane and a line along it", normalY, backX, true},
+        {"a line along the plane's normal", alongY, normalY, false},
+    };
+    for (const Case& c : cases) {
+        bool parallel = !c.parallel;
+        EXPECT_TRUE(ImportUtility::AreElementsParallel(pDoc, c.a, c.b, parallel)) << c.name;
         EXPECT_EQ(parallel, c.parallel) << c.name;
     }
 }

@@ -1,6 +1,7 @@
 // The placement command's dispatch by placement type, its refusals and the last command's data,
 // and the two point-instance commands that read it back, each reached through the command manager.
 #include "Actions/ActionCreateOnePointInstance.h"
+#include "Actions/ActionCreateOnePointInstanceOnHost.h"
 #include "Actions/ActionCreatePointFamilyInstance.h"
 #include "Actions/CreateTRAXFamilyInstanceAction.h"
 #include "Commands/CreateTRAXFamilyInstanceCmd.h"
@@ -25,6 +26,7 @@ std::string Stack() {
         const char* name = "other";
         if (dynamic_cast<CreateTRAXFamilyInstanceAction*>(a.pAction)) name = "dispatch";
         if (dynamic_cast<ActionCreateOnePointInstance*>(a.pAction)) name = "one-point";
+        if (dynamic_cast<ActionCreateOnePointInstanceOnHost*>(a.pAction)) name = "on-host";
         if (dynamic_cast<RyxActionCreatePointFamilyInstance*>(a.pAction)) name = "ryx-point";
         if (dynamic_cast<ActionCreatePointFamilyInstance*>(a.pAction)) name = "classic-point";
         if (dynamic_cast<IPickPointAction*>(a.pAction)) name = "pick-point";
@@ -58,7 +60,8 @@ TEST_F(PlacementTest, DispatchByPlacementTypeCoordinateSystemsAndCategory) {
         {"point, two systems", C::BICU_POINT_FAMILY, 1, 2, "none", L"暂时不支持此种类别的族实例化", true},
         {"point, no system", C::BICU_POINT_FAMILY, 1, 0, "none", L"不是点式族、线式族类型的常规构件", false},
         {"point, three systems", C::BICU_POINT_FAMILY, 1, 3, "none", L"不是点式族、线式族类型的常规构件", false},
-        {"hosted: not placed yet", C::BICU_WINDOW, 2, 0, "none", L"暂时不支持此种类别的族实例化", false},
+        {"hosted, no system", C::BICU_WINDOW, 2, 0, "dispatch > on-host > pick-point", nullptr, false},
+        {"hosted, two systems", C::BICU_WINDOW, 2, 2, "dispatch > on-host > pick-point", nullptr, false},
         {"component, one system", C::BICU_POINT_FAMILY, 4, 1, "dispatch > one-point > pick-point", nullptr, false},
         {"column, one system", C::BICU_COLUMN, 4, 1, "none", L"暂时不支持此种类别的族实例化", false},
         {"component, two systems", C::BICU_POINT_FAMILY, 4, 2, "none", L"暂时不支持此种类别的族实例化", true},

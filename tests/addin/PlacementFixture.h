@@ -24,6 +24,17 @@
 
 namespace placement {
 
+// An example family of the repository, by file name.
+inline std::wstring Example(const wchar_t* name) {
+    return vexa::StringUtil::ToWString(VEXA_SOURCE_DIR "/examples/") + name;
+}
+
+inline bool Near(const vexa::Vector3d& a, const vexa::Vector3d& b) { return (a - b).Length() < 1e-6; }
+
+inline std::string Text(const vexa::Vector3d& p) {
+    return "(" + std::to_string(p.X()) + ", " + std::to_string(p.Y()) + ", " + std::to_string(p.Z()) + ")";
+}
+
 struct OverwriteOptions : vexa::IFamilyLoadOptions {
     bool OnFamilyFound(const vexa::IFamily*, vexa::FamilyFoundStrategy& strategy) const override {
         strategy = vexa::FamilyFoundStrategy::OverwriteParameterValues;

@@ -1,34 +1,28 @@
-// The placement tools run as the user reaches them: the point-instance commands of both UIs and
-// the dispatch's one-point tool, with their previews, undo steps, filter and helpers.
+// The placement tools run as the user reaches them: the point-instance commands of both UIs, with
+// their previews, undo steps, face filter and helpers.
 #include <algorithm>
 #include <cmath>
 
-#include "Actions/ActionCreateOnePointInstance.h"
 #include "Actions/ActionCreatePointFamilyInstance.h"
 #include "Actions/SetupRelatedPlanePickFaceFilter.h"
-#include "LoadTimeStatics.h"
 #include "PlacementFixture.h"
 #include "common/PlayJournal.h"
 #include "Ryx/RyxActionCreatePointFamilyInstance.h"
 #include "vexa/Canvas.h"
 #include "vexa/Category.h"
+#include "vexa/GraphicsElements.h"
 #include "vexa/Plane.h"
 
 using namespace vexa;
+using placement::Example;
+using placement::Near;
 using placement::PlacementTest;
+using placement::Text;
 
 namespace {
 
 constexpr const wchar_t* kOnFace = L"zmCreatePointFamilyInstanceOnFace";
 constexpr const wchar_t* kOnWorkPlane = L"zmCreatePointFamilyInstanceOnWorkplane";
-
-std::wstring Example(const wchar_t* name) { return StringUtil::ToWString(VEXA_SOURCE_DIR "/examples/") + name; }
-
-bool Near(const Vector3d& a, const Vector3d& b) { return (a - b).Length() < 1e-6; }
-
-std::string Text(const Vector3d& p) {
-    return "(" + std::to_string(p.X()) + ", " + std::to_string(p.Y()) + ", " + std::to_string(p.Z()) + ")";
-}
 
 size_t CountHidden(const std::vector<IInstance*>& instances) {
     size_t n = 0;
@@ -211,46 +205,6 @@ TEST(MousePointOnPlaneTest, TheWholeLineAlongTheViewMeetsThePlane) {
     Testing::ResetHostState();
 }
 
-TEST_F(PlacementTest, OnePointToolPlacesAStepPerClickAndHonoursTheDebugModeReadOnce) {
-    std::wstring typeName;
-    IFamily* pFamily = LoadFile(Example(L"chair.fmx"), &typeName);
-    ASSERT_NE(pFamily, nullptr);
-    struct Case {
-        const char* name;
-        bool debugMode;
-    };
-    for (const Case& c : {Case{"preview", false}, Case{"debug mode: no preview", true}}) {
-        SCOPED_TRACE(c.name);
-        DEBUG_MODE_DisablePreviewOnInstanceCreation.Set(c.debugMode);
-        const size_t before = Instances().size();
-        ASSERT_TRUE(Run(L"zmCreateTRAXFamilyInstance", {{L"FamilyName", pFamily->GetName()}, {L"FamilyType", typeName}}));
-        auto* pTool = Running<ActionCreateOnePointInstance>();
-        ASSERT_NE(pTool, nullptr);
-        EXPECT_EQ(pTool->IsPreviewEnabled(), !c.debugMode);
-        DEBUG_MODE_DisablePreviewOnInstanceCreation.Set(!c.debugMode);  // read once: no effect now
-        const std::string xml = m_pDoc->GetModelDataXml();
-        const std::vector<std::wstring> steps = m_pDoc->GetUndoStepNames();
-        Move({300, 300, 0});
-        EXPECT_EQ(Actions()->GetAllTempGraphics().empty(), c.debugMode);
-        EXPECT_EQ(m_pDoc->GetModelDataXml(), xml) << "a preview is no change";
-        EXPECT_EQ(m_pDoc->GetUndoStepNames(), steps);
-        ElementId highest;
-        for (const ElementId& id : m_pDoc->GetElementIds()) highest = std::max(highest, id);
-        Click({300, 300, 0});
-        Click({-200, 100, 0});
-        ASSERT_EQ(Instances().size(), before + 2);
-        EXPECT_EQ(Instances()[before]->GetElementId(), ElementId(highest.AsInt64() + 1)) << "previews used no ids";
-        std::vector<std::wstring> expected = steps;
-        expected.push_back(L"创建TRAX普通点式族实例");
-        expected.push_back(L"创建TRAX普通点式族实例");
-        EXPECT_EQ(m_pDoc->GetUndoStepNames(), expected);
-        Key(KeyCode::Escape);
-        EXPECT_EQ(Actions()->GetActionCount(), 0u) << "cancel finishes the tool and the dispatch";
-        EXPECT_TRUE(Actions()->GetAllTempGraphics().empty());
-        DEBUG_MODE_DisablePreviewOnInstanceCreation.Set(false);
-    }
-}
-
 TEST_F(PlacementTest, AJournalPlacesOnTheWorkPlaneAndOnAWallFaceAndRepeatsWithoutParameters) {
     const std::wstring examples = StringUtil::ToWString(VEXA_SOURCE_DIR "/examples");
     const fixtures::Replay replay = fixtures::PlayJournal(
@@ -260,9 +214,9 @@ TEST_F(PlacementTest, AJournalPlacesOnTheWorkPlaneAndOnAWallFaceAndRepeatsWithou
         L"command zmCreateTRAXFamilyInstance FamilyName=table FamilyType=1200x600\n"
         L"point 3000 2500 0\n"
         L"key Escape\n"
-        // The wall is element 7; its top face is node 2.
+        // The wall is element 46; its top face is node 2.
         L"command zmCreatePointFamilyInstanceOnFace\n"
-        L"pick 7 node 2 at 3500 0 3000\n"
+        L"pick 46 node 2 at 3500 0 3000\n"
         L"key Escape\n"
         L"print instances\n"
         L"print undo\n",
@@ -272,4 +226,77 @@ TEST_F(PlacementTest, AJournalPlacesOnTheWorkPlaneAndOnAWallFaceAndRepeatsWithou
         << replay.out;
     EXPECT_NE(replay.out.find("location (3500, 0, 3000)"), std::string::npos) << "on the wall's top face\n" << replay.out;
     EXPECT_NE(replay.out.find("undo: 创建墙, 加载构件, 放置对象到, 放置对象到\n"), std::string::npos) << replay.out;
+}
+
+TEST_F(PlacementTest, TheFaceFilterRefusesFlaggedExcludedAndDependentElementsAndCurvedFaces) {
+    std::wstring typeName;
+    IFamily* pFamily = LoadFile(Example(L"table.fmx"), &typeName);
+    ASSERT_NE(pFamily, nullptr);
+    auto op = IUserTransaction::Create(m_pDoc, L"content");
+    auto wall = [&](double y) {
+        return ProjectUtils::CreateWall(m_pDoc, m_levelId, Vector2d(0, y), Vector2d(4000, y), 200, 3000)->GetElementId();
+    };
+    const ElementId plain = wall(0);
+    const ElementId flagged = wall(1000);
+    const ElementId excluded = wall(2000);
+    Testing::SetElementStateFlag(m_pDoc->GetElement(flagged)->GetBasicInformation(), true);
+    // An instance on a plane made from the excluded wall's top face, another on one from the plain wall.
+    auto onTopFaceOf = [&](const ElementId& wallId) {
+        OwnerPtr<IGraphicsNodeReference> opTop =
+            IGraphicsNodeReference::Create(wallId, GraphicsNodeIdPath{ProjectUtils::WallTopFaceId});
+        IReferencePlane* pPlane = IReferencePlane::CreateByGraphicsNodeReference(m_pDoc, *opTop, 1, 0);
+        EXPECT_NE(pPlane, nullptr);
+        return CreateInstanceUtility::CreateInstanceByOnePoint(m_pDoc, pPlane->GetElementId(), Coordinate3d(),
+                                                               Vector3d(100, 0, 3000), pFamily->GetElementId(),
+                                                               typeName, ElementId::InvalidID, 0.0, true, 0, true, true)
+            ->GetElementId();
+    };
+    const ElementId dependent = onTopFaceOf(excluded);
+    const ElementId independent = onTopFaceOf(plain);
+    IGenericElement* pPost = fixtures::Add<IGenericElement>(m_pDoc, L"柱体");
+    OwnerPtr<IGraphicsElementShape> opShape = IGraphicsElementShape::Create();
+    opShape->AddChild(IGraphicsBRepFace::CreateCylindrical({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 50, 3000));
+    opShape->AddChild(IGraphicsBRepFace::CreatePlanar({-50, -50, 3000}, {100, 0, 0}, {0, 100, 0}));
+    pPost->SetGraphics(std::move(opShape));
+    op->Commit();
+
+    SetupRelatedPlanePickFaceFilter filter(m_pDoc);
+    filter.SetExcludedElementIds({excluded});
+    struct Case {
+        const char* name;
+        ElementId element;
+        bool allowed;
+    };
+    const Case elements[] = {
+        {"a plain wall", plain, true},
+        {"a wall with the state flag", flagged, false},
+        {"an excluded wall", excluded, false},
+        {"on a plane from an excluded element", dependent, false},
+        {"on a plane from another element", independent, true},
+        {"no element", ElementId(9999), false},
+    };
+    for (const Case& c : elements) EXPECT_EQ(filter.AllowElement(c.element), c.allowed) << c.name;
+
+    struct NodeCase {
+        const char* name;
+        ElementId element;
+        GraphicsNodePath path;
+        bool allowed;
+    };
+    const NodeCase nodes[] = {
+        {"a wall's planar face", plain, {1}, true},
+        {"a cylindrical face", pPost->GetElementId(), {0}, false},
+        {"a planar face beside it", pPost->GetElementId(), {1}, true},
+    };
+    for (const NodeCase& c : nodes) {
+        const IGraphicsElementShape* pShape = m_pDoc->GetElement(c.element)->GetElementModelShape();
+        ASSERT_NE(pShape, nullptr) << c.name;
+        OwnerPtr<IGraphicsNodeReference> opReference = IGraphicsNodeReference::CreateInShape(*pShape, c.path);
+        ASSERT_TRUE(opReference) << c.name;
+        EXPECT_EQ(filter.AllowGraphicsNode(*opReference), c.allowed) << c.name;
+    }
+    IPickTarget target;
+    EXPECT_TRUE(filter.SetPickTargetOption(&target));
+    EXPECT_TRUE(target.IsEnabled(GNK_Face));
+    EXPECT_FALSE(target.IsEnabled(GNK_Curve));
 }

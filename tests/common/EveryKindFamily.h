@@ -83,6 +83,11 @@ inline vexa::IDocument* CreateEveryKindFamily(const std::wstring& name) {
         pDocument, f.level, Coordinate3d(), Vector3d(0.1, 1e-300, -2.5e7), pChair->GetElementId(), L"餐椅",
         ElementId::InvalidID, 0.3, true, 0, true, true);
     pPlaced->SetInstanceValueText(GetParamDef_WindowSillHeightBuiltInParameter(), L"900.25");
+    auto* pCad = Add<ImportCADElement>(pDocument, L"底图");
+    pCad->SetInstanceTypeId(pInstanceType->GetElementId());
+    pCad->SetLayerNames({L"0", L"墙 线"});
+    SubCategoryElement::GetOrCreate(pDocument, ImportCADElement::GetLayerCategoryUid(L"底图.dwg", L"墙 线"),
+                                    L"底图.dwg;墙 线", BuiltInCategoryUniIdentities::BICU_IMPORTED_CAD_OBJECT);
     Add<IGenericElement>(pDocument, L"graphics")->SetGraphics(EveryGraphicsPiece());
     auto* pLink = Add<ILinkDocumentElement>(pDocument, L"link");
     pLink->SetLinkedFilePath(L"/links/楼.fmx");

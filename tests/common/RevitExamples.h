@@ -1,5 +1,6 @@
-// The sample packages of examples/: a shelf (generic model with one nested family) and a window
-// (sill plane, wall faces of a 240 wall), holding the sections the importer reads.
+// The sample packages of examples/: a shelf (generic model with one nested family, its sketch planes
+// and sketches, reference lines and a closed profile) and a window (sill plane, wall faces of a 240
+// wall), holding the sections the importer reads.
 #pragma once
 
 #include <string>
@@ -43,10 +44,28 @@ inline RevitPackage ShelfPackage() {
   </Levels>
   <SketchPlanes>
     <SketchPlane id="2001" name="参照标高" origin="0,0,0" normal="0,0,1" xvec="1,0,0" yvec="0,1,0"/>
+    <SketchPlane id="2002" name="Right" origin="450,0,0" normal="1,0,0" xvec="0,1,0" yvec="0,0,1"/>
   </SketchPlanes>
   <Sketchs>
     <Sketch id="3001" sketchPlaneId="2001" name="Board"/>
+    <Sketch id="3002" sketchPlaneId="2002" name="Lip"/>
   </Sketchs>
+  <ModelLines>
+    <Line id="5101" isRefLine="True" isRef="0" start="-450,150,0" end="450,150,0" sketchPlaneId="2001"/>
+    <Line id="5102" isRefLine="False" start="-450,0,0" end="450,300,0" sketchPlaneId="2001"/>
+  </ModelLines>
+  <ModelArcs>
+    <Arc id="5111" isRefLine="True" isRef="0" isbound="True" center="0,150,0" start="-50,150,0" end="50,150,0" normal="0,0,1" sketchPlaneId="2001"/>
+    <Arc id="5111" isRefLine="True" isRef="0" isbound="True" center="0,150,0" start="50,150,0" end="-50,150,0" normal="0,0,1" sketchPlaneId="2001"/>
+  </ModelArcs>
+  <Profiles>
+    <Profile sketchPlaneId="2002">
+      <Line id="5201" start="450,0,0" end="450,300,0"/>
+      <Line id="5202" start="450,300,0" end="450,300,40"/>
+      <Line id="5203" start="450,300,40" end="450,0,40"/>
+      <Line id="5204" start="450,0,40" end="450,0,0"/>
+    </Profile>
+  </Profiles>
   <Extrusions>
     <Extrusion id="4001" sketchId="3001" startOffset="0" endOffset="25" startParameter="" endParameter="Board">
       <Profile>

@@ -136,6 +136,15 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
          pInstance->SetHostElementId(kSelf);
          pInstance->SetInstanceValueText(GetParamDef_WindowSillHeightBuiltInParameter(), L"900.5");
      }},
+    {L"ImportCAD", [](IElement* p) {
+         auto* pCad = static_cast<ImportCADElement*>(p);
+         pCad->SetCoordinateSystem(Coordinate3d(Vector3d(1.5, -2, 3), Vector3d(0, 1, 0), Vector3d(-1, 0, 0)));
+         pCad->SetLayerNames({L"0", L"墙 <线>"});
+     }},
+    {L"SubCategory", [](IElement* p) {
+         static_cast<SubCategoryElement*>(p)->SetCategory(ImportCADElement::GetLayerCategoryUid(L"A.cad", L"0"),
+                                                          L"A.cad;0", BuiltInCategoryUniIdentities::BICU_IMPORTED_CAD_OBJECT);
+     }},
     {L"FamilySettings", [](IElement* p) {
          static_cast<FamilyDocumentSettings*>(p)->SetFamilyCategory(BuiltInCategoryUniIdentities::BICU_DOOR);
      }},

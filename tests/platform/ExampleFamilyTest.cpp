@@ -1,6 +1,6 @@
 // The example families of examples/ are written by this generator. Run it with VEXA_WRITE_EXAMPLES=1
-// to write examples/table.fmx, examples/chair.fmx and examples/window.fmx again; otherwise it checks that the committed
-// files are its output.
+// to write examples/table.fmx, examples/chair.fmx, examples/window.fmx and the folder examples/batch
+// again; otherwise it checks that the committed files are its output.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -189,6 +189,26 @@ IDocument* BuildWindowFamily() {
     return pDocument;
 }
 
+/*! A one-type point family of the batch-load folder: a rectangle on its reference level, locked
+    to the planes at its sides. */
+IDocument* BuildBatchFamily(const wchar_t* name, const wchar_t* type, double halfWidth, double halfDepth) {
+    IDocument* pDocument = IDocumentManager::Get()->CreateFamilyDocument(name, BuiltInCategoryUniIdentities::BICU_POINT_FAMILY);
+    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(pDocument, L"创建示例族");
+    Level_Deprecated* pLevel = Add<Level_Deprecated>(pDocument, L"参照标高");
+    Add<FamilyType>(pDocument, type);
+    IReferencePlane* pLeft = fixtures::AddPlaneAt(pDocument, L"左", Vector3d(1, 0, 0), -halfWidth);
+    IReferencePlane* pRight = fixtures::AddPlaneAt(pDocument, L"右", Vector3d(1, 0, 0), halfWidth);
+    AddLockedOutline(pDocument, pLevel->GetElementId(), -halfWidth, halfWidth, -halfDepth, halfDepth,
+                     {pLeft->GetElementId()}, {pRight->GetElementId()}, {}, {});
+    SetPlacement(pDocument, L"4");
+    fixtures::AddView(pDocument, L"参照标高", L"QDVI_BaseLevel", ModelViewKind_Plan)->SetWorkLevelId(pLevel->GetElementId());
+    op->Commit();
+    return pDocument;
+}
+
+IDocument* BuildStoolFamily() { return BuildBatchFamily(L"stool", L"圆凳", 175, 175); }
+IDocument* BuildLampFamily() { return BuildBatchFamily(L"LAMP", L"落地灯", 150, 150); }
+
 std::string Entry(const std::wstring& package, const wchar_t* name) {
     std::string bytes;
     ZipUtils::ReadEntry(package, name, bytes);
@@ -207,6 +227,8 @@ TEST(ExampleFamily, TheCommittedFileIsWhatTheGeneratorWrites) {
         {L"table.fmx", BuildExampleFamily, {L"Data/model.xml", L"Config/DocSettings.xml", L"Config/carvel_version.xml"}},
         {L"chair.fmx", BuildChairFamily, {L"Data/model.xml", L"Config/carvel_version.xml"}},
         {L"window.fmx", BuildWindowFamily, {L"Data/model.xml", L"Config/carvel_version.xml"}},
+        {L"batch/stool.fmx", BuildStoolFamily, {L"Data/model.xml", L"Config/carvel_version.xml"}},
+        {L"batch/sub/LAMP.FMX", BuildLampFamily, {L"Data/model.xml", L"Config/carvel_version.xml"}},
     };
     for (const Case& c : cases) {
         const std::string name = StringUtil::ToString(c.file);
@@ -215,7 +237,7 @@ TEST(ExampleFamily, TheCommittedFileIsWhatTheGeneratorWrites) {
         // The example keeps the version it was written with, whatever the editor's default becomes.
         Testing::SetEditorVersion(L"1.2.0.0");
         IDocument* pDocument = c.build();
-        const std::wstring generated = folders / c.file;
+        const std::wstring generated = folders / FilePath(c.file).GetFileName();
         ASSERT_TRUE(fixtures::SaveFamily(pDocument, generated)) << name;
         const std::wstring committed = StringUtil::ToWString(VEXA_SOURCE_DIR) + L"/examples/" + c.file;
         const char* write = std::getenv("VEXA_WRITE_EXAMPLES");
@@ -240,4 +262,29 @@ TEST(ExampleFamily, TheCommittedFileIsWhatTheGeneratorWrites) {
         EXPECT_TRUE(generatedBytes == committedBytes) << name << ": the package bytes differ, regenerate with VEXA_WRITE_EXAMPLES=1";
     }
     Testing::ResetHostState();
+}
+
+// The batch-load folder's files that are no family packages: one that only has the extension, and
+// one whose name holds it before another ending.
+TEST(ExampleFamily, TheBatchFolderHoldsTheGeneratorsOtherFiles) {
+    struct Case {
+        const wchar_t* file;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {L"batch/damaged.fmx", "这不是族文件的包，只是带着族文件扩展名的文本。\n"},
+        {L"batch/notes.fmx.txt", "批量载入只取名字以 .fmx 结尾的文件，这个文件不在其中。\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = StringUtil::ToString(c.file);
+        const std::wstring committed = StringUtil::ToWString(VEXA_SOURCE_DIR) + L"/examples/" + c.file;
+        const char* write = std::getenv("VEXA_WRITE_EXAMPLES");
+        if (write && std::string(write) == "1") {
+            ASSERT_TRUE(FileUtility::CreateDirectories(FilePath(committed).GetDirectoryName())) << name;
+            ASSERT_TRUE(FileUtility::WriteFile(committed, c.bytes)) << name;
+        }
+        std::string committedBytes;
+        ASSERT_TRUE(FileUtility::ReadFile(committed, committedBytes)) << name;
+        EXPECT_EQ(committedBytes, c.bytes) << name << ": regenerate with VEXA_WRITE_EXAMPLES=1";
+    }
 }

@@ -108,6 +108,8 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"tfam/Constraint.h", "constraint"},
     {"tfam/Sketch.h", "sketch"},
     {"tfam/Form.h", "form"},
+    {"vexa/Editing.h", "form"},
+    {"vexa/ActionEditing.h", "command"},
     {"vexa/Tracking.h", "tracking"},
     {"vexa/CommonDialog.h", "dialog"},
     {"vexa/ModalDialogRunner.h", "dialog"},

@@ -10,6 +10,7 @@
 #include "tfam/Sketch.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/FamilyUtils.h"
+#include "vexa/GraphicsNodeUtils.h"
 #include "vexa/Instance.h"
 #include "vexa/Testing.h"
 
@@ -276,6 +277,84 @@ TEST_F(InstanceTest, AnInstanceKeepsItsOffsetFromItsPlane) {
         EXPECT_TRUE(Near(pInstance->GetPosition(), c.expected)) << c.name << " " << Text(pInstance->GetPosition());
     }
     EXPECT_FALSE(pInstance->GetPlaneAssociation()->SetAssociatedPlaneId(m_host.type)) << "a type is no plane";
+}
+
+TEST_F(InstanceTest, ASingleAssociatedPlanePutsTheInstanceOnItAndShowsItInItsParameters) {
+    IReferencePlane* pPlane = AddPlane(Vector3d(0, 0, 800), Vector3d(0, 0, 1));
+    IInstance* pInstance = Place(L"窄", m_host.level, Vector3d(150, 20, 0));
+    ASSERT_NE(pInstance, nullptr);
+    EXPECT_FALSE(pInstance->HasRelatedPlane()) << "a level is no related plane";
+    const UniIdentity planeUid = GetParamDef_AssociatedPlaneBuiltInParameter();
+    const UniIdentity offsetUid = GetParamDef_BottomOffsetBuiltInParameter();
+    struct Refusal {
+        const char* name;
+        const IElement* pElement;
+        ElementId planeId;
+        double offset;
+    };
+    const Refusal refusals[] = {
+        {"no element", nullptr, pPlane->GetElementId(), 0},
+        {"no instance", pPlane, pPlane->GetElementId(), 0},
+        {"no plane", pInstance, m_host.type, 0},
+        {"no number", pInstance, pPlane->GetElementId(), std::nan("")},
+    };
+    for (const Refusal& r : refusals)
+        EXPECT_FALSE(IPositionSingleAssociatedPlane::CreateSingleAssociatedPlane(r.pElement, r.planeId, r.offset,
+                                                                                 planeUid, offsetUid))
+            << r.name;
+
+    {
+        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pDocument, L"attach");
+        OwnerPtr<IPositionSingleAssociatedPlane> opPosition = IPositionSingleAssociatedPlane::CreateSingleAssociatedPlane(
+            pInstance, pPlane->GetElementId(), 25, planeUid, offsetUid);
+        ASSERT_TRUE(opPosition);
+        opPosition->SetIsParameterShown(true);
+        ASSERT_TRUE(pInstance->GetPlaneAssociation()->SetPositionSingleAssociatedPlane(std::move(opPosition)));
+        ASSERT_TRUE(op->Commit());
+    }
+    EXPECT_TRUE(Near(pInstance->GetPosition(), {150, 20, 825}));
+    EXPECT_TRUE(pInstance->HasRelatedPlane());
+    EXPECT_EQ(pInstance->GetHostElementId(), pPlane->GetElementId());
+    EXPECT_EQ(pInstance->GetInstanceValueText(planeUid), std::to_wstring(pPlane->GetElementId().AsInt64()));
+    EXPECT_EQ(pInstance->GetInstanceValueText(offsetUid), L"25");
+    {
+        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pDocument, L"move");
+        ASSERT_TRUE(MoveUtils::MoveElement(pPlane, {0, 0, 100}, nullptr));
+        ASSERT_TRUE(op->Commit());
+    }
+    EXPECT_TRUE(Near(pInstance->GetPosition(), {150, 20, 925})) << "it follows the plane";
+
+    {
+        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pDocument, L"remove");
+        ASSERT_TRUE(pInstance->RemoveRelatedPlane());
+        ASSERT_TRUE(op->Commit());
+    }
+    EXPECT_FALSE(pInstance->HasRelatedPlane());
+    EXPECT_EQ(pInstance->GetAssociatedPlaneId(), m_host.level) << "hosted by the lowest level";
+    EXPECT_EQ(pInstance->GetHostElementId(), m_host.level);
+    EXPECT_EQ(pInstance->GetInstanceValueText(offsetUid), L"925");
+    {
+        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pDocument, L"move");
+        ASSERT_TRUE(MoveUtils::MoveElement(pPlane, {0, 0, -500}, nullptr));
+        ASSERT_TRUE(op->Commit());
+    }
+    EXPECT_TRUE(Near(pInstance->GetPosition(), {150, 20, 925})) << "the plane no longer carries it";
+    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pDocument, L"again");
+    EXPECT_FALSE(pInstance->RemoveRelatedPlane());
+}
+
+TEST(GraphicsBoxTest, TheBoxCoversEveryKindOfNodeBelowAShape) {
+    OwnerPtr<IGraphicsElementShape> opShape = IGraphicsElementShape::Create();
+    EXPECT_TRUE(GraphicsNodeUtils::GetBox(opShape.get()).IsEmpty());
+    EXPECT_TRUE(GraphicsNodeUtils::GetBox(nullptr).IsEmpty());
+    opShape->AddChild(IGraphicsLine::Create({0, 0, 0}, {100, 0, 0}));
+    OwnerPtr<IGraphicsNodeGroup> opGroup = IGraphicsNodeGroup::Create();
+    opGroup->AddChild(NewOwnerPtr<IGraphicsArc>(Vector3d(0, 0, 50), Vector3d(0, 0, 1), Vector3d(30, 0, 50), Constants::MATH_2PI));
+    opGroup->AddChild(IGraphicsBRepFace::CreatePlanar({0, 0, -20}, {0, 40, 0}, {0, 0, 10}));
+    opShape->AddChild(std::move(opGroup));
+    const Box3d box = GraphicsNodeUtils::GetBox(opShape.get());
+    EXPECT_TRUE(Near(box.GetMinPoint(), {-30, -30, -20})) << Text(box.GetMinPoint());
+    EXPECT_TRUE(Near(box.GetMaxPoint(), {100, 40, 50})) << Text(box.GetMaxPoint());
 }
 
 TEST_F(InstanceTest, AReloadReplacesTheModelDataAndTheInstancesFollow) {

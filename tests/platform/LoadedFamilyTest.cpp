@@ -252,3 +252,44 @@ TEST_F(LoadedFamilyTest, AFamilyKeepsItsLastType) {
     ASSERT_TRUE(UndoRedoUtils::Undo(m_host.pDocument, nullptr));
     EXPECT_EQ(TypeNames(pFamily), std::vector<std::wstring>({L"900"}));
 }
+
+// The UI platform's loader takes every type; without options a family found asks the host's
+// question, and the default options by number 1 overwrite the values without asking.
+TEST_F(LoadedFamilyTest, TheUiPlatformLoaderTakesEveryTypeAndItsOptionsFollowTheStrategyNumber) {
+    const std::wstring path = SaveFamily(L"门", {{L"900", L"900"}, {L"1200", L"1200"}});
+    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_host.pDocument, L"load");
+    std::wstring error;
+    ASSERT_TRUE(UiPlatformUtils::LoadFamily(m_host.pDocument, path, error)) << StringUtil::ToString(error);
+    IFamily* pFamily = IFamily::GetFamilyByName(m_host.pDocument, L"门");
+    ASSERT_NE(pFamily, nullptr);
+    EXPECT_EQ(TypeNames(pFamily), std::vector<std::wstring>({L"900", L"1200"}));
+    EXPECT_TRUE(Testing::GetMessageBoxes().empty());
+
+    SaveFamily(L"门", {{L"900", L"950"}});
+    struct Case {
+        const char* name;
+        int answer;       // -1: the options by number 1, which ask nothing
+        bool loaded;
+        const wchar_t* width;
+    };
+    const Case cases[] = {{"no keeps", MessageBoxResult::No, true, L"900"},
+                          {"cancel calls it off", MessageBoxResult::Cancel, false, L"900"},
+                          {"strategy 1 overwrites", -1, true, L"950"}};
+    for (const Case& c : cases) {
+        const size_t asked = Testing::GetMessageBoxes().size();
+        bool loaded = false;
+        if (c.answer < 0) {
+            loaded = UiPlatformUtils::LoadFamily(m_host.pDocument, path, error, FamilyLoadOptionsDefaultImpl(1));
+        } else {
+            Testing::QueueMessageBoxAnswer(c.answer);
+            loaded = UiPlatformUtils::LoadFamily(m_host.pDocument, path, error);
+        }
+        EXPECT_EQ(loaded, c.loaded) << c.name;
+        EXPECT_EQ(error, c.loaded ? L"" : L"族“门”已存在，载入已取消") << c.name;
+        EXPECT_EQ(Testing::GetMessageBoxes().size(), asked + (c.answer < 0 ? 0 : 1)) << c.name;
+        EXPECT_EQ(pFamily->GetFamilyTypeByName(L"900")->GetFamilyParameter(L"宽度"), c.width) << c.name;
+    }
+    // The loader's own reasons come through as they are.
+    EXPECT_FALSE(UiPlatformUtils::LoadFamily(m_host.pDocument, Path(L"none.fmx"), error));
+    EXPECT_EQ(error, L"族文件不存在：" + Path(L"none.fmx"));
+}

@@ -263,7 +263,8 @@ TEST_F(ModelDataTest, AFamilyOfTheEarlierWriterOpensWithTheValuesItHolds) {
                                 L"FamRadiusConstraint", L"FamDiameterConstraint", L"GraphicsMaterial", L"LineType",
                                 L"AnnotationRichText", L"FamExtrusion", L"FamBlend", L"FamRevolution",
                                 L"FamCombinationForm", L"FamSweep", L"FamSweptLoft", L"FamPath3d", L"Fam3DSketchLine",
-                                L"Fam3DSketchArc", L"Fam2DSketchEllipse", L"Fam2DSketchNurbs", L"Instance"})
+                                L"Fam3DSketchArc", L"Fam2DSketchEllipse", L"Fam2DSketchNurbs", L"Instance", L"ImportCAD",
+                                L"SubCategory"})
         known.erase(kind);
     EXPECT_EQ(KindsOf(pDocument), known);
 

@@ -4,8 +4,11 @@
 
 #include "common/HostFolderTest.h"
 #include "common/PlayJournal.h"
+#include "tfam/FamilyTemplates.h"
+#include "vexa/Category.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/FamilyUtils.h"
+#include "vexa/GraphicsSettingsElement.h"
 #include "vexa/Instance.h"
 #include "vexa/Services.h"
 #include "vexa/Ui.h"
@@ -77,6 +80,41 @@ TEST_F(ProjectTest, ANewProjectHasItsLevelItsPlanCurrentAndA3DView) {
     ASSERT_NE(ViewNamed(L"三维"), nullptr);
     EXPECT_EQ(ViewNamed(L"三维")->GetViewType(), L"View3DViewType");
     EXPECT_EQ(replay.out, "undo: none\nredo: none\n");
+}
+
+TEST_F(ProjectTest, ANewProjectHasAFamilysGraphicsSettingsAndTheTemporaryStyle) {
+    IDocument* pFamily = tfam::FamilyDocumentUtility::CreateFamilyDocument(BuiltInCategoryUniIdentities::BICU_WINDOW, L"");
+    ASSERT_NE(pFamily, nullptr);
+    ASSERT_EQ(Play(L"new-project 住宅\n").failedLine, 0);
+    IDocument* pProject = Current();
+    ASSERT_NE(pProject->GetGraphicsStyleManager(), nullptr) << "a style manager";
+    namespace C = BuiltInCategoryUniIdentities;
+    struct Case {
+        const char* name;
+        UniIdentity category;
+        bool inFamily;
+    };
+    const Case cases[] = {
+        {"walls", C::BICU_WALL, true},
+        {"windows", C::BICU_WINDOW, true},
+        {"model lines", C::BICU_MODEL_LINE, true},
+        {"the temporary style", C::BICU_TEMP_STYLE, false},
+    };
+    for (const Case& c : cases) {
+        const ElementId styleId = GraphicsSettingsElement::CategoryIdToGStyleId(pProject, c.category, 0, L"");
+        const auto* pStyle = dynamic_cast<const IGraphicsStyle*>(pProject->GetElement(styleId));
+        ASSERT_NE(pStyle, nullptr) << c.name;
+        EXPECT_EQ(pStyle->GetTargetCategoryUid(), c.category) << c.name;
+        EXPECT_EQ(GraphicsSettingsElement::CategoryIdToGStyleId(pFamily, c.category, 0, L"").IsValid(), c.inFamily)
+            << c.name;
+        if (!c.inFamily) continue;
+        const auto* pFamilyStyle = dynamic_cast<const IGraphicsStyle*>(
+            pFamily->GetElement(GraphicsSettingsElement::CategoryIdToGStyleId(pFamily, c.category, 0, L"")));
+        ASSERT_NE(pFamilyStyle, nullptr) << c.name;
+        EXPECT_TRUE(*pStyle->GetGraphicsStyleData() == *pFamilyStyle->GetGraphicsStyleData()) << c.name;
+    }
+    EXPECT_EQ(pProject->GetUndoStepNames(), std::vector<std::wstring>()) << "the content is the first state";
+    IDocumentManager::Get()->CloseDocument(pFamily);
 }
 
 TEST_F(ProjectTest, AWallIsABoxOfSixPlanarFacesUnderFixedIds) {

@@ -16,14 +16,29 @@ class IDocument;
 class IReferencePlane;
 class ReferenceLine;
 class IInstance;
+class IGraphicsNodeReference;
 }  // namespace vexa
 namespace tfam {
 class FamSketchPlane;
 class FamSketch;
 class FamPath3d;
+class Fam2DSketchLine;
+class Fam2DSketchArc;
+class Fam2DSketchEllipse;
+class Fam2DSketchNurbs;
+class Fam3DSketchLine;
+class Fam3DSketchArc;
 }  // namespace tfam
 
 namespace helper {
+
+/*! Curve elements of one id text, in document order. */
+struct CurveGroup {
+    std::wstring id;
+    std::vector<pugi::xml_node> nodes;
+};
+// In the order their ids first appear.
+using CurveGroups = std::vector<CurveGroup>;
 
 /*! One per process; the orchestrator points it at the import whose sections run next. It owns
     none of what it points to. */
@@ -83,6 +98,39 @@ public:
     // An empty named path; its curves come with the sweeps that use it.
     tfam::FamPath3d* CreatePath3D(const pugi::xml_node& node);
 
+    // ---- Sketch curves from curve elements ----
+    // Appends the node to the group of its exact "id" text, or to a new group at the end.
+    static void AddToCurveGroup(CurveGroups& groups, const pugi::xml_node& node);
+    CurveGroups GroupCurveNodesById(const pugi::xml_node& node) const;
+    /*! The element's curves in the sketch, each recorded in the curve map, consecutive ones (and
+        the last with the first) joined end to end; a joint that cannot be made is logged. Nothing
+        for an element of another name. */
+    void ConvertProfileNode(const pugi::xml_node& node, const std::wstring& expectedName,
+                            const vexa::ElementId& sketchId, const vexa::ElementId& sketchPlaneId);
+    // The first pair of meeting ends (A start/B start, A start/B end, A end/B start, A end/B end).
+    bool GetCoincidentEndReferences(const vexa::ElementId& curveA, const vexa::ElementId& curveB,
+                                    vexa::OwnerPtr<vexa::IGraphicsNodeReference>& referenceA,
+                                    vexa::OwnerPtr<vexa::IGraphicsNodeReference>& referenceB) const;
+    // Each returns the new curve, or null after a developer warning (silently for degenerate input).
+    tfam::Fam2DSketchLine* Create2DSketchLine(const vexa::Vector3d& start, const vexa::Vector3d& end,
+                                              const vexa::ElementId& sketchId, const vexa::ElementId& sketchPlaneId);
+    tfam::Fam2DSketchLine* Create2DSketchLine(const pugi::xml_node& node, const vexa::ElementId& sketchId,
+                                              const vexa::ElementId& sketchPlaneId);
+    tfam::Fam2DSketchLine* Create2DSketchLineAsAxis(const pugi::xml_node& node, const vexa::ElementId& sketchId,
+                                                    const vexa::ElementId& sketchPlaneId);
+    tfam::Fam2DSketchArc* Create2DSketchArc(const pugi::xml_node& node, const vexa::ElementId& sketchId,
+                                            const vexa::ElementId& sketchPlaneId);
+    // Two halves of a circle: one full circle.
+    tfam::Fam2DSketchArc* Create2DSketchArc(const CurveGroup& group, const vexa::ElementId& sketchId,
+                                            const vexa::ElementId& sketchPlaneId);
+    tfam::Fam2DSketchEllipse* Create2DSketchEllipse(const pugi::xml_node& node, const vexa::ElementId& sketchId,
+                                                    const vexa::ElementId& sketchPlaneId);
+    // Null after a developer warning when the degree, a weight or a knot does not read.
+    tfam::Fam2DSketchNurbs* Create2DSketchNurbs(const pugi::xml_node& node, const vexa::ElementId& sketchId,
+                                                const vexa::ElementId& sketchPlaneId);
+    tfam::Fam3DSketchLine* Create3DSketchLine(const pugi::xml_node& node, const vexa::ElementId& pathId);
+    tfam::Fam3DSketchArc* Create3DSketchArc(const pugi::xml_node& node, const vexa::ElementId& pathId);
+
     // ---- Template measures by category ----
     // Beam sizes from the current type's first parameter ("h", "l", "w") or the package's planes; 0 outside beams.
     double GetBeamHeight() const;
@@ -108,6 +156,13 @@ private:
     // The "RefPlanes" section; empty after a warning when the package has none.
     pugi::xml_node RefPlanesNode() const;
     vexa::ReferenceLine* CreateLineOnPlane(const pugi::xml_node& node, bool fullCircle, double radius);
+    // The preconditions of the curve creators, in their order; a null node is not checked.
+    bool CanCreateCurve(const pugi::xml_node* pNode, const vexa::ElementId& sketchId,
+                        const vexa::ElementId* pSketchPlaneId) const;
+    tfam::Fam2DSketchLine* Create2DSketchLine(const pugi::xml_node& node, const vexa::ElementId& sketchId,
+                                              const vexa::ElementId& sketchPlaneId, bool asAxis);
+    // The coordinates of a sketch plane of the document; false after a warning when it is none.
+    bool SketchPlaneCoordinate(const vexa::ElementId& sketchPlaneId, vexa::Coordinate3d& coordinate) const;
 
     const vexa::UniIdentity* m_pCategory = nullptr;
     vexa::IDocument* m_pDocument = nullptr;

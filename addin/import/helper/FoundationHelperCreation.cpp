@@ -39,9 +39,10 @@ tfam::FamSketch* FoundationHelper::CreateSketch(const pugi::xml_node& node) {
     tfam::FamSketch* pSketch = tfam::FamSketch::Create(m_pDocument, it->second);
     UI_WARN_AND_RETURN_UNLESS(pSketch, nullptr, L"pSketch为空");
     pSketch->SetName(importXml::Text(node, "name"));
-    // The sketch keeps its plane; the plane must still be there.
-    UI_WARN_AND_RETURN_UNLESS(dynamic_cast<tfam::FamSketchPlane*>(m_pDocument->GetElement(it->second)), nullptr,
-                              L"pSketchPlane为空");
+    // The sketch keeps its plane, and the plane (which must still be there) its sketch.
+    auto* pSketchPlane = dynamic_cast<tfam::FamSketchPlane*>(m_pDocument->GetElement(it->second));
+    UI_WARN_AND_RETURN_UNLESS(pSketchPlane, nullptr, L"pSketchPlane为空");
+    pSketchPlane->SetSketchId(pSketch->GetElementId());
     return pSketch;
 }
 

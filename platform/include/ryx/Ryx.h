@@ -52,6 +52,8 @@ class RyxMainWindow {
 public:
     // Whether the new UI generation is enabled (the host decides; see the testing API).
     static bool ryxEnabled();
+    // The host switches the generation it reports (a journal's "ui" record).
+    static void setRyxEnabled(bool enabled);
     // The host's main window as the new UI shows it; null in the classic UI or when the host
     // shows no main window.
     static RyxMainWindow* get();

@@ -88,6 +88,9 @@ public:
     static int IsSatisfyConstraintCondition(vexa::IDocument* pDocument,
                                             const std::vector<vexa::OwnerPtr<vexa::IGraphicsNodeReference>>& references,
                                             const std::vector<int>& referenceTypes);
+    /*! Whether editing tools must leave the element where it is: pinned by the user, or in a family
+        document one of the planes the solver keeps fixed (the template's centre planes, levels). */
+    static bool ElementIsPinned(const vexa::IElement* pElement);
     // The constraints that refer to the element, by id.
     static std::vector<FamConstraint*> GetConstraintsOfElement(const vexa::IDocument* pDocument,
                                                                const vexa::ElementId& elementId);

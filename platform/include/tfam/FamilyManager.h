@@ -44,6 +44,7 @@ public:
     // The document's manager, the same one for the document's life; null for no document or one
     // that is not a family.
     static FamFamilyManager* GetFamilyManagerFW(vexa::IDocument* pDocument);
+    static FamFamilyManager* Get(vexa::IDocument* pDocument) { return GetFamilyManagerFW(pDocument); }
 
     // Its document, also before the manager is one of its elements.
     vexa::IDocument* GetDocument() const;

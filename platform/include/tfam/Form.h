@@ -146,17 +146,38 @@ private:
     mutable std::shared_ptr<const Cache> m_pCache;
 };
 
-/*! A form made from sketches: its associated plane and the ids of the sketch curves it is made of. */
+/*! A form made from sketches: its associated plane and the ids of the sketch curves it is made of.
+    A related plane, once set, carries the form: its first sketch plane stays on it. */
 class FamGeneralForm : public FamForm {
 public:
+    // The related plane while it has one, else the plane of its first sketch.
     vexa::ElementId GetAssociatedPlaneId() const;
+    /*! Makes the plane element its related plane: the form moves along the plane's normal until
+        its first sketch plane's origin lies on it, and follows it from then on. False for an id
+        that names no plane element of the document or a refused change. */
+    bool SetAssociatedPlaneId(const vexa::ElementId& planeId);
+    // The form keeps its place and no longer follows a plane; false for one without a related plane.
+    bool RemoveRelatedPlane();
     // The profile curves, by id (axes left out).
     std::vector<vexa::ElementId> GetSketchCurveIds() const;
     // The sketches the form is made of.
     virtual std::vector<vexa::ElementId> GetSketchIds() const = 0;
 
+    // Back onto its related plane, then as every form.
+    void Regenerate() override;
+    void WriteFields(pugi::xml_node& node) const override;
+    bool ReadFields(const vexa::ElementXml::Reader& node) override;
+
+    // 1 while it has a related plane, else 0; read by callers, changed only by SetAssociatedPlaneId and RemoveRelatedPlane.
+    unsigned char m_hasRelatedPlane = 0;
+
 protected:
     using FamForm::FamForm;
+    // The ids with the related plane added.
+    std::vector<vexa::ElementId> WithRelatedPlane(std::vector<vexa::ElementId> ids) const;
+
+private:
+    vexa::ElementId m_relatedPlaneId;
 };
 
 /*! The closed loops of a sketch (an inner loop a hole) moved along the sketch plane's normal from

@@ -22,6 +22,14 @@ public:
         kept in its coordinates) or an instance by the vector, in the open transaction. False, with the reason in
         the error text when one is given, for another element or a refused change. */
     static bool MoveElement(IElement* pElement, const Vector3d& vector, std::wstring* pErrorText);
+    /*! Moves the elements by the vector in the document's open transaction (vexa/Editing.h): what
+        MoveElement moves, model lines, reference lines and sketch curves within their planes, levels
+        up and down only, a wall with what it hosts; constraints and dimensions follow. In a family
+        document the solve ends it, the moved geometry held. False, with the reason, for a missing
+        element, a view, a type or a pinned element (nothing changed then), and for a move the
+        document or the solve refuses, which the caller rolls back. */
+    static bool MoveElements(IDocument* pDocument, const std::vector<ElementId>& ids, const Vector3d& vector,
+                             std::wstring* pErrorText);
 
     /*! Moves the elements of a kind a higher area owns (forms): answers true when it took the
         element, the outcome in moved. Filled at load. */

@@ -23,6 +23,12 @@ constexpr int Delete = 0x7F;
 // Letters and digits are their upper-case ASCII codes.
 }  // namespace KeyCode
 
+/*! What an ended child hands the action that started it. */
+struct ActionOutput {
+    // The child's ActionFinishStatus.
+    int finishStatus = AFS_Finished;
+};
+
 /*! An interactive tool. The action manager owns the running ones and routes view input to the
     top one; input handlers answer whether they took the input. */
 class IAction : public IObject, public WeakReferenceable {
@@ -35,6 +41,8 @@ public:
     virtual bool OnPickReference(IUiView* pView, const IGraphicsNodeReference& reference) = 0;
     // A child this action started has ended, finished or cancelled; pView is the view it ran in.
     virtual void OnChildActionFinished(IUiView* pView) = 0;
+    // The same with what the child handed back; by default the form above.
+    virtual void OnChildActionFinished(IUiView* pView, const ActionOutput& /*output*/) { OnChildActionFinished(pView); }
     virtual void ActionCancelled() = 0;
     virtual std::wstring GetPromptMessage() const = 0;
     // One of ActionFinishStatus; anything but AFS_Running ends the action.

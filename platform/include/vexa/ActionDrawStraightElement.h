@@ -23,12 +23,16 @@ using OnLineUpdateCallback =
 using OnLineFinishedCallback = std::function<ElementId(IUiView* pView, const Vector3d& start, const Vector3d& end,
                                                        const ISnap* pStartSnap, const ISnap* pEndSnap)>;
 using DefinePromptMsgCallback = std::function<std::wstring(DrawLineStatus status)>;
+// Asked when the end point falls on the start point: true keeps the line, false drops it.
+using DefineCoincideBehaviorCallback = std::function<bool(IUiView* pView)>;
 
 /*! Draws lines one after the other: a start point, then an end point while the preview follows
     the cursor. A finished line goes to the line-finished callback; the draw-line mode says what
     comes next. Escape while the end point is awaited drops the line; while the start
     point is awaited it ends the tool. Without an update callback the preview is the bare line;
-    without a prompt callback the prompt is empty. An end point on the start point is ignored. */
+    without a prompt callback the prompt is empty. An end point on the start point is ignored,
+    unless a coincide callback is given: it keeps the line (finished as any other) or drops it (the
+    next line, or the end in the single mode, follows without the line-finished callback). */
 class ActionDrawStraightElement : public ActionBase {
 public:
     ActionDrawStraightElement() = default;
@@ -36,6 +40,9 @@ public:
     void SetOnLineUpdateCallback(OnLineUpdateCallback callback) { m_onLineUpdate = std::move(callback); }
     void SetOnLineFinishedCallback(OnLineFinishedCallback callback) { m_onLineFinished = std::move(callback); }
     void SetDefinePromptMsgCallback(DefinePromptMsgCallback callback) { m_definePrompt = std::move(callback); }
+    void SetDefineCoincideBehaviorCallback(DefineCoincideBehaviorCallback callback) {
+        m_defineCoincide = std::move(callback);
+    }
     void SetDrawLineMode(int mode) { m_drawLineMode = mode; }
     // Ranks the snap candidates of every point picked; null for none.
     void SetSnapCandidatesPreprocessor(OwnerPtr<ISnapCandidatesPreprocessor> opPreprocessor) {
@@ -57,10 +64,13 @@ private:
     void StartPickEndPoint();
     void SetStatus(DrawLineStatus status);
     void UpdatePreview(IUiView* pView, const Vector3d& cursor);
+    // What follows a finished or dropped line, by the draw-line mode.
+    void StartNextLine(const Vector3d& end);
 
     OnLineUpdateCallback m_onLineUpdate;
     OnLineFinishedCallback m_onLineFinished;
     DefinePromptMsgCallback m_definePrompt;
+    DefineCoincideBehaviorCallback m_defineCoincide;
     int m_drawLineMode = DLM_Separate;
     OwnerPtr<ISnapCandidatesPreprocessor> m_opPreprocessor;
     OwnerPtr<ISnap> m_opStartSnap;

@@ -13,7 +13,7 @@ class IGenericElement;
 
 class AnnotationTextUtility {
 public:
-    /*! A text of the model view on the plane (a reference plane, a work plane or the view itself)
+    /*! A generic element carrying the IDrawingAnnotationText: a text of the model view on the plane (a reference plane, a work plane or the view itself)
         at the position, along the direction, in the open transaction; null with nothing made for
         an empty text, a height not above 0 or not finite, or a plane id naming no plane. */
     static IGenericElement* CreateAnnotationText(IDocument* pDocument, const ElementId& modelViewId,

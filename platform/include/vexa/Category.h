@@ -85,8 +85,10 @@ private:
     bool m_canHaveMaterial;
 };
 
-/*! The categories a document knows: every built-in one. Made on first use for each document and
-    destroyed with it, so a pointer from it must not outlive its document. */
+/*! The categories a document knows: every built-in one, then the sub-categories the document
+    holds (SubCategoryElement, such as the layers of imported CAD files). Made on first use for
+    each document and destroyed with it; a pointer from it must not outlive its document, and one
+    to a sub-category not the element that holds it. */
 class ICategoryLibrary {
 public:
     // Null for a null document.
@@ -96,13 +98,14 @@ public:
     const ICategory* GetCategory(const UniIdentity& uid) const;
     // The host's other spelling of GetCategory.
     const ICategory* FindCategoryEx(const UniIdentity& uid) const { return GetCategory(uid); }
-    // In the order of BuiltInCategoryUniIdentities::GetAll.
+    // In the order of BuiltInCategoryUniIdentities::GetAll, then the sub-categories by element id.
     std::vector<const ICategory*> GetAllCategories() const;
 
     ICategoryLibrary();
 
 private:
     std::vector<ICategory> m_categories;
+    const IDocument* m_pDocument = nullptr;
 };
 
 using CategoryLibrary = ICategoryLibrary;

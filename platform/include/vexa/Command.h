@@ -94,6 +94,10 @@ public:
     // The kept data, for the host and its tests.
     static const std::map<int, std::wstring>& GetCurrentCommandData();
 
+    /*! False when the current document's top edit mode refuses a selected element (a sketch mode:
+        anything but its sketch, plane, curves and their constraints); true without a mode. */
+    bool CheckSelectedElementIsInEditMode() const;
+
 protected:
     // The text kept under the key; empty for a key never saved.
     static std::wstring GetLastCommandData(int key);
@@ -148,6 +152,8 @@ private:
 class ActionManager {
 public:
     static bool SendCommand(const std::wstring& commandId, const CommandParameters& parameters = {});
+    // Starts the tool on top of the running ones, in the current view; false for none.
+    static bool StartAction(OwnerPtr<IAction> opAction);
 };
 
 /*! Where the user is: the command availability rules read these. */
@@ -166,6 +172,52 @@ public:
     static bool IsInFamilyEditMode();
     // A reference pick that takes several references runs.
     static bool IsInPickNodeReferenceMultiSelectMode();
+    // The selection holds a section box (SectionBoxUtils).
+    static bool IsSelectSectionBox();
+};
+
+class IDocument;
+class IElement;
+
+/*! What a command asks of the host's interactive editing of an element. */
+enum CommandInteractionKind {
+    CommandInteraction_None = 0,
+    CommandInteraction_Edit = 2,  // enter the editing of the element (a form: the edit mode of its sketch)
+};
+
+class ICommandInteractionEventArgs {
+public:
+    // Null for no element or one outside a document.
+    static OwnerPtr<ICommandInteractionEventArgs> Create(const IElement* pElement);
+    ICommandInteractionEventArgs(IDocument* pDocument, const ElementId& elementId)
+        : m_pDocument(pDocument), m_elementId(elementId) {}
+
+    IDocument* GetDocument() const { return m_pDocument; }
+    const ElementId& GetElementId() const { return m_elementId; }
+    int GetCommandInteractionType() const { return m_kind; }
+    void SetCommandInteractionType(int kind) { m_kind = kind; }
+
+private:
+    IDocument* m_pDocument;
+    ElementId m_elementId;
+    int m_kind = CommandInteraction_None;
+};
+
+struct InteractionEventRecord {
+    ElementId elementId;
+    int kind = 0;
+    bool handled = false;  // the host's editing took it
+};
+
+/*! Raises the command-interaction event to the host's editing and records each one raised. */
+class IInteractionEventManager {
+public:
+    static IInteractionEventManager* Get();
+    /*! Kind 2 on a form (tfam::FamGeneralForm) enters the sketch edit mode of its first sketch,
+        which lasts until the host finishes it; any other event is recorded and left. False when
+        nothing took it. */
+    bool Raise(const ICommandInteractionEventArgs& args);
+    const std::vector<InteractionEventRecord>& GetRaisedEvents() const;
 };
 
 /*! The family editor's name of the same rules. */

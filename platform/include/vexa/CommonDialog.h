@@ -71,6 +71,15 @@ struct MaterialDialogRecord {
     ElementId materialId;
 };
 
+struct InputBoxRecord {
+    std::wstring title;
+    std::wstring prompt;
+    std::wstring initialText;
+    bool answered = false;
+    int result = 0;  // 1 for OK, 0 for the other button
+    std::wstring text;  // the text given with OK
+};
+
 struct ModalDialogRecord {
     std::wstring dialog;  // object name
     std::wstring title;
@@ -109,6 +118,10 @@ public:
                                            const ElementId& elementId, const std::wstring& text);
     // The names of the host's material library, in its order.
     static std::vector<std::wstring> GetMaterialLibraryNames();
+    /*! A one-line text question starting with the initial text: 1 with the text in `answer` for
+        OK, 0 (the other button, or no answer queued) leaving `answer`. */
+    static int ShowInputBox(const std::wstring& title, const std::wstring& prompt, const std::wstring& initialText,
+                            std::wstring& answer);
 };
 
 /*! The answers queued for the questions to come and the record of those asked; the testing API
@@ -125,8 +138,11 @@ void QueueColorAnswer(bool accept, const Color& color);
 void QueueMaterialAnswer(const std::wstring& name);
 const std::vector<ColorDialogRecord>& GetColorDialogs();
 const std::vector<MaterialDialogRecord>& GetMaterialDialogs();
+// The text for OK, or the other button when `accept` is false.
+void QueueInputBoxAnswer(bool accept, const std::wstring& text);
+const std::vector<InputBoxRecord>& GetInputBoxes();
 // Answers not yet asked for, as "messagebox N", "openfile PATH", "savefile PATH", "dialog NAME",
-// "color #RRGGBBAA|cancel" or "material NAME|cancel".
+// "color #RRGGBBAA|cancel", "material NAME|cancel" or "inputbox TEXT|cancel".
 std::vector<std::wstring> GetPendingAnswers();
 void ClearPendingAnswers();
 // Whether modal dialogs run their own event loop (a host with a screen) instead of the answers.

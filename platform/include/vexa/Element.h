@@ -2,6 +2,7 @@
 // persistence uses, and the XML field helpers the kinds write and read their fields with.
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +53,8 @@ class IElementBasicInformation;
 namespace Testing {
 // Sets the host's state flag of an element (see IElementBasicInformation::GetStateFlag).
 void SetElementStateFlag(IElementBasicInformation* pInformation, bool on);
+// Pins an element or frees it (see tfam::ConstraintUtility::ElementIsPinned).
+void SetElementPinned(IElementBasicInformation* pInformation, bool pinned);
 }  // namespace Testing
 
 class IElementBasicInformation {
@@ -67,8 +70,14 @@ public:
     bool SetCategoryUid(const UniIdentity& category);
     // A host flag that keeps the element out of face picks; only the testing API sets it.
     bool GetStateFlag() const { return m_stateFlag; }
+    // Pinned by the user: editing tools leave it where it is. Only the testing API sets it.
+    bool IsPinned() const { return m_pinned; }
     // The element's own identity, saved with it; invalid until one is set.
     UniIdentity GetElementUid() const { return UniIdentity(m_uid, std::wstring()); }
+    // The element's type (an instance's InstanceType); invalid for a kind without types.
+    virtual ElementId GetTypeId() const { return ElementId(); }
+    // The element of GetTypeId in the element's document; null when there is none.
+    class IElement* GetType() const;
     bool SetElementUid(const UniIdentity& uid);
 
 protected:
@@ -79,11 +88,13 @@ private:
     friend class IElement;
     friend class DocumentStore;
     friend void Testing::SetElementStateFlag(IElementBasicInformation* pInformation, bool on);
+    friend void Testing::SetElementPinned(IElementBasicInformation* pInformation, bool pinned);
     ElementId m_id;
     IDocument* m_pDocument = nullptr;
     std::wstring m_name;
     UniIdentity m_category;
     bool m_stateFlag = false;
+    bool m_pinned = false;
     Guid m_uid;
 };
 
@@ -110,6 +121,8 @@ public:
     // The key the element is saved under.
     virtual const wchar_t* GetKindName() const = 0;
     virtual OwnerPtr<IElement> Clone() const = 0;
+    // A copy to add as a new element: of no document, not pinned, without the element's identity.
+    OwnerPtr<IElement> CloneAsNewElement() const;
     // Fields of the kind, saved as attributes and children of the element's node. The node's
     // attributes "kind", "id", "name" and "category" belong to the base.
     virtual void WriteFields(pugi::xml_node& node) const;
@@ -281,6 +294,23 @@ bool ReadBox(const Reader& node, const char* name, Box3d& value);
 void WriteId(pugi::xml_node& node, const char* name, const ElementId& value);
 bool ReadId(const Reader& node, const char* name, ElementId& value);
 void WriteIdentity(pugi::xml_node& node, const char* name, const UniIdentity& value);
+
+/*! While one lives, ReadId on this thread reads an id of the map as the id it maps to, and an id
+    the map lacks as itself, or as the invalid id when unmapped ids are dropped: fields read into a
+    copy then name the copies of what the original named. */
+class IdMapScope {
+public:
+    IdMapScope(const std::map<ElementId, ElementId>& ids, bool dropUnmapped);
+    ~IdMapScope();
+    IdMapScope(const IdMapScope&) = delete;
+    IdMapScope& operator=(const IdMapScope&) = delete;
+
+private:
+    const IdMapScope* m_pOuter;
+    friend bool ReadId(const Reader& node, const char* name, ElementId& value);
+    const std::map<ElementId, ElementId>& m_ids;
+    bool m_dropUnmapped;
+};
 bool ReadIdentity(const Reader& node, const char* name, UniIdentity& value);
 }  // namespace ElementXml
 

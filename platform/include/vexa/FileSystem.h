@@ -44,12 +44,40 @@ public:
     std::wstring GetFileNameWithoutExtension() const;     // -> "b"
     std::wstring GetExtension() const;                    // -> ".fmx"; empty when there is none
     std::wstring GetDirectoryName() const;                // -> "a"; empty when there is none
+    // Absolute (a relative path is taken from the process's folder), "." and ".." removed; links stay.
+    std::wstring GetFullPath() const;
 
     // Joins two parts with one "/"; an absolute second part stands alone.
     static std::wstring Combine(const std::wstring& first, const std::wstring& second);
 
 private:
     std::wstring m_path;
+};
+
+/*! The entries of one folder, read when constructed: "." and ".." first, then the others sorted
+    by name, so that a walk repeats. Kind 1 is a file, 2 a folder, 0 anything else (a symbolic
+    link is never followed, so a walk cannot loop). A folder that cannot be read has no entries. */
+class DirectoryIterator {
+public:
+    enum EntryKind { Other = 0, File = 1, Folder = 2 };
+    explicit DirectoryIterator(const std::wstring& folder);
+
+    bool IsValid() const { return m_index < m_entries.size(); }
+    void Next() { ++m_index; }
+    // Of the current entry; empty (kind 0) past the end.
+    std::wstring GetName() const;
+    int GetKind() const;
+    // The folder joined with the name.
+    std::wstring GetFullName() const;
+
+private:
+    struct Entry {
+        std::wstring name;
+        int kind;
+    };
+    std::wstring m_folder;
+    std::vector<Entry> m_entries;
+    size_t m_index = 0;
 };
 
 class FileSystem {

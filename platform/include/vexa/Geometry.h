@@ -253,6 +253,7 @@ public:
     const Vector3d& GetMaxPoint() const { return m_max; }
     void Set(const Vector3d& min, const Vector3d& max) { m_min = min; m_max = max; m_empty = false; }
     bool IsEmpty() const { return m_empty; }
+    void MakeEmpty() { *this = Box3d(); }
     void MergePoint(const Vector3d& p) {
         if (m_empty) { m_min = m_max = p; m_empty = false; return; }
         m_min.Set(std::fmin(m_min.X(), p.X()), std::fmin(m_min.Y(), p.Y()), std::fmin(m_min.Z(), p.Z()));

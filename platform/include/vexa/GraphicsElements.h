@@ -40,8 +40,11 @@ public:
     void SetGraphics(OwnerPtr<IGraphicsElementShape> opShape);
     const IGraphicsElementShape* GetElementModelShape() const override { return m_graphics.Get(GetElementId()); }
 
-    // What the element stands for besides its graphics (a hatch-pattern element's IFillPattern); null for none.
-    const IObject* GetExternalObject() const { return m_pFillPattern.get(); }
+    /*! What the element stands for besides its graphics (a hatch-pattern element's IFillPattern, a
+        drawing's viewport or annotation text); null for none. */
+    const IObject* GetExternalObject() const { return m_pExternal ? m_pExternal.get() : m_pFillPattern.get(); }
+    // The object the host hands the element (not saved); null for none.
+    void SetExternalObject(std::shared_ptr<const IObject> pObject) { m_pExternal = std::move(pObject); }
     bool SetFillPattern(const IHatchPattern& pattern);
 
     void WriteFields(pugi::xml_node& node) const override;
@@ -50,6 +53,17 @@ public:
 private:
     ElementGraphics m_graphics;
     std::shared_ptr<const IFillPattern> m_pFillPattern;
+    std::shared_ptr<const IObject> m_pExternal;
+};
+
+/*! The text of an annotation on a drawing, as a generic element carries it. */
+class IDrawingAnnotationText : public IObject {
+public:
+    explicit IDrawingAnnotationText(const std::wstring& text) : m_text(text) {}
+    const std::wstring& GetText() const { return m_text; }
+
+private:
+    std::wstring m_text;
 };
 
 class ILinkDocumentElement;

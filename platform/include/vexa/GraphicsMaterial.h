@@ -113,6 +113,9 @@ public:
     static std::vector<ILineTypeNew*> GetAllLineTypes(const IDocument* pDocument);
     // Null when the document has no line type of that data name.
     static ILineTypeNew* GetLineTypeByName(const IDocument* pDocument, const std::wstring& name);
+    /*! The line types every new family starts with ("实线", "虚线", "点划线"), those the document
+        lacks by name added in the open transaction; false when the document refuses one. */
+    static bool AddDefaultLineTypes(IDocument* pDocument);
 
     const ILineTypeData* GetLineTypeData() const { return &m_data; }
     bool SetLineTypeData(const ILineTypeData& data);

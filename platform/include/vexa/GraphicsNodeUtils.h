@@ -18,12 +18,17 @@ public:
                                                             const GraphicsNodeIdPath& path, Matrix4d* pTransform = nullptr);
     // Every node below the group loses the style it carries; false for no group.
     static bool CleanGraphicsNodeStyleAndMaterial(const IDocument* pDocument, IGraphicsNode* pGroup);
+    /*! The box of the node and everything below it (an element's shape: the box of its graphics);
+        curved pieces are measured at points along them. Empty for no node or nothing to measure. */
+    static Box3d GetBox(const IGraphicsNode* pNode);
 };
 
 class GRepUtils {
 public:
     // A node group holding the shape's children (ids and styles kept); null for no shape.
     static OwnerPtr<IGraphicsNodeGroup> TransferGRepToGGroup(OwnerPtr<IGraphicsElementShape> opShape);
+    // A copy of the shape; null for no shape.
+    static OwnerPtr<IGraphicsElementShape> CopyGRep(const IGraphicsElementShape* pShape);
 };
 
 /*! Clears styles and materials of a node tree for a view: clean type 2 clears every node's own. */

@@ -74,6 +74,9 @@ public:
     // A display switch of the node (drawn when true).
     bool IsVisible() const { return m_visible; }
     void SetVisible(bool visible) { m_visible = visible; }
+    // A display switch of the node: whether a pick may take it (tool previews switch it off).
+    bool IsSelectable() const { return m_selectable; }
+    void SetIsSelectable(bool selectable) { m_selectable = selectable; }
 
 protected:
     // The style and the id, for copies made piece by piece.
@@ -82,6 +85,7 @@ protected:
         target.m_nodeId = m_nodeId;
         target.m_property = m_property;
         target.m_visible = m_visible;
+        target.m_selectable = m_selectable;
     }
 
 private:
@@ -89,6 +93,7 @@ private:
     GraphicsNodeId m_nodeId;
     int m_property = 0;
     bool m_visible = true;
+    bool m_selectable = true;
 };
 
 /*! A point, such as the end of a reference plane's trace. */

@@ -70,6 +70,32 @@ private:
     std::map<std::pair<UniIdentity, std::wstring>, ElementId> m_styles;
 };
 
+/*! A category the document adds below a built-in one (the layer "0" of an imported CAD file under
+    BICU_IMPORTED_CAD_OBJECT, named "A.cad;0"); the category library lists it with the built-in
+    ones. Its identity stays with it when saved. */
+class SubCategoryElement : public ElementOf<SubCategoryElement> {
+public:
+    static constexpr const wchar_t* KindName = L"SubCategory";
+    SubCategoryElement();
+
+    // The sub-category of that identity in the document; null when it has none.
+    static const ICategory* Find(const IDocument* pDocument, const UniIdentity& uid);
+    /*! The sub-category of that identity, made in the open transaction (named by the name, below
+        the parent) when the document lacks it; null when the document refuses it. */
+    static const ICategory* GetOrCreate(IDocument* pDocument, const UniIdentity& uid, const std::wstring& name,
+                                        const UniIdentity& parentUid);
+
+    const ICategory& GetCategory() const { return m_category; }
+    // False when the document refuses the change.
+    bool SetCategory(const UniIdentity& uid, const std::wstring& name, const UniIdentity& parentUid);
+
+    void WriteFields(pugi::xml_node& node) const override;
+    bool ReadFields(const ElementXml::Reader& node) override;
+
+private:
+    ICategory m_category;
+};
+
 /*! Which categories the graphics style dialog shows and on which tab. The groups, in tab order:
     "模型对象" (the categories that take a material, then model and sketch-free lines),
     "注释对象" (reference planes and lines, levels, dimensions, drawing lines) and

@@ -17,6 +17,35 @@ namespace vexa {
 
 class IInstance;
 
+/*! One plane for an instance to stand on at an offset along the plane's normal, with the
+    parameters that show the plane and the offset; handed to the instance's plane association,
+    which takes it over. */
+class IPositionSingleAssociatedPlane {
+public:
+    /*! Null for an element that is no instance, a plane id that names no plane element of its
+        document, or an offset that is no number. */
+    static OwnerPtr<IPositionSingleAssociatedPlane> CreateSingleAssociatedPlane(
+        const IElement* pElement, const ElementId& planeId, double offset, const UniIdentity& planeParameterUid,
+        const UniIdentity& offsetParameterUid);
+
+    const ElementId& GetElementId() const { return m_elementId; }
+    const ElementId& GetAssociatedPlaneId() const { return m_planeId; }
+    double GetOffset() const { return m_offset; }
+    const UniIdentity& GetAssociatedPlaneParameterUid() const { return m_planeParameterUid; }
+    const UniIdentity& GetOffsetParameterUid() const { return m_offsetParameterUid; }
+    // With it on, the instance's values under the two parameters show the plane and the offset.
+    bool IsParameterShown() const { return m_parameterShown; }
+    void SetIsParameterShown(bool shown) { m_parameterShown = shown; }
+
+private:
+    ElementId m_elementId;
+    ElementId m_planeId;
+    double m_offset = 0;
+    UniIdentity m_planeParameterUid;
+    UniIdentity m_offsetParameterUid;
+    bool m_parameterShown = false;
+};
+
 /*! The plane an instance keeps its distance from: the offset is fixed when the plane is taken, and
     the instance returns to it from its plane when the document regenerates. */
 class IPlaneAssociation {
@@ -27,6 +56,10 @@ public:
     virtual bool SetAssociatedPlaneId(const ElementId& id) = 0;
     // The signed distance from the plane along its normal.
     virtual double GetOffset() const = 0;
+    /*! Takes the plane and the offset: the instance moves along the plane's normal to stand at
+        the offset and follows the plane from then on. False, changing nothing, for no position,
+        one made for another element, or a refused change. */
+    virtual bool SetPositionSingleAssociatedPlane(OwnerPtr<IPositionSingleAssociatedPlane> opPosition) = 0;
 };
 
 /*! Where an instance stands: its associated plane and its transform from instance coordinates to
@@ -59,6 +92,7 @@ public:
     ElementId GetFamilyId() const { return m_familyId; }
     IFamily* GetFamily() const;
     ElementId GetInstanceTypeId() const { return m_typeId; }
+    ElementId GetTypeId() const override { return m_typeId; }
     InstanceType* GetInstanceType() const;
     // The family type the instance type stands for; null once it is gone.
     FamilyType* GetFamilyType() const;
@@ -82,9 +116,12 @@ public:
     ElementId GetAssociatedPlaneId() const override { return m_hasPlane ? m_planeId : ElementId(); }
     bool SetAssociatedPlaneId(const ElementId& id) override;
     double GetOffset() const override { return m_offset; }
+    bool SetPositionSingleAssociatedPlane(OwnerPtr<IPositionSingleAssociatedPlane> opPosition) override;
     Matrix4d GetTransformMatrix() const override { return Matrix4d::MakeFromCoordinate(m_coordinate); }
-    bool HasRelatedPlane() const { return m_hasPlane && m_planeId.IsValid(); }
-    // The instance keeps its place and no longer follows a plane.
+    // Its associated plane is a reference plane.
+    bool HasRelatedPlane() const;
+    /*! The instance keeps its place and is hosted by the document's lowest level (none without
+        levels), no longer following the reference plane. False for one without a related plane. */
     bool RemoveRelatedPlane();
 
     // Instance values by definition uid, as texts (the sill height of a window).
@@ -135,6 +172,41 @@ private:
 };
 
 using Instance = IInstance;
+
+/*! An imported CAD file placed in a project document: an instance of the family named after the
+    file (with its extension, "A.cad"), whose drawing is split by layer, each layer a category below
+    BICU_IMPORTED_CAD_OBJECT named file + ";" + layer ("A.cad;0") with a graphics style of its own.
+    The element itself is named after the file without its extension ("A"), so that a command can
+    find it by name (s_elementNameKey) apart from its family. */
+class ImportCADElement : public ElementOf<ImportCADElement, IInstance> {
+public:
+    static constexpr const wchar_t* KindName = L"ImportCAD";
+    // The command parameter that names the imported element.
+    static constexpr const wchar_t* s_elementNameKey = L"ElementName";
+    // The extension given to a file name without one.
+    static constexpr const wchar_t* kDefaultExtension = L".dwg";
+
+    /*! Imports the file with those layers into the project document, in the open transaction: the
+        file's family (made on first import, with one type of the file's name), the layers'
+        categories and styles (projection width 1, black, "实线", with the default line types the
+        document lacks), then the element. Null, with the
+        reason, for a family document, no layer, an empty or repeated layer name, or a refused change. */
+    static ImportCADElement* Import(IDocument* pDocument, const std::wstring& fileName,
+                                    const std::vector<std::wstring>& layerNames, std::wstring* pError = nullptr);
+    // The identity of the layer's category: the same for the same file and layer in every document.
+    static UniIdentity GetLayerCategoryUid(const std::wstring& familyName, const std::wstring& layerName);
+
+    // In the order of the file.
+    const std::vector<std::wstring>& GetLayerNames() const { return m_layerNames; }
+    // False when the document refuses the change.
+    bool SetLayerNames(const std::vector<std::wstring>& layerNames) { return SetField(m_layerNames, layerNames); }
+
+    void WriteFields(pugi::xml_node& node) const override;
+    bool ReadFields(const ElementXml::Reader& node) override;
+
+private:
+    std::vector<std::wstring> m_layerNames;
+};
 
 /*! What a one-point instance is made of: the family, the type, the host and the position. */
 class IOnePointInstanceInput {
@@ -203,6 +275,11 @@ public:
     /*! A new project document (no file): the level "标高 1" at 0, its plan (first, its work level
         set) and the 3D view "三维". Null when the document refuses the content. */
     static IDocument* CreateProjectDocument(const std::wstring& name);
+    /*! A level of that name at the height in a project's open transaction, with its plan of the same
+        name (the level its work level); null with the reason for a family document, an empty name,
+        a height that is no number or a refused change. Names may repeat. */
+    static Level_Deprecated* CreateLevel(IDocument* pDocument, const std::wstring& name, double height,
+                                         std::wstring* pError);
     // The host wall family of the document, made in the open transaction on first use.
     static IFamily* GetOrCreateWallFamily(IDocument* pDocument);
     /*! A wall on the level from start to end (their heights are the level's), in the open

@@ -19,9 +19,15 @@ struct JournalCommandRecord {
     std::vector<std::pair<std::wstring, CommandParameterValue>> parameters;
 };
 
+/*! Data a caller hands to the journal; the journal factory makes it by its type key. */
+class IJournalData {
+public:
+    virtual ~IJournalData() = default;
+};
+
 /*! A command record that a caller writes itself (JournalUtils::RecordCommand): the id and the
     parameters a replay gets. */
-class IJournalCommandData {
+class IJournalCommandData : public IJournalData {
 public:
     static OwnerPtr<IJournalCommandData> Create() { return NewOwnerPtr<IJournalCommandData>(); }
     const std::wstring& GetCommandName() const { return m_name; }
@@ -32,6 +38,14 @@ public:
 private:
     std::wstring m_name;
     CommandParameters m_parameters;
+};
+
+/*! Makes journal data by its type key: "JournalCommandData" gives an IJournalCommandData. */
+class ZmIJournalFactory {
+public:
+    static ZmIJournalFactory* GetImpl();
+    // Null for a key it does not know.
+    OwnerPtr<IJournalData> CreateJournalData(const std::wstring& typeKey) const;
 };
 
 /*! The widget a UI record is about: an Any holding its QObject*. */
@@ -80,6 +94,8 @@ public:
 
     // A record of the caller's (IJournalCommandData), after those made so far.
     void RecordCommandData(const IJournalCommandData& data);
+    // A journal is being replayed (JournalPlayer::IsInReplay).
+    bool IsInReplay() const;
 
     /*! A left press on a dialog button, played or a user's: the functions registered for that
         button and a left press run first, then the press is recorded. */

@@ -14,6 +14,7 @@
 namespace vexa {
 
 class IDocument;
+class IFamily;
 class IInstance;
 class FamilyParameterDefinition;
 
@@ -114,6 +115,9 @@ bool Parse(const std::wstring& text, std::vector<Coordinate3d>& systems);
 UniIdentity GetParamDef_RectSectionWidthBuiltInParameter();
 UniIdentity GetParamDef_RectSectionHeightBuiltInParameter();
 UniIdentity GetParamDef_ColumnHeightBuiltInParameter();
+// The plane an instance is associated with (its element id) and its offset along the plane's normal.
+UniIdentity GetParamDef_AssociatedPlaneBuiltInParameter();
+UniIdentity GetParamDef_BottomOffsetBuiltInParameter();
 
 /*! A value handed to the family library with the definition it is for. */
 class IParameterValueStorage {
@@ -326,8 +330,12 @@ class InstanceType : public ElementOf<InstanceType, IInstanceType>, public IElem
 public:
     static constexpr const wchar_t* KindName = L"InstanceType";
     InstanceType();
+    // The kind an instance type is of, for the type test by kind name (IElement::GetKindName).
+    static const wchar_t* ClassType() { return KindName; }
 
     ElementId GetFamilyId() const override { return m_familyId; }
+    // The loaded family; null once it is gone.
+    IFamily* GetFamily() const;
     void SetFamilyId(const ElementId& id);
     ElementId GetFamilyTypeId() const { return m_typeId; }
     void SetFamilyTypeId(const ElementId& id);

@@ -208,6 +208,8 @@ public:
 
     // 1 while locked to a plane, else 0; read by callers, changed only by LockToPlane and UnlockFromPlane.
     unsigned char m_isLocked = 0;
+    // The kind the modify commands read: 1, or 0 as only the testing API sets it; not saved.
+    int m_kind = 1;
 
 private:
     ElementCurve m_curve;

@@ -9,6 +9,7 @@
 #include "vexa/Canvas.h"
 #include "vexa/Core.h"
 #include "vexa/Document.h"
+#include "vexa/FamilyUtils.h"
 #include "vexa/GraphicsNodeReference.h"
 
 namespace vexa {
@@ -216,6 +217,8 @@ public:
     bool CloseUiDocument(int uiDocumentId);
     std::vector<IUiDocument*> GetAllUiDocuments() const;
     IUiDocument* GetUiDocumentByDocument(const IDocument* pDocument) const;
+    // The open UI document of the family document of that name (a family opened for editing).
+    IUiDocument* GetUiDocumentByFamilyName(const std::wstring& familyName) const;
 
     IUiDocument* GetUiDocumentById(int id) const;
 
@@ -283,8 +286,30 @@ struct GraphicsNodeReferenceLess {
 using GraphicsNodeReferenceOwnerPtrSet = std::set<OwnerPtr<IGraphicsNodeReference>, GraphicsNodeReferenceLess>;
 
 /*! What the user has selected: a set of references to elements or to pieces of their graphics. */
+/*! The host's load options by the family-found strategy's number: 1 overwrites the values of the
+    types found, 2 keeps them, 0 asks the host's question (yes overwrites, no keeps, cancel calls
+    the load off). */
+class FamilyLoadOptionsDefaultImpl : public IFamilyLoadOptions {
+public:
+    explicit FamilyLoadOptionsDefaultImpl(int strategy = 0) : m_strategy(static_cast<FamilyFoundStrategy>(strategy)) {}
+    explicit FamilyLoadOptionsDefaultImpl(FamilyFoundStrategy strategy) : m_strategy(strategy) {}
+    bool OnFamilyFound(const IFamily* pExisting, FamilyFoundStrategy& strategy) const override;
+
+    // The host's question about a family of that name loaded already; false when called off.
+    static bool AskAboutFoundFamily(const std::wstring& name, FamilyFoundStrategy& strategy);
+
+private:
+    FamilyFoundStrategy m_strategy;
+};
+
 class UiPlatformUtils {
 public:
+    /*! Loads the family file with all its types into the document, inside its open transaction;
+        without options a family loaded already asks the host's question. False with the loader's
+        reason in errorText. */
+    static bool LoadFamily(IDocument* pDocument, const std::wstring& path, std::wstring& errorText);
+    static bool LoadFamily(IDocument* pDocument, const std::wstring& path, std::wstring& errorText,
+                           const IFamilyLoadOptions& options);
     /*! Shows a document the host has just made: gives it a UI document (its own, or a new one),
         opens its first model view there, makes it current and starts the view's default command.
         False when there is no document or no UI document/view manager. */
@@ -391,6 +416,35 @@ public:
     static Ray3d WorldPositionToWorldRay(const IUiView* pView, const Vector3d& point);
     // How far from a curve a pick still takes it, in world units: five pixels, 10 without a camera.
     static double GetPickTolerance(const IUiView* pView);
+};
+
+/*! A hint the host shows the user without asking anything. */
+struct NotificationRecord {
+    int type = 1;
+    std::wstring text;
+    std::vector<std::wstring> details;
+};
+
+/*! Posts hints to the host's notification area; each one posted is kept, in order, until the
+    testing API resets the host. Tools post through this class, commands through UiNotificationUtils. */
+class NotificationUtils {
+public:
+    static void PostNotification(int type, const std::wstring& text, const std::vector<std::wstring>& details);
+    static const std::vector<NotificationRecord>& GetPostedNotifications();
+};
+
+class UiNotificationUtils {
+public:
+    static void PostNotification(int type, const std::wstring& text, const std::vector<std::wstring>& details) {
+        NotificationUtils::PostNotification(type, text, details);
+    }
+};
+
+/*! Section boxes: the elements that cut a 3D view down to a box. Only the testing API makes them
+    (Testing::CreateSectionBox). */
+class SectionBoxUtils {
+public:
+    static bool IsSectionBox(const IElement* pElement);
 };
 
 }  // namespace vexa

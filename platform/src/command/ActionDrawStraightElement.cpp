@@ -23,17 +23,29 @@ void ActionDrawStraightElement::OnChildActionFinished(IUiView* pView) {
         StartPickStartPoint();
         return;
     }
-    if (Vector3dUtils::SqrDistance(m_start, m_picked) < Constants::MIN_MODEL_SIZE) {
-        StartPickEndPoint();
-        return;
-    }
     const Vector3d end = m_picked;
+    if (Vector3dUtils::SqrDistance(m_start, end) < Constants::MIN_MODEL_SIZE) {
+        if (!m_defineCoincide) {
+            StartPickEndPoint();
+            return;
+        }
+        if (!m_defineCoincide(pView)) {
+            CleanupTempGraphicsShape();
+            UpdateView();
+            StartNextLine(end);
+            return;
+        }
+    }
     CleanupTempGraphicsShape();
     m_finishedLines.emplace_back(m_start, end);
     m_createdIds.push_back(m_onLineFinished
                                ? m_onLineFinished(pView, m_start, end, m_opStartSnap.get(), m_opPickedSnap.get())
                                : ElementId::InvalidID);
     UpdateView();
+    StartNextLine(end);
+}
+
+void ActionDrawStraightElement::StartNextLine(const Vector3d& end) {
     if (m_drawLineMode == DLM_Single) {
         MarkFinishStatus(AFS_Finished);
         return;

@@ -237,13 +237,15 @@ void IActionManager::PopFinished() {
     while (!m_actions.empty() && m_actions.back().opAction->GetFinishStatus() != AFS_Running) {
         const bool wasChild = m_actions.back().isChild;
         IUiView* pView = m_actions.back().view.Get();
+        ActionOutput output;
+        output.finishStatus = m_actions.back().opAction->GetFinishStatus();
         if (!wasChild) m_endedToolStatuses.push_back(m_actions.back().opAction->GetFinishStatus());
         RetireTop();
         if (!wasChild || m_actions.empty()) continue;
         IAction* pParent = m_actions.back().opAction.get();
         if (pParent->GetFinishStatus() != AFS_Running) continue;
         ++m_eventDepth;
-        pParent->OnChildActionFinished(pView);
+        pParent->OnChildActionFinished(pView, output);
         --m_eventDepth;
     }
 }

@@ -184,6 +184,12 @@ bool ActionManager::SendCommand(const std::wstring& commandId, const CommandPara
     return ICommandManager::Get()->ExecuteCommand(commandId, parameters);
 }
 
+bool ActionManager::StartAction(OwnerPtr<IAction> opAction) {
+    if (!opAction) return false;
+    IActionManager::Get()->StartAction(std::move(opAction));
+    return true;
+}
+
 }  // namespace vexa
 
 namespace vexa {
@@ -221,6 +227,23 @@ bool CmdAvailibilityUtils::IsInInPlaceEditMode() {
            (pMode && pMode->GetEditModeType() == FamEditModeTypes::InplaceEditModeType);
 }
 bool CmdAvailibilityUtils::IsInFamilyEditMode() { return IsInFamilyEnvironment() && IsInEditMode(); }
+bool CmdAvailibilityUtils::IsSelectSectionBox() {
+    const IDocument* pDocument = CurrentDocument();
+    if (!pDocument) return false;
+    for (const ElementId& id : ISelection::Get()->GetElementIds())
+        if (SectionBoxUtils::IsSectionBox(pDocument->GetElement(id))) return true;
+    return false;
+}
+
+bool VexaCommandBase::CheckSelectedElementIsInEditMode() const {
+    const IEditMode* pMode = CurrentEditMode();
+    if (!pMode) return true;
+    const IDocument* pDocument = CurrentDocument();
+    for (const ElementId& id : ISelection::Get()->GetElementIds())
+        if (!pMode->IsElementAllowed(pDocument->GetElement(id))) return false;
+    return true;
+}
+
 bool CmdAvailibilityUtils::IsInPickNodeReferenceMultiSelectMode() {
     for (const IActionManager::RunningAction& running : IActionManager::Get()->GetRunningActions()) {
         const auto* pPick = dynamic_cast<const PickNodeReferenceAction*>(running.pAction);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vexa/ActionModify.h"
+#include "vexa/Command.h"
 
 namespace vexa {
 
@@ -23,6 +24,8 @@ struct CommandState {
     OwnerPtr<IElementCanBePickedInModifyAction> opPickState;
     // The data the last command saved (VexaCommandBase::SaveCurrentCommandData).
     std::map<int, std::wstring> lastCommandData;
+    // The command-interaction events raised, in order.
+    std::vector<InteractionEventRecord> interactionEvents;
 };
 
 }  // namespace vexa

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "NodeIdText.h"
+#include "SolverGeometry.h"
 #include "vexa/Document.h"
 #include "vexa/ReferenceElements.h"
 #include "vexa/Services.h"
@@ -175,6 +176,13 @@ FamConstraint* ConstraintUtility::AddCoincidentConstraintOutOfSketch(IDocument* 
     OwnerPtr<IGraphicsNodeReference> opSecond = CurveEndReference(secondId, secondEnd, secondNode);
     return AddGeometryConstraint(pDocument, ECT_Coincident, opFirst.get(), opSecond.get(), ElementId(), ElementId(),
                                  coordinate);
+}
+
+bool ConstraintUtility::ElementIsPinned(const IElement* pElement) {
+    if (!pElement) return false;
+    if (pElement->IsPinned()) return true;
+    const IDocument* pDocument = pElement->GetDocument();
+    return pDocument && pDocument->IsFamilyDocument() && IsFixedPlane(pElement);
 }
 
 std::vector<FamConstraint*> ConstraintUtility::GetConstraintsOfElement(const IDocument* pDocument,

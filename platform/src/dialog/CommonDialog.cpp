@@ -5,6 +5,7 @@
 
 #include <QColorDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 
 #include "DialogState.h"
 #include "vexa/Core.h"
@@ -209,6 +210,31 @@ int UiCommonDialog::ShowMessageBox(const std::wstring& title, const std::wstring
     return record.result;
 }
 
+int UiCommonDialog::ShowInputBox(const std::wstring& title, const std::wstring& prompt,
+                                 const std::wstring& initialText, std::wstring& answer) {
+    DialogState& state = DialogState::Instance();
+    InputBoxRecord record{title, prompt, initialText, false, 0, L""};
+    if (state.interactiveDialogs) {
+        bool ok = false;
+        const QString text = QInputDialog::getText(nullptr, QString::fromStdWString(title), QString::fromStdWString(prompt),
+                                                   QLineEdit::Normal, QString::fromStdWString(initialText), &ok);
+        record.answered = true;
+        record.result = ok ? 1 : 0;
+        record.text = ok ? text.toStdWString() : std::wstring();
+    } else if (state.inputAnswers.empty()) {
+        Unanswered(L"input box \"" + title + L"\"");
+    } else {
+        const DialogState::InputAnswer given = state.inputAnswers.front();
+        state.inputAnswers.pop_front();
+        record.answered = true;
+        record.result = given.accept ? 1 : 0;
+        if (given.accept) record.text = given.text;
+    }
+    state.inputBoxes.push_back(record);
+    if (record.result == 1) answer = record.text;
+    return record.result;
+}
+
 std::wstring UiCommonDialog::ShowOpenFileDialog(const std::wstring& title, const std::wstring& folder,
                                                 const std::wstring& filter, bool) {
     return AskForPath(false, title, folder, filter);
@@ -229,6 +255,10 @@ void QueueColorAnswer(bool accept, const Color& color) { DialogState::Instance()
 void QueueMaterialAnswer(const std::wstring& name) { DialogState::Instance().materialAnswers.push_back(name); }
 const std::vector<ColorDialogRecord>& GetColorDialogs() { return DialogState::Instance().colorDialogs; }
 const std::vector<MaterialDialogRecord>& GetMaterialDialogs() { return DialogState::Instance().materialDialogs; }
+void QueueInputBoxAnswer(bool accept, const std::wstring& text) {
+    DialogState::Instance().inputAnswers.push_back({accept, text});
+}
+const std::vector<InputBoxRecord>& GetInputBoxes() { return DialogState::Instance().inputBoxes; }
 
 std::vector<std::wstring> GetPendingAnswers() {
     const DialogState& state = DialogState::Instance();
@@ -240,6 +270,8 @@ std::vector<std::wstring> GetPendingAnswers() {
     for (const DialogState::ColorAnswer& a : state.colorAnswers)
         pending.push_back(L"color " + (a.accept ? a.color.ToText() : L"cancel"));
     for (const std::wstring& name : state.materialAnswers) pending.push_back(L"material " + (name.empty() ? L"cancel" : name));
+    for (const DialogState::InputAnswer& a : state.inputAnswers)
+        pending.push_back(L"inputbox " + (a.accept ? a.text : L"cancel"));
     return pending;
 }
 
@@ -251,6 +283,7 @@ void ClearPendingAnswers() {
     state.dialogAnswers.clear();
     state.colorAnswers.clear();
     state.materialAnswers.clear();
+    state.inputAnswers.clear();
 }
 
 void SetInteractiveDialogs(bool interactive) { DialogState::Instance().interactiveDialogs = interactive; }

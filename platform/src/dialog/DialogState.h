@@ -30,6 +30,12 @@ struct DialogState {
     std::deque<std::wstring> materialAnswers;
     std::vector<ColorDialogRecord> colorDialogs;
     std::vector<MaterialDialogRecord> materialDialogs;
+    struct InputAnswer {
+        bool accept;
+        std::wstring text;
+    };
+    std::deque<InputAnswer> inputAnswers;
+    std::vector<InputBoxRecord> inputBoxes;
 };
 
 // Records a question nobody answered, and says so on stderr.

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "vexa/Document.h"
+#include "vexa/GraphicsSettingsElement.h"
 
 namespace vexa {
 namespace BuiltInCategoryUniIdentities {
@@ -213,18 +214,24 @@ ICategoryLibrary* ICategoryLibrary::Get(IDocument* pDocument) {
     if (auto* pService = dynamic_cast<CategoryLibraryService*>(pDocument->GetService(kLibraryKey)))
         return &pService->library;
     IDocumentService* pService = pDocument->SetService(kLibraryKey, NewOwnerPtr<CategoryLibraryService>());
-    return &static_cast<CategoryLibraryService*>(pService)->library;
+    ICategoryLibrary* pLibrary = &static_cast<CategoryLibraryService*>(pService)->library;
+    pLibrary->m_pDocument = pDocument;
+    return pLibrary;
 }
 
 const ICategory* ICategoryLibrary::GetCategory(const UniIdentity& uid) const {
     for (const ICategory& category : m_categories)
         if (category.GetUniIdentity() == uid) return &category;
-    return nullptr;
+    if (!uid.IsValid()) return nullptr;
+    return SubCategoryElement::Find(m_pDocument, uid);
 }
 
 std::vector<const ICategory*> ICategoryLibrary::GetAllCategories() const {
     std::vector<const ICategory*> all;
     for (const ICategory& category : m_categories) all.push_back(&category);
+    if (m_pDocument)
+        for (const SubCategoryElement* pSub : m_pDocument->GetElementsOf<SubCategoryElement>())
+            all.push_back(&pSub->GetCategory());
     return all;
 }
 

@@ -25,6 +25,11 @@ bool IElementBasicInformation::SetName(const std::wstring& name) {
     return static_cast<IElement*>(this)->SetField(m_name, name);
 }
 
+IElement* IElementBasicInformation::GetType() const {
+    const ElementId id = GetTypeId();
+    return m_pDocument && id.IsValid() ? m_pDocument->GetElement(id) : nullptr;
+}
+
 bool IElementBasicInformation::SetCategoryUid(const UniIdentity& category) {
     const UniIdentity from = m_category;
     if (!static_cast<IElement*>(this)->SetField(m_category, category)) return false;
@@ -52,6 +57,13 @@ void IElement::RestoreFrom(const IElement& snapshot) {
     AssignFields(snapshot);
     m_id = id;
     m_pDocument = pDocument;
+}
+
+OwnerPtr<IElement> IElement::CloneAsNewElement() const {
+    OwnerPtr<IElement> opCopy = Clone();
+    opCopy->m_pinned = false;
+    opCopy->m_uid = Guid();
+    return opCopy;
 }
 
 void IElement::DetachCopy(IElement& copy) {
@@ -445,10 +457,26 @@ bool ReadBox(const Reader& node, const char* name, Box3d& value) {
 
 void WriteId(pugi::xml_node& node, const char* name, const ElementId& value) { WriteInt(node, name, value.AsInt64()); }
 
+namespace {
+thread_local const IdMapScope* t_pIdMap = nullptr;
+}  // namespace
+
+IdMapScope::IdMapScope(const std::map<ElementId, ElementId>& ids, bool dropUnmapped)
+    : m_pOuter(t_pIdMap), m_ids(ids), m_dropUnmapped(dropUnmapped) {
+    t_pIdMap = this;
+}
+
+IdMapScope::~IdMapScope() { t_pIdMap = m_pOuter; }
+
 bool ReadId(const Reader& node, const char* name, ElementId& value) {
     int64_t v = value.AsInt64();
     if (!ReadInt(node, name, v)) return false;
     value = ElementId(v);
+    if (t_pIdMap && value.IsValid()) {
+        auto it = t_pIdMap->m_ids.find(value);
+        if (it != t_pIdMap->m_ids.end()) value = it->second;
+        else if (t_pIdMap->m_dropUnmapped) value = ElementId();
+    }
     return true;
 }
 

@@ -160,6 +160,21 @@ ILineTypeNew* ILineTypeNew::GetLineTypeByName(const IDocument* pDocument, const 
     return nullptr;
 }
 
+bool ILineTypeNew::AddDefaultLineTypes(IDocument* pDocument) {
+    if (!pDocument) return false;
+    const ILineTypeData lineTypes[] = {
+        ILineTypeData(L"实线", L"连续的实线", {}),
+        ILineTypeData(L"虚线", L"划 3 间隔 1.5", {3, -1.5}),
+        ILineTypeData(L"点划线", L"长划 6 点 间隔 1.5", {6, -1.5, 0, -1.5}),
+    };
+    for (const ILineTypeData& data : lineTypes) {
+        if (GetLineTypeByName(pDocument, data.GetName())) continue;
+        ILineTypeNew* pLineType = pDocument->AddElementOf(NewOwnerPtr<ILineTypeNew>());
+        if (!pLineType || !pLineType->SetName(data.GetName()) || !pLineType->SetLineTypeData(data)) return false;
+    }
+    return true;
+}
+
 bool ILineTypeNew::SetLineTypeData(const ILineTypeData& data) {
     if (data == m_data) return true;
     return SetField(m_data, data);

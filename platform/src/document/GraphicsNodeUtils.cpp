@@ -4,6 +4,8 @@ namespace vexa {
 
 namespace {
 
+constexpr int kCurveSamples = 16;
+
 int ClearStyles(IGraphicsNode& node) {
     int count = node.GetGraphicsStyleId().IsValid() ? 1 : 0;
     node.SetGraphicsStyleId(ElementId());
@@ -12,7 +14,53 @@ int ClearStyles(IGraphicsNode& node) {
     return count;
 }
 
+// Points along a curve of the geometry library, its ends included.
+void MergeCurve(const ICurve3d* pCurve, Box3d& box) {
+    if (!pCurve) return;
+    box.MergePoint(pCurve->GetStartPoint());
+    box.MergePoint(pCurve->GetEndPoint());
+    box.MergePoint(pCurve->GetMiddlePoint());
+    if (const auto* pArc = pCurve->QueryObject<IArc3d>())
+        for (int i = 1; i < kCurveSamples; ++i)
+            box.MergePoint(pArc->GetPointAtAngle(pArc->GetAngleAt(static_cast<double>(i) / kCurveSamples)));
+}
+
+void MergeNode(const IGraphicsNode& node, Box3d& box) {
+    if (const auto* pGroup = node.QueryObject<IGraphicsGroupBase>()) {
+        for (const IGraphicsNode* pChild : pGroup->GetChildren()) MergeNode(*pChild, box);
+    } else if (const auto* pPoint = node.QueryObject<IGraphicsPoint>()) {
+        box.MergePoint(pPoint->GetPosition());
+    } else if (const auto* pLine = node.QueryObject<IGraphicsLine>()) {
+        box.MergePoint(pLine->GetStartPoint());
+        box.MergePoint(pLine->GetEndPoint());
+    } else if (const auto* pArc = node.QueryObject<IGraphicsArc>()) {
+        for (int i = 0; i <= kCurveSamples; ++i) box.MergePoint(pArc->GetPointAt(pArc->GetSweepAngle() * i / kCurveSamples));
+    } else if (const auto* pCurve = node.QueryObject<IGraphicsCurve3d>()) {
+        MergeCurve(pCurve->GetCurve(), box);
+    } else if (const auto* pEdge = node.QueryObject<IGraphicsBRepEdge>()) {
+        MergeCurve(pEdge->GetCurve(), box);
+    } else if (const auto* pFace = node.QueryObject<IGraphicsBRepFace>()) {
+        if (pFace->GetSurface()) {
+            box.MergeBox(pFace->GetBox());
+        } else if (pFace->IsPlanar()) {
+            for (const Vector3d& corner : pFace->GetCornerPoints()) box.MergePoint(corner);
+        } else {
+            for (int i = 0; i <= kCurveSamples; ++i)
+                for (double v : {0.0, 1.0})
+                    box.MergePoint(pFace->GetPoint(Vector2d(Constants::MATH_2PI * i / kCurveSamples, v * pFace->GetHeight())));
+        }
+    } else if (const auto* pText = node.QueryObject<IGraphicsText>()) {
+        box.MergePoint(pText->GetPosition());
+    }
+}
+
 }  // namespace
+
+Box3d GraphicsNodeUtils::GetBox(const IGraphicsNode* pNode) {
+    Box3d box;
+    if (pNode) MergeNode(*pNode, box);
+    return box;
+}
 
 const IGraphicsNode* GraphicsNodeUtils::GetGraphicsNodeAndTransform(const IDocument*, const IGraphicsElementShape* pShape,
                                                                     const GraphicsNodeIdPath& path, Matrix4d* pTransform) {
@@ -33,6 +81,12 @@ OwnerPtr<IGraphicsNodeGroup> GRepUtils::TransferGRepToGGroup(OwnerPtr<IGraphicsE
     opGroup->SetGraphicsStyleId(opShape->GetGraphicsStyleId());
     for (const IGraphicsNode* pChild : opShape->GetChildren()) opGroup->AddChild(pChild->Clone());
     return opGroup;
+}
+
+OwnerPtr<IGraphicsElementShape> GRepUtils::CopyGRep(const IGraphicsElementShape* pShape) {
+    if (!pShape) return nullptr;
+    OwnerPtr<IGraphicsNode> opCopy = pShape->Clone();
+    return OwnerPtr<IGraphicsElementShape>(static_cast<IGraphicsElementShape*>(opCopy.ReleaseOwnership()));
 }
 
 int GStyleAndMaterialCleanerVisitor::Traverse(IGraphicsNode* pNode) {

@@ -10,6 +10,49 @@ using namespace ElementXml;
 
 VEXA_REGISTER_ELEMENT_KIND(IGraphicsStyle);
 VEXA_REGISTER_ELEMENT_KIND(GraphicsSettingsElement);
+VEXA_REGISTER_ELEMENT_KIND(SubCategoryElement);
+
+SubCategoryElement::SubCategoryElement()
+    : ElementOf(BuiltInCategoryUniIdentities::BICU_GRAPHICS_SETTINGS),
+      m_category(UniIdentity::InvalidUid, std::wstring(), UniIdentity::InvalidUid, false) {}
+
+const ICategory* SubCategoryElement::Find(const IDocument* pDocument, const UniIdentity& uid) {
+    if (!pDocument) return nullptr;
+    for (const SubCategoryElement* pSub : pDocument->GetElementsOf<SubCategoryElement>())
+        if (pSub->m_category.GetUniIdentity() == uid) return &pSub->m_category;
+    return nullptr;
+}
+
+const ICategory* SubCategoryElement::GetOrCreate(IDocument* pDocument, const UniIdentity& uid, const std::wstring& name,
+                                                 const UniIdentity& parentUid) {
+    if (!pDocument || !uid.IsValid()) return nullptr;
+    if (const ICategory* pFound = Find(pDocument, uid)) return pFound;
+    SubCategoryElement* pSub = pDocument->AddElementOf(NewOwnerPtr<SubCategoryElement>());
+    if (!pSub || !pSub->SetName(name)) return nullptr;
+    if (!pSub->SetCategory(uid, name, parentUid)) return nullptr;
+    return &pSub->m_category;
+}
+
+bool SubCategoryElement::SetCategory(const UniIdentity& uid, const std::wstring& name, const UniIdentity& parentUid) {
+    return SetField(m_category, ICategory(uid, name, parentUid, false));
+}
+
+void SubCategoryElement::WriteFields(pugi::xml_node& node) const {
+    WriteIdentity(node, "uid", m_category.GetUniIdentity());
+    WriteIdentity(node, "parent", m_category.GetParentCategoryUid());
+    WriteText(node, "categoryName", m_category.GetName());
+}
+
+bool SubCategoryElement::ReadFields(const ElementXml::Reader& node) {
+    UniIdentity uid;
+    UniIdentity parent;
+    std::wstring name;
+    if (!ReadIdentity(node, "uid", uid) || !ReadIdentity(node, "parent", parent) ||
+        !ReadText(node, "categoryName", name) || !uid.IsValid())
+        return false;
+    m_category = ICategory(uid, name, parent, false);
+    return true;
+}
 
 bool IGraphicsStyle::SetGraphicsStyleData(const IGraphicsStyleData& data) {
     if (data == m_data) return true;

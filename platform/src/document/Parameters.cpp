@@ -35,6 +35,8 @@ const BuiltIn kBuiltIns[] = {
     {L"截面宽度", ParameterStorageType::Double, GetUnitUid_Length},
     {L"截面高度", ParameterStorageType::Double, GetUnitUid_Length},
     {L"柱高度", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"关联平面", ParameterStorageType::Int, GetUnitUid_None},
+    {L"底部偏移", ParameterStorageType::Double, GetUnitUid_Length},
 };
 
 // Built-in definitions take the ids below this one, in table order.
@@ -45,7 +47,8 @@ UniIdentity BuiltInUid(size_t index) {
                                            L"PD_WallThickness",     L"PD_InstancePlacementType",
                                            L"PD_CoordinateSystem",  L"PD_WindowSillHeight",
                                            L"PD_WallHeight",        L"PD_RectSectionWidth",
-                                           L"PD_RectSectionHeight", L"PD_ColumnHeight"};
+                                           L"PD_RectSectionHeight", L"PD_ColumnHeight",
+                                           L"PD_AssociatedPlane",   L"PD_BottomOffset"};
     return UniIdentity::CreateBuiltIn(kKeys[index]);
 }
 
@@ -155,6 +158,8 @@ double ParameterValueString::GetValueAsDouble() const {
 UniIdentity GetParamDef_RectSectionWidthBuiltInParameter() { return BuiltInUid(7); }
 UniIdentity GetParamDef_RectSectionHeightBuiltInParameter() { return BuiltInUid(8); }
 UniIdentity GetParamDef_ColumnHeightBuiltInParameter() { return BuiltInUid(9); }
+UniIdentity GetParamDef_AssociatedPlaneBuiltInParameter() { return BuiltInUid(11); }
+UniIdentity GetParamDef_BottomOffsetBuiltInParameter() { return BuiltInUid(12); }
 
 bool ParameterDefinition::IsValidParameterDefinition(const IDocument* pDocument) const {
     if (!IsValid() || !pDocument) return false;
@@ -345,6 +350,11 @@ VEXA_REGISTER_ELEMENT_KIND(InstanceType);
 InstanceType::InstanceType() : ElementOf(BuiltInCategoryUniIdentities::BICU_FAMILY_TYPE) {}
 
 void InstanceType::SetFamilyId(const ElementId& id) { SetField(m_familyId, id); }
+
+IFamily* InstanceType::GetFamily() const {
+    IElement* pElement = GetDocument() ? GetDocument()->GetElement(m_familyId) : nullptr;
+    return dynamic_cast<IFamily*>(pElement);
+}
 void InstanceType::SetFamilyTypeId(const ElementId& id) { SetField(m_typeId, id); }
 void InstanceType::SetValueTexts(const std::map<UniIdentity, std::wstring>& values) { SetField(m_values, values); }
 

@@ -1,6 +1,7 @@
 #include "vexa/AnnotationText.h"
 
 #include <cmath>
+#include <memory>
 
 #include "vexa/Document.h"
 #include "vexa/GraphicsElements.h"
@@ -21,6 +22,7 @@ IGenericElement* AnnotationTextUtility::CreateAnnotationText(IDocument* pDocumen
     OwnerPtr<IGraphicsElementShape> opShape = IGraphicsElementShape::Create();
     opShape->AddChild(IGraphicsText::Create(position, text, height));
     pText->SetGraphics(std::move(opShape));
+    pText->SetExternalObject(std::make_shared<const IDrawingAnnotationText>(text));
     pText->GetBasicInformation()->SetName(text);
     return pText;
 }

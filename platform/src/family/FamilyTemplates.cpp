@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "GraphicsContent.h"
 #include "tfam/FamilyManager.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/GraphicsElements.h"
@@ -198,17 +199,10 @@ std::vector<StyleDef> StyleDefs() {
     return defs;
 }
 
-/*! The graphics content every new family starts with: line types (solid, dashed, dash-dot), hatch
-    patterns, material instances (one textured), a style and a material per category. */
+}  // namespace
+
 void AddGraphicsContent(IDocument* pDocument) {
-    const ILineTypeData lineTypes[] = {
-        ILineTypeData(L"实线", L"连续的实线", {}),
-        ILineTypeData(L"虚线", L"划 3 间隔 1.5", {3, -1.5}),
-        ILineTypeData(L"点划线", L"长划 6 点 间隔 1.5", {6, -1.5, 0, -1.5}),
-    };
-    for (const ILineTypeData& data : lineTypes)
-        if (ILineTypeNew* pLineType = AddNamed<ILineTypeNew>(pDocument, data.GetName()))
-            pLineType->SetLineTypeData(data);
+    ILineTypeNew::AddDefaultLineTypes(pDocument);
     const double kPi = 3.14159265358979323846;
     const IHatchPattern hatches[] = {
         IHatchPattern(L"实体填充", {}),
@@ -259,8 +253,6 @@ void AddGraphicsContent(IDocument* pDocument) {
             pMaterial->SetTargetCategoryUid(*def.category);
     }
 }
-
-}  // namespace
 
 IDocument* FamilyDocumentUtility::CreateFamilyDocument(const UniIdentity& category, const std::wstring& name) {
     if (!category.IsValid()) return nullptr;

@@ -6,6 +6,7 @@
 #include "vexa/Document.h"
 #include "vexa/ReferenceElements.h"
 #include "vexa/Services.h"
+#include "vexa/ZmModelViewUtil.h"
 
 namespace vexa {
 
@@ -28,6 +29,8 @@ bool PlaneOf(const IDocument* pDocument, const ElementId& id, Coordinate3d& cs) 
 double SignedDistance(const Coordinate3d& plane, const Vector3d& point) {
     return (point - plane.GetOrigin()).Dot(plane.GetZ());
 }
+
+std::wstring IdText(const ElementId& id) { return std::to_wstring(id.AsInt64()); }
 
 // The category an instance of the family takes: the family's, or a generic model's for a family
 // recorded before its category was kept.
@@ -180,9 +183,62 @@ bool IInstance::SetAssociatedPlaneId(const ElementId& id) {
     return SetField(m_planeId, id);
 }
 
+bool IInstance::HasRelatedPlane() const {
+    const IDocument* pDocument = GetDocument();
+    return m_hasPlane && m_planeId.IsValid() && pDocument &&
+           dynamic_cast<const IReferencePlane*>(pDocument->GetElement(m_planeId));
+}
+
 bool IInstance::RemoveRelatedPlane() {
     if (!HasRelatedPlane()) return false;
-    return SetField(m_planeId, ElementId());
+    const ElementId levelId = LevelUtil::GetLowestLevelId(GetDocument());
+    Coordinate3d level;
+    const bool onLevel = PlaneOf(GetDocument(), levelId, level);
+    const double offset = onLevel ? SignedDistance(level, m_coordinate.GetOrigin()) : 0;
+    const bool shown = m_values.count(GetParamDef_AssociatedPlaneBuiltInParameter()) != 0;
+    return ModifyFields([&] {
+        m_planeId = onLevel ? levelId : ElementId();
+        m_hostId = m_planeId;
+        m_offset = offset;
+        if (!shown) return;
+        m_values[GetParamDef_AssociatedPlaneBuiltInParameter()] = IdText(m_planeId);
+        m_values[GetParamDef_BottomOffsetBuiltInParameter()] = ParameterValueDouble(offset).GetValueAsString();
+    });
+}
+
+bool IInstance::SetPositionSingleAssociatedPlane(OwnerPtr<IPositionSingleAssociatedPlane> opPosition) {
+    if (!opPosition || opPosition->GetElementId() != GetElementId()) return false;
+    Coordinate3d plane;
+    if (!PlaneOf(GetDocument(), opPosition->GetAssociatedPlaneId(), plane)) return false;
+    const double offset = opPosition->GetOffset();
+    const Vector3d origin = m_coordinate.GetOrigin() + plane.GetZ() * (offset - SignedDistance(plane, m_coordinate.GetOrigin()));
+    return ModifyFields([&] {
+        m_hasPlane = true;
+        m_planeId = opPosition->GetAssociatedPlaneId();
+        m_hostId = m_planeId;
+        m_offset = offset;
+        m_coordinate = Coordinate3d(origin, m_coordinate.GetX(), m_coordinate.GetY());
+        if (!opPosition->IsParameterShown()) return;
+        if (opPosition->GetAssociatedPlaneParameterUid().IsValid())
+            m_values[opPosition->GetAssociatedPlaneParameterUid()] = IdText(m_planeId);
+        if (opPosition->GetOffsetParameterUid().IsValid())
+            m_values[opPosition->GetOffsetParameterUid()] = ParameterValueDouble(offset).GetValueAsString();
+    });
+}
+
+OwnerPtr<IPositionSingleAssociatedPlane> IPositionSingleAssociatedPlane::CreateSingleAssociatedPlane(
+    const IElement* pElement, const ElementId& planeId, double offset, const UniIdentity& planeParameterUid,
+    const UniIdentity& offsetParameterUid) {
+    if (!pElement || !pElement->QueryObject<IInstance>() || !std::isfinite(offset)) return nullptr;
+    Coordinate3d plane;
+    if (!PlaneOf(pElement->GetDocument(), planeId, plane)) return nullptr;
+    OwnerPtr<IPositionSingleAssociatedPlane> op = NewOwnerPtr<IPositionSingleAssociatedPlane>();
+    op->m_elementId = pElement->GetElementId();
+    op->m_planeId = planeId;
+    op->m_offset = offset;
+    op->m_planeParameterUid = planeParameterUid;
+    op->m_offsetParameterUid = offsetParameterUid;
+    return op;
 }
 
 ElementId IElementPosition::GetAssociatedPlaneId(const IElement* pElement) {
@@ -257,7 +313,7 @@ std::wstring IInstance::DescribeMissingReference(const ElementId& id) const {
 }
 
 void IInstance::Regenerate() {
-    if (!HasRelatedPlane()) return;
+    if (!m_hasPlane || !m_planeId.IsValid()) return;
     Coordinate3d plane;
     if (!PlaneOf(GetDocument(), m_planeId, plane)) return;
     const double distance = SignedDistance(plane, m_coordinate.GetOrigin());

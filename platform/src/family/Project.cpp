@@ -1,7 +1,10 @@
 #include <cmath>
 
+#include "GraphicsContent.h"
+#include "vexa/Category.h"
 #include "vexa/Document.h"
 #include "vexa/DocumentManager.h"
+#include "vexa/GraphicsSettingsElement.h"
 #include "vexa/Instance.h"
 #include "vexa/Services.h"
 
@@ -48,6 +51,20 @@ IModelView* AddView(IDocument* pDocument, const std::wstring& name, const wchar_
     pView->SetViewDirection(direction);
     pView->SetUpDirection(up);
     return pView;
+}
+
+// A family document's graphics content, and the temporary style that tool previews are drawn in.
+void AddProjectGraphicsContent(IDocument* pDocument) {
+    tfam::AddGraphicsContent(pDocument);
+    GraphicsSettingsElement* pSettings = GraphicsSettingsElement::Get(pDocument);
+    const ICategoryLibrary* pLibrary = ICategoryLibrary::Get(pDocument);
+    const ICategory* pCategory =
+        pLibrary ? pLibrary->GetCategory(BuiltInCategoryUniIdentities::BICU_TEMP_STYLE) : nullptr;
+    if (!pSettings || !pCategory) return;
+    IGraphicsStyle* pStyle = AddNamed<IGraphicsStyle>(pDocument, pCategory->GetName());
+    if (!pStyle) return;
+    pStyle->SetTargetCategoryUid(BuiltInCategoryUniIdentities::BICU_TEMP_STYLE);
+    pSettings->SetStyleId(BuiltInCategoryUniIdentities::BICU_TEMP_STYLE, L"", pStyle->GetElementId());
 }
 
 }  // namespace
@@ -104,10 +121,32 @@ IDocument* ProjectUtils::CreateProjectDocument(const std::wstring& name) {
     pPlan->SetWorkLevelId(pLevel->GetElementId());
     p3d->SetCamera({false, Vector3d(20000, -20000, 20000)});
     p3d->SetWorkLevelId(pLevel->GetElementId());
+    AddProjectGraphicsContent(pDocument);
     opTransaction->Commit();
     pDocument->ClearUndoRedo();
     pDocument->SetModified(false);
     return pDocument;
+}
+
+Level_Deprecated* ProjectUtils::CreateLevel(IDocument* pDocument, const std::wstring& name, double height,
+                                           std::wstring* pError) {
+    auto fail = [pError](const std::wstring& text) -> Level_Deprecated* {
+        if (pError) *pError = text;
+        return nullptr;
+    };
+    if (!pDocument || pDocument->IsFamilyDocument()) return fail(L"标高只能在项目中创建");
+    if (name.empty()) return fail(L"标高没有名称");
+    if (!std::isfinite(height)) return fail(L"标高的高度无效");
+    if (!pDocument->GetOpenTransaction()) return fail(L"没有打开的事务");
+    Level_Deprecated* pLevel = AddNamed<Level_Deprecated>(pDocument, name);
+    IModelView* pPlan = pLevel ? AddView(pDocument, name, L"PlanViewType", ModelViewKind_Plan, Vector3d(0, 0, -1),
+                                         Vector3d(0, 1, 0))
+                               : nullptr;
+    if (!pPlan) return fail(L"文档拒绝修改");
+    pLevel->SetLevelHeight(height);
+    pPlan->SetLevelId(pLevel->GetElementId());
+    pPlan->SetWorkLevelId(pLevel->GetElementId());
+    return pLevel;
 }
 
 IFamily* ProjectUtils::GetOrCreateWallFamily(IDocument* pDocument) {

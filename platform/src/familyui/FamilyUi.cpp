@@ -63,37 +63,16 @@ void UIDocUtil::UpdatePropertyPanel(const std::vector<vexa::IFamily*>& families)
     vexa::NoteHostCall(L"UIDocUtil::UpdatePropertyPanel " + std::to_wstring(families.size()));
 }
 
-namespace {
-
-// Yes overwrites, no keeps; false when the user calls it off.
-bool AskAboutFoundFamily(const std::wstring& name, vexa::FamilyFoundStrategy& strategy) {
-    const int answer = vexa::UiCommonDialog::ShowMessageBox(
-        L"载入族", L"族“" + name + L"”已存在。是否覆盖其类型的参数值？", vexa::MessageBoxButtons::YesNoCancel);
-    if (answer == vexa::MessageBoxResult::Yes) {
-        strategy = vexa::FamilyFoundStrategy::OverwriteParameterValues;
-        return true;
-    }
-    if (answer == vexa::MessageBoxResult::No) {
-        strategy = vexa::FamilyFoundStrategy::KeepExisting;
-        return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 bool FamilyUIUtility::GetFamilyLoadStrategy(vexa::IDocument* pDocument, const std::wstring& path,
                                             vexa::FamilyFoundStrategy& strategy) {
     if (!pDocument) return false;
     const std::wstring name = vexa::FilePath(vexa::FileSystem::GetCanonicalPath(path)).GetFileNameWithoutExtension();
     if (!vexa::IFamily::GetFamilyByName(pDocument, name)) return true;
-    return AskAboutFoundFamily(name, strategy);
+    return vexa::FamilyLoadOptionsDefaultImpl::AskAboutFoundFamily(name, strategy);
 }
 
 bool FamilyLoadOptionsWithUI::OnFamilyFound(const vexa::IFamily* pExisting, vexa::FamilyFoundStrategy& strategy) const {
-    strategy = m_strategy;
-    if (strategy != vexa::FamilyFoundStrategy::Ask) return true;
-    return pExisting && AskAboutFoundFamily(pExisting->GetName(), strategy);
+    return vexa::FamilyLoadOptionsDefaultImpl(m_strategy).OnFamilyFound(pExisting, strategy);
 }
 
 }  // namespace tfam

@@ -9,6 +9,7 @@
 #include "vexa/Curve3d.h"
 #include "vexa/Document.h"
 #include "vexa/Matrix4d.h"
+#include "vexa/ReferenceElements.h"
 #include "vexa/Regenerator.h"
 #include "vexa/Services.h"
 
@@ -250,9 +251,78 @@ bool FamForm::ReadFields(const Reader& node) {
 // ---- FamGeneralForm ----
 
 ElementId FamGeneralForm::GetAssociatedPlaneId() const {
+    if (m_hasRelatedPlane) return m_relatedPlaneId;
     const std::vector<ElementId> sketches = GetSketchIds();
     const FamSketch* pSketch = sketches.empty() ? nullptr : ElementOfKind<FamSketch>(GetDocument(), sketches.front());
     return pSketch ? pSketch->GetSketchPlaneId() : ElementId();
+}
+
+namespace {
+
+// The origin of the form's first sketch plane; false for a form without one.
+bool FirstSketchOrigin(const FamGeneralForm& form, Vector3d& origin) {
+    for (const ElementId& id : form.GetSketchIds()) {
+        const FamSketch* pSketch = ElementOfKind<FamSketch>(form.GetDocument(), id);
+        const auto* pPlane = pSketch ? ElementOfKind<FamSketchPlane>(form.GetDocument(), pSketch->GetSketchPlaneId()) : nullptr;
+        if (!pPlane) continue;
+        origin = pPlane->GetPlane().GetOrigin();
+        return true;
+    }
+    return false;
+}
+
+// Moves the form along the plane's normal until its first sketch plane's origin lies on the plane.
+bool MoveOntoPlane(FamGeneralForm& form, const ElementId& planeId) {
+    Coordinate3d plane;
+    Vector3d origin;
+    if (!ReferencePlaneUtils::GetPlaneCoordinate3d(form.GetDocument(), planeId, plane)) return false;
+    if (!FirstSketchOrigin(form, origin)) return true;
+    const double distance = (origin - plane.GetOrigin()).Dot(plane.GetZ());
+    if (std::fabs(distance) < 1e-9) return true;
+    return MoveUtils::MoveElement(&form, plane.GetZ() * -distance, nullptr);
+}
+
+}  // namespace
+
+bool FamGeneralForm::SetAssociatedPlaneId(const ElementId& planeId) {
+    Coordinate3d plane;
+    if (!ReferencePlaneUtils::GetPlaneCoordinate3d(GetDocument(), planeId, plane)) return false;
+    if (!ModifyFields([&] {
+            m_hasRelatedPlane = 1;
+            m_relatedPlaneId = planeId;
+        }))
+        return false;
+    return MoveOntoPlane(*this, planeId);
+}
+
+bool FamGeneralForm::RemoveRelatedPlane() {
+    if (!m_hasRelatedPlane) return false;
+    return ModifyFields([&] {
+        m_hasRelatedPlane = 0;
+        m_relatedPlaneId = ElementId();
+    });
+}
+
+void FamGeneralForm::Regenerate() {
+    if (m_hasRelatedPlane && GetDocument()) MoveOntoPlane(*this, m_relatedPlaneId);
+    FamForm::Regenerate();
+}
+
+std::vector<ElementId> FamGeneralForm::WithRelatedPlane(std::vector<ElementId> ids) const {
+    if (m_hasRelatedPlane && m_relatedPlaneId.IsValid()) ids.push_back(m_relatedPlaneId);
+    return ids;
+}
+
+void FamGeneralForm::WriteFields(pugi::xml_node& node) const {
+    FamForm::WriteFields(node);
+    if (m_hasRelatedPlane) WriteId(node, "relatedPlane", m_relatedPlaneId);
+}
+
+bool FamGeneralForm::ReadFields(const Reader& node) {
+    m_relatedPlaneId = ElementId();
+    if (!FamForm::ReadFields(node) || !ReadId(node, "relatedPlane", m_relatedPlaneId)) return false;
+    m_hasRelatedPlane = m_relatedPlaneId.IsValid() ? 1 : 0;
+    return true;
 }
 
 std::vector<ElementId> FamGeneralForm::GetSketchCurveIds() const {
@@ -297,21 +367,21 @@ ElementId FamExtrusion::GetSketchIdOfFace(const GraphicsNodeId& faceId) const {
     return m_sketchId;
 }
 
-std::vector<ElementId> FamExtrusion::GetReferencedIds() const { return ValidElementIds({m_sketchId}); }
+std::vector<ElementId> FamExtrusion::GetReferencedIds() const { return WithRelatedPlane(ValidElementIds({m_sketchId})); }
 
 std::wstring FamExtrusion::GetInputKey() const {
     return L"extrusion " + Number(m_start) + L" " + Number(m_end) + L" " + SketchInputKey(GetDocument(), m_sketchId);
 }
 
 void FamExtrusion::WriteFields(pugi::xml_node& node) const {
-    FamForm::WriteFields(node);
+    FamGeneralForm::WriteFields(node);
     WriteId(node, "sketch", m_sketchId);
     WriteDouble(node, "startOffset", m_start);
     WriteDouble(node, "endOffset", m_end);
 }
 
 bool FamExtrusion::ReadFields(const Reader& node) {
-    return FamForm::ReadFields(node) && ReadId(node, "sketch", m_sketchId) && ReadDouble(node, "startOffset", m_start) &&
+    return FamGeneralForm::ReadFields(node) && ReadId(node, "sketch", m_sketchId) && ReadDouble(node, "startOffset", m_start) &&
            ReadDouble(node, "endOffset", m_end);
 }
 
@@ -375,7 +445,7 @@ bool FamBlend::SetBottomVertexIndexPairArrayFromRevit(const std::vector<int>& pa
 bool FamBlend::SetTopVertexIndexPairArrayFromRevit(const std::vector<int>& pairs) { return SetField(m_topPairs, pairs); }
 bool FamBlend::SetUseVertexConnectionMapFromRevit(bool use) { return SetField(m_useMap, use); }
 
-std::vector<ElementId> FamBlend::GetReferencedIds() const { return ValidElementIds({m_bottomSketchId, m_topSketchId}); }
+std::vector<ElementId> FamBlend::GetReferencedIds() const { return WithRelatedPlane(ValidElementIds({m_bottomSketchId, m_topSketchId})); }
 
 std::wstring FamBlend::GetInputKey() const {
     return L"blend " + Number(m_start) + L" " + Number(m_end) + L" " + SketchInputKey(GetDocument(), m_bottomSketchId) +
@@ -383,7 +453,7 @@ std::wstring FamBlend::GetInputKey() const {
 }
 
 void FamBlend::WriteFields(pugi::xml_node& node) const {
-    FamForm::WriteFields(node);
+    FamGeneralForm::WriteFields(node);
     WriteId(node, "bottomSketch", m_bottomSketchId);
     WriteId(node, "topSketch", m_topSketchId);
     WriteDouble(node, "startOffset", m_start);
@@ -394,7 +464,7 @@ void FamBlend::WriteFields(pugi::xml_node& node) const {
 }
 
 bool FamBlend::ReadFields(const Reader& node) {
-    return FamForm::ReadFields(node) && ReadId(node, "bottomSketch", m_bottomSketchId) &&
+    return FamGeneralForm::ReadFields(node) && ReadId(node, "bottomSketch", m_bottomSketchId) &&
            ReadId(node, "topSketch", m_topSketchId) && ReadDouble(node, "startOffset", m_start) &&
            ReadDouble(node, "endOffset", m_end) && ReadInts(node, "bottomPairs", m_bottomPairs) &&
            ReadInts(node, "topPairs", m_topPairs) && ReadBool(node, "useVertexMap", m_useMap);
@@ -444,21 +514,21 @@ bool FamRevolution::RegenerateCenterSketch(IDocument* pDocument) {
     return GetFormBody() != nullptr;
 }
 
-std::vector<ElementId> FamRevolution::GetReferencedIds() const { return ValidElementIds({m_sketchId}); }
+std::vector<ElementId> FamRevolution::GetReferencedIds() const { return WithRelatedPlane(ValidElementIds({m_sketchId})); }
 
 std::wstring FamRevolution::GetInputKey() const {
     return L"revolution " + Number(m_start) + L" " + Number(m_end) + L" " + SketchInputKey(GetDocument(), m_sketchId);
 }
 
 void FamRevolution::WriteFields(pugi::xml_node& node) const {
-    FamForm::WriteFields(node);
+    FamGeneralForm::WriteFields(node);
     WriteId(node, "sketch", m_sketchId);
     WriteDouble(node, "startAngle", m_start);
     WriteDouble(node, "endAngle", m_end);
 }
 
 bool FamRevolution::ReadFields(const Reader& node) {
-    return FamForm::ReadFields(node) && ReadId(node, "sketch", m_sketchId) && ReadDouble(node, "startAngle", m_start) &&
+    return FamGeneralForm::ReadFields(node) && ReadId(node, "sketch", m_sketchId) && ReadDouble(node, "startAngle", m_start) &&
            ReadDouble(node, "endAngle", m_end);
 }
 
@@ -644,7 +714,7 @@ bool FamSweep::ComputeProfilePlane(Coordinate3d& plane) const {
 }
 
 std::vector<ElementId> FamSweep::GetReferencedIds() const {
-    return ValidElementIds({m_pathId, m_profileSketchId, m_profileInstanceId});
+    return WithRelatedPlane(ValidElementIds({m_pathId, m_profileSketchId, m_profileInstanceId}));
 }
 
 std::wstring FamSweep::GetInputKey() const {
@@ -653,7 +723,7 @@ std::wstring FamSweep::GetInputKey() const {
 }
 
 void FamSweep::WriteFields(pugi::xml_node& node) const {
-    FamForm::WriteFields(node);
+    FamGeneralForm::WriteFields(node);
     WriteId(node, "path", m_pathId);
     if (m_profileSketchId.IsValid()) WriteId(node, "profileSketch", m_profileSketchId);
     WriteInt(node, "locationIndex", m_locationIndex);
@@ -663,7 +733,7 @@ void FamSweep::WriteFields(pugi::xml_node& node) const {
 }
 
 bool FamSweep::ReadFields(const Reader& node) {
-    return FamForm::ReadFields(node) && ReadId(node, "path", m_pathId) && ReadId(node, "profileSketch", m_profileSketchId) &&
+    return FamGeneralForm::ReadFields(node) && ReadId(node, "path", m_pathId) && ReadId(node, "profileSketch", m_profileSketchId) &&
            ReadInt(node, "locationIndex", m_locationIndex) && ReadInt(node, "locationType", m_locationType) &&
            ReadId(node, "profileInstance", m_profileInstanceId) && ReadBool(node, "editing", m_editing);
 }
@@ -720,7 +790,7 @@ bool FamSweptLoft::ComputeProfilePlane(Coordinate3d& plane, bool first) const {
 }
 
 std::vector<ElementId> FamSweptLoft::GetReferencedIds() const {
-    return ValidElementIds({m_pathId, m_profile1, m_profile2, m_instance1, m_instance2});
+    return WithRelatedPlane(ValidElementIds({m_pathId, m_profile1, m_profile2, m_instance1, m_instance2}));
 }
 
 std::wstring FamSweptLoft::GetInputKey() const {
@@ -729,7 +799,7 @@ std::wstring FamSweptLoft::GetInputKey() const {
 }
 
 void FamSweptLoft::WriteFields(pugi::xml_node& node) const {
-    FamForm::WriteFields(node);
+    FamGeneralForm::WriteFields(node);
     WriteId(node, "path", m_pathId);
     if (m_profile1.IsValid()) WriteId(node, "profileSketch1", m_profile1);
     if (m_profile2.IsValid()) WriteId(node, "profileSketch2", m_profile2);
@@ -739,7 +809,7 @@ void FamSweptLoft::WriteFields(pugi::xml_node& node) const {
 }
 
 bool FamSweptLoft::ReadFields(const Reader& node) {
-    return FamForm::ReadFields(node) && ReadId(node, "path", m_pathId) && ReadId(node, "profileSketch1", m_profile1) &&
+    return FamGeneralForm::ReadFields(node) && ReadId(node, "path", m_pathId) && ReadId(node, "profileSketch1", m_profile1) &&
            ReadId(node, "profileSketch2", m_profile2) && ReadId(node, "profileInstance1", m_instance1) &&
            ReadId(node, "profileInstance2", m_instance2) && ReadBool(node, "editing", m_editing);
 }

@@ -1,5 +1,10 @@
-// The printers of solid forms ("print forms") and of a form's body ("print body ID").
+// The printers of solid forms ("print forms"), of a form's body ("print body ID") and of the edit
+// mode ("print edit-mode"), and the host's finish of an edit mode ("edit-mode finish").
+#include <algorithm>
+
 #include "Format.h"
+#include "tfam/Sketch.h"
+#include "vexa/EditMode.h"
 #include "tfam/Form.h"
 #include "vexa/Document.h"
 #include "vexa/Journal.h"
@@ -64,8 +69,50 @@ bool PrintBody(const JournalRecord& record, JournalContext& context) {
     return true;
 }
 
+// "edit mode: TYPE element ID[ of form ID]" for the current document's top edit mode, or "none".
+bool PrintEditMode(const JournalRecord&, JournalContext& context) {
+    IDocument* pDocument = UiDocumentViewUtils::GetCurrentDocument();
+    if (!pDocument) {
+        context.error = L"no current document";
+        return false;
+    }
+    const IEditMode* pMode = IEditMode::GetTopActiveEditMode(pDocument);
+    if (!pMode) {
+        context.Print(L"edit mode: none");
+        return true;
+    }
+    std::wstring line = L"edit mode: " + pMode->GetEditModeType() + L" element " +
+                        std::to_wstring(pMode->GetEditedElementId().AsInt64());
+    for (const tfam::FamForm* pForm : tfam::FamFormUtility::GetForms(pDocument)) {
+        const auto* pGeneral = pForm->QueryObject<tfam::FamGeneralForm>();
+        if (!pGeneral) continue;
+        const std::vector<ElementId> sketches = pGeneral->GetSketchIds();
+        if (std::find(sketches.begin(), sketches.end(), pMode->GetEditedElementId()) != sketches.end())
+            line += L" of form " + std::to_wstring(pForm->GetElementId().AsInt64());
+    }
+    context.Print(line);
+    return true;
+}
+
+// "edit-mode finish": the host's finish of the current document's top edit mode.
+bool EditModeRecord(const JournalRecord& record, JournalContext& context) {
+    if (record.args.size() != 1 || record.args[0] != L"finish") {
+        context.error = L"edit-mode takes finish";
+        return false;
+    }
+    IDocument* pDocument = UiDocumentViewUtils::GetCurrentDocument();
+    if (!pDocument || !IEditMode::GetTopActiveEditMode(pDocument)) {
+        context.error = L"edit-mode finish: the current document is in no edit mode";
+        return false;
+    }
+    if (tfam::FamCurrentSketch::LeaveSketchEditMode(pDocument)) return true;
+    return IEditMode::EndEditMode(pDocument);
+}
+
 struct Registrar {
     Registrar() {
+        JournalPlayer::RegisterPrinter(L"edit-mode", PrintEditMode);
+        JournalPlayer::RegisterRecord(L"edit-mode", EditModeRecord);
         JournalPlayer::RegisterPrinter(L"forms", PrintForms);
         JournalPlayer::RegisterNamedPrinter(L"body", PrintBody);
     }

@@ -1,5 +1,6 @@
 #include "HostRecords.h"
 
+#include "tfam/FamilyManager.h"
 #include "vexa/CommonDialog.h"
 #include "vexa/FileSystem.h"
 #include "vexa/JournalManager.h"
@@ -50,7 +51,7 @@ bool AnswerDialogRecord(const JournalRecord& record, JournalContext& context) {
 }
 
 // "answer messagebox N|ok|yes|no|cancel", "answer openfile PATH|cancel", "answer savefile PATH|cancel",
-// "answer color #RRGGBB[AA]|cancel", "answer material NAME|cancel"
+// "answer color #RRGGBB[AA]|cancel", "answer material NAME|cancel", "answer inputbox TEXT|cancel"
 bool AnswerRecord(const JournalRecord& record, JournalContext& context) {
     if (!record.args.empty() && record.args[0] == L"dialog") return AnswerDialogRecord(record, context);
     if (record.args.size() != 2) return Fail(context, L"answer takes what is asked and the answer");
@@ -84,6 +85,10 @@ bool AnswerRecord(const JournalRecord& record, JournalContext& context) {
     }
     if (what == L"material") {
         CommonDialogAnswers::QueueMaterialAnswer(value == L"cancel" ? std::wstring() : value);
+        return true;
+    }
+    if (what == L"inputbox") {
+        CommonDialogAnswers::QueueInputBoxAnswer(value != L"cancel", value);
         return true;
     }
     return Fail(context, L"nothing called \"" + what + L"\" to answer");
@@ -125,6 +130,8 @@ bool PrintFamily(const JournalRecord&, JournalContext& context) {
     if (!pDocument || !pDocument->IsFamilyDocument()) return Fail(context, L"no current family");
     const UniIdentity category = BuiltInCategoryUniIdentities::FindByGuid(pDocument->GetFamilyCategory().GetGuid());
     context.Print(L"family: " + pDocument->GetName() + L" [" + (category.IsValid() ? category.GetName() : L"?") + L"]");
+    if (const tfam::FamFamilyManager* pManager = tfam::FamFamilyManager::Get(pDocument))
+        context.Print(L"scale: " + StringUtil::DoubleToString(pManager->GetScale(), 6));
     for (const FamilyParameterDefinition* pParameter : pDocument->GetElementsOf<FamilyParameterDefinition>())
         if (!pParameter->GetFamilyId().IsValid())
             context.Print(L"parameter: " + pParameter->GetName() + L" = " + pParameter->GetValueText());
@@ -192,6 +199,14 @@ bool PrintMessageBoxes(const JournalRecord&, JournalContext& context) {
     return true;
 }
 
+bool PrintInputBoxes(const JournalRecord&, JournalContext& context) {
+    if (CommonDialogAnswers::GetInputBoxes().empty()) context.Print(L"inputboxes: none");
+    for (const InputBoxRecord& box : CommonDialogAnswers::GetInputBoxes())
+        context.Print(L"inputbox: " + box.title + L" | " + box.prompt + L" | \"" + box.initialText + L"\" -> " +
+                      (box.result == 1 ? L"\"" + box.text + L"\"" : std::wstring(L"cancel")));
+    return true;
+}
+
 bool PrintLog(const JournalRecord& record, JournalContext& context) {
     const std::vector<std::wstring> lines = LogManager::Get()->GetLines(record.args[1]);
     if (lines.empty()) context.Print(L"log: none");
@@ -224,6 +239,7 @@ void AddHostJournalRecords(std::map<std::wstring, JournalRecordHandler>& records
     printers[L"families"] = PrintFamilies;
     printers[L"recorded-commands"] = PrintRecordedCommands;
     printers[L"log"] = PrintLog;
+    printers[L"inputboxes"] = PrintInputBoxes;
 }
 
 }  // namespace vexa

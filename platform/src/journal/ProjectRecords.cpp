@@ -1,5 +1,5 @@
-// Journal records of projects: a new project, walls, opening a project file, debug modes and the
-// undo list.
+// Journal records of projects: a new project, walls, levels, opening a project file, debug modes
+// and the undo list.
 #include "vexa/DocumentManager.h"
 #include "vexa/Instance.h"
 #include "vexa/Journal.h"
@@ -95,6 +95,63 @@ bool WallRecord(const JournalRecord& record, JournalContext& context) {
     return true;
 }
 
+// "level NAME HEIGHT": a level with its plan in the current project, one undo step.
+bool LevelRecord(const JournalRecord& record, JournalContext& context) {
+    double height = 0;
+    if (record.args.size() != 2 || record.args[0].empty() || !ParseNumber(record.args[1], height)) {
+        context.error = L"level takes a name and a height";
+        return false;
+    }
+    IDocument* pDocument = UiDocumentViewUtils::GetCurrentDocument();
+    if (!pDocument || pDocument->IsFamilyDocument()) {
+        context.error = L"level: no current project";
+        return false;
+    }
+    OwnerPtr<IUserTransaction> opTransaction = IUserTransaction::Create(pDocument, L"创建标高");
+    if (!opTransaction) {
+        context.error = L"level: no transaction";
+        return false;
+    }
+    std::wstring reason;
+    if (!ProjectUtils::CreateLevel(pDocument, record.args[0], height, &reason)) {
+        opTransaction->Rollback();
+        context.error = L"level: " + reason;
+        return false;
+    }
+    opTransaction->Commit();
+    return true;
+}
+
+// "import-cad NAME [LAYER ...]": the CAD file NAME with those layers ("0" without any) imported into
+// the current project document, one undo step.
+bool ImportCadRecord(const JournalRecord& record, JournalContext& context) {
+    if (record.args.empty()) {
+        context.error = L"import-cad takes a file name and optionally its layers";
+        return false;
+    }
+    IDocument* pDocument = UiDocumentViewUtils::GetCurrentDocument();
+    if (!pDocument) {
+        context.error = L"import-cad: no current document";
+        return false;
+    }
+    std::vector<std::wstring> layers(record.args.begin() + 1, record.args.end());
+    if (layers.empty()) layers.push_back(L"0");
+    OwnerPtr<IUserTransaction> opTransaction = IUserTransaction::Create(pDocument, L"导入CAD");
+    if (!opTransaction) {
+        context.error = L"import-cad: no transaction";
+        return false;
+    }
+    std::wstring reason;
+    if (!ImportCADElement::Import(pDocument, record.args[0], layers, &reason)) {
+        opTransaction->Rollback();
+        context.error = L"import-cad: " + reason;
+        return false;
+    }
+    opTransaction->Commit();
+    if (IUiDocument* pUiDocument = IUiDocumentViewManager::Get()->GetCurrentUiDocument()) pUiDocument->UpdateView();
+    return true;
+}
+
 // "debug-mode NAME on|off"
 bool DebugModeRecord(const JournalRecord& record, JournalContext& context) {
     if (record.args.size() != 2 || (record.args[1] != L"on" && record.args[1] != L"off")) {
@@ -125,7 +182,9 @@ struct Registrar {
         JournalPlayer::RegisterRecord(L"open-project", OpenProjectRecord);
         JournalPlayer::RegisterRecord(L"wall", WallRecord);
         JournalPlayer::RegisterRecord(L"debug-mode", DebugModeRecord);
+        JournalPlayer::RegisterRecord(L"import-cad", ImportCadRecord);
         JournalPlayer::RegisterPrinter(L"undo", PrintUndo);
+        JournalPlayer::RegisterRecord(L"level", LevelRecord);
     }
 };
 const Registrar s_registrar;

@@ -71,6 +71,18 @@ void IJournalManager::RecordCommandData(const IJournalCommandData& data) {
     m_records.push_back(std::move(record));
 }
 
+bool IJournalManager::IsInReplay() const { return JournalPlayer::IsInReplay(); }
+
+ZmIJournalFactory* ZmIJournalFactory::GetImpl() {
+    static ZmIJournalFactory s_factory;
+    return &s_factory;
+}
+
+OwnerPtr<IJournalData> ZmIJournalFactory::CreateJournalData(const std::wstring& typeKey) const {
+    if (typeKey == L"JournalCommandData") return OwnerPtr<IJournalData>(IJournalCommandData::Create());
+    return nullptr;
+}
+
 void IJournalManager::RecordButtonPress(QObject* pButton) {
     if (!pButton) return;
     const QPointer<QObject> pGuard(pButton);

@@ -36,6 +36,7 @@ HotkeyManager* HotkeyManager::get() {
 void HotkeyManager::setAvailable(bool available) { HotkeysAvailable() = available; }
 
 bool RyxMainWindow::ryxEnabled() { return RyxState::Instance().newUiEnabled; }
+void RyxMainWindow::setRyxEnabled(bool enabled) { RyxState::Instance().newUiEnabled = enabled; }
 
 RyxMainWindow* RyxMainWindow::get() {
     static RyxMainWindow* s_window = new RyxMainWindow();

@@ -135,6 +135,36 @@ std::wstring FilePath::GetDirectoryName() const {
     return slash == 0 ? L"/" : m_path.substr(0, slash);
 }
 
+std::wstring FilePath::GetFullPath() const {
+    if (m_path.empty()) return m_path;
+    if (FileSystem::IsAbsolutePath(m_path)) return FileSystem::GetPurePath(m_path);
+    std::error_code ec;
+    const fs::path current = fs::current_path(ec);
+    return FileSystem::GetPurePath(ec ? m_path : Combine(FromPath(current), m_path));
+}
+
+DirectoryIterator::DirectoryIterator(const std::wstring& folder) : m_folder(folder) {
+    std::error_code ec;
+    fs::directory_iterator it(ToPath(folder), ec);
+    if (ec) return;
+    for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        const fs::file_status status = it->symlink_status(ec);
+        if (ec) break;
+        int kind = Other;
+        if (fs::is_regular_file(status)) kind = File;
+        else if (fs::is_directory(status)) kind = Folder;
+        m_entries.push_back({FromPath(it->path().filename()), kind});
+    }
+    std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    m_entries.insert(m_entries.begin(), {{L".", Folder}, {L"..", Folder}});
+}
+
+std::wstring DirectoryIterator::GetName() const { return IsValid() ? m_entries[m_index].name : std::wstring(); }
+int DirectoryIterator::GetKind() const { return IsValid() ? m_entries[m_index].kind : Other; }
+std::wstring DirectoryIterator::GetFullName() const {
+    return IsValid() ? FilePath::Combine(m_folder, m_entries[m_index].name) : std::wstring();
+}
+
 std::wstring FilePath::Combine(const std::wstring& first, const std::wstring& second) {
     if (first.empty() || (!second.empty() && second[0] == L'/')) return second;
     if (second.empty()) return first;

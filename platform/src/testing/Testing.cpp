@@ -19,6 +19,7 @@
 #include "vexa/Document.h"
 #include "vexa/EditMode.h"
 #include "vexa/FileSystem.h"
+#include "vexa/GraphicsElements.h"
 #include "vexa/JournalManager.h"
 #include "vexa/Services.h"
 #include "vexa/SnapSettings.h"
@@ -190,6 +191,20 @@ bool LeaveEditMode(IDocument* pDocument) { return IEditMode::EndEditMode(pDocume
 
 void Testing::SetElementStateFlag(IElementBasicInformation* pInformation, bool on) {
     if (pInformation) pInformation->m_stateFlag = on;
+}
+
+ElementId Testing::CreateSectionBox(IDocument* pDocument) {
+    OwnerPtr<IUserTransaction> opTransaction = pDocument ? IUserTransaction::Create(pDocument, L"剖面框") : nullptr;
+    if (!opTransaction) return ElementId();
+    IElement* pBox = pDocument->AddElement(NewOwnerPtr<IGenericElement>());
+    if (!pBox || !pBox->SetName(L"剖面框")) return ElementId();
+    opTransaction->Commit();
+    UiState::Instance().sectionBoxes.insert({pDocument->GetRuntimeId(), pBox->GetElementId()});
+    return pBox->GetElementId();
+}
+
+void Testing::SetElementPinned(IElementBasicInformation* pInformation, bool pinned) {
+    if (pInformation) pInformation->m_pinned = pinned;
 }
 
 }  // namespace vexa

@@ -308,6 +308,14 @@ IUiDocument* IUiDocumentViewManager::GetUiDocumentByDocument(const IDocument* pD
     return nullptr;
 }
 
+IUiDocument* IUiDocumentViewManager::GetUiDocumentByFamilyName(const std::wstring& familyName) const {
+    for (const auto& d : m_uiDocuments) {
+        const IDocument* pDocument = d->GetDbDocument();
+        if (pDocument && pDocument->IsFamilyDocument() && pDocument->GetName() == familyName) return d.get();
+    }
+    return nullptr;
+}
+
 IUiView* IUiDocumentViewManager::CreateUiView(IUiDocument* pUiDocument, IModelView* pModelView) {
     if (!pUiDocument) return nullptr;
     // Handlers hear of the view while it is being made: its UI document does not list it yet.
@@ -366,6 +374,37 @@ bool UiPlatformUtils::GetRectCorners(const IModelView* pModelView, const Vector3
     corners = {cs.GetWorldPoint(Vector3d(a.X(), a.Y(), 0)), cs.GetWorldPoint(Vector3d(b.X(), a.Y(), 0)),
                cs.GetWorldPoint(Vector3d(b.X(), b.Y(), 0)), cs.GetWorldPoint(Vector3d(a.X(), b.Y(), 0))};
     return true;
+}
+
+bool FamilyLoadOptionsDefaultImpl::AskAboutFoundFamily(const std::wstring& name, FamilyFoundStrategy& strategy) {
+    const int answer = UiCommonDialog::ShowMessageBox(L"载入族", L"族“" + name + L"”已存在。是否覆盖其类型的参数值？",
+                                                      MessageBoxButtons::YesNoCancel);
+    if (answer == MessageBoxResult::Yes) {
+        strategy = FamilyFoundStrategy::OverwriteParameterValues;
+        return true;
+    }
+    if (answer == MessageBoxResult::No) {
+        strategy = FamilyFoundStrategy::KeepExisting;
+        return true;
+    }
+    return false;
+}
+
+bool FamilyLoadOptionsDefaultImpl::OnFamilyFound(const IFamily* pExisting, FamilyFoundStrategy& strategy) const {
+    strategy = m_strategy;
+    if (strategy != FamilyFoundStrategy::Ask) return true;
+    return pExisting && AskAboutFoundFamily(pExisting->GetName(), strategy);
+}
+
+bool UiPlatformUtils::LoadFamily(IDocument* pDocument, const std::wstring& path, std::wstring& errorText) {
+    return LoadFamily(pDocument, path, errorText, FamilyLoadOptionsDefaultImpl(FamilyFoundStrategy::Ask));
+}
+
+bool UiPlatformUtils::LoadFamily(IDocument* pDocument, const std::wstring& path, std::wstring& errorText,
+                                 const IFamilyLoadOptions& options) {
+    LoadFamilyInfos infos;
+    infos.filePath = path;
+    return FamilyUtils::LoadFamily(pDocument, infos, errorText, options) != nullptr;
 }
 
 bool UiPlatformUtils::PrepareUiForNewDocument(IDocument* pDocument) {
@@ -526,6 +565,19 @@ Ray3d UiViewUtility::WorldPositionToWorldRay(const IUiView* pView, const Vector3
 double UiViewUtility::GetPickTolerance(const IUiView* pView) {
     const double width = ComputeWorldWidthFromPixel(const_cast<IUiView*>(pView), 5);
     return width > 0 ? width : 10;
+}
+
+void NotificationUtils::PostNotification(int type, const std::wstring& text, const std::vector<std::wstring>& details) {
+    UiState::Instance().notifications.push_back(NotificationRecord{type, text, details});
+}
+
+const std::vector<NotificationRecord>& NotificationUtils::GetPostedNotifications() {
+    return UiState::Instance().notifications;
+}
+
+bool SectionBoxUtils::IsSectionBox(const IElement* pElement) {
+    const IDocument* pDocument = pElement ? pElement->GetDocument() : nullptr;
+    return pDocument && UiState::Instance().sectionBoxes.count({pDocument->GetRuntimeId(), pElement->GetElementId()}) > 0;
 }
 
 }  // namespace vexa

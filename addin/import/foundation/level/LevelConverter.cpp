@@ -114,7 +114,7 @@ OwnerPtr<ILevelConverter> LevelConverter::CreateLevelConverter(const UniIdentity
 }
 
 void LevelConverter::Do(const std::wstring& sectionPath) {
-    const pugi::xml_node section = m_xml.select_node(StringUtil::ToString(sectionPath).c_str()).node();
+    const pugi::xml_node section = importXml::Section(m_xml, sectionPath);
     if (!section || !importXml::HasElementChild(section) || !m_pConverter) return;
     ImportUtility::WriteImportLogLine(L"[族]转换标高");
     int total = 0;

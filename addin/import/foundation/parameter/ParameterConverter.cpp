@@ -59,7 +59,7 @@ void ParameterConverter::Do(const std::wstring& sectionPath) {
     const pugi::xml_node root = m_xml.child("InterOpToTRAX");
     UI_WARN_AND_RETURN_VOID_UNLESS(root, L"rootNode为空");
     AddWallThickness(root);
-    const pugi::xml_node section = m_xml.select_node(StringUtil::ToString(sectionPath).c_str()).node();
+    const pugi::xml_node section = importXml::Section(m_xml, sectionPath);
     if (!section) return;
     const std::wstring currentType = importXml::Text(section, "currentType");
     tfam::FamFamilyManager* pFamilyManager = tfam::FamFamilyManager::GetFamilyManagerFW(m_pDocument);

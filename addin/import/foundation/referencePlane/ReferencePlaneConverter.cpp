@@ -80,7 +80,7 @@ void ReferencePlaneConverter::ReadWallPlanarFaces() {
 
 bool ReferencePlaneConverter::Do(const std::wstring& sectionPath) {
     const std::vector<IReferencePlane*> templatePlanes = DocumentPlanes(m_pDocument);
-    const pugi::xml_node section = m_xml.select_node(StringUtil::ToString(sectionPath).c_str()).node();
+    const pugi::xml_node section = importXml::Section(m_xml, sectionPath);
     if (!section || !importXml::HasElementChild(section) || !m_pFinder || !m_pFoundationHelper) return true;
     RevitIdMap* pMap = m_pFoundationHelper->GetReferencePlaneMap();
     if (!pMap) return true;

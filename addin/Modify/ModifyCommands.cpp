@@ -1,0 +1,104 @@
+#include "Modify/ModifyCommands.h"
+
+#include "AddinCommon.h"
+#include "Modify/ActionCopy.h"
+#include "Modify/ModifyCommandUtils.h"
+#include "ryx/Ryx.h"
+#include "vexa/ActionEditing.h"
+#include "vexa/Ui.h"
+
+namespace {
+
+bool InDocument() { return vexa::CmdAvailibilityUtils::IsInDocumentEnvironment(); }
+
+// A tool this editor does not offer yet in the running UI generation: no action, a developer warning.
+vexa::OwnerPtr<vexa::IAction> NotYetOffered(const wchar_t* tool) {
+    UI_WARN(std::wstring(tool) + (ryx::RyxMainWindow::ryxEnabled() ? L"：新界面的工具尚未提供" : L"：经典界面的工具尚未提供"));
+    return nullptr;
+}
+
+// The empty-selection notice of copy and linear array.
+bool RefuseEmptySelection(const wchar_t* text) {
+    if (!vexa::Selection::Get()->GetGraphicsNodeReferences().empty()) return false;
+    vexa::UiNotificationUtils::PostNotification(1, CARVEL_TR(text), {});
+    return true;
+}
+
+}  // namespace
+
+namespace tfam {
+
+CmdAlignment::CmdAlignment() : vexa::CommandBase(L"zmAlignmentCmd", false) {}
+bool CmdAlignment::IsEnabled() const { return vexa::CommandBase::IsEnabled() && carvel::ModifyBasicTest(); }
+bool CmdAlignment::IsVisible() const { return InDocument(); }
+vexa::OwnerPtr<vexa::IAction> CmdAlignment::ExecuteCommand(const vexa::CommandParameters&) { return NotYetOffered(L"对齐"); }
+
+CmdCreateLinearArray::CmdCreateLinearArray() : vexa::VexaCommandBase(L"zmCreateLinearArrayCmd", false) {}
+bool CmdCreateLinearArray::IsEnabled() const {
+    return vexa::CommandBase::IsEnabled() && carvel::ModifySelectionTest(*this, false);
+}
+bool CmdCreateLinearArray::IsVisible() const { return InDocument(); }
+vexa::OwnerPtr<vexa::IAction> CmdCreateLinearArray::ExecuteCommand(const vexa::CommandParameters&) {
+    if (RefuseEmptySelection(L"请先选中对象，再进行阵列操作。")) return nullptr;
+    return NotYetOffered(L"线性阵列");
+}
+
+CmdMirrorElement::CmdMirrorElement() : vexa::VexaCommandBase(L"zmMirrorSelectionCmd", false) {}
+bool CmdMirrorElement::IsEnabled() const {
+    return vexa::CommandBase::IsEnabled() && carvel::ModifySelectionTest(*this, true);
+}
+bool CmdMirrorElement::IsVisible() const { return InDocument(); }
+vexa::OwnerPtr<vexa::IAction> CmdMirrorElement::ExecuteCommand(const vexa::CommandParameters&) { return NotYetOffered(L"镜像"); }
+
+CmdOffset::CmdOffset() : vexa::VexaCommandBase(L"zmOffsetSelectionCmd", false) {}
+bool CmdOffset::IsEnabled() const { return vexa::CommandBase::IsEnabled() && carvel::ModifyViewTest(*this); }
+bool CmdOffset::IsVisible() const { return InDocument(); }
+vexa::OwnerPtr<vexa::IAction> CmdOffset::ExecuteCommand(const vexa::CommandParameters&) { return NotYetOffered(L"偏移"); }
+
+}  // namespace tfam
+
+namespace vexa {
+
+CmdCopySelection::CmdCopySelection() : VexaCommandBase(L"zmCopySelectionCmd", false) {}
+bool CmdCopySelection::IsEnabled() const { return CommandBase::IsEnabled() && carvel::ModifySelectionTest(*this, false); }
+bool CmdCopySelection::IsVisible() const { return InDocument(); }
+OwnerPtr<IAction> CmdCopySelection::ExecuteCommand(const CommandParameters&) {
+    if (RefuseEmptySelection(L"请先选中对象，再进行复制操作。")) return nullptr;
+    OwnerPtr<ActionCopyInput> opInput = NewOwnerPtr<ActionCopyInput>();
+    opInput->SetCopyActionBehavior(NewOwnerPtr<ActionCopyBehavior>());
+    return tfam::ActionCopyCreator::Create(std::move(opInput));
+}
+
+CmdCreateRadialArray::CmdCreateRadialArray() : VexaCommandBase(L"zmCreateRadialArrayCmd", false) {}
+bool CmdCreateRadialArray::IsEnabled() const {
+    return CommandBase::IsEnabled() && carvel::ModifySelectionTest(*this, false);
+}
+bool CmdCreateRadialArray::IsVisible() const { return InDocument(); }
+OwnerPtr<IAction> CmdCreateRadialArray::ExecuteCommand(const CommandParameters&) { return NotYetOffered(L"径向阵列"); }
+
+CmdRotateElement::CmdRotateElement() : CommandBase(L"zmRotateSelectionCmd", false) {}
+bool CmdRotateElement::IsEnabled() const { return CommandBase::IsEnabled() && carvel::ModifyBasicTest(); }
+bool CmdRotateElement::IsVisible() const { return InDocument(); }
+OwnerPtr<IAction> CmdRotateElement::ExecuteCommand(const CommandParameters&) {
+    return OwnerPtr<IAction>(NewOwnerPtr<ActionRotateElement>());
+}
+
+}  // namespace vexa
+
+namespace cmds {
+
+CmdTrimMultiElement::CmdTrimMultiElement() : vexa::CommandBase(L"fam.modify.trim.multi", false) {}
+bool CmdTrimMultiElement::IsEnabled() const { return vexa::CommandBase::IsEnabled() && carvel::ModifyBasicTest(); }
+bool CmdTrimMultiElement::IsVisible() const { return InDocument(); }
+vexa::OwnerPtr<vexa::IAction> CmdTrimMultiElement::ExecuteCommand(const vexa::CommandParameters&) {
+    return NotYetOffered(L"修剪/延伸多个图元");
+}
+
+CmdTrimToAngle::CmdTrimToAngle() : vexa::CommandBase(L"fam.modify.trim1", false) {}
+bool CmdTrimToAngle::IsEnabled() const { return vexa::CommandBase::IsEnabled() && carvel::ModifyBasicTest(); }
+bool CmdTrimToAngle::IsVisible() const { return InDocument(); }
+vexa::OwnerPtr<vexa::IAction> CmdTrimToAngle::ExecuteCommand(const vexa::CommandParameters&) {
+    return NotYetOffered(L"修剪/延伸为角");
+}
+
+}  // namespace cmds

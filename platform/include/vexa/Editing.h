@@ -1,0 +1,103 @@
+// Editing elements: copies (within a document and into another), rotations and deletions, with
+// the checks every editing tool shares. Moving lives with vexa::MoveUtils (tfam/Sketch.h).
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "vexa/Core.h"
+#include "vexa/Geometry.h"
+
+namespace vexa {
+
+class IDocument;
+class IElement;
+
+class EditingUtils {
+public:
+    /*! Why the element may not be edited: a view, a type (or a family), or a pinned element
+        (tfam::ConstraintUtility::ElementIsPinned), in words naming it; empty when it may. The verb
+        says what the edit does ("移动", "旋转", "复制", "删除"). */
+    static std::wstring RefusalOf(const IElement* pElement, const std::wstring& verb);
+    // Neither a view nor a type: a copy may be made of it (pinned or not).
+    static bool CanBeCopied(const IElement* pElement);
+    // The element's name in a message: its name, else its kind and id.
+    static std::wstring NameOf(const IElement* pElement);
+    /*! In a family document, solves with the edited elements held where they are; false with the
+        solver's text when it fails. True at once in a project. */
+    static bool SolveAfterEdit(IDocument* pDocument, const std::vector<ElementId>& editedIds, std::wstring* pErrorText);
+};
+
+class ElementCopyUtils {
+public:
+    /*! What a copy of the ids takes along, the ids first, in order, then by id: a form's sketches
+        and paths, a sketch's plane and curves, a sketch plane's sketch, a path's curves, what an
+        element takes with it when deleted (a wall's windows), and the constraints and dimensions
+        among them. Missing ids are left out. */
+    static std::vector<ElementId> CollectElementsToCopy(const IDocument* pSource, const std::vector<ElementId>& ids);
+    /*! Copies the ids with what they take along (CollectElementsToCopy) into the target's open
+        transaction; the target may be the source. A copy refers to the copies of what its
+        original referred to; a reference outside the copy keeps its element in the same
+        document, and in another one the element the id map gives, else none. The id map comes
+        with the caller's entries (a family and its types loaded into the target) and goes back
+        with every original's copy. Copies are never pinned; instances keep their family, type
+        and values. The copies of the ids themselves, in order, go into the copies. False, with
+        the reason, for no document, no transaction, a missing id, or an element no copy may be
+        made of (a view, a type); nothing is copied then. */
+    static bool CopyElements(const IDocument* pSource, const std::vector<ElementId>& ids, IDocument* pTarget,
+                             std::map<ElementId, ElementId>& idMap, std::vector<ElementId>& copies,
+                             std::wstring* pErrorText);
+};
+
+class RotateUtils {
+public:
+    /*! Turns the elements by the angle (radians, counter-clockwise about the axis) about the axis
+        through the centre, in the document's open transaction: what MoveUtils::MoveElements moves,
+        each kind as it moves (curves within their planes, so the axis must stand across them;
+        levels stay), an instance turning its own axes too. Refused and ended as MoveElements. */
+    static bool RotateElements(IDocument* pDocument, const std::vector<ElementId>& ids, const Vector3d& centre,
+                               const Vector3d& axis, double angle, std::wstring* pErrorText);
+};
+
+/*! The names of the views a deletion of the element removes with it (a level's plans, a view
+    itself); false when it removes none. */
+class IDeletedViewNames {
+public:
+    virtual ~IDeletedViewNames() = default;
+    virtual bool GetViewNames(std::vector<std::wstring>& names) const = 0;
+};
+
+/*! What a deletion takes: the ids asked for, with the elements that go with them. The two further
+    sets are kept for the callers and change nothing here. */
+class IElementDeletionContext {
+public:
+    virtual ~IElementDeletionContext() = default;
+    static OwnerPtr<IElementDeletionContext> CreateElementDeletionContext(IDocument* pDocument,
+                                                                          const std::set<ElementId>& ids,
+                                                                          const std::set<ElementId>& kept,
+                                                                          const std::set<ElementId>& extra);
+    virtual IDocument* GetDocument() const = 0;
+    virtual const std::set<ElementId>& GetElementIds() const = 0;
+};
+
+class DeleteUtils {
+public:
+    /*! Deletes the ids in their order in the document's open transaction, each with what goes with
+        it: its constraints and dimensions, a level's views, a sketch plane's sketch, a sketch's
+        curves, a form's sketches, a wall's hosted instances. False, with one line per refusal in
+        the failures, for a missing id, a pinned element or one the document must keep; the caller
+        rolls back. Ids the context does not hold are deleted too. */
+    static bool DeleteElements(IDocument* pDocument, const IElementDeletionContext* pContext,
+                               const std::vector<ElementId>& ids, std::vector<std::wstring>& failures);
+    // The component that names the views deleted with the element; null for an element of none.
+    static OwnerPtr<IDeletedViewNames> GetDeletedViewNames(const IElement* pElement);
+};
+
+namespace DocUtil {
+// DeleteUtils::DeleteElements over the one element; false with the reasons joined.
+bool DeleteElement(IDocument* pDocument, const ElementId& id, std::wstring* pErrorText = nullptr);
+}  // namespace DocUtil
+
+}  // namespace vexa
