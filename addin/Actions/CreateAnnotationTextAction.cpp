@@ -1,5 +1,6 @@
 #include "Actions/CreateAnnotationTextAction.h"
 
+#include "Actions/CreationTransaction.h"
 #include "AddinCommon.h"
 #include "ui/TextInfoDlg.h"
 #include "vexa/AnnotationText.h"
@@ -70,12 +71,7 @@ void CreateAnnotationTextAction::CreateText(IUiView* pView, const std::wstring& 
     const bool made = AnnotationTextUtility::CreateAnnotationText(pDoc, pModelView->GetElementId(), planeId, text,
                                                                   fontPath, m_position, modelDirection,
                                                                   coordinate.GetZ(), height, 0) != nullptr;
-    if (made) {
-        opTransaction->Commit();
-    } else {
-        opTransaction->Rollback();
-        UiCommonDialog::ShowMessageBox(CARVEL_TR(L"创建标注文字"), CARVEL_TR(L"创建标注文字失败"), 1);
-    }
+    CommitOrReportFailure(*opTransaction, made, L"创建标注文字");
     UpdateView();
     StartPointPick();
 }

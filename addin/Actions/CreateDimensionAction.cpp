@@ -1,8 +1,8 @@
 #include "Actions/CreateDimensionAction.h"
 
 #include "Actions/DimensionPickFilter.h"
+#include "Actions/CreationTransaction.h"
 #include "AddinCommon.h"
-#include "vexa/CommonDialog.h"
 #include "vexa/Dimension.h"
 #include "vexa/Document.h"
 #include "vexa/DocumentManager.h"
@@ -182,12 +182,7 @@ void CreateDimensionAction::OnPositionPicked(IUiView* pView) {
                                                   m_position, 0) != nullptr;
     IHighlights::Get()->Clear();
     CleanupTempGraphicsShape();
-    if (made) {
-        opTransaction->Commit();
-    } else {
-        opTransaction->Rollback();
-        UiCommonDialog::ShowMessageBox(CARVEL_TR(L"创建尺寸标注"), CARVEL_TR(L"创建尺寸标注失败"), 1);
-    }
+    CommitOrReportFailure(*opTransaction, made, L"创建尺寸标注");
     UpdateView();
     SetStep(3);
     OwnerPtr<DimensionPickFilter> opFilter = NewOwnerPtr<DimensionPickFilter>(pDoc);

@@ -396,6 +396,10 @@ TEST_F(AnnotationToolsTest, ATextPerConfirmedDialog) {
     ViewInput::Click(m_pView, {100, 200, 0});
     ASSERT_EQ(Texts().size(), 1u);
     EXPECT_EQ(Texts()[0]->GetText(), L"门");
+    const IGenericElement* pElement = m_pDoc->GetElementsOf<IGenericElement>().back();
+    const auto* pAnnotation = dynamic_cast<const IDrawingAnnotationText*>(pElement->GetExternalObject());
+    ASSERT_NE(pAnnotation, nullptr) << "the element carries its annotation text";
+    EXPECT_EQ(pAnnotation->GetText(), L"门");
     EXPECT_DOUBLE_EQ(Texts()[0]->GetHeight(), 250);
     EXPECT_TRUE(Vector3dUtils::IsEqual(Texts()[0]->GetPosition(), {100, 200, 0}));
     EXPECT_EQ(m_pDoc->GetCommittedTransactionNames().size(), steps + 1);
@@ -429,4 +433,24 @@ TEST_F(AnnotationToolsTest, TheTextCommandIsForFamiliesOutsideEditModes) {
     m_pDoc = nullptr;
     EXPECT_FALSE(pCommand->IsEnabled()) << "no document";
     EXPECT_FALSE(pCommand->IsVisible());
+}
+
+TEST_F(AnnotationToolsTest, JournalEntriesReachTheDialogThroughItsValidators) {
+    fixtures::Replay r = Play(
+        L"command zmCreateAnnotationTextCmd\n"
+        L"answer dialog TextInfoDlg textContentEdit=甲 textHeightEdit=12.5 textAngleEdit=90 okBtn\n"
+        L"point 0 100 0\n"
+        L"key Escape\n");
+    ASSERT_EQ(r.failedLine, 0) << r.error;
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_DOUBLE_EQ(Texts()[0]->GetHeight(), 12.5);
+
+    r = Play(
+        L"command zmCreateAnnotationTextCmd\n"
+        L"answer dialog TextInfoDlg textHeightEdit=-1 okBtn\n"
+        L"point 0 300 0\n");
+    EXPECT_NE(r.failedLine, 0) << "a height the field does not take fails the record";
+    EXPECT_EQ(Texts().size(), 1u) << "and makes nothing";
+    Testing::ClearDialogErrors();
+    IActionManager::Get()->PopAllActions();
 }
