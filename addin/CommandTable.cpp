@@ -23,6 +23,8 @@
 #include "Commands/CmdCreate3DView.h"
 #include "Commands/CmdCreateElevationView.h"
 #include "Commands/CmdCreatePlanView.h"
+#include "Commands/CmdCreateDimension.h"
+#include "Commands/CmdCreateAnnotationText.h"
 #include "Commands/CmdFilterSelection.h"
 #include "Commands/CmdMeasureAngle.h"
 #include "Commands/CmdMeasureLength.h"
@@ -99,6 +101,8 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(21, vexa::CmdCreate3DView));
     steps.push_back(CARVEL_COMMAND_ROW(22, vexa::CmdCreate3DPerspectiveView));
     steps.push_back(CARVEL_COMMAND_ROW(23, vexa::CmdReBuild3DPerspectiveView));
+    steps.push_back(CARVEL_COMMAND_ROW(24, vexa::CmdCreateAnnotationText));
+    steps.push_back(CARVEL_COMMAND_ROW(25, vexa::CmdCreateDimension));
     steps.push_back(CARVEL_COMMAND_ROW(26, vexa::CmdCreateElevationView));
     steps.push_back(CARVEL_COMMAND_ROW(27, tfam::CmdCreateLinearArray));
     steps.push_back(CARVEL_COMMAND_ROW(28, vexa::CmdCreatePlanView));

@@ -38,18 +38,11 @@ class ModelLineCommandsTest : public NewFamilyTest {
 protected:
     void SetUp() override {
         NewFamilyTest::SetUp();
-        ASSERT_TRUE(NewFamilyFrom(TemplatePath(L"门")));
-        m_pDoc = CurrentDocument();
-        ASSERT_NE(m_pDoc, nullptr);
-        // The template opens in its 3D view; draw in the plan of its level.
-        for (IModelView* pModelView : m_pDoc->GetElementsOf<IModelView>())
-            if (pModelView->GetBasicInformation()->GetName() == L"参照标高")
-                m_pView = tfam::UiDocUtils::CreateUiView(IUiDocumentViewManager::Get()->GetCurrentUiDocument(),
-                                                         pModelView->GetElementId(), L"", nullptr);
+        // The template opens in its 3D view; draw in the plan of its level. The snapping test
+        // switches snapping on.
+        m_pView = NewDoorFamilyInLevelPlan();
         ASSERT_NE(m_pView, nullptr);
-        IUiDocumentViewManager::Get()->ActivateUiView(m_pView);
-        // Clicks land where they are given; the snapping test switches it on.
-        ISnapSettings::GetGlobalSnapSettings()->SetSnapDisabled(true);
+        m_pDoc = CurrentDocument();
         DebugMessageMgr::GetDebugMessageMgr()->Clear();
     }
 

@@ -6,7 +6,9 @@
 
 #include "OpenFamilyFixture.h"
 #include "tfam/FamilyManager.h"
+#include "tfam/FamilyUi.h"
 #include "vexa/Config.h"
+#include "vexa/SnapSettings.h"
 
 class NewFamilyTest : public OpenFamilyTest {
 protected:
@@ -32,6 +34,20 @@ protected:
     }
     static bool NewFamily(const vexa::CommandParameters& parameters = {}) { return Run(L"zmCarvelNewProject", parameters); }
     static bool NewFamilyFrom(const std::wstring& path) { return NewFamily({{L"FilePath", path}}); }
+    /*! A new door family shown in the plan of its level (work plane: the level at 0), the view
+        current and snapping off, so that clicks land where they are given; null when it fails. */
+    static vexa::IUiView* NewDoorFamilyInLevelPlan() {
+        if (!NewFamilyFrom(TemplatePath(L"门")) || !CurrentDocument()) return nullptr;
+        vexa::IUiView* pView = nullptr;
+        for (vexa::IModelView* pModelView : CurrentDocument()->GetElementsOf<vexa::IModelView>())
+            if (pModelView->GetBasicInformation()->GetName() == L"参照标高")
+                pView = tfam::UiDocUtils::CreateUiView(vexa::IUiDocumentViewManager::Get()->GetCurrentUiDocument(),
+                                                       pModelView->GetElementId(), L"", nullptr);
+        if (!pView) return nullptr;
+        vexa::IUiDocumentViewManager::Get()->ActivateUiView(pView);
+        vexa::ISnapSettings::GetGlobalSnapSettings()->SetSnapDisabled(true);
+        return pView;
+    }
     // The by-code branch, its dialog answered with a click on the button (or "reject").
     static bool NewFamilyByCode(const std::wstring& answer) {
         vexa::Testing::QueueDialogAnswer(answer);

@@ -144,6 +144,8 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/Journal.h", "journal"},
     {"vexa/JournalManager.h", "journal"},
     {"vexa/Testing.h", "testing"},
+    {"vexa/Dimension.h", "constraint"},
+    {"vexa/AnnotationText.h", "family"},
 };
 
 int Rank(const std::string& area) {

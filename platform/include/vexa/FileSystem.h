@@ -182,4 +182,11 @@ private:
     std::wstring m_replayFolder;
 };
 
+/*! The font files of the system font folders (the testing API sets the folders). */
+class FontPath {
+public:
+    // The full path of a font file of that name below a system font folder; empty when none.
+    static std::wstring GetSystemFontPath(const std::wstring& name);
+};
+
 }  // namespace vexa

@@ -88,6 +88,14 @@ public:
     void Set(const IGraphicsNodeReference& other);
     // Same element, node ids, point type and picked point.
     bool operator==(const IGraphicsNodeReference& other) const;
+    // Same element, node ids and point type, wherever it was picked.
+    bool EqualTo(const IGraphicsNodeReference& other) const {
+        return IsSameGraphicsNode(other) && m_referenceType == other.m_referenceType;
+    }
+    // Same element and node ids, whatever point of the node is meant.
+    bool IsSameGraphicsNode(const IGraphicsNodeReference& other) const {
+        return m_elementId == other.m_elementId && m_ids == other.m_ids;
+    }
 
 private:
     ElementId m_elementId;

@@ -38,4 +38,12 @@ private:
     double m_m[4][4];
 };
 
+class Matrix4dUtils {
+public:
+    // The direction turned by the transform (its translation left out).
+    static Vector3d VectorMultiplyMatrix(const Vector3d& vector, const Matrix4d& matrix) {
+        return matrix.TransformVector(vector);
+    }
+};
+
 }  // namespace vexa

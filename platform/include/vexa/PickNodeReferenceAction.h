@@ -60,6 +60,12 @@ public:
     bool OnPickReference(IUiView* pView, const IGraphicsNodeReference& reference) override;
     void ActionCancelled() override;
 
+    // When enabled, a pick ending with nothing picked writes the last cursor point there.
+    void SetPickNullReturnPos(bool enabled, Vector3d* pPosition) {
+        m_returnPosOnNull = enabled;
+        m_pNullReturnPos = pPosition;
+    }
+
 private:
     bool Accepts(const IGraphicsNodeReference& reference);
 
@@ -68,6 +74,9 @@ private:
     OwnerPtr<IPickFilter> m_opFilter;
     OwnerPtr<IPickTarget> m_opTarget;
     int m_refusedCount = 0;
+    bool m_returnPosOnNull = false;
+    Vector3d* m_pNullReturnPos = nullptr;
+    Vector3d m_lastPoint;
 };
 
 using IPickNodeReferenceAction = PickNodeReferenceAction;

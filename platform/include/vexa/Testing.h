@@ -145,6 +145,9 @@ bool EnterSketchEditMode(IDocument* pDocument, const ElementId& sketchId);
 // Ends the document's top edit mode; false when it is in none.
 bool LeaveEditMode(IDocument* pDocument);
 
+// The folders FontPath::GetSystemFontPath looks in, in order.
+void SetSystemFontFolders(const std::vector<std::wstring>& folders);
+
 // A section box in the document (a generic element "剖面框", in a transaction of its own); its id.
 ElementId CreateSectionBox(IDocument* pDocument);
 

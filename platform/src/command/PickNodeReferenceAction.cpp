@@ -30,6 +30,7 @@ void PickNodeReferenceAction::InitAction(IUiView*) {
 }
 
 bool PickNodeReferenceAction::OnMovePoint(IUiView* pView, const Vector3d& point) {
+    m_lastPoint = point;
     if (!m_onMove) return false;
     m_onMove(pView, point, point);
     return true;
@@ -39,6 +40,7 @@ bool PickNodeReferenceAction::OnKeyDown(IUiView* pView, int key) {
     if (key != KeyCode::Enter || m_data.pickOne) return ActionBase::OnKeyDown(pView, key);
     const bool none = !m_data.pPickedReferences || m_data.pPickedReferences->empty();
     if (m_data.pIsPickNull) *m_data.pIsPickNull = none;
+    if (none && m_returnPosOnNull && m_pNullReturnPos) *m_pNullReturnPos = m_lastPoint;
     MarkFinishStatus(AFS_Finished);
     return true;
 }

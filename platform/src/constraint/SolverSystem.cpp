@@ -140,6 +140,8 @@ public:
             const Entity& other = a.kind == K::Line ? b : a;
             const Slvs_hEntity p = other.kind == K::Point ? other.h : LineStart(other.h);
             Add(owner, SLVS_C_PT_LINE_DISTANCE, SLVS_FREE_IN_3D, value, p, 0, line.h, 0);
+            // Between two lines both ends keep the distance, so that the lines stay parallel.
+            if (other.kind == K::Line) Add(owner, SLVS_C_PT_LINE_DISTANCE, SLVS_FREE_IN_3D, value, LineEnd(other.h), 0, line.h, 0);
         }
     }
 

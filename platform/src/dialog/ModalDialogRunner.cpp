@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QValidator>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -267,7 +268,12 @@ std::wstring WidgetEntries::Fill(QWidget* pRoot, const std::wstring& name, const
     if (!pWidget) return L"it has no entry \"" + name + L"\" to fill in";
     if (!pWidget->isEnabled()) return L"its entry \"" + name + L"\" is disabled";
     if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget)) {
-        pEdit->setText(Q(value));
+        // What its validator would not let the user type is refused.
+        QString text = Q(value);
+        int position = 0;
+        if (pEdit->validator() && pEdit->validator()->validate(text, position) == QValidator::Invalid)
+            return L"the entry \"" + name + L"\" takes no \"" + value + L"\"";
+        pEdit->setText(text);
         return L"";
     }
     if (auto* pBox = qobject_cast<QCheckBox*>(pWidget)) {

@@ -1,6 +1,8 @@
 // The host's own editing of family types ("family-type TYPE [NAME=VALUE ...]") and the printers
-// of types ("print family-types FAMILY") and of the last solve ("print solve").
+// of types ("print family-types FAMILY") and of the last solve ("print solve"); labelling a
+// dimension ("label-dimension ID PARAMETER|none") and the dimensions ("print constraints").
 #include "Format.h"
+#include "tfam/Dimension.h"
 #include "tfam/FamilyManager.h"
 #include "tfam/Solver.h"
 #include "vexa/CommonDialog.h"
@@ -23,6 +25,17 @@ IDocument* CurrentDocument() {
 bool Fail(JournalContext& context, const std::wstring& error) {
     context.error = error;
     return false;
+}
+
+// Solves inside the transaction and commits; a failed solve is shown to the user and rolled back.
+void SolveAndCommit(IDocument* pDocument, IUserTransaction& transaction) {
+    const int code = tfam::SolverHelper::SolveDocument(pDocument);
+    if (code == tfam::SolveResult_Success) {
+        transaction.Commit();
+        return;
+    }
+    transaction.Rollback();
+    UiCommonDialog::ShowMessageBox(kSolveTitle, tfam::SolverHelper::GetSolveResultString(code), 1);
 }
 
 struct Assignment {
@@ -59,13 +72,7 @@ bool FamilyTypeRecord(const JournalRecord& record, JournalContext& context) {
         UiCommonDialog::ShowMessageBox(kTypeTitle, L"参数“" + a.pDefinition->GetName() + L"”的值“" + a.value + L"”" + why, 1);
         return true;
     }
-    const int code = tfam::SolverHelper::SolveDocument(pDocument);
-    if (code != tfam::SolveResult_Success) {
-        opTransaction->Rollback();
-        UiCommonDialog::ShowMessageBox(kSolveTitle, tfam::SolverHelper::GetSolveResultString(code), 1);
-        return true;
-    }
-    opTransaction->Commit();
+    SolveAndCommit(pDocument, *opTransaction);
     return true;
 }
 
@@ -128,11 +135,64 @@ bool PrintFamilyTypes(const JournalRecord& record, JournalContext& context) {
     return true;
 }
 
+// Labels the dimension with a length parameter (or frees it) and solves in one transaction; a
+// label the constraints cannot take is shown to the user and changes nothing.
+bool LabelDimensionRecord(const JournalRecord& record, JournalContext& context) {
+    if (record.args.size() != 2) return Fail(context, L"label-dimension takes a dimension id and a parameter or none");
+    IDocument* pDocument = CurrentDocument();
+    tfam::FamFamilyManager* pManager = tfam::FamFamilyManager::GetFamilyManagerFW(pDocument);
+    if (!pManager) return Fail(context, L"no current family");
+    int64_t id = 0;
+    if (!StringUtil::TryParseInt64(record.args[0], id)) return Fail(context, L"\"" + record.args[0] + L"\" is not an id");
+    auto* pDimension = dynamic_cast<tfam::FamDimConstraint*>(pDocument->GetElement(ElementId(id)));
+    if (!pDimension) return Fail(context, L"no dimension " + record.args[0]);
+    ElementId labelId;
+    if (record.args[1] != L"none") {
+        const tfam::FamParameterDefinition* pDefinition = pManager->GetParameterDefinition(record.args[1]);
+        if (!pDefinition) return Fail(context, L"the family has no parameter \"" + record.args[1] + L"\"");
+        if (pDefinition->GetStorageType() != ParameterStorageType::Double ||
+            pDefinition->GetUnitTypeId() != GetUnitUid_Length())
+            return Fail(context, L"\"" + record.args[1] + L"\" is not a length parameter");
+        labelId = pDefinition->GetElementId();
+    }
+    OwnerPtr<IUserTransaction> opTransaction = IUserTransaction::Create(pDocument, L"修改尺寸标签");
+    if (!opTransaction) return Fail(context, L"the family takes no change now");
+    if (!pDimension->SetLabel(labelId)) {
+        opTransaction->Rollback();
+        return Fail(context, L"the dimension takes no label");
+    }
+    SolveAndCommit(pDocument, *opTransaction);
+    return true;
+}
+
+// One line per linear dimension (chains; their segments are not listed apart).
+bool PrintConstraints(const JournalRecord&, JournalContext& context) {
+    IDocument* pDocument = CurrentDocument();
+    if (!pDocument) return Fail(context, L"no current document");
+    int printed = 0;
+    for (const tfam::FamMultiDistanceDimension* p : pDocument->GetElementsOf<tfam::FamMultiDistanceDimension>()) {
+        std::vector<std::wstring> references;
+        for (const tfam::DimensionReference& r : p->GetReferences())
+            references.push_back(std::to_wstring(r.elementId.AsInt64()) +
+                                 (r.referenceType == GNRT_Node ? L"" : L"." + std::to_wstring(r.referenceType)));
+        const tfam::FamDistanceConstraint* pSegment = p->GetSegments().empty() ? nullptr : p->GetSegments().front();
+        const FamilyParameterDefinition* pLabel = pSegment ? pSegment->GetLabel() : nullptr;
+        context.Print(L"dimension " + std::to_wstring(p->GetElementId().AsInt64()) + L": " + p->GetValueText() +
+                      L" between " + StringUtil::Join(references, L", ") + L" at " + FormatPoint(p->GetPosition()) +
+                      L" label " + (pLabel ? pLabel->GetName() : L"none"));
+        ++printed;
+    }
+    if (printed == 0) context.Print(L"no dimensions");
+    return true;
+}
+
 struct Registrar {
     Registrar() {
         JournalPlayer::RegisterRecord(L"family-type", FamilyTypeRecord);
         JournalPlayer::RegisterNamedPrinter(L"family-types", PrintFamilyTypes);
         JournalPlayer::RegisterPrinter(L"solve", PrintSolve);
+        JournalPlayer::RegisterRecord(L"label-dimension", LabelDimensionRecord);
+        JournalPlayer::RegisterPrinter(L"constraints", PrintConstraints);
     }
 };
 const Registrar s_registrar;

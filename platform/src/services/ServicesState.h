@@ -39,6 +39,9 @@ struct ServicesState {
 
     bool assertEnabled = false;
     std::vector<AssertReport> assertReports;
+
+    // Where system fonts are looked for, in order.
+    std::vector<std::wstring> systemFontFolders = {L"/usr/share/fonts", L"/usr/local/share/fonts"};
 };
 
 void ClearAddinLoadRequests();

@@ -119,6 +119,7 @@ void SetTempFolder(const std::wstring& folder) { ServicesState::Instance().tempF
 void SetMaxPackageBytes(int64_t bytes) { ServicesState::Instance().maxPackageBytes = bytes; }
 void SetWorkingFolder(const std::wstring& folder) { ServicesState::Instance().workingFolder = folder; }
 void SetCommonAppDataFolder(const std::wstring& folder) { ServicesState::Instance().commonAppDataFolder = folder; }
+void SetSystemFontFolders(const std::vector<std::wstring>& folders) { ServicesState::Instance().systemFontFolders = folders; }
 void SetLocalAppDataFolder(const std::wstring& folder) { ServicesState::Instance().localAppDataFolder = folder; }
 void SetSaveFolder(const std::wstring& folder) { DocumentState::Instance().saveFolder = folder; }
 void SetProductConfigFile(const std::wstring& path) { tfam::FamilyState::Instance().productConfigFile = path; }

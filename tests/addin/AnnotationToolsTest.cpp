@@ -1,0 +1,456 @@
+// The dimension and annotation text tools in a door family's plan: what the dimension picks take,
+// the steps, the dimensions made and labelled through the journal; the texts placed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "Actions/CreateAnnotationTextAction.h"
+#include "Actions/CreateDimensionAction.h"
+#include "Actions/DimensionPickFilter.h"
+#include "NewFamilyFixture.h"
+#include "common/PlayJournal.h"
+#include "tfam/Dimension.h"
+#include "tfam/FamilyUi.h"
+#include "vexa/ActionManager.h"
+#include "vexa/Dimension.h"
+#include "vexa/Document.h"
+#include "vexa/GraphicsElements.h"
+#include "vexa/ModelElements.h"
+#include "vexa/ReferenceElements.h"
+#include "vexa/SnapSettings.h"
+#include "vexa/Testing.h"
+#include "vexa/Ui.h"
+#include "vexa/ViewInput.h"
+#include "vexa/ZmModelViewUtil.h"
+
+using namespace vexa;
+
+namespace {
+
+// A reference to the only piece of a loose shape of element 3.
+OwnerPtr<IGraphicsNodeReference> LooseReference(OwnerPtr<IGraphicsNode> opNode, int type = GNRT_Node) {
+    OwnerPtr<IGraphicsElementShape> opShape = IGraphicsElementShape::Create();
+    opShape->SetElementId(ElementId(3));
+    opShape->AddChild(std::move(opNode));
+    opShape->AssignGraphicsNodeIds();
+    OwnerPtr<IGraphicsNodeReference> op = IGraphicsNodeReference::CreateInShape(*opShape, {0});
+    if (op) op->SetGraphicsNodeReferenceType(type);
+    return op;
+}
+
+/*! A new door family in the plan of its level, with three free model lines: A from (0,0) to
+    (1000,0), B parallel to it at y = 500, C across them along Y. */
+class AnnotationToolsTest : public NewFamilyTest {
+protected:
+    void SetUp() override {
+        NewFamilyTest::SetUp();
+        m_pView = NewDoorFamilyInLevelPlan();
+        ASSERT_NE(m_pView, nullptr);
+        m_pDoc = CurrentDocument();
+        m_a = DrawLine({0, 0, 0}, {1000, 0, 0});
+        m_b = DrawLine({0, 500, 0}, {1000, 500, 0});
+        m_c = DrawLine({1500, -200, 0}, {1500, 800, 0});
+        ASSERT_TRUE(m_a.IsValid() && m_b.IsValid() && m_c.IsValid());
+        DebugMessageMgr::GetDebugMessageMgr()->Clear();
+    }
+
+    ElementId DrawLine(const Vector3d& start, const Vector3d& end) {
+        const size_t before = m_pDoc->GetElementsOf<IModelLine>().size();
+        if (!Run(L"famDrawStraightModelLineCmd")) return ElementId();
+        ViewInput::Click(m_pView, start);
+        ViewInput::Click(m_pView, end);
+        IActionManager::Get()->PopAllActions();
+        const std::vector<IModelLine*> lines = m_pDoc->GetElementsOf<IModelLine>();
+        return lines.size() == before + 1 ? lines.back()->GetElementId() : ElementId();
+    }
+    OwnerPtr<IGraphicsNodeReference> CurveOf(const ElementId& id, int type = GNRT_Node) const {
+        const IGraphicsElementShape* pShape = m_pDoc->GetElement(id)->GetElementModelShape();
+        OwnerPtr<IGraphicsNodeReference> op = IGraphicsNodeReference::CreateInShape(*pShape, {0});
+        if (op) op->SetGraphicsNodeReferenceType(type);
+        return op;
+    }
+    ElementId PlaneNamed(const std::wstring& name) const {
+        for (IReferencePlane* pPlane : m_pDoc->GetElementsOf<IReferencePlane>())
+            if (pPlane->GetBasicInformation()->GetName() == name) return pPlane->GetElementId();
+        return ElementId();
+    }
+    OwnerPtr<IGraphicsNodeReference> TraceOf(const ElementId& planeId) const {
+        return IGraphicsNodeReference::Create(planeId, {IReferencePlane::TraceNodeId});
+    }
+    // One placement through the running tool: pick, Enter, pick, Enter, move, click.
+    void Place(const ElementId& first, const ElementId& second, const Vector3d& position) const {
+        ASSERT_TRUE(ViewInput::Pick(m_pView, *CurveOf(first)));
+        ViewInput::Key(m_pView, KeyCode::Enter);
+        ASSERT_TRUE(ViewInput::Pick(m_pView, *CurveOf(second)));
+        ViewInput::Key(m_pView, KeyCode::Enter);
+        ViewInput::MovePoint(m_pView, position);
+        ViewInput::Click(m_pView, position);
+    }
+    static CreateDimensionAction* Tool() {
+        for (const IActionManager::RunningAction& a : IActionManager::Get()->GetRunningActions())
+            if (auto* p = dynamic_cast<CreateDimensionAction*>(a.pAction)) return p;
+        return nullptr;
+    }
+    static CreateAnnotationTextAction* TextTool() {
+        for (const IActionManager::RunningAction& a : IActionManager::Get()->GetRunningActions())
+            if (auto* p = dynamic_cast<CreateAnnotationTextAction*>(a.pAction)) return p;
+        return nullptr;
+    }
+    std::vector<const IGraphicsText*> Texts() const {
+        std::vector<const IGraphicsText*> texts;
+        for (const IGenericElement* p : m_pDoc->GetElementsOf<IGenericElement>())
+            if (const IGraphicsElementShape* pShape = p->GetElementModelShape())
+                for (const IGraphicsText* pText : pShape->CollectNodesOf<IGraphicsText>()) texts.push_back(pText);
+        return texts;
+    }
+    std::vector<tfam::FamMultiDistanceDimension*> Dimensions() const {
+        return m_pDoc->GetElementsOf<tfam::FamMultiDistanceDimension>();
+    }
+    double LineY(const ElementId& id) const {
+        const auto* pLine = dynamic_cast<const ICurveElement*>(m_pDoc->GetElement(id));
+        return pLine->GetCurve().GetCurve3d(m_pDoc)->GetStartPoint().Y();
+    }
+    fixtures::Replay Play(const std::wstring& text) const { return fixtures::PlayJournal(text, *m_folders / L""); }
+    Coordinate3d WorkPlane() const { return ZmModelViewUtil::GetWorkPlaneCoordinate(m_pView->GetModelView()); }
+    // Creates in a transaction, kept only when something was made.
+    tfam::FamMultiDistanceDimension* Create(const IGraphicsNodeReference* pFirst, const IGraphicsNodeReference* pSecond) {
+        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pDoc, L"dimension");
+        tfam::FamMultiDistanceDimension* p = IDimension::CreateDimension(
+            m_pDoc, m_pView->GetModelViewId(), WorkPlane(), pFirst, pSecond, Vector3d(500, 250, 0), 0);
+        if (p) op->Commit();
+        else op->Rollback();
+        return p;
+    }
+
+    IDocument* m_pDoc = nullptr;
+    IUiView* m_pView = nullptr;
+    ElementId m_a, m_b, m_c;
+};
+
+}  // namespace
+
+TEST_F(AnnotationToolsTest, NodeDirections) {
+    const Vector3d z = Vector3d::UnitZ();
+    struct Case {
+        const char* name;
+        std::function<OwnerPtr<IGraphicsNodeReference>()> reference;
+        Vector3d direction;
+    };
+    const Case cases[] = {
+        {"line", [&] { return CurveOf(m_a); }, {1, 0, 0}},
+        {"line's start", [&] { return CurveOf(m_a, GNRT_StartPoint); }, {}},
+        {"line's end", [&] { return CurveOf(m_c, GNRT_EndPoint); }, {}},
+        {"upright plane trace", [&] { return TraceOf(PlaneNamed(L"中心(左/右)")); }, {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        OwnerPtr<IGraphicsNodeReference> op = c.reference();
+        ASSERT_TRUE(op) << c.name;
+        const Vector3d d = GetNodeDirection(m_pDoc, op.get(), z);
+        EXPECT_TRUE(Vector3dUtils::IsParallel(d, c.direction) || (d.IsZero() && c.direction.IsZero()))
+            << c.name << ": (" << d.X() << ", " << d.Y() << ", " << d.Z() << ")";
+        EXPECT_EQ(d.IsZero(), c.direction.IsZero()) << c.name;
+    }
+    EXPECT_TRUE(GetNodeDirection(nullptr, CurveOf(m_a).get(), z).IsZero()) << "no document";
+    EXPECT_TRUE(GetNodeDirection(m_pDoc, nullptr, z).IsZero()) << "no reference";
+}
+
+TEST_F(AnnotationToolsTest, TheFilterTakesWhatCanBeDimensioned) {
+    DimensionPickFilter first(m_pDoc);
+    first.SetWorkPlaneNormal(Vector3d::UnitZ());
+    struct Case {
+        const char* name;
+        std::function<OwnerPtr<IGraphicsNodeReference>()> reference;
+        bool allowed;
+    };
+    const Case loose[] = {
+        {"arc", [] { return LooseReference(NewOwnerPtr<IGraphicsArc>(Vector3d(), Vector3d::UnitZ(), Vector3d(1, 0, 0), 1.0)); }, false},
+        {"arc's start", [] { return LooseReference(NewOwnerPtr<IGraphicsArc>(Vector3d(), Vector3d::UnitZ(), Vector3d(1, 0, 0), 1.0), GNRT_StartPoint); }, true},
+        {"upright face", [] { return LooseReference(IGraphicsBRepFace::CreatePlanar({0, 0, 0}, {1, 2, 0}, {0, 0, 1})); }, true},
+        {"lying face", [] { return LooseReference(IGraphicsBRepFace::CreatePlanar({0, 0, 0}, {1, 0, 0}, {0, 1, 0})); }, false},
+        {"curved face", [] { return LooseReference(IGraphicsBRepFace::CreateCylindrical({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, 1)); }, false},
+        {"text", [] { return LooseReference(IGraphicsText::Create({0, 0, 0}, L"x", 1)); }, false},
+    };
+    // The node kinds are judged on the candidate's own node, once the model node exists.
+    for (const Case& c : loose) {
+        OwnerPtr<IGraphicsNodeReference> op = c.reference();
+        ASSERT_TRUE(op) << c.name;
+        OwnerPtr<IGraphicsNodeReference> opInModel = CurveOf(m_a, op->GetGraphicsNodeReferenceType());
+        opInModel->SetIntersectGraphicsNode(op->GetUntransformedIntersectGraphicsNode()->Clone());
+        EXPECT_EQ(first.AllowGraphicsNode(*opInModel), c.allowed) << c.name;
+    }
+
+    OwnerPtr<IGraphicsNodeReference> opA = CurveOf(m_a);
+    DimensionPickFilter second(m_pDoc);
+    second.SetWorkPlaneNormal(Vector3d::UnitZ());
+    second.SetStage(1);
+    second.SetFirstReference(opA.get());
+    second.SetFirstDirection(GetNodeDirection(m_pDoc, opA.get(), Vector3d::UnitZ()));
+    const Case picked[] = {
+        {"the first line again", [&] { return CurveOf(m_a); }, false},
+        {"a point of the first line", [&] { return CurveOf(m_a, GNRT_EndPoint); }, false},
+        {"a parallel line", [&] { return CurveOf(m_b); }, true},
+        {"a crossing line", [&] { return CurveOf(m_c); }, false},
+        {"a point of the crossing line", [&] { return CurveOf(m_c, GNRT_StartPoint); }, true},
+    };
+    for (const Case& c : picked) EXPECT_EQ(second.AllowGraphicsNode(*c.reference()), c.allowed) << c.name;
+    EXPECT_TRUE(first.AllowGraphicsNode(*CurveOf(m_c))) << "the first pick takes any line";
+
+    EXPECT_TRUE(second.AllowElement(m_a)) << "a line";
+    EXPECT_FALSE(second.AllowElement(ElementId(999999))) << "no element";
+    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pDoc, L"drawing");
+    IGenericElement* pText = m_pDoc->AddElementOf(NewOwnerPtr<IGenericElement>());
+    pText->GetBasicInformation()->SetCategoryUid(BuiltInCategoryUniIdentities::BICU_DIMENSION_TEXT);
+    op->Commit();
+    EXPECT_FALSE(first.AllowElement(pText->GetElementId())) << "a dimension's drawing";
+    EXPECT_FALSE(second.AllowElement(pText->GetElementId())) << "a dimension's drawing, second pick";
+
+    OwnerPtr<IPickTarget> opTarget = IPickTarget::Create();
+    EXPECT_TRUE(first.SetPickTargetOption(opTarget.get()));
+    for (int kind : {GNK_Face, GNK_Edge, GNK_Point, GNK_Curve}) EXPECT_TRUE(opTarget->IsEnabled(kind)) << kind;
+}
+
+TEST_F(AnnotationToolsTest, ThreePicksMakeADimensionAndTheToolRepeats) {
+    const size_t steps = m_pDoc->GetCommittedTransactionNames().size();
+    ASSERT_TRUE(Run(L"zmCreateDimensionCmd"));
+    ASSERT_NE(Tool(), nullptr);
+    EXPECT_EQ(Tool()->GetCursorType(), 13);
+    EXPECT_EQ(Tool()->GetPromptMessage(), L"请选择线性标注的第一个点。");
+    ASSERT_TRUE(ViewInput::Pick(m_pView, *CurveOf(m_a)));
+    ViewInput::Key(m_pView, KeyCode::Enter);
+    EXPECT_EQ(Tool()->GetStep(), 1);
+    EXPECT_EQ(Tool()->GetPromptMessage(), L"请选择线性标注的第二个点。");
+    EXPECT_FALSE(ViewInput::Pick(m_pView, *CurveOf(m_c)) && IActionManager::Get()->GetRunningActions().size() == 1)
+        << "a crossing line is refused";
+    ASSERT_TRUE(ViewInput::Pick(m_pView, *CurveOf(m_b)));
+    ViewInput::Key(m_pView, KeyCode::Enter);
+    EXPECT_EQ(Tool()->GetStep(), 2);
+    EXPECT_EQ(Tool()->GetPromptMessage(), L"请选择线性标注的位置。");
+    ViewInput::MovePoint(m_pView, {1200, 250, 0});
+    bool textShown = false;
+    for (const IGraphicsElementShape* pShape : IActionManager::Get()->GetAllTempGraphics())
+        for (const IGraphicsText* pText : pShape->CollectNodesOf<IGraphicsText>()) textShown |= pText->GetText() == L"500.00";
+    EXPECT_TRUE(textShown) << "the preview shows the distance";
+    ViewInput::Click(m_pView, {1200, 250, 0});
+    ASSERT_EQ(Dimensions().size(), 1u);
+    EXPECT_NEAR(Dimensions()[0]->CalcDimValue(), 500, 1e-6);
+    EXPECT_EQ(m_pDoc->GetCommittedTransactionNames().size(), steps + 1);
+    EXPECT_EQ(m_pDoc->GetCommittedTransactionNames().back(), L"创建尺寸标注");
+    ASSERT_NE(Tool(), nullptr) << "the tool goes on";
+    EXPECT_EQ(Tool()->GetStep(), 3);
+    EXPECT_EQ(Tool()->GetPromptMessage(), L"请选择线性标注的第一个点。");
+
+    // A line and a point of the crossing line, in the next round.
+    ASSERT_TRUE(ViewInput::Pick(m_pView, *CurveOf(m_a)));
+    ViewInput::Key(m_pView, KeyCode::Enter);
+    ASSERT_TRUE(ViewInput::Pick(m_pView, *CurveOf(m_c, GNRT_EndPoint)));
+    ViewInput::Key(m_pView, KeyCode::Enter);
+    ViewInput::Click(m_pView, {1600, 400, 0});
+    ASSERT_EQ(Dimensions().size(), 2u);
+    EXPECT_NEAR(Dimensions()[1]->CalcDimValue(), 800, 1e-6) << "from line A to (1500, 800)";
+
+    ViewInput::Key(m_pView, KeyCode::Escape);
+    EXPECT_EQ(Tool(), nullptr) << "Escape ends it";
+}
+
+TEST_F(AnnotationToolsTest, EnterOrEscapeFinishesInEveryStep) {
+    struct Case {
+        const char* name;
+        int picks;
+        int key;
+    };
+    const Case cases[] = {{"Enter first", 0, KeyCode::Enter},   {"Escape first", 0, KeyCode::Escape},
+                          {"Enter second", 1, KeyCode::Enter},  {"Escape second", 1, KeyCode::Escape},
+                          {"Escape position", 2, KeyCode::Escape}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Run(L"zmCreateDimensionCmd")) << c.name;
+        const ElementId ids[] = {m_a, m_b};
+        for (int i = 0; i < c.picks; ++i) {
+            ViewInput::Pick(m_pView, *CurveOf(ids[i]));
+            ViewInput::Key(m_pView, KeyCode::Enter);
+        }
+        ViewInput::Key(m_pView, c.key);
+        EXPECT_EQ(Tool(), nullptr) << c.name;
+        EXPECT_TRUE(Dimensions().empty()) << c.name;
+        IActionManager::Get()->PopAllActions();
+    }
+}
+
+TEST_F(AnnotationToolsTest, CreationRefusesWhatHasNoDistance) {
+    struct Case {
+        const char* name;
+        std::function<OwnerPtr<IGraphicsNodeReference>()> first, second;
+    };
+    const Case cases[] = {
+        {"crossing lines", [&] { return CurveOf(m_a); }, [&] { return CurveOf(m_c); }},
+        {"one line twice", [&] { return CurveOf(m_a); }, [&] { return CurveOf(m_a); }},
+        {"a missing element", [&] { return CurveOf(m_a); }, [] { return IGraphicsNodeReference::Create(ElementId(999999)); }},
+        {"crossing planes", [&] { return TraceOf(PlaneNamed(L"中心(左/右)")); }, [&] { return TraceOf(PlaneNamed(L"中心(前/后)")); }},
+    };
+    const size_t elements = m_pDoc->GetAllElements().size();
+    for (const Case& c : cases) {
+        EXPECT_EQ(Create(c.first().get(), c.second().get()), nullptr) << c.name;
+        EXPECT_EQ(m_pDoc->GetAllElements().size(), elements) << c.name;
+    }
+    EXPECT_EQ(Create(nullptr, CurveOf(m_a).get()), nullptr) << "no reference";
+
+    tfam::FamMultiDistanceDimension* pPlanes =
+        Create(TraceOf(PlaneNamed(L"中心(左/右)")).get(), CurveOf(m_c).get());
+    ASSERT_NE(pPlanes, nullptr) << "a plane and a parallel line";
+    EXPECT_NEAR(pPlanes->CalcDimValue(), 1500, 1e-6);
+    EXPECT_EQ(pPlanes->GetBasicInformation()->GetCategoryUid(), BuiltInCategoryUniIdentities::BICU_FAM_CONSTRAINT);
+}
+
+TEST_F(AnnotationToolsTest, ARefusedCreationIsRolledBack) {
+    // Line C goes while the position is picked: the pair no longer resolves when it is placed.
+    ASSERT_TRUE(Run(L"zmCreateDimensionCmd"));
+    ASSERT_TRUE(ViewInput::Pick(m_pView, *CurveOf(m_a)));
+    ViewInput::Key(m_pView, KeyCode::Enter);
+    ASSERT_TRUE(ViewInput::Pick(m_pView, *CurveOf(m_c, GNRT_EndPoint)));
+    ViewInput::Key(m_pView, KeyCode::Enter);
+    ASSERT_EQ(Tool()->GetStep(), 2);
+    OwnerPtr<IUserTransaction> opDelete = IUserTransaction::Create(m_pDoc, L"delete");
+    ASSERT_TRUE(m_pDoc->DeleteElement(m_c));
+    ASSERT_TRUE(opDelete->Commit());
+    const size_t steps = m_pDoc->GetCommittedTransactionNames().size();
+    const size_t elements = m_pDoc->GetAllElements().size();
+    ViewInput::Click(m_pView, {1300, 100, 0});
+    EXPECT_EQ(LastMessage(), L"创建尺寸标注 | 创建尺寸标注失败 | 1");
+    EXPECT_EQ(m_pDoc->GetCommittedTransactionNames().size(), steps) << "no empty undo step";
+    EXPECT_EQ(m_pDoc->GetAllElements().size(), elements);
+    ASSERT_NE(Tool(), nullptr);
+    EXPECT_EQ(Tool()->GetStep(), 3) << "the next first pick";
+    Place(m_a, m_b, {1200, 250, 0});
+    EXPECT_EQ(Dimensions().size(), 1u) << "and the next one is made";
+    IActionManager::Get()->PopAllActions();
+}
+
+TEST_F(AnnotationToolsTest, ALabelMovesTheGeometryAndFollowsTheFamilyType) {
+    ASSERT_TRUE(Run(L"zmCreateDimensionCmd"));
+    Place(m_a, m_b, {1200, 250, 0});
+    IActionManager::Get()->PopAllActions();
+    ASSERT_EQ(Dimensions().size(), 1u);
+    const std::wstring id = std::to_wstring(Dimensions()[0]->GetElementId().AsInt64());
+
+    const size_t steps = m_pDoc->GetCommittedTransactionNames().size();
+    fixtures::Replay r = Play(L"label-dimension " + id + L" 宽度\nprint constraints\n");
+    ASSERT_EQ(r.failedLine, 0) << r.error;
+    EXPECT_NE(r.out.find("label 宽度"), std::string::npos) << r.out;
+    EXPECT_EQ(m_pDoc->GetCommittedTransactionNames().size(), steps + 1) << "one undo step";
+    EXPECT_NEAR(std::fabs(LineY(m_b) - LineY(m_a)), 900, 1e-6) << "the lines stand the width apart";
+
+    r = Play(L"family-type 默认 宽度=1000\n");
+    ASSERT_EQ(r.failedLine, 0) << r.error;
+    EXPECT_NEAR(std::fabs(LineY(m_b) - LineY(m_a)), 1000, 1e-6) << "and follow the type";
+
+    // A second dimension over the same lines cannot take the height as well.
+    ASSERT_NE(Create(CurveOf(m_a).get(), CurveOf(m_b).get()), nullptr);
+    const std::wstring second = std::to_wstring(Dimensions().back()->GetElementId().AsInt64());
+    const size_t boxes = Testing::GetMessageBoxes().size();
+    const size_t before = m_pDoc->GetCommittedTransactionNames().size();
+    r = Play(L"label-dimension " + second + L" 高度\n");
+    ASSERT_EQ(r.failedLine, 0) << r.error;
+    ASSERT_EQ(Testing::GetMessageBoxes().size(), boxes + 1);
+    EXPECT_EQ(Testing::GetMessageBoxes().back().title, L"几何约束判断");
+    EXPECT_EQ(m_pDoc->GetCommittedTransactionNames().size(), before) << "nothing changed";
+    EXPECT_NEAR(std::fabs(LineY(m_b) - LineY(m_a)), 1000, 1e-6);
+    EXPECT_FALSE(Dimensions().back()->GetSegments()[0]->GetLabelId().IsValid());
+
+    struct Case {
+        std::wstring record;
+    };
+    const Case failing[] = {{L"label-dimension " + id + L" 没有"}, {L"label-dimension 999999 宽度"},
+                            {L"label-dimension " + id}};
+    for (const Case& c : failing) EXPECT_EQ(Play(c.record + L"\n").failedLine, 1) << StringUtil::ToString(c.record);
+
+    r = Play(L"label-dimension " + id + L" none\nfamily-type 默认 宽度=700\n");
+    ASSERT_EQ(r.failedLine, 0) << r.error;
+    EXPECT_NEAR(std::fabs(LineY(m_b) - LineY(m_a)), 1000, 1e-6) << "an unlabelled dimension only measures";
+}
+
+TEST_F(AnnotationToolsTest, DimensionsAreKeptOverSaveAndReopen) {
+    ASSERT_TRUE(Create(CurveOf(m_a).get(), CurveOf(m_b).get()));
+    ASSERT_TRUE(Create(TraceOf(PlaneNamed(L"中心(左/右)")).get(), CurveOf(m_c).get()));
+    const std::wstring path = Path(L"dimensioned.fmx");
+    fixtures::SaveFamily(m_pDoc, path);
+    IDocumentManager::Get()->CloseDocument(m_pDoc);
+    m_pDoc = nullptr;
+    ASSERT_TRUE(OpenPath(path));
+    IDocument* pReopened = CurrentDocument();
+    ASSERT_NE(pReopened, nullptr);
+    std::vector<double> values;
+    for (const tfam::FamMultiDistanceDimension* p : pReopened->GetElementsOf<tfam::FamMultiDistanceDimension>())
+        values.push_back(p->CalcDimValue());
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_NEAR(values[0], 500, 1e-6);
+    EXPECT_NEAR(values[1], 1500, 1e-6);
+}
+
+TEST_F(AnnotationToolsTest, ATextPerConfirmedDialog) {
+    const size_t steps = m_pDoc->GetCommittedTransactionNames().size();
+    ASSERT_TRUE(Run(L"zmCreateAnnotationTextCmd"));
+    ASSERT_NE(TextTool(), nullptr);
+    EXPECT_EQ(TextTool()->GetPromptMessage(), L"选择文字位置");
+    Testing::QueueDialogAnswer(
+        {L"TextInfoDlg", {{L"textContentEdit", L"门"}, {L"textHeightEdit", L"250"}, {L"textAngleEdit", L"90"}}, L"okBtn"});
+    ViewInput::Click(m_pView, {100, 200, 0});
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0]->GetText(), L"门");
+    const IGenericElement* pElement = m_pDoc->GetElementsOf<IGenericElement>().back();
+    const auto* pAnnotation = dynamic_cast<const IDrawingAnnotationText*>(pElement->GetExternalObject());
+    ASSERT_NE(pAnnotation, nullptr) << "the element carries its annotation text";
+    EXPECT_EQ(pAnnotation->GetText(), L"门");
+    EXPECT_DOUBLE_EQ(Texts()[0]->GetHeight(), 250);
+    EXPECT_TRUE(Vector3dUtils::IsEqual(Texts()[0]->GetPosition(), {100, 200, 0}));
+    EXPECT_EQ(m_pDoc->GetCommittedTransactionNames().size(), steps + 1);
+    EXPECT_EQ(m_pDoc->GetCommittedTransactionNames().back(), L"创建标注文字");
+    ASSERT_EQ(IActionManager::Get()->GetRunningActions().size(), 2u) << "the next pick runs";
+
+    // An empty text is refused and rolled back; the tool picks again.
+    Testing::QueueDialogAnswer({L"TextInfoDlg", {{L"textContentEdit", L""}}, L"okBtn"});
+    ViewInput::Click(m_pView, {300, 200, 0});
+    EXPECT_EQ(LastMessage(), L"创建标注文字 | 创建标注文字失败 | 1");
+    EXPECT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(m_pDoc->GetCommittedTransactionNames().size(), steps + 1) << "no empty undo step";
+    ASSERT_EQ(IActionManager::Get()->GetRunningActions().size(), 2u);
+
+    // A cancelled dialog leaves the tool idle, without a pick, until Escape ends it.
+    Testing::QueueDialogAnswer(L"cancelBtn");
+    ViewInput::Click(m_pView, {500, 200, 0});
+    EXPECT_EQ(Texts().size(), 1u);
+    ASSERT_NE(TextTool(), nullptr);
+    EXPECT_EQ(IActionManager::Get()->GetRunningActions().size(), 1u) << "idle";
+    ViewInput::Key(m_pView, KeyCode::Escape);
+    EXPECT_EQ(TextTool(), nullptr);
+}
+
+TEST_F(AnnotationToolsTest, TheTextCommandIsForFamiliesOutsideEditModes) {
+    ICommand* pCommand = ICommandManager::Get()->GetCommand(L"zmCreateAnnotationTextCmd");
+    ASSERT_NE(pCommand, nullptr);
+    EXPECT_TRUE(pCommand->IsEnabled()) << "a family's plan";
+    EXPECT_TRUE(pCommand->IsVisible());
+    IDocumentManager::Get()->CloseDocument(m_pDoc);
+    m_pDoc = nullptr;
+    EXPECT_FALSE(pCommand->IsEnabled()) << "no document";
+    EXPECT_FALSE(pCommand->IsVisible());
+}
+
+TEST_F(AnnotationToolsTest, JournalEntriesReachTheDialogThroughItsValidators) {
+    fixtures::Replay r = Play(
+        L"command zmCreateAnnotationTextCmd\n"
+        L"answer dialog TextInfoDlg textContentEdit=甲 textHeightEdit=12.5 textAngleEdit=90 okBtn\n"
+        L"point 0 100 0\n"
+        L"key Escape\n");
+    ASSERT_EQ(r.failedLine, 0) << r.error;
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_DOUBLE_EQ(Texts()[0]->GetHeight(), 12.5);
+
+    r = Play(
+        L"command zmCreateAnnotationTextCmd\n"
+        L"answer dialog TextInfoDlg textHeightEdit=-1 okBtn\n"
+        L"point 0 300 0\n");
+    EXPECT_NE(r.failedLine, 0) << "a height the field does not take fails the record";
+    EXPECT_EQ(Texts().size(), 1u) << "and makes nothing";
+    Testing::ClearDialogErrors();
+    IActionManager::Get()->PopAllActions();
+}
