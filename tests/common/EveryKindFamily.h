@@ -11,6 +11,7 @@
 #include "tfam/Sketch.h"
 #include "tfam/FamilyManager.h"
 #include "vexa/Curve3d.h"
+#include "vexa/Dimension.h"
 #include "vexa/GraphicsElements.h"
 #include "vexa/GraphicsNodes.h"
 #include "vexa/GraphicsMaterial.h"
@@ -149,6 +150,7 @@ inline vexa::IDocument* CreateEveryKindFamily(const std::wstring& name) {
     pDimension->SetToEQConstraint(true);
     pDimension->SetPosition(Vector3d(1, 2.5, -3));
     pDimension->GetSegments()[0]->SetIsLocked(true);
+    vexa::FamDimensionDrawing::Create(pDocument, pDimension->GetElementId());
     auto* pAngle = tfam::FamAngleConstraint::Create(pDocument, ElementId(), ElementId(),
                                                     Coordinate3d(Vector3d(1, 0, 0), Vector3d(0, 1, 0), Vector3d(0, 0, 1)));
     pAngle->AddReference({pReference->GetElementId(), {ElementCurve::CurveNodeId}, GNRT_Node});

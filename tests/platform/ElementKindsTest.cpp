@@ -15,6 +15,7 @@
 #include "tfam/FamilyManager.h"
 #include "tfam/Form.h"
 #include "tfam/Sketch.h"
+#include "vexa/Dimension.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/GraphicsElements.h"
 #include "vexa/GraphicsMaterial.h"
@@ -141,6 +142,7 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
          pCad->SetCoordinateSystem(Coordinate3d(Vector3d(1.5, -2, 3), Vector3d(0, 1, 0), Vector3d(-1, 0, 0)));
          pCad->SetLayerNames({L"0", L"墙 <线>"});
      }},
+    {L"FamDimensionDrawing", [](IElement* p) { static_cast<FamDimensionDrawing*>(p)->SetDimensionId(kSelf); }},
     {L"SubCategory", [](IElement* p) {
          static_cast<SubCategoryElement*>(p)->SetCategory(ImportCADElement::GetLayerCategoryUid(L"A.cad", L"0"),
                                                           L"A.cad;0", BuiltInCategoryUniIdentities::BICU_IMPORTED_CAD_OBJECT);

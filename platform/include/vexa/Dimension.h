@@ -45,6 +45,7 @@ public:
     static FamDimensionDrawing* Create(IDocument* pDocument, const ElementId& dimensionId);
 
     const ElementId& GetDimensionId() const { return m_dimensionId; }
+    bool SetDimensionId(const ElementId& id) { return SetField(m_dimensionId, id); }
     const IGraphicsElementShape* GetElementModelShape() const override { return m_graphics.Get(GetElementId()); }
     std::vector<ElementId> GetReferencedIds() const override;
     bool IsDeletedWithReferencedElement(const ElementId& id) const override { return id == m_dimensionId; }
