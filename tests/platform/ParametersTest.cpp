@@ -2,6 +2,7 @@
 // definitions and instance types a load brings, bindings, and what a file keeps of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/FamilyFixtures.h"
@@ -249,3 +250,38 @@ TEST_F(LoadedParametersTest, ABoundTargetTakesItsSourceAndIsNotModifiable) {
 }
 
 }  // namespace
+
+TEST(BuiltInParameters, EachIdentityNamesItsOwnDefinition) {
+    const struct Case {
+        UniIdentity (*uid)();
+        const wchar_t* name;
+    } cases[] = {
+        {GetParamDef_LineFamilyLengthBuiltInParameter, L"长度"},
+        {GetParamDef_DoorOrWindowWidthBuiltInParameter, L"宽度"},
+        {GetParamDef_DoorOrWindowHeightBuiltInParameter, L"高度"},
+        {GetParamDef_WallThicknessBuiltInParameter, L"厚度"},
+        {GetParamDef_InstancePlacementTypeBuiltInParamter, L"放置类型"},
+        {GetParamDef_CoordinateSystemBuiltInParameter, L"坐标系"},
+        {GetParamDef_WindowSillHeightBuiltInParameter, L"窗台高度"},
+        {GetParamDef_WallHeightBuiltInParameter, L"墙高"},
+        {GetParamDef_RectSectionWidthBuiltInParameter, L"截面宽度"},
+        {GetParamDef_RectSectionHeightBuiltInParameter, L"截面高度"},
+        {GetParamDef_ColumnHeightBuiltInParameter, L"柱高度"},
+        {GetParamDef_AssociatedPlaneBuiltInParameter, L"关联平面"},
+        {GetParamDef_BottomOffsetBuiltInParameter, L"底部偏移"},
+        {GetParamDef_ExtrusionStartOffsetBuiltInParameter, L"拉伸起点"},
+        {GetParamDef_ExtrusionEndOffsetBuiltInParameter, L"拉伸终点"},
+        {GetParamDef_BlendStartOffsetBuiltInParameter, L"融合起点"},
+        {GetParamDef_BlendEndOffsetBuiltInParameter, L"融合终点"},
+        {GetParamDef_RevolutionStartAngleBuiltInParameter, L"起始角度"},
+        {GetParamDef_RevolutionEndAngleBuiltInParameter, L"结束角度"},
+    };
+    const std::vector<ParameterDefinition> definitions = ParameterDefinitionLibrary::GetBuiltInParameterDefinitions();
+    for (const Case& c : cases) {
+        const UniIdentity uid = c.uid();
+        const auto found = std::find_if(definitions.begin(), definitions.end(),
+                                        [&](const ParameterDefinition& d) { return d.GetUid() == uid; });
+        ASSERT_NE(found, definitions.end()) << StringUtil::ToString(c.name);
+        EXPECT_EQ(found->GetName(), c.name) << StringUtil::ToString(c.name);
+    }
+}

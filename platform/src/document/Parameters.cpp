@@ -193,9 +193,9 @@ double ParameterValueString::GetValueAsDouble() const {
     return value;
 }
 
-UniIdentity GetParamDef_RectSectionWidthBuiltInParameter() { return BuiltInUid(7); }
-UniIdentity GetParamDef_RectSectionHeightBuiltInParameter() { return BuiltInUid(8); }
-UniIdentity GetParamDef_ColumnHeightBuiltInParameter() { return BuiltInUid(9); }
+UniIdentity GetParamDef_RectSectionWidthBuiltInParameter() { return BuiltInUid(8); }
+UniIdentity GetParamDef_RectSectionHeightBuiltInParameter() { return BuiltInUid(9); }
+UniIdentity GetParamDef_ColumnHeightBuiltInParameter() { return BuiltInUid(10); }
 UniIdentity GetParamDef_AssociatedPlaneBuiltInParameter() { return BuiltInUid(11); }
 UniIdentity GetParamDef_BottomOffsetBuiltInParameter() { return BuiltInUid(12); }
 UniIdentity GetParamDef_ExtrusionStartOffsetBuiltInParameter() { return BuiltInUid(13); }
