@@ -2,6 +2,7 @@
 // type made current there, the constraints solved, and the model geometry taken out.
 #include "../document/DocumentStore.h"
 #include "tfam/FamilyManager.h"
+#include "tfam/Sketch.h"
 #include "tfam/Solver.h"
 #include "vexa/Document.h"
 #include "vexa/Instance.h"
@@ -10,9 +11,23 @@
 namespace vexa {
 namespace {
 
-// Model geometry shows in an instance; reference geometry, sketches and annotations do not.
-bool IsModelGeometry(const IElement& element, const IGraphicsElementShape& shape) {
+// A curve of a shown sketch no form took: in a profile family, part of the profile it draws.
+bool IsProfileCurve(const IDocument& document, const IElement& element) {
+    const auto* pCurve = element.QueryObject<tfam::FamSketchCurve>();
+    if (!pCurve || pCurve->IsAxis()) return false;
+    const IElement* pSketchElement = document.GetElement(pCurve->GetSketchId());
+    const auto* pSketch = pSketchElement ? pSketchElement->QueryObject<tfam::FamSketch>() : nullptr;
+    return pSketch && pSketch->IsSwitchedOn() && !pSketch->GetOwnerFormId().IsValid();
+}
+
+// Model geometry shows in an instance; reference geometry, sketches and annotations do not, but
+// for the curves a profile family draws its profile with.
+bool IsModelGeometry(IDocument& document, const IElement& element, const IGraphicsElementShape& shape) {
     if (element.GetCategoryUid() == BuiltInCategoryUniIdentities::BICU_MODEL_LINE) return true;
+    tfam::FamFamilyManager* pManager = tfam::FamFamilyManager::GetFamilyManagerFW(&document);
+    if (pManager && pManager->GetFamilyInfo()->GetCategoryUid() == BuiltInCategoryUniIdentities::BICU_PROFILE &&
+        IsProfileCurve(document, element))
+        return true;
     return !shape.CollectNodesOf<IGraphicsBRepFace>().empty();
 }
 
@@ -40,7 +55,7 @@ OwnerPtr<IGraphicsElementShape> BuildTypeModel(const IFamily& family, const Fami
         }
         for (const IElement* pElement : pCopy->GetAllElements()) {
             const IGraphicsElementShape* pShape = pElement->GetElementModelShape();
-            if (!pShape || !pElement->GetStatus()->IsVisible() || !IsModelGeometry(*pElement, *pShape)) continue;
+            if (!pShape || !pElement->GetStatus()->IsVisible() || !IsModelGeometry(*pCopy, *pElement, *pShape)) continue;
             // One group per element, under the element's id in the family: paths stay the same
             // from one solve to the next.
             OwnerPtr<IGraphicsNodeGroup> opGroup = IGraphicsNodeGroup::Create();
