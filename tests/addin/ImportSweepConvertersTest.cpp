@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ImportFormFixture.h"
+#include "PlacementFixture.h"
 #include "common/FamilyFixtures.h"
 #include "import/form/ExtrusionConverter.h"
 #include "import/form/SweepConverter.h"
@@ -24,13 +25,6 @@ namespace {
 const wchar_t* const kSweeps = L"InterOpToTRAX/Sweeps";
 const wchar_t* const kSweptBlends = L"InterOpToTRAX/SweptBlends";
 const wchar_t* const kSweepCaption = L"[族]转换融合体";
-
-struct KeepValues : IFamilyLoadOptions {
-    bool OnFamilyFound(const IFamily*, FamilyFoundStrategy& strategy) const override {
-        strategy = FamilyFoundStrategy::OverwriteParameterValues;
-        return true;
-    }
-};
 
 double VolumeOf(const tfam::FamForm* pForm) {
     const std::shared_ptr<const tfam::FormBody> pBody = pForm ? pForm->GetFormBody() : nullptr;
@@ -74,7 +68,7 @@ protected:
         std::wstring error;
         LoadFamilyInfos infos;
         infos.filePath = path;
-        IFamily* pFamily = FamilyUtils::LoadFamily(m_pFamily, infos, error, KeepValues());
+        IFamily* pFamily = FamilyUtils::LoadFamily(m_pFamily, infos, error, placement::OverwriteOptions());
         EXPECT_NE(pFamily, nullptr) << StringUtil::ToString(error);
         if (!pFamily) return ElementId();
         InstanceType* pType = CreateInstanceUtility::CreateOrGetType(m_pFamily, pFamily->GetElementId(),

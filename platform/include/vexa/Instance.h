@@ -358,6 +358,11 @@ public:
     static std::shared_ptr<const IGraphicsElementShape> Get(const IFamily* pFamily, const FamilyType* pType);
     // The number of builds done, for tests of the cache.
     static int GetBuildCount();
+    /*! Whether an element of a profile family's document draws its profile, beside its model
+        lines; the sketch area tells. */
+    using ProfileRule = bool (*)(IDocument& document, const IElement& element);
+    static void SetProfileRule(ProfileRule rule);
+    static bool IsProfileGeometry(IDocument& document, const IElement& element);
 };
 
 }  // namespace vexa

@@ -2,7 +2,6 @@
 // type made current there, the constraints solved, and the model geometry taken out.
 #include "../document/DocumentStore.h"
 #include "tfam/FamilyManager.h"
-#include "tfam/Sketch.h"
 #include "tfam/Solver.h"
 #include "vexa/Document.h"
 #include "vexa/Instance.h"
@@ -11,22 +10,13 @@
 namespace vexa {
 namespace {
 
-// A curve of a shown sketch no form took: in a profile family, part of the profile it draws.
-bool IsProfileCurve(const IDocument& document, const IElement& element) {
-    const auto* pCurve = element.QueryObject<tfam::FamSketchCurve>();
-    if (!pCurve || pCurve->IsAxis()) return false;
-    const IElement* pSketchElement = document.GetElement(pCurve->GetSketchId());
-    const auto* pSketch = pSketchElement ? pSketchElement->QueryObject<tfam::FamSketch>() : nullptr;
-    return pSketch && pSketch->IsSwitchedOn() && !pSketch->GetOwnerFormId().IsValid();
-}
-
 // Model geometry shows in an instance; reference geometry, sketches and annotations do not, but
-// for the curves a profile family draws its profile with.
+// for what a profile family draws its profile with.
 bool IsModelGeometry(IDocument& document, const IElement& element, const IGraphicsElementShape& shape) {
     if (element.GetCategoryUid() == BuiltInCategoryUniIdentities::BICU_MODEL_LINE) return true;
     tfam::FamFamilyManager* pManager = tfam::FamFamilyManager::GetFamilyManagerFW(&document);
     if (pManager && pManager->GetFamilyInfo()->GetCategoryUid() == BuiltInCategoryUniIdentities::BICU_PROFILE &&
-        IsProfileCurve(document, element))
+        FamilyTypeGraphics::IsProfileGeometry(document, element))
         return true;
     return !shape.CollectNodesOf<IGraphicsBRepFace>().empty();
 }

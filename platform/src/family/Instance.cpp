@@ -88,6 +88,7 @@ public:
 const char* const kCacheKey = "vexa::FamilyTypeGraphics";
 FamilyTypeGraphics::Builder s_builder = nullptr;
 int s_buildCount = 0;
+FamilyTypeGraphics::ProfileRule s_profileRule = nullptr;
 
 std::vector<std::wstring> FormulasOf(const IFamily& family) {
     std::vector<std::wstring> formulas;
@@ -520,6 +521,12 @@ InstanceType* CreateInstanceUtility::CreateOrGetType(IDocument* pDocument, const
 void FamilyTypeGraphics::SetBuilder(Builder builder) { s_builder = builder; }
 
 int FamilyTypeGraphics::GetBuildCount() { return s_buildCount; }
+
+void FamilyTypeGraphics::SetProfileRule(ProfileRule rule) { s_profileRule = rule; }
+
+bool FamilyTypeGraphics::IsProfileGeometry(IDocument& document, const IElement& element) {
+    return s_profileRule && s_profileRule(document, element);
+}
 
 std::shared_ptr<const IGraphicsElementShape> FamilyTypeGraphics::Get(const IFamily* pFamily, const FamilyType* pType) {
     const auto* pRecord = pFamily ? pFamily->QueryObject<FamilyConfigElement>() : nullptr;
