@@ -334,6 +334,33 @@ TEST_F(ImportDimensionConvertersTest, AlignmentsOnlyBetweenElementsThatRunAlong)
     }
 }
 
+TEST_F(ImportDimensionConvertersTest, TheJournalListsEachKindWithItsReferences) {
+    StartSketchSide({
+        Dim(R"(id="1" category="OST_Dimensions" dimShape="Linear" segments="3" segsEqual="True" origin="1,2,0")",
+            {Ref("7", "ReferencePlane"), Ref("21", "ModelLine"), Ref("22", "ModelLine"), Ref("8", "ReferencePlane")}),
+        Dim(R"(id="2" category="OST_Dimensions" dimShape="Angular" paramLabel="角" paramValue="0.5")",
+            {Ref("21", "ModelLine"), Ref("23", "ModelLine")}),
+        Dim(R"(id="3" category="OST_Dimensions" dimShape="Diameter" paramLabel="直径" paramValue="300")", {Ref("31", "ModelArc")}),
+        Dim(R"(id="4" category="OST_Constraints" dimShape="Linear" locked="True")",
+            {Ref("21", "ModelLine"), Ref("7", "ReferencePlane")}),
+    });
+    Convert();
+    ASSERT_NE(tfam::FamDistanceRatioConstraint::Create(m_pFamily, GetOrAddLength(L"比")->GetElementId()), nullptr);
+    const fixtures::Replay r = fixtures::PlayJournal(L"print constraints\n", Path(L""));
+    ASSERT_EQ(r.failedLine, 0) << r.error;
+    const std::string p7 = std::to_string(m_p7.AsInt64()), p8 = std::to_string(m_p8.AsInt64());
+    const std::string l21 = std::to_string(m_l21.AsInt64()), l22 = std::to_string(m_l22.AsInt64());
+    const std::string l23 = std::to_string(m_l23.AsInt64()), arc = std::to_string(m_arc.AsInt64());
+    const std::string parts[] = {
+        ": 300.00 between " + p7 + "/1, " + l21 + "/1, " + l22 + "/1, " + p8 + "/1 at (1, 2, 0) label none EQ\n",
+        "angle ", " between " + l21 + "/1, " + l23 + "/1 at ", " label 角\n",
+        "diameter ", ": 300.00 on " + arc + " at (0, 0, 0) label 直径\n",
+        ": alignment between " + p7 + "/1, " + l21 + "/1\n",
+        ": label 比\n",
+    };
+    for (const std::string& part : parts) EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+}
+
 // ---- The form side ----
 
 TEST_F(ImportDimensionConvertersTest, TheRearrangementAsAPlan) {
