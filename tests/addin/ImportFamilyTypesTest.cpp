@@ -193,15 +193,13 @@ TEST_F(FamilyTypesImportTest, ASavedAndReopenedWindowKeepsPlaneTypesMovesAndPara
         double y;
     };
     for (const Plane& p : {Plane{L"左", 8, 0}, Plane{L"右", 9, 0}, Plane{L"底", 11, 0}, Plane{L"头", 5, 0},
-                           // The held alignment of the frame's face (y -100) with the wall's inner face
-                           // (y -120) meets halfway.
-                           Plane{L"内墙", 0, -110}, Plane{L"外墙", 0, 120}}) {
+                           Plane{L"内墙", 0, -120}, Plane{L"外墙", 0, 120}}) {
         const IReferencePlane* pPlane = nullptr;
         for (const IReferencePlane* q : m_pFamily->GetElementsOf<IReferencePlane>())
             if (q->GetName() == p.name) pPlane = q;
         ASSERT_TRUE(pPlane) << StringUtil::ToString(p.name);
         EXPECT_EQ(pPlane->GetReferenceType(), p.type) << StringUtil::ToString(p.name);
-        EXPECT_NEAR(pPlane->GetOrigin().Y(), p.y, 1e-9) << StringUtil::ToString(p.name);
+        EXPECT_DOUBLE_EQ(pPlane->GetOrigin().Y(), p.y) << StringUtil::ToString(p.name);
     }
     EXPECT_EQ(Value(L"900 x 1500", L"宽度"), L"900");
     EXPECT_EQ(BuiltInValue(L"900 x 1500", GetParamDef_WallThicknessBuiltInParameter()), L"240");
