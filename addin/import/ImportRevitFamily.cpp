@@ -2,6 +2,8 @@
 
 #include "AddinCommon.h"
 #include "import/ImportUtility.h"
+#include "import/dimension/DimensionConverter.h"
+#include "import/dimension/DimensionRecordCollector.h"
 #include "import/foundation/AlignOnModelLineReferencePlaneChecker.h"
 #include "import/foundation/Path3dConverter.h"
 #include "import/foundation/ProfileConverter.h"
@@ -150,7 +152,19 @@ int RunCombinations(ImportRevitFamily& context, bool) {
     return RunFormSection<form::CombinationFormConverter>(context, L"InterOpToTRAX/GeomCombinations");
 }
 
+int RunDimensionsFirstPass(ImportRevitFamily& context, bool) {
+    DimensionRecordCollector(context.GetXml(), context.GetDimensionHelper(), context.GetFormHelper())
+        .Do(L"InterOpToTRAX/Dimensions");
+    return 0;
+}
+
 int RunDimensionsSecondPass(ImportRevitFamily& context, bool hold) {
+    OwnerPtr<dimension::IDimensionConverterFactory> opFactory =
+        dimension::DimensionConverter::CreateConverterFactory(context.GetCategory());
+    dimension::DimensionConverter(context.GetDocument(), context.GetXml(), context.GetFoundationHelper(),
+                                  context.GetFormHelper(), context.GetDimensionHelper(), context.GetPlacementHelper(),
+                                  opFactory.get())
+        .Do(L"InterOpToTRAX/Dimensions");
     if (!hold) return 0;
     Notify(L"solve", context);
     return tfam::SolverHelper::SolveSketchOrDocument(context.GetDocument(), nullptr, nullptr, nullptr);
@@ -197,7 +211,7 @@ const std::vector<ImportRevitFamily::Section>& ImportRevitFamily::GetSectionTabl
         {14, L"InterOpToTRAX/MEPConnectors", &RunPendingSection},
         {15, L"InterOpToTRAX/Openings", &RunOpenings},
         {16, L"InterOpToTRAX/GeomCombinations", &RunCombinations},
-        {17, L"InterOpToTRAX/Dimensions", &RunPendingSection},
+        {17, L"InterOpToTRAX/Dimensions", &RunDimensionsFirstPass},
         {18, L"InterOpToTRAX/Dimensions", &RunDimensionsSecondPass},
         {19, L"", &RunAlignmentCheck},
         {20, L"InterOpToTRAX/FamilyInstances", &RunPendingSection},

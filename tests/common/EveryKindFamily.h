@@ -152,6 +152,7 @@ inline vexa::IDocument* CreateEveryKindFamily(const std::wstring& name) {
     pDimension->SetPosition(Vector3d(1, 2.5, -3));
     pDimension->GetSegments()[0]->SetIsLocked(true);
     vexa::FamDimensionDrawing::Create(pDocument, pDimension->GetElementId());
+    tfam::FamDistanceRatioConstraint::Create(pDocument, pWidth->GetElementId());
     auto* pAngle = tfam::FamAngleConstraint::Create(pDocument, ElementId(), ElementId(),
                                                     Coordinate3d(Vector3d(1, 0, 0), Vector3d(0, 1, 0), Vector3d(0, 0, 1)));
     pAngle->AddReference({pReference->GetElementId(), {ElementCurve::CurveNodeId}, GNRT_Node});

@@ -224,6 +224,8 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
      }},
     // Constraints are made only by their utilities, from elements that exist.
     {L"FamConstraint", [](IElement*) {}},
+    // A distance ratio keeps a label only, which needs a parameter that exists.
+    {L"FamDistanceRatioConstraint", [](IElement*) {}},
     // Dimensions: references and placement; labels and locks need elements that exist.
     {L"FamDistanceConstraint", [](IElement* p) {
          auto* pDimension = static_cast<tfam::FamDistanceConstraint*>(p);

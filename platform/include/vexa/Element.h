@@ -40,6 +40,23 @@ private:
     bool m_visible = true;
 };
 
+class IElement;
+
+/*! What an element knows of the constraints and dimensions on it: the constraint elements
+    (category BICU_FAM_CONSTRAINT) of its document that refer to it, so it goes with them on
+    save, undo and copy without a list of its own. */
+class IElementConstraintBehavior {
+public:
+    virtual ~IElementConstraintBehavior() = default;
+    // False when the id names no constraint of the document that refers to the element.
+    bool AddConstraint(const ElementId& constraintId) const;
+    // By id.
+    std::vector<ElementId> GetConstraintIds() const;
+
+private:
+    const IElement& Owner() const;
+};
+
 /*! The points that place an element, such as an instance's insertion point (point 0). */
 class IElementLocation {
 public:
@@ -103,7 +120,11 @@ private:
     references to other elements as ElementIds (listed by GetReferencedIds), and changes its fields
     only through SetField or ModifyFields. Elements are copyable values: the transactions keep
     copies, not change logs. */
-class IElement : public IObject, public WeakReferenceable, public IElementBasicInformation, public IElementStatus {
+class IElement : public IObject,
+                 public WeakReferenceable,
+                 public IElementBasicInformation,
+                 public IElementStatus,
+                 public IElementConstraintBehavior {
 public:
     ~IElement() override = default;
 
@@ -114,6 +135,10 @@ public:
 
     IElementStatus* GetStatus() { return this; }
     const IElementStatus* GetStatus() const { return this; }
+
+    // Null for an element that constraints do not refer to (a constraint or dimension itself).
+    IElementConstraintBehavior* GetElementConstraintBehavior();
+    const IElementConstraintBehavior* GetElementConstraintBehavior() const;
 
     IElementBasicInformation* GetBasicInformation() { return this; }
     const IElementBasicInformation* GetBasicInformation() const { return this; }

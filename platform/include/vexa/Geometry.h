@@ -152,6 +152,16 @@ inline bool IsPerpendicular(const Vector3d& a, const Vector3d& b, double eps = C
     if (la < Constants::DOUBLE_EPS || lb < Constants::DOUBLE_EPS) return false;
     return std::abs(a.Dot(b)) / (la * lb) <= eps;
 }
+/*! The point turned by the angle (radians, counter-clockwise looking against the direction)
+    about the axis through axisPoint; the point itself for a zero direction. */
+inline Vector3d RotatePointAroundAxis(const Vector3d& point, const Vector3d& axisPoint, const Vector3d& direction,
+                                      double angle) {
+    if (direction.Length() < Constants::DOUBLE_EPS) return point;
+    const Vector3d k = direction.Normalized();
+    const Vector3d v = point - axisPoint;
+    const double c = std::cos(angle), s = std::sin(angle);
+    return axisPoint + v * c + k.Cross(v) * s + k * (k.Dot(v) * (1 - c));
+}
 // The angle between two directions, from 0 to pi; 0 when either is zero.
 inline double GetAngle(const Vector3d& a, const Vector3d& b) {
     const double la = a.Length();
