@@ -1,0 +1,147 @@
+// The host's classic edit tools that pick what they edit: the two trims and the radial pattern,
+// each configured by a behaviour the add-in plugs in.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "vexa/ActionBase.h"
+#include "vexa/Core.h"
+#include "vexa/GraphicsNodeReference.h"
+#include "vexa/PickFilter.h"
+
+namespace vexa {
+
+class IDocument;
+class IElement;
+class IUiView;
+
+// ---- Trimming or extending several elements to one boundary ----
+
+class IActionTrimMultiElementBehavior {
+public:
+    virtual ~IActionTrimMultiElementBehavior() = default;
+    virtual OwnerPtr<IPickFilter> GetFirstElementPickFilter(IDocument* pDocument) = 0;
+    virtual OwnerPtr<IPickFilter> GetSecondElementPickFilter(
+        IDocument* pDocument, const std::vector<OwnerPtr<IGraphicsNodeReference>>& firstPicked) = 0;
+};
+
+/*! Picks a boundary, then the elements to trim or extend to it one after another: each is cut or
+    lengthened where it meets the boundary, the side it was picked at kept (TrimUtils), in one
+    transaction "修剪/延伸多个图元" per element; a refused one is rolled back and shown. Escape ends
+    it (cancelled while no boundary is picked). Without a behaviour every element may be picked. */
+class ActionTrimMultiElement : public ActionBase {
+public:
+    void SetTrimMultiElementBehavior(OwnerPtr<IActionTrimMultiElementBehavior> opBehavior) {
+        m_opBehavior = std::move(opBehavior);
+    }
+    void InitAction(IUiView* pView) override;
+    using ActionBase::OnChildActionFinished;
+    void OnChildActionFinished(IUiView* pView) override;
+
+private:
+    void PickBoundary();
+    void PickTarget();
+
+    OwnerPtr<IActionTrimMultiElementBehavior> m_opBehavior;
+    std::vector<OwnerPtr<IGraphicsNodeReference>> m_picked;
+    std::vector<OwnerPtr<IGraphicsNodeReference>> m_boundary;
+    bool m_isPickNull = false;
+};
+
+// ---- Trimming or extending two curves to their corner ----
+
+class IActionTrimToAngleBehavior {
+public:
+    virtual ~IActionTrimToAngleBehavior() = default;
+    virtual OwnerPtr<IPickFilter> GetFirstPickFilter(IDocument* pDocument) = 0;
+    virtual OwnerPtr<IPickFilter> GetSecondPickFilter(IDocument* pDocument,
+                                                      const std::vector<OwnerPtr<IGraphicsNodeReference>>& firstPicked) = 0;
+};
+
+/*! Picks two curves and trims or extends both to the corner where they meet, each keeping the side
+    it was picked at, in one transaction "修剪/延伸为角"; then picks the next pair until Escape. */
+class ActionTrimToAngle : public ActionBase {
+public:
+    void SetTrimToAngleBehavior(OwnerPtr<IActionTrimToAngleBehavior> opBehavior) { m_opBehavior = std::move(opBehavior); }
+    void InitAction(IUiView* pView) override;
+    using ActionBase::OnChildActionFinished;
+    void OnChildActionFinished(IUiView* pView) override;
+
+private:
+    void Pick(bool first);
+
+    OwnerPtr<IActionTrimToAngleBehavior> m_opBehavior;
+    std::vector<OwnerPtr<IGraphicsNodeReference>> m_picked;
+    std::vector<OwnerPtr<IGraphicsNodeReference>> m_first;
+    bool m_isPickNull = false;
+};
+
+// ---- Radial patterns ----
+
+/*! What a radial pattern asks of its behaviour: the count (the originals included), which elements
+    may be arrayed, and the array itself. */
+class IActionRadialPatternBehavior {
+public:
+    virtual ~IActionRadialPatternBehavior() = default;
+    virtual int GetArrayCount() const = 0;
+    virtual bool IsElementArrayable(const IElement* pElement) const = 0;
+    // The copies of the ids turned about the axis through the centre by k · step; true once done.
+    virtual bool OnRadialPatternFinished(IDocument* pDocument, const std::vector<ElementId>& ids, const Vector3d& centre,
+                                         const Vector3d& axis, double step) = 0;
+};
+
+/*! The host's default: a count of 4 until set; the array is one transaction "径向阵列"
+    (RadialArrayUtils), a refusal rolled back and shown with its reason. */
+class DefRadialPatternActionBehavior : public IActionRadialPatternBehavior {
+public:
+    int GetArrayCount() const override { return m_count; }
+    // Counts below 2 are kept as well: the array refuses them.
+    void SetArrayCount(int count) { m_count = count; }
+    bool IsElementArrayable(const IElement* pElement) const override;
+    bool OnRadialPatternFinished(IDocument* pDocument, const std::vector<ElementId>& ids, const Vector3d& centre,
+                                 const Vector3d& axis, double step) override;
+
+private:
+    int m_count = 4;
+};
+
+class ActionRadialPatternInput {
+public:
+    void SetRadialPatternBehavior(OwnerPtr<IActionRadialPatternBehavior> opBehavior) { m_opBehavior = std::move(opBehavior); }
+    // Hands the behaviour over; empty afterwards.
+    OwnerPtr<IActionRadialPatternBehavior> GetRadialPatternBehavior() { return std::move(m_opBehavior); }
+
+private:
+    OwnerPtr<IActionRadialPatternBehavior> m_opBehavior;
+};
+
+/*! Arrays the selection about the work plane's normal: the centre, a point on the first ray and one
+    on the second, all on the work plane; the step is the angle from the first ray to the second.
+    Nothing arrayable selected: a notice, and the tool ends. Escape cancels. */
+class ActionRadialPattern : public ActionBase {
+public:
+    explicit ActionRadialPattern(OwnerPtr<IActionRadialPatternBehavior> opBehavior) : m_opBehavior(std::move(opBehavior)) {}
+    IActionRadialPatternBehavior* GetBehavior() const { return m_opBehavior.get(); }
+    void InitAction(IUiView* pView) override;
+    using ActionBase::OnChildActionFinished;
+    void OnChildActionFinished(IUiView* pView) override;
+
+private:
+    void PickNext();
+
+    OwnerPtr<IActionRadialPatternBehavior> m_opBehavior;
+    std::vector<ElementId> m_ids;
+    int m_step = 0;
+    Vector3d m_picked;
+    bool m_isCancelled = false;
+    Vector3d m_centre, m_first;
+};
+
+class ActionRadialPatternCreator {
+public:
+    // Null, with a developer warning, for no input or an input without a behaviour.
+    static OwnerPtr<IAction> Create(OwnerPtr<ActionRadialPatternInput> opInput);
+};
+
+}  // namespace vexa

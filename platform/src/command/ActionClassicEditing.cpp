@@ -1,0 +1,199 @@
+#include "vexa/ActionClassicEditing.h"
+
+#include <cmath>
+
+#include "vexa/CommonDialog.h"
+#include "vexa/Document.h"
+#include "vexa/Editing.h"
+#include "vexa/PickNodeReferenceAction.h"
+#include "vexa/PickPointAction.h"
+#include "vexa/Plane.h"
+#include "vexa/Services.h"
+#include "vexa/Ui.h"
+#include "vexa/ZmModelViewUtil.h"
+
+namespace vexa {
+
+namespace {
+
+constexpr const wchar_t* kAuthor = L"vexa";
+constexpr const wchar_t* kDate = L"2026-12-27";
+constexpr const wchar_t* kTrimMultiName = L"修剪/延伸多个图元";
+constexpr const wchar_t* kTrimCornerName = L"修剪/延伸为角";
+constexpr const wchar_t* kRadialName = L"径向阵列";
+
+OwnerPtr<IPlane> WorkPlaneOf(const IUiView* pView) {
+    const IModelView* pModelView = pView ? pView->GetModelView() : nullptr;
+    return pModelView ? pModelView->GetWorkPlane() : nullptr;
+}
+
+// Where the reference was picked; no number when it says nothing (the trims then keep the middle).
+Vector3d PickedPointOf(const IGraphicsNodeReference& reference) {
+    return reference.HasPickedPoint() ? reference.GetPickedPoint() : Vector3d(std::nan(""), 0, 0);
+}
+
+/*! Runs the edit in a transaction of that name: committed when it answers true, else rolled back
+    and its reason shown under the name. */
+template <class Edit>
+void EditInTransaction(IDocument* pDocument, const wchar_t* name, Edit edit) {
+    OwnerPtr<IUserTransaction> opTransaction = pDocument ? IUserTransaction::Create(pDocument, name) : nullptr;
+    if (!opTransaction) return;
+    std::wstring error;
+    if (edit(error)) {
+        opTransaction->Commit();
+        return;
+    }
+    opTransaction->Rollback();
+    UiCommonDialog::ShowMessageBox(name, error, 1);
+}
+
+}  // namespace
+
+// ---- ActionTrimMultiElement ----
+
+void ActionTrimMultiElement::InitAction(IUiView*) { PickBoundary(); }
+
+void ActionTrimMultiElement::PickBoundary() {
+    SetPromptMessage(L"修剪/延伸 - 请选择边界");
+    m_isPickNull = false;
+    OwnerPtr<IPickFilter> opFilter = m_opBehavior ? m_opBehavior->GetFirstElementPickFilter(GetDoc()) : nullptr;
+    StartChildAction(PickNodeReferenceAction::Create({true, &m_picked, &m_isPickNull}, std::move(opFilter)));
+}
+
+void ActionTrimMultiElement::PickTarget() {
+    SetPromptMessage(L"修剪/延伸 - 请选择要修剪或延伸的图元");
+    m_isPickNull = false;
+    OwnerPtr<IPickFilter> opFilter = m_opBehavior ? m_opBehavior->GetSecondElementPickFilter(GetDoc(), m_boundary) : nullptr;
+    StartChildAction(PickNodeReferenceAction::Create({true, &m_picked, &m_isPickNull}, std::move(opFilter)));
+}
+
+void ActionTrimMultiElement::OnChildActionFinished(IUiView* pView) {
+    if (m_isPickNull || m_picked.empty()) {
+        MarkFinishStatus(m_boundary.empty() ? AFS_Cancelled : AFS_Finished);
+        return;
+    }
+    if (m_boundary.empty()) {
+        m_boundary.push_back(m_picked.front()->Clone());
+        PickTarget();
+        return;
+    }
+    IDocument* pDocument = GetDoc();
+    OwnerPtr<IPlane> opPlane = WorkPlaneOf(pView);
+    OwnerPtr<IGraphicsNode> opBoundary = TrimUtils::calcNodeRefBoundary(pDocument, opPlane.get(), *m_boundary.front());
+    DBG_WARN_AND_RETURN_VOID_UNLESS(opBoundary, L"边界无效", kAuthor, kDate);
+    const OwnerPtr<IGraphicsNodeReference> opTarget = m_picked.front()->Clone();
+    EditInTransaction(pDocument, kTrimMultiName, [&](std::wstring& error) {
+        return TrimUtils::TrimOrExtend(pDocument, opPlane.get(), *opBoundary, *opTarget, PickedPointOf(*opTarget), &error);
+    });
+    UpdateView();
+    PickTarget();
+}
+
+// ---- ActionTrimToAngle ----
+
+void ActionTrimToAngle::InitAction(IUiView*) { Pick(true); }
+
+void ActionTrimToAngle::Pick(bool first) {
+    SetPromptMessage(first ? L"修剪/延伸为角 - 请选择第一个图元" : L"修剪/延伸为角 - 请选择第二个图元");
+    m_isPickNull = false;
+    if (first) m_first.clear();
+    OwnerPtr<IPickFilter> opFilter;
+    if (m_opBehavior)
+        opFilter = first ? m_opBehavior->GetFirstPickFilter(GetDoc()) : m_opBehavior->GetSecondPickFilter(GetDoc(), m_first);
+    StartChildAction(PickNodeReferenceAction::Create({true, &m_picked, &m_isPickNull}, std::move(opFilter)));
+}
+
+void ActionTrimToAngle::OnChildActionFinished(IUiView* pView) {
+    if (m_isPickNull || m_picked.empty()) {
+        MarkFinishStatus(AFS_Cancelled);
+        return;
+    }
+    if (m_first.empty()) {
+        m_first.push_back(m_picked.front()->Clone());
+        Pick(false);
+        return;
+    }
+    IDocument* pDocument = GetDoc();
+    OwnerPtr<IPlane> opPlane = WorkPlaneOf(pView);
+    const OwnerPtr<IGraphicsNodeReference> opSecond = m_picked.front()->Clone();
+    const IGraphicsNodeReference& first = *m_first.front();
+    EditInTransaction(pDocument, kTrimCornerName, [&](std::wstring& error) {
+        return TrimUtils::TrimOrExtendToCorner(pDocument, opPlane.get(), first, PickedPointOf(first), *opSecond,
+                                               PickedPointOf(*opSecond), &error);
+    });
+    IHighlights::Get()->Clear();
+    UpdateView();
+    Pick(true);
+}
+
+// ---- Radial patterns ----
+
+bool DefRadialPatternActionBehavior::IsElementArrayable(const IElement* pElement) const {
+    return RadialArrayUtils::IsElementArrayable(pElement, std::wstring());
+}
+
+bool DefRadialPatternActionBehavior::OnRadialPatternFinished(IDocument* pDocument, const std::vector<ElementId>& ids,
+                                                             const Vector3d& centre, const Vector3d& axis, double step) {
+    if (!pDocument) return false;
+    EditInTransaction(pDocument, kRadialName, [&](std::wstring& error) {
+        std::vector<ElementId> created;
+        return RadialArrayUtils::CreateRadialArrayElements(pDocument, ids, centre, axis, m_count, step, created, &error);
+    });
+    return true;
+}
+
+void ActionRadialPattern::InitAction(IUiView*) {
+    const IDocument* pDocument = GetDoc();
+    m_ids.clear();
+    for (const ElementId& id : ISelection::Get()->GetElementIds())
+        if (pDocument && m_opBehavior->IsElementArrayable(pDocument->GetElement(id))) m_ids.push_back(id);
+    if (m_ids.empty()) {
+        NotificationUtils::PostNotification(1, L"请先选中对象，再进行阵列操作。", {});
+        MarkFinishStatus(AFS_Finished);
+        return;
+    }
+    m_step = 0;
+    PickNext();
+}
+
+void ActionRadialPattern::PickNext() {
+    static const wchar_t* const kPrompts[] = {L"径向阵列 - 请输入旋转中心", L"径向阵列 - 请输入起始方向",
+                                              L"径向阵列 - 请输入终止方向"};
+    SetPromptMessage(kPrompts[m_step]);
+    m_isCancelled = false;
+    StartChildAction(IPickPointAction::Create({&m_picked, &m_isCancelled, nullptr}));
+}
+
+void ActionRadialPattern::OnChildActionFinished(IUiView* pView) {
+    if (m_isCancelled) {
+        MarkFinishStatus(AFS_Cancelled);
+        return;
+    }
+    const Coordinate3d plane = ZmModelViewUtil::GetWorkPlaneCoordinate(pView ? pView->GetModelView() : nullptr);
+    const Vector3d onPlane = plane.ProjectOntoXYPlane(m_picked);
+    if (m_step == 0) m_centre = onPlane;
+    else if (m_step == 1) m_first = onPlane;
+    // A ray needs a length: the same point is asked again.
+    if (m_step > 0 && (onPlane - m_centre).Length() < Constants::LENGTH_EPS) {
+        PickNext();
+        return;
+    }
+    if (m_step < 2) {
+        ++m_step;
+        PickNext();
+        return;
+    }
+    const Vector3d normal = plane.GetZ();
+    const Vector3d a = (m_first - m_centre).Normalized(), b = (onPlane - m_centre).Normalized();
+    MarkFinishStatus(AFS_Finished);
+    m_opBehavior->OnRadialPatternFinished(GetDoc(), m_ids, m_centre, normal, std::atan2(a.Cross(b).Dot(normal), a.Dot(b)));
+    UpdateView();
+}
+
+OwnerPtr<IAction> ActionRadialPatternCreator::Create(OwnerPtr<ActionRadialPatternInput> opInput) {
+    OwnerPtr<IActionRadialPatternBehavior> opBehavior = opInput ? opInput->GetRadialPatternBehavior() : nullptr;
+    DBG_WARN_AND_RETURN_UNLESS(opBehavior, OwnerPtr<IAction>(), L"径向阵列的行为为空", kAuthor, kDate);
+    return OwnerPtr<IAction>(NewOwnerPtr<ActionRadialPattern>(std::move(opBehavior)));
+}
+
+}  // namespace vexa
