@@ -7,13 +7,19 @@
 
 #include "vexa/ActionBase.h"
 #include "vexa/Core.h"
+#include "vexa/Editing.h"
 #include "vexa/GraphicsNodeReference.h"
 #include "vexa/PickFilter.h"
 
 namespace vexa {
 
+class IActionInputEventArgs;
+class IControlDefinition;
+class ICurve3d;
 class IDocument;
 class IElement;
+class IGraphicsNodeGroup;
+class IPlane;
 class IUiView;
 
 // ---- Trimming or extending several elements to one boundary ----
@@ -142,6 +148,78 @@ class ActionRadialPatternCreator {
 public:
     // Null, with a developer warning, for no input or an input without a behaviour.
     static OwnerPtr<IAction> Create(OwnerPtr<ActionRadialPatternInput> opInput);
+};
+
+// ---- Offsets ----
+
+/*! What the offset tool asks of its behaviour: its option bar, the values set there, the preview,
+    the pick filter and the offset itself. */
+class IActionOffsetBehavior {
+public:
+    virtual ~IActionOffsetBehavior() = default;
+    virtual bool DefineInputDialog(std::wstring& title, std::vector<OwnerPtr<IControlDefinition>>& controls) = 0;
+    virtual bool OnActionInputEvent(IActionInputEventArgs* pArgs) = 0;
+    // The offset curves of the picked elements, to apply; true once a transaction ran.
+    virtual bool OnOffsetFinished(IDocument* pDocument, const IPlane* pWorkPlane,
+                                  const std::vector<OwnerPtr<IGraphicsNodeReference>>& references,
+                                  const OffsetCurves& curves) = 0;
+    // The view and the work plane are the tool's; the preview of the curves goes into the group.
+    virtual bool GetOffsetPreviewGraphics(IUiView* pView, const IPlane* pWorkPlane,
+                                          const std::vector<OwnerPtr<ICurve3d>>& curves,
+                                          OwnerPtr<IGraphicsNodeGroup>& opGroup) = 0;
+    virtual bool IsFixedOffset(bool& fixed) = 0;
+    virtual bool GetOffsetValue(double& value) = 0;
+    virtual bool IsCopy(bool& copy) = 0;
+    virtual bool IsFixedOffsetChanged() = 0;
+    virtual OwnerPtr<IPickFilter> GetOffsetPickFilter(IDocument* pDocument) = 0;
+};
+
+class ActionOffsetInput {
+public:
+    explicit ActionOffsetInput(OwnerPtr<IActionOffsetBehavior> opBehavior = nullptr) : m_opBehavior(std::move(opBehavior)) {}
+    void SetOffsetBehavior(OwnerPtr<IActionOffsetBehavior> opBehavior) { m_opBehavior = std::move(opBehavior); }
+    // Hands the behaviour over; empty afterwards.
+    OwnerPtr<IActionOffsetBehavior> GetOffsetBehavior() { return std::move(m_opBehavior); }
+
+private:
+    OwnerPtr<IActionOffsetBehavior> m_opBehavior;
+};
+
+/*! Offsets picked elements in the work plane, one after another until Escape: with a fixed value
+    by the behaviour's value towards the side the cursor is on (a click takes it), else by the
+    distance from a first point to a second; the preview follows the cursor. A change of the fixed
+    mode in the option bar starts again from the pick. */
+class ActionOffset : public ActionBase {
+public:
+    explicit ActionOffset(OwnerPtr<IActionOffsetBehavior> opBehavior) : m_opBehavior(std::move(opBehavior)) {}
+    IActionOffsetBehavior* GetBehavior() const { return m_opBehavior.get(); }
+    void InitAction(IUiView* pView) override;
+    using ActionBase::OnChildActionFinished;
+    void OnChildActionFinished(IUiView* pView) override;
+    // An input of the option bar, handed to the behaviour.
+    void OnInputEvent(IActionInputEventArgs* pArgs);
+
+private:
+    enum Step { PickingElement, PickingSide, PickingFirstPoint, PickingSecondPoint };
+    void PickElement();
+    void PickPoint(Step step);
+    // The offset curves for the cursor at the point; false for none.
+    bool CurvesAt(IUiView* pView, const Vector3d& point, OffsetCurves& curves) const;
+    void Preview(IUiView* pView, const Vector3d& point);
+
+    OwnerPtr<IActionOffsetBehavior> m_opBehavior;
+    Step m_step = PickingElement;
+    std::vector<OwnerPtr<IGraphicsNodeReference>> m_picked;
+    std::vector<OwnerPtr<IGraphicsNodeReference>> m_references;
+    bool m_isPickNull = false;
+    Vector3d m_point, m_firstPoint;
+    bool m_isCancelled = false;
+};
+
+class ActionOffsetCreator {
+public:
+    // Null, with a developer warning, for no input or an input without a behaviour.
+    static OwnerPtr<IAction> Create(OwnerPtr<ActionOffsetInput> opInput);
 };
 
 }  // namespace vexa

@@ -5,6 +5,7 @@
 #include "vexa/CommonDialog.h"
 #include "vexa/Document.h"
 #include "vexa/Editing.h"
+#include "vexa/GraphicsNodes.h"
 #include "vexa/PickNodeReferenceAction.h"
 #include "vexa/PickPointAction.h"
 #include "vexa/Plane.h"
@@ -188,6 +189,103 @@ void ActionRadialPattern::OnChildActionFinished(IUiView* pView) {
     MarkFinishStatus(AFS_Finished);
     m_opBehavior->OnRadialPatternFinished(GetDoc(), m_ids, m_centre, normal, std::atan2(a.Cross(b).Dot(normal), a.Dot(b)));
     UpdateView();
+}
+
+// ---- ActionOffset ----
+
+void ActionOffset::InitAction(IUiView*) { PickElement(); }
+
+void ActionOffset::PickElement() {
+    CleanupTempGraphicsShape();
+    m_step = PickingElement;
+    m_references.clear();
+    SetPromptMessage(L"偏移 - 请选择要偏移的图元");
+    m_isPickNull = false;
+    StartChildAction(PickNodeReferenceAction::Create({true, &m_picked, &m_isPickNull}, m_opBehavior->GetOffsetPickFilter(GetDoc())));
+}
+
+void ActionOffset::PickPoint(Step step) {
+    static const wchar_t* const kPrompts[] = {L"", L"偏移 - 请指定偏移的一侧", L"偏移 - 请输入起始点", L"偏移 - 请输入终止点"};
+    m_step = step;
+    SetPromptMessage(kPrompts[step]);
+    m_isCancelled = false;
+    StartChildAction(IPickPointAction::Create({&m_point, &m_isCancelled, nullptr},
+                                              [this](IUiView* pView, const Vector3d& point, const Vector3d&) {
+                                                  Preview(pView, point);
+                                              }));
+}
+
+bool ActionOffset::CurvesAt(IUiView* pView, const Vector3d& point, OffsetCurves& curves) const {
+    OwnerPtr<IPlane> opPlane = WorkPlaneOf(pView);
+    bool fixed = true;
+    m_opBehavior->IsFixedOffset(fixed);
+    if (fixed) {
+        double value = 0;
+        m_opBehavior->GetOffsetValue(value);
+        return OffsetUtils::CreateOffsetCurvesByFixedValue(GetDoc(), opPlane.get(), m_references, value, point, curves);
+    }
+    if (m_step != PickingSecondPoint) return false;
+    return OffsetUtils::CreateOffsetCurvesByTwoPoint(GetDoc(), opPlane.get(), m_references, m_firstPoint, point, curves);
+}
+
+void ActionOffset::Preview(IUiView* pView, const Vector3d& point) {
+    OffsetCurves curves;
+    if (!CurvesAt(pView, point, curves)) {
+        CleanupTempGraphicsShape();
+        return;
+    }
+    std::vector<OwnerPtr<ICurve3d>> all;
+    for (auto& entry : curves)
+        for (auto& opCurve : entry.second) all.push_back(std::move(opCurve));
+    OwnerPtr<IGraphicsNodeGroup> opGroup = IGraphicsNodeGroup::Create();
+    OwnerPtr<IPlane> opPlane = WorkPlaneOf(pView);
+    m_opBehavior->GetOffsetPreviewGraphics(pView, opPlane.get(), all, opGroup);
+    DrawTempGraphicsNodeGroup(std::move(opGroup));
+}
+
+void ActionOffset::OnChildActionFinished(IUiView* pView) {
+    if (m_step == PickingElement) {
+        if (m_isPickNull || m_picked.empty()) {
+            MarkFinishStatus(AFS_Finished);
+            return;
+        }
+        m_references.push_back(m_picked.front()->Clone());
+        bool fixed = true;
+        m_opBehavior->IsFixedOffset(fixed);
+        PickPoint(fixed ? PickingSide : PickingFirstPoint);
+        return;
+    }
+    if (m_isCancelled) {
+        IHighlights::Get()->Clear();
+        PickElement();
+        return;
+    }
+    if (m_step == PickingFirstPoint) {
+        m_firstPoint = m_point;
+        PickPoint(PickingSecondPoint);
+        return;
+    }
+    OffsetCurves curves;
+    OwnerPtr<IPlane> opPlane = WorkPlaneOf(pView);
+    if (CurvesAt(pView, m_point, curves)) m_opBehavior->OnOffsetFinished(GetDoc(), opPlane.get(), m_references, curves);
+    IHighlights::Get()->Clear();
+    UpdateView();
+    PickElement();
+}
+
+void ActionOffset::OnInputEvent(IActionInputEventArgs* pArgs) {
+    m_opBehavior->OnActionInputEvent(pArgs);
+    if (!m_opBehavior->IsFixedOffsetChanged()) return;
+    // Another way of offsetting: the pick starts again.
+    CancelChildAction();
+    IHighlights::Get()->Clear();
+    PickElement();
+}
+
+OwnerPtr<IAction> ActionOffsetCreator::Create(OwnerPtr<ActionOffsetInput> opInput) {
+    OwnerPtr<IActionOffsetBehavior> opBehavior = opInput ? opInput->GetOffsetBehavior() : nullptr;
+    DBG_WARN_AND_RETURN_UNLESS(opBehavior, OwnerPtr<IAction>(), L"偏移的行为为空", kAuthor, kDate);
+    return OwnerPtr<IAction>(NewOwnerPtr<ActionOffset>(std::move(opBehavior)));
 }
 
 OwnerPtr<IAction> ActionRadialPatternCreator::Create(OwnerPtr<ActionRadialPatternInput> opInput) {
