@@ -143,10 +143,10 @@ TEST_F(ModifyCommandsTest, EachCommandBuildsItsToolInEitherGeneration) {
             for (const auto& running : IActionManager::Get()->GetRunningActions()) {
                 const IAction* p = running.pAction;
                 if (dynamic_cast<const tfam::ActionCopy*>(p)) tool = "copy";
+                else if (dynamic_cast<const ActionRadialPattern*>(p)) tool = "radial";
                 else if (dynamic_cast<const ActionRotateElement*>(p)) tool = "rotate";
                 else if (dynamic_cast<const ActionTrimMultiElement*>(p)) tool = "trim";
                 else if (dynamic_cast<const ActionTrimToAngle*>(p)) tool = "corner";
-                else if (dynamic_cast<const ActionRadialPattern*>(p)) tool = "radial";
                 else if (tool.empty() && dynamic_cast<const tfam::RyxActionDrawStraightElement*>(p)) tool = "ryx-draw";
                 else if (tool.empty() && dynamic_cast<const ActionDrawStraightElement*>(p)) tool = "draw";
             }

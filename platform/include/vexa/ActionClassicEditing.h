@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vexa/ActionBase.h"
+#include "vexa/ActionEditing.h"
 #include "vexa/Core.h"
 #include "vexa/Editing.h"
 #include "vexa/GraphicsNodeReference.h"
@@ -122,26 +123,23 @@ private:
     OwnerPtr<IActionRadialPatternBehavior> m_opBehavior;
 };
 
-/*! Arrays the selection about the work plane's normal: the centre, a point on the first ray and one
-    on the second, all on the work plane; the step is the angle from the first ray to the second.
-    Nothing arrayable selected: a notice, and the tool ends. Escape cancels. */
-class ActionRadialPattern : public ActionBase {
+/*! Arrays the selection about the work plane's normal, the turn picked as the rotate tool picks it
+    (the centre, a point on the first ray and one on the second); the step is the angle from the
+    first ray to the second. Nothing arrayable selected: a notice, and the tool ends. */
+class ActionRadialPattern : public ActionRotateElement {
 public:
     explicit ActionRadialPattern(OwnerPtr<IActionRadialPatternBehavior> opBehavior) : m_opBehavior(std::move(opBehavior)) {}
     IActionRadialPatternBehavior* GetBehavior() const { return m_opBehavior.get(); }
-    void InitAction(IUiView* pView) override;
-    using ActionBase::OnChildActionFinished;
-    void OnChildActionFinished(IUiView* pView) override;
+
+protected:
+    std::vector<ElementId> GetElementIdsToTurn() const override;
+    std::wstring GetEmptySelectionNotice() const override { return L"请先选中对象，再进行阵列操作。"; }
+    std::wstring GetPointPrompt(int step) const override;
+    void OnTurnPicked(IUiView* pView, const std::vector<ElementId>& ids, const Vector3d& centre, const Vector3d& axis,
+                      double angle) override;
 
 private:
-    void PickNext();
-
     OwnerPtr<IActionRadialPatternBehavior> m_opBehavior;
-    std::vector<ElementId> m_ids;
-    int m_step = 0;
-    Vector3d m_picked;
-    bool m_isCancelled = false;
-    Vector3d m_centre, m_first;
 };
 
 class ActionRadialPatternCreator {

@@ -143,52 +143,24 @@ bool DefRadialPatternActionBehavior::OnRadialPatternFinished(IDocument* pDocumen
     return true;
 }
 
-void ActionRadialPattern::InitAction(IUiView*) {
+std::vector<ElementId> ActionRadialPattern::GetElementIdsToTurn() const {
+    std::vector<ElementId> ids;
     const IDocument* pDocument = GetDoc();
-    m_ids.clear();
     for (const ElementId& id : ISelection::Get()->GetElementIds())
-        if (pDocument && m_opBehavior->IsElementArrayable(pDocument->GetElement(id))) m_ids.push_back(id);
-    if (m_ids.empty()) {
-        NotificationUtils::PostNotification(1, L"请先选中对象，再进行阵列操作。", {});
-        MarkFinishStatus(AFS_Finished);
-        return;
-    }
-    m_step = 0;
-    PickNext();
+        if (pDocument && m_opBehavior->IsElementArrayable(pDocument->GetElement(id))) ids.push_back(id);
+    return ids;
 }
 
-void ActionRadialPattern::PickNext() {
+std::wstring ActionRadialPattern::GetPointPrompt(int step) const {
     static const wchar_t* const kPrompts[] = {L"径向阵列 - 请输入旋转中心", L"径向阵列 - 请输入起始方向",
                                               L"径向阵列 - 请输入终止方向"};
-    SetPromptMessage(kPrompts[m_step]);
-    m_isCancelled = false;
-    StartChildAction(IPickPointAction::Create({&m_picked, &m_isCancelled, nullptr}));
+    return kPrompts[step];
 }
 
-void ActionRadialPattern::OnChildActionFinished(IUiView* pView) {
-    if (m_isCancelled) {
-        MarkFinishStatus(AFS_Cancelled);
-        return;
-    }
-    const Coordinate3d plane = ZmModelViewUtil::GetWorkPlaneCoordinate(pView ? pView->GetModelView() : nullptr);
-    const Vector3d onPlane = plane.ProjectOntoXYPlane(m_picked);
-    if (m_step == 0) m_centre = onPlane;
-    else if (m_step == 1) m_first = onPlane;
-    // A ray needs a length: the same point is asked again.
-    if (m_step > 0 && (onPlane - m_centre).Length() < Constants::LENGTH_EPS) {
-        PickNext();
-        return;
-    }
-    if (m_step < 2) {
-        ++m_step;
-        PickNext();
-        return;
-    }
-    const Vector3d normal = plane.GetZ();
-    const Vector3d a = (m_first - m_centre).Normalized(), b = (onPlane - m_centre).Normalized();
-    MarkFinishStatus(AFS_Finished);
-    m_opBehavior->OnRadialPatternFinished(GetDoc(), m_ids, m_centre, normal, std::atan2(a.Cross(b).Dot(normal), a.Dot(b)));
-    UpdateView();
+void ActionRadialPattern::OnTurnPicked(IUiView* pView, const std::vector<ElementId>& ids, const Vector3d& centre,
+                                       const Vector3d& axis, double angle) {
+    const IModelView* pModelView = pView ? pView->GetModelView() : nullptr;
+    m_opBehavior->OnRadialPatternFinished(pModelView ? pModelView->GetDocument() : nullptr, ids, centre, axis, angle);
 }
 
 // ---- ActionOffset ----
