@@ -188,6 +188,24 @@ TEST_F(ClassicTrimToolsTest, JournalsTrimAndExtendLinesTakeWallsToTheirCornerAnd
     EXPECT_NE(table.out.find("element 55 ModelLine \"\": line (-3000, -1800, 0) (-3000, -1200, 0)"), std::string::npos) << table.out;
     EXPECT_NE(table.out.find("messagebox: 修剪/延伸多个图元 | 约束冲突或过约束 | 1"), std::string::npos) << table.out;
     EXPECT_NE(table.out.find("修剪/延伸多个图元, 修剪/延伸多个图元, 绘制直线模型线\n"), std::string::npos) << table.out;
+
+    // A half circle cut where the line crosses it, the part it is picked on kept.
+    const fixtures::Replay arc = fixtures::PlayJournal(
+        L"answer messagebox no\ncommand zmCloseFile\n"
+        L"command zmCarvelOpenProject FilePath=table.fmx\n"
+        L"command famDrawArcBy3PtsModelLineCmd\npoint -4500 -1500 0\npoint -4500 -500 0\npoint -4000 -1000 0\n"
+        L"key Escape\nkey Escape\n"
+        L"command famDrawStraightModelLineCmd\npoint -4200 -2000 0\npoint -4200 -100 0\nkey Escape\nkey Escape\n"
+        L"command fam.modify.trim.multi\n"
+        L"pick 55 0\n"
+        L"pick 54 0 at -4007.596 -913.176 0\n"
+        L"key Escape\n"
+        L"print elements\n",
+        StringUtil::ToWString(VEXA_SOURCE_DIR "/examples/"));
+    ASSERT_EQ(arc.failedLine, 0) << arc.error;
+    EXPECT_NE(arc.out.find("element 54 ModelLine \"\": arc (-4500, -1500, 0) (-4200, -600, 0) centre (-4500, -1000, 0) radius 500"),
+              std::string::npos)
+        << arc.out;
 }
 
 }  // namespace
