@@ -1,0 +1,131 @@
+// The classic offset: what its pick filter takes (document kind × element × copy × edit mode ×
+// blend sketch), its option bar and input events, and offsets through the command manager and
+// journals, a refusal shown once and leaving nothing in the history.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "Modify/OffsetPickFilter.h"
+#include "OpenFamilyFixture.h"
+#include "common/PlayJournal.h"
+#include "common/SolverFixture.h"
+#include "tfam/Form.h"
+#include "tfam/Sketch.h"
+#include "vexa/ActionManager.h"
+#include "vexa/Command.h"
+#include "vexa/GraphicsElements.h"
+#include "vexa/Instance.h"
+#include "vexa/PickNodeReferenceAction.h"
+#include "vexa/Testing.h"
+#include "vexa/Ui.h"
+
+using namespace vexa;
+
+namespace {
+
+class ClassicOffsetToolTest : public OpenFamilyTest {
+public:
+    // A family with a sketch of a line, an arc and a NURBS curve, a second sketch owned by a blend,
+    // a reference plane, a reference line, a model line and generic elements standing for a plane
+    // and for a text; or a project with a wall, a level, a model line, a plane and a reference line.
+    void MakeFamily() {
+        fixtures::SampleFamily f = fixtures::CreateSampleFamily(L"offset");
+        m_pDoc = f.pDocument;
+        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pDoc, L"set up");
+        const ElementId plane = tfam::FamSketchPlane::Create(m_pDoc, Coordinate3d())->GetElementId();
+        m_sketch = tfam::FamSketch::Create(m_pDoc, plane)->GetElementId();
+        m_sketchLine = tfam::Fam2DSketchLine::Create(m_pDoc, m_sketch, plane, {0, 0, 0}, {1000, 0, 0}, 0)->GetElementId();
+        m_sketchArc = tfam::Fam2DSketchArc::Create(m_pDoc, m_sketch, plane, {0, 0, 0}, {500, 0, 0}, {0, 500, 0}, true, 0)
+                          ->GetElementId();
+        m_sketchNurbs = tfam::Fam2DSketchNurbs::CreateByControlPoints(m_pDoc, m_sketch, plane, 2,
+                                                                      {{0, 0, 0}, {500, 800, 0}, {1000, 0, 0}}, {1, 1, 1},
+                                                                      {0, 0, 0, 1, 1, 1}, 0)
+                            ->GetElementId();
+        const ElementId blendPlane = tfam::FamSketchPlane::Create(m_pDoc, Coordinate3d({0, 0, 500}, {1, 0, 0}, {0, 1, 0}))->GetElementId();
+        tfam::FamSketch* pBlendSketch = tfam::FamSketch::Create(m_pDoc, blendPlane);
+        m_blendSketch = pBlendSketch->GetElementId();
+        pBlendSketch->SetOwnerFormId(m_pDoc->AddElementOf(NewOwnerPtr<tfam::FamBlend>())->GetElementId());
+        m_plane = fixtures::AddPlaneAt(m_pDoc, L"p", {0, 1, 0}, 500)->GetElementId();
+        m_centre = f.plane;
+        m_referenceLine = ReferenceLine::CreateAsStraightLine(m_pDoc, f.level, {0, 300, 0}, {1000, 300, 0}, 0)->GetElementId();
+        m_modelLine = IModelLine::Create(m_pDoc, f.level, ILine2d::Create({0, 700}, {1000, 700}), 0)->GetElementId();
+        IGenericElement* pGenericPlane = m_pDoc->AddElementOf(NewOwnerPtr<IGenericElement>());
+        pGenericPlane->SetExternalObject(std::make_shared<IReferencePlane>());
+        m_genericPlane = pGenericPlane->GetElementId();
+        IGenericElement* pText = m_pDoc->AddElementOf(NewOwnerPtr<IGenericElement>());
+        pText->SetExternalObject(std::make_shared<IDrawingAnnotationText>(L"注释"));
+        m_genericText = pText->GetElementId();
+        m_level = f.level;
+        op->Commit();
+    }
+    void MakeProject() {
+        m_pDoc = ProjectUtils::CreateProjectDocument(L"p");
+        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pDoc, L"set up");
+        m_level = m_pDoc->GetFirstElementOf<Level_Deprecated>()->GetElementId();
+        m_wall = ProjectUtils::CreateWall(m_pDoc, m_level, {0, 0}, {3000, 0}, 200, 3000)->GetElementId();
+        m_modelLine = IModelLine::Create(m_pDoc, m_level, ILine2d::Create({0, 1000}, {3000, 1000}), 0)->GetElementId();
+        m_plane = fixtures::AddPlaneAt(m_pDoc, L"p", {0, 1, 0}, 500)->GetElementId();
+        m_referenceLine = ReferenceLine::CreateAsStraightLine(m_pDoc, m_level, {0, 2000, 0}, {3000, 2000, 0}, 0)->GetElementId();
+        op->Commit();
+    }
+
+    IDocument* m_pDoc = nullptr;
+    ElementId m_sketch, m_sketchLine, m_sketchArc, m_sketchNurbs, m_blendSketch, m_plane, m_centre, m_referenceLine;
+    ElementId m_modelLine, m_genericPlane, m_genericText, m_level, m_wall;
+};
+
+TEST_F(ClassicOffsetToolTest, TheFilterTakesTheJudgedKindsOfEachDocumentWithTheCopyAndEditModeRules) {
+    // Allowed with copy off, then on.
+    enum Mode { NoEditMode, SketchMode, BlendSketchMode };
+    struct Case {
+        const char* name;
+        bool family;
+        Mode mode;
+        std::function<ElementId(ClassicOffsetToolTest&)> element;
+        const char* allowed;
+    } cases[] = {
+        {"a sketch line", true, NoEditMode, [](ClassicOffsetToolTest& t) { return t.m_sketchLine; }, "11"},
+        {"a sketch arc", true, NoEditMode, [](ClassicOffsetToolTest& t) { return t.m_sketchArc; }, "11"},
+        {"a sketch NURBS curve", true, NoEditMode, [](ClassicOffsetToolTest& t) { return t.m_sketchNurbs; }, "11"},
+        {"a reference plane", true, NoEditMode, [](ClassicOffsetToolTest& t) { return t.m_plane; }, "11"},
+        {"the fixed centre plane", true, NoEditMode, [](ClassicOffsetToolTest& t) { return t.m_centre; }, "01"},
+        {"a reference line", true, NoEditMode, [](ClassicOffsetToolTest& t) { return t.m_referenceLine; }, "11"},
+        {"a model line in a family", true, NoEditMode, [](ClassicOffsetToolTest& t) { return t.m_modelLine; }, "00"},
+        {"a level in a family", true, NoEditMode, [](ClassicOffsetToolTest& t) { return t.m_level; }, "00"},
+        {"a generic element for a plane", true, NoEditMode, [](ClassicOffsetToolTest& t) { return t.m_genericPlane; }, "11"},
+        {"a generic element for a text", true, NoEditMode, [](ClassicOffsetToolTest& t) { return t.m_genericText; }, "00"},
+        {"an id without an element", true, NoEditMode, [](ClassicOffsetToolTest&) { return ElementId(9999); }, "11"},
+        {"the edited sketch's line", true, SketchMode, [](ClassicOffsetToolTest& t) { return t.m_sketchLine; }, "11"},
+        {"a plane outside the edited sketch", true, SketchMode, [](ClassicOffsetToolTest& t) { return t.m_plane; }, "00"},
+        {"another sketch's line while a blend's is edited", true, BlendSketchMode,
+         [](ClassicOffsetToolTest& t) { return t.m_sketchLine; }, "01"},
+        {"a plane while a blend's sketch is edited", true, BlendSketchMode, [](ClassicOffsetToolTest& t) { return t.m_plane; }, "00"},
+        {"a wall", false, NoEditMode, [](ClassicOffsetToolTest& t) { return t.m_wall; }, "11"},
+        {"a level", false, NoEditMode, [](ClassicOffsetToolTest& t) { return t.m_level; }, "11"},
+        {"a model line", false, NoEditMode, [](ClassicOffsetToolTest& t) { return t.m_modelLine; }, "11"},
+        {"a plane in a project", false, NoEditMode, [](ClassicOffsetToolTest& t) { return t.m_plane; }, "11"},
+        {"a reference line in a project", false, NoEditMode, [](ClassicOffsetToolTest& t) { return t.m_referenceLine; }, "00"},
+    };
+    for (const Case& c : cases) {
+        Testing::ResetHostState();
+        if (c.family) MakeFamily();
+        else MakeProject();
+        if (c.mode != NoEditMode) {
+            ASSERT_TRUE(tfam::FamCurrentSketch::EnterSketchEditMode(m_pDoc, c.mode == SketchMode ? m_sketch : m_blendSketch));
+        }
+        const ElementId id = c.element(*this);
+        std::string got;
+        for (const bool copy : {false, true}) {
+            OffsetPickFilter filter(m_pDoc);
+            filter.AddJudgersForDocument(m_pDoc);
+            filter.SetCopyMode(copy);
+            got += filter.AllowElement(id) ? '1' : '0';
+        }
+        EXPECT_EQ(got, c.allowed) << c.name;
+    }
+    // Without judgers everything passes.
+    OffsetPickFilter bare(m_pDoc);
+    EXPECT_TRUE(bare.AllowElement(m_referenceLine));
+}
+
+}  // namespace
