@@ -5,6 +5,7 @@
 #include "Modify/ActionTrimMultiElementBehavior.h"
 #include "Modify/ActionTrimToAngleBehavior.h"
 #include "Modify/ModifyCommandUtils.h"
+#include "Modify/ZmActionOffsetBehavior.h"
 #include "ryx/Ryx.h"
 #include "vexa/ActionClassicEditing.h"
 #include "vexa/ActionEditing.h"
@@ -56,7 +57,12 @@ vexa::OwnerPtr<vexa::IAction> CmdMirrorElement::ExecuteCommand(const vexa::Comma
 CmdOffset::CmdOffset() : vexa::VexaCommandBase(L"zmOffsetSelectionCmd", false) {}
 bool CmdOffset::IsEnabled() const { return vexa::CommandBase::IsEnabled() && carvel::ModifyViewTest(*this); }
 bool CmdOffset::IsVisible() const { return InDocument(); }
-vexa::OwnerPtr<vexa::IAction> CmdOffset::ExecuteCommand(const vexa::CommandParameters&) { return NotYetOffered(L"偏移"); }
+vexa::OwnerPtr<vexa::IAction> CmdOffset::ExecuteCommand(const vexa::CommandParameters&) {
+    if (ryx::RyxMainWindow::ryxEnabled()) return NotYetOffered(L"偏移");
+    vexa::OwnerPtr<vexa::ActionOffsetInput> opInput = vexa::NewOwnerPtr<vexa::ActionOffsetInput>(nullptr);
+    opInput->SetOffsetBehavior(vexa::NewOwnerPtr<vexa::ZmActionOffsetBehavior>());
+    return vexa::ActionOffsetCreator::Create(std::move(opInput));
+}
 
 }  // namespace tfam
 

@@ -11,7 +11,10 @@
 #include "common/SolverFixture.h"
 #include "tfam/Form.h"
 #include "tfam/Sketch.h"
+#include "vexa/ActionClassicEditing.h"
 #include "vexa/ActionManager.h"
+#include "vexa/UndoRedo.h"
+#include "vexa/ViewInput.h"
 #include "vexa/Command.h"
 #include "vexa/GraphicsElements.h"
 #include "vexa/Instance.h"
@@ -67,6 +70,37 @@ public:
         m_plane = fixtures::AddPlaneAt(m_pDoc, L"p", {0, 1, 0}, 500)->GetElementId();
         m_referenceLine = ReferenceLine::CreateAsStraightLine(m_pDoc, m_level, {0, 2000, 0}, {3000, 2000, 0}, 0)->GetElementId();
         op->Commit();
+    }
+
+    // The document shown in its plan (a project's first view), the classic UI on.
+    void Show() {
+        Testing::SetNewUiEnabled(false);
+        ASSERT_TRUE(UiPlatformUtils::PrepareUiForNewDocument(m_pDoc));
+        if (!m_pDoc->IsFamilyDocument()) return;
+        IUiDocument* pUiDoc = IUiDocumentViewManager::Get()->GetCurrentUiDocument();
+        for (IModelView* pView : IModelView::GetAllModelViews(m_pDoc))
+            if (pView->GetViewKind() == ModelViewKind_Plan) IUiDocumentViewManager::Get()->ActivateUiView(pUiDoc->CreateUiView(pView));
+    }
+    static IUiView* View() { return IUiDocumentViewManager::Get()->GetCurrentUiView(); }
+    // The curve (or, for none, the whole element) picked for the running tool.
+    bool Pick(const ElementId& id) {
+        const IElement* p = m_pDoc->GetElement(id);
+        const bool curve = dynamic_cast<const ICurveElement*>(p) != nullptr;
+        OwnerPtr<IGraphicsNodeReference> op = IGraphicsNodeReference::CreateInShape(*p->GetElementModelShape(), curve ? GraphicsNodePath{0} : GraphicsNodePath{});
+        return op && ViewInput::Pick(View(), *op);
+    }
+    OwnerPtr<ICurve3d> CurveOf(const ElementId& id) const {
+        const IElement* p = m_pDoc->GetElement(id);
+        if (const auto* pCurve = dynamic_cast<const ICurveElement*>(p)) return pCurve->GetCurve().GetCurve3d(m_pDoc);
+        Vector3d s, e;
+        if (ProjectUtils::GetWallLocationLine(p->QueryObject<IInstance>(), s, e)) return OwnerPtr<ICurve3d>(ILine3d::Create(s, e));
+        return nullptr;
+    }
+    // The id the last element of the document has.
+    ElementId LastId() const {
+        ElementId last;
+        for (const ElementId& id : m_pDoc->GetElementIds()) last = std::max(last, id);
+        return last;
     }
 
     IDocument* m_pDoc = nullptr;
@@ -126,6 +160,50 @@ TEST_F(ClassicOffsetToolTest, TheFilterTakesTheJudgedKindsOfEachDocumentWithTheC
     // Without judgers everything passes.
     OffsetPickFilter bare(m_pDoc);
     EXPECT_TRUE(bare.AllowElement(m_referenceLine));
+}
+
+TEST_F(ClassicOffsetToolTest, EachKindIsCopiedByTheValueTowardsTheClickedSideInOneUndoStep) {
+    struct Case {
+        const char* name;
+        bool family;
+        std::function<ElementId(ClassicOffsetToolTest&)> element;
+        Vector3d side;
+        std::function<bool(ClassicOffsetToolTest&, const ElementId&)> check;
+    } cases[] = {
+        {"a sketch line", true, [](ClassicOffsetToolTest& t) { return t.m_sketchLine; }, {500, -2000, 0},
+         [](ClassicOffsetToolTest& t, const ElementId& id) { return Vector3dUtils::IsEqual(t.CurveOf(id)->GetStartPoint(), {0, -1000, 0}, 1e-6); }},
+        {"an arc", true, [](ClassicOffsetToolTest& t) { return t.m_sketchArc; }, {3000, 3000, 0},
+         [](ClassicOffsetToolTest& t, const ElementId& id) { return Vector3dUtils::IsEqual(t.CurveOf(id)->GetStartPoint(), {1500, 0, 0}, 1e-6); }},
+        {"a plane", true, [](ClassicOffsetToolTest& t) { return t.m_plane; }, {0, 2000, 0},
+         [](ClassicOffsetToolTest& t, const ElementId& id) {
+             return Vector3dUtils::IsEqual(t.m_pDoc->GetElement(id)->QueryObject<IReferencePlane>()->GetOrigin(), {0, 1500, 0}, 1e-6);
+         }},
+        {"a wall", false, [](ClassicOffsetToolTest& t) { return t.m_wall; }, {0, 3000, 0},
+         [](ClassicOffsetToolTest& t, const ElementId& id) { return Vector3dUtils::IsEqual(t.CurveOf(id)->GetStartPoint(), {0, 1000, 0}, 1e-6); }},
+    };
+    for (const Case& c : cases) {
+        Testing::ResetHostState();
+        if (c.family) MakeFamily();
+        else MakeProject();
+        Show();
+        const ElementId id = c.element(*this);
+        const size_t undoBefore = UndoRedoUtils::GetUndoNames(m_pDoc).size();
+        ASSERT_TRUE(ICommandManager::Get()->ExecuteCommand(L"zmOffsetSelectionCmd")) << c.name;
+        ASSERT_TRUE(Pick(id)) << c.name;
+        ViewInput::MovePoint(View(), c.side);
+        EXPECT_FALSE(IActionManager::Get()->GetAllTempGraphics().empty()) << c.name;
+        ViewInput::Click(View(), c.side);
+        const ElementId copy = LastId();
+        EXPECT_NE(copy, id) << c.name;
+        EXPECT_TRUE(c.check(*this, copy)) << c.name;
+        const std::vector<std::wstring> undo = UndoRedoUtils::GetUndoNames(m_pDoc);
+        ASSERT_EQ(undo.size(), undoBefore + 1) << c.name;
+        EXPECT_EQ(undo.front(), L"偏移") << c.name;
+        bool running = false;
+        for (const auto& action : IActionManager::Get()->GetRunningActions())
+            running = running || dynamic_cast<const ActionOffset*>(action.pAction);
+        EXPECT_TRUE(running) << c.name << ": the tool picks the next element";
+    }
 }
 
 }  // namespace

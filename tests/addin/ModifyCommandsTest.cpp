@@ -110,7 +110,7 @@ TEST_F(ModifyCommandsTest, EachCommandBuildsItsToolInEitherGeneration) {
     struct Case {
         const wchar_t* id;
         bool selection;
-        // What runs on top afterwards: "copy", "rotate", "draw", "ryx-draw", "trim", "corner", "radial",
+        // What runs on top afterwards: "copy", "rotate", "draw", "ryx-draw", "trim", "corner", "radial", "offset",
         // "" (none of these).
         const char* classic;
         const char* newUi;
@@ -123,7 +123,7 @@ TEST_F(ModifyCommandsTest, EachCommandBuildsItsToolInEitherGeneration) {
         {L"zmCreateLinearArrayCmd", true, "", "", L""},
         {L"zmCreateRadialArrayCmd", true, "radial", "", L""},
         {L"zmMirrorSelectionCmd", true, "", "", L""},
-        {L"zmOffsetSelectionCmd", true, "", "", L""},
+        {L"zmOffsetSelectionCmd", true, "offset", "", L""},
         {L"zmRotateSelectionCmd", true, "rotate", "rotate", L""},
         {L"zmRotateSelectionCmd", false, "", "", L"请先选中对象，再进行旋转操作。"},
         {L"fam.modify.trim.multi", true, "trim", "trim", L""},
@@ -147,6 +147,7 @@ TEST_F(ModifyCommandsTest, EachCommandBuildsItsToolInEitherGeneration) {
                 else if (dynamic_cast<const ActionRotateElement*>(p)) tool = "rotate";
                 else if (dynamic_cast<const ActionTrimMultiElement*>(p)) tool = "trim";
                 else if (dynamic_cast<const ActionTrimToAngle*>(p)) tool = "corner";
+                else if (dynamic_cast<const ActionOffset*>(p)) tool = "offset";
                 else if (tool.empty() && dynamic_cast<const tfam::RyxActionDrawStraightElement*>(p)) tool = "ryx-draw";
                 else if (tool.empty() && dynamic_cast<const ActionDrawStraightElement*>(p)) tool = "draw";
             }
