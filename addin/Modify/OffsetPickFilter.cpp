@@ -6,6 +6,7 @@
 #include "tfam/Sketch.h"
 #include "vexa/Document.h"
 #include "vexa/EditMode.h"
+#include "vexa/GraphicsElements.h"
 #include "vexa/Instance.h"
 #include "vexa/ReferenceElements.h"
 
@@ -13,9 +14,10 @@ namespace vexa {
 
 namespace OffsetJudging {
 
-bool IsAllowedDrawingLine(const IElement*, bool& isDrawingLine) {
-    isDrawingLine = false;
-    return false;
+bool IsAllowedDrawingLine(const IElement* pElement, bool& isDrawingLine) {
+    const auto* pLine = pElement ? pElement->QueryObject<IDrawingLine>() : nullptr;
+    isDrawingLine = pLine != nullptr;
+    return pLine && (pLine->IsDetailLine() || pLine->IsModelCurve());
 }
 
 }  // namespace OffsetJudging
@@ -43,6 +45,7 @@ void OffsetPickFilter::AddJudgersForDocument(const IDocument* pDocument) {
         AddJudger(Judger<tfam::Fam2DSketchArc>());
         AddJudger(Judger<tfam::Fam2DSketchNurbs>());
         AddJudger(Judger<IReferencePlane>());
+        AddJudger(Judger<IDrawingLine>());
         AddJudger(Judger<ReferenceLine>());
         return;
     }

@@ -5,21 +5,13 @@
 #include "tfam/Form.h"
 #include "tfam/Sketch.h"
 #include "vexa/Document.h"
+#include "vexa/DocumentManager.h"
 #include "vexa/Editing.h"
 #include "vexa/Instance.h"
 #include "vexa/Plane.h"
 #include "vexa/ReferenceElements.h"
 
 namespace vexa {
-
-namespace {
-
-// Planar faces and the sides of cylinders; other faces are no boundary.
-bool IsPlanarOrCylindrical(const IGraphicsBRepFace& face) {
-    return face.IsPlanar() || (!face.GetSurface() && face.GetRadius() > 0);
-}
-
-}  // namespace
 
 TrimMultiElePickFilter::TrimMultiElePickFilter(IDocument* pDocument)
     : PickFilter(pDocument), m_opBoundary(IGraphicsNodeReference::Create()) {}
@@ -48,16 +40,16 @@ bool TrimMultiElePickFilter::AllowGraphicsNode(const IGraphicsNodeReference& can
     UI_WARN_AND_RETURN_UNLESS(pDocument, false, L"pDbDoc指针为空");
     Coordinate3d transform;
     const IGraphicsNode* pNode = candidate.GetIntersectGraphicsNode(&transform);
-    const bool isCurve = carvel::IsGraphicsCurve(pNode);
+    const bool isCurve = pNode && pNode->IsGraphicsCurve();
     const IGraphicsBRepFace* pFace = pNode ? pNode->QueryObject<IGraphicsBRepFace>() : nullptr;
     const IModelView* pModelView = carvel::CurrentModelView(L"pUiView为空");
     if (!pModelView) return false;
     OwnerPtr<IPlane> opWorkPlane = pModelView->GetWorkPlane();
     if (!opWorkPlane) return false;
     if (!IsSecondPick()) {
-        if (!candidate.GetUntransformedIntersectGraphicsNode()) return false;
+        if (!GNodeReferenceUtil::GetUntransformedModelGNode(pDocument, candidate)) return false;
         if (pFace) {
-            if (!IsPlanarOrCylindrical(*pFace)) return false;
+            if (!pFace->IsPlanar() || pFace->IsCylindrical()) return false;
             const Vector3d normal = Matrix4d::MakeFromCoordinate(transform).TransformVector(pFace->GetNormal(Vector2d()));
             return !Vector3dUtils::IsParallel(normal, opWorkPlane->GetNormal(), Constants::DOUBLE_EPS);
         }
@@ -80,7 +72,7 @@ bool TrimMultiElePickFilter::SetPickTargetOption(IPickTarget* pTarget) {
     pTarget->DisableAll();
     pTarget->EnableCurve();
     pTarget->EnableFace();
-    if (IsSecondPick()) pTarget->Enable(GNK_Element);
+    if (IsSecondPick()) pTarget->EnableElement();
     return true;
 }
 

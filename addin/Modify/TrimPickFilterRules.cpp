@@ -5,7 +5,6 @@
 #include "vexa/EditMode.h"
 #include "vexa/Editing.h"
 #include "vexa/GraphicsElements.h"
-#include "vexa/GraphicsNodes.h"
 #include "vexa/Instance.h"
 #include "vexa/Parameters.h"
 #include "vexa/ReferenceElements.h"
@@ -39,11 +38,6 @@ bool AllowedByTrimManager(const vexa::IElement* pElement) {
     UI_WARN_AND_RETURN_UNLESS(pTrimMgr, false, L"pTrimMgr为空");
     const vexa::ICommonEditTrimHandler* pHandler = pTrimMgr->GetTrimHandler(pElement);
     return pHandler && pHandler->CanBeTrimmed(pElement, 0);
-}
-
-bool IsGraphicsCurve(const vexa::IGraphicsNode* pNode) {
-    return pNode && (pNode->QueryObject<vexa::IGraphicsLine>() || pNode->QueryObject<vexa::IGraphicsArc>() ||
-                     pNode->QueryObject<vexa::IGraphicsCurve3d>());
 }
 
 const vexa::IModelView* CurrentModelView(const wchar_t* viewWarning) {

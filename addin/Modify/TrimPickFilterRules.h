@@ -1,5 +1,5 @@
 // The rules the two trims' pick filters share: the edit mode's test, an instance's coordinate
-// systems, model lines, the host's trim manager and the current view's work plane.
+// systems, model lines, the host's trim manager and the current view's model view.
 #pragma once
 
 #include "vexa/Core.h"
@@ -7,7 +7,6 @@
 namespace vexa {
 class IDocument;
 class IElement;
-class IGraphicsNode;
 class IInstance;
 class IModelView;
 }  // namespace vexa
@@ -23,8 +22,6 @@ int CoordinateSystemCount(const vexa::IInstance* pInstance);
 bool IsModelLine(const vexa::IElement* pElement);
 // The host's trim manager's handler decides (option 0); false without a manager or a handler.
 bool AllowedByTrimManager(const vexa::IElement* pElement);
-// A graphics curve: a line, an arc or a curve of the geometry library.
-bool IsGraphicsCurve(const vexa::IGraphicsNode* pNode);
 /*! The model view of the host's current UI view; null, with the developer warning each missing
     piece names (the view's warning given), when there is none. */
 const vexa::IModelView* CurrentModelView(const wchar_t* viewWarning);

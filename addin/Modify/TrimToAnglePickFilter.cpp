@@ -43,7 +43,7 @@ bool TrimToAnglePickFilter::AllowGraphicsNode(const IGraphicsNodeReference& refe
     IDocument* pDocument = GetDocument();
     UI_WARN_AND_RETURN_UNLESS(pDocument, false, L"pDbDoc指针为空");
     const IGraphicsNode* pNode = reference.GetUntransformedIntersectGraphicsNode();
-    if (!carvel::IsGraphicsCurve(pNode) && !(pNode && pNode->QueryObject<IGraphicsElementShape>())) return false;
+    if (!pNode || (!pNode->IsGraphicsCurve() && !pNode->QueryObject<IGraphicsElementShape>())) return false;
     if (m_firstPicked.size() != 1) return true;
     OwnerPtr<IGraphicsNodeReference> opFresh = IGraphicsNodeReference::Create(
         reference.GetElementId(), reference.GetGraphicsNodeIdPath(), reference.GetGraphicsNodeReferenceType());
@@ -57,7 +57,7 @@ bool TrimToAnglePickFilter::SetPickTargetOption(IPickTarget* pTarget) {
     if (!pTarget) return false;
     pTarget->DisableAll();
     pTarget->EnableCurve();
-    pTarget->Enable(GNK_Element);
+    pTarget->EnableElement();
     return true;
 }
 

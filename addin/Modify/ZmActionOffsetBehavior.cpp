@@ -6,6 +6,7 @@
 #include "vexa/Config.h"
 #include "vexa/Document.h"
 #include "vexa/GraphicsNodes.h"
+#include "vexa/InputDialog.h"
 
 namespace vexa {
 
@@ -18,7 +19,9 @@ constexpr const wchar_t* kCopyGroupId = L"zmCheckCopyGroup";
 constexpr const wchar_t* kCopyCheckId = L"zmCheckCopy";
 
 // "KeepPreEditValue" counts only as exactly "true".
-bool KeepPreEditValue() { return IBehaviorConfig::Get()->GetConfigRecordValueAsString(L"KeepPreEditValue") == L"true"; }
+bool KeepPreEditValue() {
+    return IBehaviorConfig::Get()->GetConfigRecordValueAsString(BehaviorConfigRecordNames::KeepPreEditValue) == L"true";
+}
 
 }  // namespace
 
@@ -32,13 +35,39 @@ ZmActionOffsetBehavior::~ZmActionOffsetBehavior() {
     if (KeepPreEditValue()) s_lastOffsetValue = m_offsetValue;
 }
 
-bool ZmActionOffsetBehavior::DefineInputDialog(std::wstring& title, std::vector<OwnerPtr<IControlDefinition>>&) {
+bool ZmActionOffsetBehavior::DefineInputDialog(std::wstring& title, std::vector<OwnerPtr<IControlDefinition>>& controls) {
+    OwnerPtr<ICheckBoxGroupDefinition> opFixedGroup = ICheckBoxGroupDefinition::Create(kFixedGroupId, L"固定值偏移");
+    UI_WARN_AND_RETURN_UNLESS(opFixedGroup, false, L"固定值偏移CheckBoxGroup生成失败");
+    const std::wstring fixedText = CARVEL_TR(L"固定值偏移");
+    UI_WARN_AND_RETURN_UNLESS(opFixedGroup->AddCheckBox(kFixedCheckId, fixedText, fixedText, CS_Checked), false,
+                              L"添加CheckBox固定值偏移失败");
+    controls.push_back(OwnerPtr<IControlDefinition>(std::move(opFixedGroup)));
+    OwnerPtr<ILineEditDefinition> opOffset = ILineEditDefinition::Create(kOffsetEditId, CARVEL_TR(L"偏移值:"), m_offsetValue, 3);
+    UI_WARN_AND_RETURN_UNLESS(opOffset, false, L"偏移值输入框生成失败");
+    controls.push_back(OwnerPtr<IControlDefinition>(std::move(opOffset)));
+    OwnerPtr<ICheckBoxGroupDefinition> opCopyGroup = ICheckBoxGroupDefinition::Create(kCopyGroupId, L"复制");
+    UI_WARN_AND_RETURN_UNLESS(opCopyGroup, false, L"复制CheckBoxGroup生成失败");
+    const std::wstring copyText = CARVEL_TR(L"复制");
+    UI_WARN_AND_RETURN_UNLESS(opCopyGroup->AddCheckBox(kCopyCheckId, copyText, copyText, CS_Checked), false,
+                              L"添加CheckBox复制失败");
+    controls.push_back(OwnerPtr<IControlDefinition>(std::move(opCopyGroup)));
     title = CARVEL_TR(L"偏移");
     return true;
 }
 
-bool ZmActionOffsetBehavior::OnActionInputEvent(IActionInputEventArgs*) {
+bool ZmActionOffsetBehavior::OnActionInputEvent(IActionInputEventArgs* pArgs) {
     m_isFixedOffsetChanged = false;
+    if (!pArgs) return true;
+    const std::wstring id = pArgs->GetControlId();
+    const Any value = pArgs->GetInputValue();
+    if (id == std::wstring(kFixedGroupId) + L"_" + kFixedCheckId) {
+        m_isFixedOffset = value.GetValue<bool>(m_isFixedOffset);
+        m_isFixedOffsetChanged = true;
+    } else if (id == kOffsetEditId) {
+        m_offsetValue = value.GetValue<double>(m_offsetValue);
+    } else if (id == std::wstring(kCopyGroupId) + L"_" + kCopyCheckId) {
+        m_isCopy = value.GetValue<bool>(m_isCopy);
+    }
     return true;
 }
 

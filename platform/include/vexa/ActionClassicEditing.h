@@ -10,12 +10,12 @@
 #include "vexa/Core.h"
 #include "vexa/Editing.h"
 #include "vexa/GraphicsNodeReference.h"
+#include "vexa/InputDialog.h"
 #include "vexa/PickFilter.h"
 
 namespace vexa {
 
-class IActionInputEventArgs;
-class IControlDefinition;
+class ActionInputDialog;
 class ICurve3d;
 class IDocument;
 class IElement;
@@ -92,19 +92,25 @@ class IActionRadialPatternBehavior {
 public:
     virtual ~IActionRadialPatternBehavior() = default;
     virtual int GetArrayCount() const = 0;
+    // The option bar while the tool runs; false for none.
+    virtual bool DefineInputDialog(DefineInputDialogParams& params) = 0;
+    virtual void OnActionInputEvent(IActionInputEventArgs* pArgs) = 0;
     virtual bool IsElementArrayable(const IElement* pElement) const = 0;
     // The copies of the ids turned about the axis through the centre by k · step; true once done.
     virtual bool OnRadialPatternFinished(IDocument* pDocument, const std::vector<ElementId>& ids, const Vector3d& centre,
                                          const Vector3d& axis, double step) = 0;
 };
 
-/*! The host's default: a count of 4 until set; the array is one transaction "径向阵列"
-    (RadialArrayUtils), a refusal rolled back and shown with its reason. */
+/*! The host's default: the count in its option bar ("zmEditArrayCount", a whole number, 4 at
+    first); the array is one transaction "径向阵列" (RadialArrayUtils), a refusal (a count below 2
+    among them) rolled back and shown with its reason. */
 class DefRadialPatternActionBehavior : public IActionRadialPatternBehavior {
 public:
+    static constexpr const wchar_t* CountId = L"zmEditArrayCount";
     int GetArrayCount() const override { return m_count; }
-    // Counts below 2 are kept as well: the array refuses them.
     void SetArrayCount(int count) { m_count = count; }
+    bool DefineInputDialog(DefineInputDialogParams& params) override;
+    void OnActionInputEvent(IActionInputEventArgs* pArgs) override;
     bool IsElementArrayable(const IElement* pElement) const override;
     bool OnRadialPatternFinished(IDocument* pDocument, const std::vector<ElementId>& ids, const Vector3d& centre,
                                  const Vector3d& axis, double step) override;
@@ -121,6 +127,7 @@ public:
 
 private:
     OwnerPtr<IActionRadialPatternBehavior> m_opBehavior;
+    OwnerPtr<ActionInputDialog> m_opDialog;
 };
 
 /*! Arrays the selection about the work plane's normal, the turn picked as the rotate tool picks it
@@ -128,8 +135,11 @@ private:
     first ray to the second. Nothing arrayable selected: a notice, and the tool ends. */
 class ActionRadialPattern : public ActionRotateElement {
 public:
-    explicit ActionRadialPattern(OwnerPtr<IActionRadialPatternBehavior> opBehavior) : m_opBehavior(std::move(opBehavior)) {}
+    explicit ActionRadialPattern(OwnerPtr<IActionRadialPatternBehavior> opBehavior);
+    ~ActionRadialPattern() override;
     IActionRadialPatternBehavior* GetBehavior() const { return m_opBehavior.get(); }
+    // Shows the behaviour's option bar, then picks the turn.
+    void InitAction(IUiView* pView) override;
 
 protected:
     std::vector<ElementId> GetElementIdsToTurn() const override;
@@ -140,6 +150,7 @@ protected:
 
 private:
     OwnerPtr<IActionRadialPatternBehavior> m_opBehavior;
+    OwnerPtr<ActionInputDialog> m_opDialog;
 };
 
 class ActionRadialPatternCreator {
@@ -185,11 +196,12 @@ private:
 
 /*! Offsets picked elements in the work plane, one after another until Escape: with a fixed value
     by the behaviour's value towards the side the cursor is on (a click takes it), else by the
-    distance from a first point to a second; the preview follows the cursor. A change of the fixed
-    mode in the option bar starts again from the pick. */
+    distance from a first point to a second; the preview follows the cursor. The behaviour's
+    option bar shows while it runs; a change of the fixed mode there starts again from the pick. */
 class ActionOffset : public ActionBase {
 public:
-    explicit ActionOffset(OwnerPtr<IActionOffsetBehavior> opBehavior) : m_opBehavior(std::move(opBehavior)) {}
+    explicit ActionOffset(OwnerPtr<IActionOffsetBehavior> opBehavior);
+    ~ActionOffset() override;
     IActionOffsetBehavior* GetBehavior() const { return m_opBehavior.get(); }
     void InitAction(IUiView* pView) override;
     using ActionBase::OnChildActionFinished;
@@ -206,6 +218,7 @@ private:
     void Preview(IUiView* pView, const Vector3d& point);
 
     OwnerPtr<IActionOffsetBehavior> m_opBehavior;
+    OwnerPtr<ActionInputDialog> m_opDialog;
     Step m_step = PickingElement;
     std::vector<OwnerPtr<IGraphicsNodeReference>> m_picked;
     std::vector<OwnerPtr<IGraphicsNodeReference>> m_references;

@@ -143,6 +143,33 @@ bool DefRadialPatternActionBehavior::OnRadialPatternFinished(IDocument* pDocumen
     return true;
 }
 
+bool DefRadialPatternActionBehavior::DefineInputDialog(DefineInputDialogParams& params) {
+    OwnerPtr<ILineEditDefinition> opCount = ILineEditDefinition::Create(CountId, L"阵列个数:", LEIT_Int);
+    if (!opCount) return false;
+    opCount->SetText(std::to_wstring(m_count));
+    params.title = kRadialName;
+    params.controls.push_back(OwnerPtr<IControlDefinition>(std::move(opCount)));
+    return true;
+}
+
+void DefRadialPatternActionBehavior::OnActionInputEvent(IActionInputEventArgs* pArgs) {
+    if (pArgs && pArgs->GetControlId() == CountId) m_count = pArgs->GetInputValue().GetValue<int>(m_count);
+}
+
+ActionRadialPattern::ActionRadialPattern(OwnerPtr<IActionRadialPatternBehavior> opBehavior)
+    : m_opBehavior(std::move(opBehavior)) {}
+
+ActionRadialPattern::~ActionRadialPattern() = default;
+
+void ActionRadialPattern::InitAction(IUiView* pView) {
+    DefineInputDialogParams params;
+    if (m_opBehavior->DefineInputDialog(params))
+        m_opDialog.Reset(new ActionInputDialog(std::move(params), [this](IActionInputEventArgs* pArgs) {
+            m_opBehavior->OnActionInputEvent(pArgs);
+        }));
+    ActionRotateElement::InitAction(pView);
+}
+
 std::vector<ElementId> ActionRadialPattern::GetElementIdsToTurn() const {
     std::vector<ElementId> ids;
     const IDocument* pDocument = GetDoc();
@@ -165,7 +192,16 @@ void ActionRadialPattern::OnTurnPicked(IUiView* pView, const std::vector<Element
 
 // ---- ActionOffset ----
 
-void ActionOffset::InitAction(IUiView*) { PickElement(); }
+ActionOffset::ActionOffset(OwnerPtr<IActionOffsetBehavior> opBehavior) : m_opBehavior(std::move(opBehavior)) {}
+
+ActionOffset::~ActionOffset() = default;
+
+void ActionOffset::InitAction(IUiView*) {
+    DefineInputDialogParams params;
+    if (m_opBehavior->DefineInputDialog(params.title, params.controls))
+        m_opDialog.Reset(new ActionInputDialog(std::move(params), [this](IActionInputEventArgs* pArgs) { OnInputEvent(pArgs); }));
+    PickElement();
+}
 
 void ActionOffset::PickElement() {
     CleanupTempGraphicsShape();
