@@ -17,6 +17,7 @@
 #include "vexa/ViewInput.h"
 #include "vexa/Command.h"
 #include "vexa/GraphicsElements.h"
+#include "vexa/InputDialog.h"
 #include "vexa/Instance.h"
 #include "vexa/PickNodeReferenceAction.h"
 #include "vexa/Testing.h"
@@ -25,6 +26,8 @@
 using namespace vexa;
 
 namespace {
+
+std::string Text(const std::wstring& text) { return StringUtil::ToString(text); }
 
 class ClassicOffsetToolTest : public OpenFamilyTest {
 public:
@@ -203,6 +206,129 @@ TEST_F(ClassicOffsetToolTest, EachKindIsCopiedByTheValueTowardsTheClickedSideInO
         for (const auto& action : IActionManager::Get()->GetRunningActions())
             running = running || dynamic_cast<const ActionOffset*>(action.pAction);
         EXPECT_TRUE(running) << c.name << ": the tool picks the next element";
+    }
+}
+
+TEST_F(ClassicOffsetToolTest, TheOptionBarDefinesThreeControlsAndItsEventsSetTheValues) {
+    MakeFamily();
+    Show();
+    ASSERT_TRUE(ICommandManager::Get()->ExecuteCommand(L"zmOffsetSelectionCmd"));
+    ActionInputDialog* pBar = ActionInputDialog::GetCurrent();
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_EQ(Text(pBar->GetTitle()), "偏移");
+    const std::vector<std::wstring> shown = pBar->Describe();
+    std::string lines;
+    for (const std::wstring& line : shown) lines += Text(line) + "\n";
+    EXPECT_EQ(lines, "check zmCheckFixedOffsetGroup_zmCheckFixedOffset \"固定值偏移\" [x]\n"
+                     "edit zmEditOffset \"偏移值:\" = 1000.000\n"
+                     "check zmCheckCopyGroup_zmCheckCopy \"复制\" [x]\n");
+    ActionOffset* pTool = nullptr;
+    for (const auto& action : IActionManager::Get()->GetRunningActions())
+        if (auto* p = dynamic_cast<ActionOffset*>(action.pAction)) pTool = p;
+    ASSERT_NE(pTool, nullptr);
+    IActionOffsetBehavior* pBehavior = pTool->GetBehavior();
+    // Each event, then what the behaviour answers: fixed, value, copy, fixed changed.
+    struct Case {
+        const wchar_t* id;
+        Any value;
+        bool fixed;
+        double offset;
+        bool copy, changed;
+    } cases[] = {
+        {L"zmCheckFixedOffsetGroup_zmCheckFixedOffset", Any(false), false, 1000, true, true},
+        {L"zmEditOffset", Any(250.0), false, 250, true, false},
+        {L"zmCheckFixedOffsetGroup_zmCheckFixedOffset", Any(true), true, 250, true, true},
+        {L"zmCheckCopyGroup_zmCheckCopy", Any(false), true, 250, false, false},
+        {L"zmCheckFixedOffset", Any(false), true, 250, false, false},
+        {L"zmOther", Any(7.0), true, 250, false, false},
+    };
+    for (const Case& c : cases) {
+        ActionInputEventArgs args(c.id, c.value);
+        EXPECT_TRUE(pBehavior->OnActionInputEvent(&args)) << Text(c.id);
+        bool fixed = !c.fixed, copy = !c.copy;
+        double offset = 0;
+        EXPECT_TRUE(pBehavior->IsFixedOffset(fixed) && pBehavior->GetOffsetValue(offset) && pBehavior->IsCopy(copy));
+        EXPECT_EQ(fixed, c.fixed) << Text(c.id);
+        EXPECT_EQ(offset, c.offset) << Text(c.id);
+        EXPECT_EQ(copy, c.copy) << Text(c.id);
+        EXPECT_EQ(pBehavior->IsFixedOffsetChanged(), c.changed) << Text(c.id);
+    }
+    // The bar's own fields send only whole numbers.
+    std::wstring error;
+    EXPECT_FALSE(pBar->Input(L"zmEditOffset", L"12x", error));
+    EXPECT_TRUE(pBar->Input(L"zmEditOffset", L"125", error)) << Text(error);
+    double offset = 0;
+    pBehavior->GetOffsetValue(offset);
+    EXPECT_EQ(offset, 125);
+}
+
+TEST_F(ClassicOffsetToolTest, ARefusedMoveIsShownOnceAndLeavesNothingInTheHistory) {
+    MakeFamily();
+    ElementId left;
+    {
+        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pDoc, L"planes");
+        left = fixtures::AddParametricFixture(m_pDoc).left;
+        op->Commit();
+    }
+    Show();
+    const std::vector<std::wstring> before = UndoRedoUtils::GetUndoNames(m_pDoc);
+    const Vector3d origin = m_pDoc->GetElement(left)->QueryObject<IReferencePlane>()->GetOrigin();
+    ASSERT_TRUE(ICommandManager::Get()->ExecuteCommand(L"zmOffsetSelectionCmd"));
+    std::wstring error;
+    // Without copy "左" itself would move, which the width held about the fixed centre forbids.
+    ASSERT_TRUE(ActionInputDialog::GetCurrent()->Input(L"zmCheckCopyGroup_zmCheckCopy", L"false", error)) << Text(error);
+    ASSERT_TRUE(Pick(left));
+    ViewInput::Click(View(), {-3000, 0, 0});
+    ASSERT_EQ(Testing::GetMessageBoxes().size(), 1u);
+    EXPECT_EQ(Text(Testing::GetMessageBoxes().back().title), "偏移");
+    EXPECT_EQ(Text(Testing::GetMessageBoxes().back().text), "偏移操作不满足约束条件！");
+    EXPECT_EQ(Testing::GetMessageBoxes().back().buttons, 1);
+    EXPECT_EQ(UndoRedoUtils::GetUndoNames(m_pDoc), before);
+    EXPECT_TRUE(Vector3dUtils::IsEqual(m_pDoc->GetElement(left)->QueryObject<IReferencePlane>()->GetOrigin(), origin));
+}
+
+TEST_F(ClassicOffsetToolTest, JournalsOffsetALevelInAnElevationByTwoPointsAndKeepTheValueOnlyForTrue) {
+    const fixtures::Replay level = fixtures::PlayJournal(
+        L"ui classic\n"
+        L"new-project p\n"
+        L"command zmCreateElevationViewCmd\npoint 0 -5000 0\npoint 0 0 0\n"
+        L"command zmOffsetSelectionCmd\n"
+        L"pick 1 node 1\n"
+        L"point 0 0 2500\n"
+        L"input zmCheckFixedOffsetGroup_zmCheckFixedOffset false\n"
+        L"pick 1 node 1\n"
+        L"point 0 0 100\n"
+        L"move 0 0 600\n"
+        L"print preview\n"
+        L"point 0 0 600\n"
+        L"key Escape\n"
+        L"print elements\n"
+        L"print undo\n",
+        L"");
+    ASSERT_EQ(level.failedLine, 0) << level.error;
+    EXPECT_NE(level.out.find("Level \"标高 1\": elevation 1000\n"), std::string::npos) << level.out;
+    EXPECT_NE(level.out.find("Level \"标高 1\": elevation 500\n"), std::string::npos) << level.out;
+    EXPECT_NE(level.out.find("undo: 创建立面视图, 偏移, 偏移\n"), std::string::npos) << level.out;
+
+    // The value of one run is the next one's start only while the record is exactly "true".
+    struct Case {
+        const wchar_t* record;
+        const char* second;
+    } cases[] = {{L"true", "250.000"}, {L"True", "1000.000"}, {L"\"true \"", "1000.000"}, {L"none", "1000.000"}};
+    for (const Case& c : cases) {
+        Testing::ResetHostState();
+        const fixtures::Replay replay = fixtures::PlayJournal(std::wstring(L"ui classic\nnew-project p\nconfig KeepPreEditValue ") +
+                                                                  c.record + L"\n"
+                                                                  L"command zmOffsetSelectionCmd\n"
+                                                                  L"input zmEditOffset 250\n"
+                                                                  L"key Escape\n"
+                                                                  L"command zmOffsetSelectionCmd\n"
+                                                                  L"print input-dialog\n"
+                                                                  L"key Escape\n",
+                                                              L"");
+        ASSERT_EQ(replay.failedLine, 0) << Text(c.record) << ": " << replay.error;
+        EXPECT_NE(replay.out.find(std::string("edit zmEditOffset \"偏移值:\" = ") + c.second), std::string::npos)
+            << Text(c.record) << "\n" << replay.out;
     }
 }
 
