@@ -3,6 +3,7 @@
 #include "AddinCommon.h"
 #include "tfam/Constraint.h"
 #include "vexa/Command.h"
+#include "vexa/Config.h"
 #include "vexa/GraphicsElements.h"
 #include "vexa/ModelElements.h"
 #include "vexa/ReferenceElements.h"
@@ -65,6 +66,11 @@ bool IsViewLookingAlongWorkPlane(vexa::IUiView* pView) {
     vexa::OwnerPtr<vexa::IPlane> opWorkPlane = pModelView->GetWorkPlane();
     UI_WARN_AND_RETURN_UNLESS(opWorkPlane, false, L"工作平面无效");
     return vexa::Vector3dUtils::IsPerpendicular(ray.direction, opWorkPlane->GetNormal(), vexa::Constants::DOUBLE_EPS);
+}
+
+bool KeepsPreEditValue() {
+    return vexa::IBehaviorConfig::Get()->GetConfigRecordValueAsString(vexa::BehaviorConfigRecordNames::KeepPreEditValue) ==
+           L"true";
 }
 
 }  // namespace carvel

@@ -34,4 +34,7 @@ int ReferencePlaneKind(const vexa::IElement* pElement);
 // model view or work plane.
 bool IsViewLookingAlongWorkPlane(vexa::IUiView* pView);
 
+// The behaviour record "KeepPreEditValue" is exactly "true": the classic tools keep their last input.
+bool KeepsPreEditValue();
+
 }  // namespace carvel
