@@ -281,6 +281,11 @@ OwnerPtr<IParameter> InstanceParameters::GetParameterByUid(const UniIdentity& ui
     OwnerPtr<IParameter> opParameter = NewOwnerPtr<IParameter>(definition, false);
     opParameter->SetDocument(m_pInstance->GetDocument());
     std::wstring text = m_pInstance->GetInstanceValueText(uid);
+    Vector3d start, end;
+    const Coordinate3d& cs = m_pInstance->GetCoordinateSystem();
+    // A wall is placed by the frames at its two ends, as line-like instances are.
+    if (text.empty() && coordinates && ProjectUtils::GetWallLocationLine(m_pInstance, start, end))
+        text = CoordinateListText::Format({cs, Coordinate3d(end, cs.GetX(), cs.GetY())});
     if (text.empty() && coordinates) text = CoordinateListText::Format({Coordinate3d()});
     opParameter->SetValueText(text);
     return opParameter;
