@@ -231,6 +231,21 @@ size_t BodiesOf(const IDocument* pDocument) {
     return bodies;
 }
 
+/*! The floor once, in a folder of its own, its time added to `floor`: unpacked and parsed, and
+    with `bodies` the extrusions built, as many as `expected`. */
+bool TimeFloor(const std::wstring& package, int64_t run, bool bodies, size_t expected, double& floor) {
+    const std::string folder = StringUtil::ToString(FilePath::Combine(BenchFolder(), L"floor-" + std::to_wstring(run)));
+    const Clock::time_point start = Clock::now();
+    bool ok = false;
+    {
+        pugi::xml_document xml;
+        ok = FloorParse(package, folder, xml) && (!bodies || FloorBuildBodies(xml) == expected);
+    }
+    floor += SecondsSince(start);
+    FileUtility::RemoveAll(StringUtil::ToWString(folder));
+    return ok;
+}
+
 void Report(benchmark::State& state, double project, double floor, int64_t runs) {
     state.counters["project_ms"] = project * 1e3 / static_cast<double>(runs);
     state.counters["floor_ms"] = floor * 1e3 / static_cast<double>(runs);
@@ -240,7 +255,6 @@ void Report(benchmark::State& state, double project, double floor, int64_t runs)
 // The import of planes, parameters, types, curves and dimensions against unpacking and parsing.
 void BM_ImportFoundation(benchmark::State& state) {
     const std::wstring package = Written(FoundationPackage(state.range(0)), L"planes-" + std::to_wstring(state.range(0)) + L".2fmx");
-    const std::string floorFolder = StringUtil::ToString(FilePath::Combine(BenchFolder(), L"floor"));
     SectionClock sections;
     double project = 0, floor = 0;
     int64_t runs = 0;
@@ -256,14 +270,7 @@ void BM_ImportFoundation(benchmark::State& state) {
             state.SkipWithError("import failed");
             break;
         }
-        const std::string folder = floorFolder + "-" + std::to_string(runs);
-        const Clock::time_point floorStart = Clock::now();
-        {
-            pugi::xml_document xml;
-            if (!FloorParse(package, folder, xml)) state.SkipWithError("floor failed");
-        }
-        floor += SecondsSince(floorStart);
-        FileUtility::RemoveAll(StringUtil::ToWString(folder));
+        if (!TimeFloor(package, runs, false, 0, floor)) state.SkipWithError("floor failed");
         state.SetIterationTime(spent);
         project += spent;
         ++runs;
@@ -276,7 +283,6 @@ void BM_ImportFoundation(benchmark::State& state) {
 // The import of extrusions with every body against unpacking, parsing and OpenCASCADE alone.
 void BM_ImportExtrusions(benchmark::State& state) {
     const std::wstring package = Written(ExtrusionPackage(state.range(0)), L"boxes-" + std::to_wstring(state.range(0)) + L".2fmx");
-    const std::string floorFolder = StringUtil::ToString(FilePath::Combine(BenchFolder(), L"floor"));
     SectionClock sections;
     double project = 0, floor = 0, bodies = 0;
     int64_t runs = 0;
@@ -294,15 +300,7 @@ void BM_ImportExtrusions(benchmark::State& state) {
             state.SkipWithError("import failed");
             break;
         }
-        const std::string folder = floorFolder + "-" + std::to_string(runs);
-        const Clock::time_point floorStart = Clock::now();
-        {
-            pugi::xml_document xml;
-            if (!FloorParse(package, folder, xml) || FloorBuildBodies(xml) != static_cast<size_t>(state.range(0)))
-                state.SkipWithError("floor failed");
-        }
-        floor += SecondsSince(floorStart);
-        FileUtility::RemoveAll(StringUtil::ToWString(folder));
+        if (!TimeFloor(package, runs, true, static_cast<size_t>(state.range(0)), floor)) state.SkipWithError("floor failed");
         state.SetIterationTime(spent);
         project += spent;
         ++runs;
