@@ -92,7 +92,8 @@ TEST_F(ImportMutationTest, DamagedPackagesLeaveNoFolderNoOpenDocumentAndNothingW
                   (std::vector<std::string>{"sentinel", "sentinel.xml"}))
             << mutant.what;
         EXPECT_EQ(OpenDocumentCount(), 1) << mutant.what;
-        EXPECT_TRUE(fixtures::FolderTree(m_folders->Root().Path(), package) == before) << mutant.what;
+        EXPECT_EQ(fixtures::TreeChanges(before, fixtures::FolderTree(m_folders->Root().Path(), package)), "")
+            << mutant.what;
         if (HasFailure()) break;
     }
     // Questions a damaged package raises (a family loaded twice, ...) go unanswered here.

@@ -282,12 +282,14 @@ inline bool WriteMutant(const std::vector<ImportSeed>& seeds, uint64_t seed, uin
 inline bool PlantSentinels(const std::wstring& appTrax) {
     using vexa::FilePath;
     return vexa::FileUtility::CreateDirectories(FilePath::Combine(appTrax, L"sentinel/revit2TRAX/Family")) &&
+           vexa::FileUtility::CreateDirectories(FilePath::Combine(appTrax, L"sentinel/revit2TRAX/Project")) &&
            vexa::FileUtility::WriteFile(FilePath::Combine(appTrax, L"sentinel/revit2TRAX/Project/InterOpToTRAX.xml"),
                                         "sentinel") &&
            vexa::FileUtility::WriteFile(FilePath::Combine(appTrax, L"sentinel.xml"), "sentinel");
 }
 
-// Every file and folder below the root with its bytes, but the subfolder "logs" and the file skipped.
+/*! Every file below the root with its bytes, but those below the subfolder "logs" and the file
+    skipped (folders the host makes for its own, such as its recovery folder, do not count). */
 inline std::map<std::string, std::string> FolderTree(const std::wstring& root, const std::wstring& skipped) {
     namespace fs = std::filesystem;
     std::map<std::string, std::string> tree;
@@ -298,12 +300,23 @@ inline std::map<std::string, std::string> FolderTree(const std::wstring& root, c
             it.disable_recursion_pending();
             continue;
         }
-        if (it->path() == vexa::StringUtil::ToString(skipped)) continue;
-        std::string bytes = "(folder)";
-        if (!it->is_directory()) vexa::FileUtility::ReadFile(vexa::StringUtil::ToWString(it->path().string()), bytes);
+        if (it->is_directory() || it->path() == vexa::StringUtil::ToString(skipped)) continue;
+        std::string bytes;
+        vexa::FileUtility::ReadFile(vexa::StringUtil::ToWString(it->path().string()), bytes);
         tree[fs::relative(it->path(), base).string()] = bytes;
     }
     return tree;
+}
+
+// The paths whose entries differ between two trees.
+inline std::string TreeChanges(const std::map<std::string, std::string>& before,
+                               const std::map<std::string, std::string>& after) {
+    std::string changes;
+    for (const auto& [path, bytes] : after)
+        if (!before.count(path) || before.at(path) != bytes) changes += " " + path;
+    for (const auto& entry : before)
+        if (!after.count(entry.first)) changes += " -" + entry.first;
+    return changes;
 }
 
 // The names in a folder, sorted.
