@@ -435,6 +435,83 @@ TEST_F(AnnotationToolsTest, TheTextCommandIsForFamiliesOutsideEditModes) {
     EXPECT_FALSE(pCommand->IsVisible());
 }
 
+TEST_F(AnnotationToolsTest, TheTextCommandInASheetFollowsItsLayout) {
+    // A sheet "A1" with one viewport on the family's plan, in a document of its own.
+    struct Sheet {
+        Testing::ViewFixture f;
+        IDrawingLayout* pLayout = nullptr;
+        ElementId viewportId;
+    };
+    auto makeSheet = [](bool withLayout) {
+        Sheet s;
+        s.f = Testing::CreateDocumentWithView(L"图纸", L"DrawingViewType", ModelViewKind_DrawingLayout, L"A1");
+        IUiDocumentViewManager::Get()->ActivateUiView(s.f.pUiView);
+        if (!withLayout) return s;
+        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(s.f.pDocument, L"layout");
+        IModelView* pShown = Testing::AddModelView(s.f.pDocument, L"PlanViewType", 0, L"plan");
+        auto opViewport = NewOwnerPtr<IDrawingViewport>();
+        opViewport->SetModelViewId(pShown->GetElementId());
+        s.viewportId = s.f.pDocument->AddElementOf(std::move(opViewport))->GetElementId();
+        auto opLayout = NewOwnerPtr<IDrawingLayout>();
+        opLayout->SetName(L"A1");
+        s.pLayout = s.f.pDocument->AddElementOf(std::move(opLayout));
+        s.pLayout->AddViewport(s.viewportId);
+        op->Commit();
+        return s;
+    };
+    struct Case {
+        const char* name;
+        bool withLayout;
+        std::function<void(Sheet&)> change;
+        bool enabled;
+        const wchar_t* warning;  // null: none
+    };
+    const Case cases[] = {
+        {"a sheet without layout manager", false, [](Sheet& s) { s.f.pDocument->SetHasDrawingLayoutManager(false); },
+         false, L"获取图纸管理器失败"},
+        {"a sheet without layout", false, [](Sheet&) {}, true, nullptr},
+        {"a sheet edited itself", true, [](Sheet&) {}, true, nullptr},
+        {"a viewport activated in the sheet", true, [](Sheet& s) { ASSERT_TRUE(s.pLayout->ActivateViewport(s.viewportId)); },
+         false, nullptr},
+        {"the sheet edited again", true,
+         [](Sheet& s) {
+             ASSERT_TRUE(s.pLayout->ActivateViewport(s.viewportId));
+             ASSERT_TRUE(s.pLayout->ActivateViewport(ElementId()));
+         },
+         true, nullptr},
+        {"the activated viewport deleted", true,
+         [](Sheet& s) {
+             ASSERT_TRUE(s.pLayout->ActivateViewport(s.viewportId));
+             OwnerPtr<IUserTransaction> op = IUserTransaction::Create(s.f.pDocument, L"delete");
+             ASSERT_TRUE(s.f.pDocument->DeleteElement(s.viewportId));
+             op->Commit();
+         },
+         true, nullptr},
+    };
+    ICommand* pCommand = ICommandManager::Get()->GetCommand(L"zmCreateAnnotationTextCmd");
+    ASSERT_NE(pCommand, nullptr);
+    for (const Case& c : cases) {
+        Sheet s = makeSheet(c.withLayout);
+        ASSERT_EQ(IUiDocumentViewManager::Get()->GetCurrentUiView(), s.f.pUiView) << c.name;
+        c.change(s);
+        DebugMessageMgr::GetDebugMessageMgr()->Clear();
+        EXPECT_EQ(pCommand->IsEnabled(), c.enabled) << c.name;
+        EXPECT_EQ(Warnings(), c.warning ? std::vector<std::wstring>{c.warning} : std::vector<std::wstring>{}) << c.name;
+        EXPECT_EQ(ICommandManager::Get()->ExecuteCommand(L"zmCreateAnnotationTextCmd", {}), c.enabled) << c.name;
+        IActionManager::Get()->PopAllActions();
+        IDocumentManager::Get()->CloseDocument(s.f.pDocument);
+    }
+
+    // A viewport the layout does not hold, or another element, is not the layout's to activate.
+    Sheet s = makeSheet(true);
+    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(s.f.pDocument, L"viewport");
+    const ElementId loose = s.f.pDocument->AddElementOf(NewOwnerPtr<IDrawingViewport>())->GetElementId();
+    op->Commit();
+    EXPECT_FALSE(s.pLayout->ActivateViewport(loose));
+    EXPECT_FALSE(s.pLayout->ActivateViewport(s.pLayout->GetElementId()));
+    EXPECT_EQ(s.pLayout->GetActivatedViewport(), nullptr);
+}
+
 TEST_F(AnnotationToolsTest, JournalEntriesReachTheDialogThroughItsValidators) {
     fixtures::Replay r = Play(
         L"command zmCreateAnnotationTextCmd\n"
