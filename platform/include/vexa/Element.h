@@ -21,6 +21,7 @@ namespace vexa {
 
 class IDocument;
 class IGraphicsElementShape;
+class IModelView;
 namespace ElementXml {
 class Reader;
 }
@@ -103,6 +104,16 @@ private:
     references to other elements as ElementIds (listed by GetReferencedIds), and changes its fields
     only through SetField or ModifyFields. Elements are copyable values: the transactions keep
     copies, not change logs. */
+/*! What makes an element one model view's own (an annotation of that view): it is drawn and
+    picked there only. */
+class IElementViewSpecificComponent {
+public:
+    virtual ~IElementViewSpecificComponent() = default;
+    virtual ElementId GetOwnerModelViewId() const = 0;
+    // True for the owner view only.
+    virtual bool AcceptsModelView(const IModelView* pModelView) const = 0;
+};
+
 class IElement : public IObject, public WeakReferenceable, public IElementBasicInformation, public IElementStatus {
 public:
     ~IElement() override = default;
@@ -137,6 +148,8 @@ public:
     virtual const IGraphicsElementShape* GetElementModelShape() const { return nullptr; }
     // The points that place the element; null for a kind placed otherwise.
     virtual const IElementLocation* GetLocation() const { return nullptr; }
+    // The view the element belongs to; null for an element of the model, shown in every view.
+    virtual const IElementViewSpecificComponent* GetViewSpecificComponent() const { return nullptr; }
 
     // The valid ids of the elements this one refers to: what it is built from or belongs to.
     virtual std::vector<ElementId> GetReferencedIds() const { return {}; }

@@ -116,6 +116,8 @@ bool IModelView::IsElementShown(const IElement* pElement) const {
     if (!pElement->GetStatus()->IsVisible()) return false;
     if (!IsElementVisibleByElementId(pElement->GetElementId())) return false;
     if (!IsCategoryVisible(pElement->GetCategoryUid())) return false;
+    const IElementViewSpecificComponent* pOwnView = pElement->GetViewSpecificComponent();
+    if (pOwnView && !pOwnView->AcceptsModelView(this)) return false;
     return pDocument->GetElementVisibilityFilterManager()->IsElementVisible(pElement, this);
 }
 
