@@ -15,6 +15,7 @@
 #include "tfam/Form.h"
 #include "tfam/Sketch.h"
 #include "vexa/ActionManager.h"
+#include "vexa/AnnotationText.h"
 #include "vexa/Dimension.h"
 #include "vexa/Document.h"
 #include "vexa/GraphicsElements.h"
@@ -508,6 +509,31 @@ TEST_F(AnnotationToolsTest, ATextIsItsViewsOwnAndKeptOverUndoAndSave) {
     r = Play(L"print elements\n");
     EXPECT_NE(r.out.find("annotation \"门\""), std::string::npos) << r.out;
 
+}
+
+TEST_F(AnnotationToolsTest, ATextGoesWithItsView) {
+    // A text of the front elevation, on the elevation's own plane; the elevation is not shown.
+    IModelView* pFront = nullptr;
+    for (IModelView* p : m_pDoc->GetElementsOf<IModelView>())
+        if (p != m_pView->GetModelView() && p->GetViewType() == ModelViewTypes::FamilyElevation) pFront = p;
+    ASSERT_NE(pFront, nullptr);
+    const ElementId frontId = pFront->GetElementId();
+    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pDoc, L"text");
+    const IGenericElement* pText = AnnotationTextUtility::CreateAnnotationText(
+        m_pDoc, frontId, frontId, L"立面", L"", pFront->GetOrigin(), pFront->GetRightDirection(),
+        pFront->GetViewDirection(), 100, 0);
+    ASSERT_NE(pText, nullptr);
+    const ElementId textId = pText->GetElementId();
+    ASSERT_TRUE(op->Commit());
+    EXPECT_TRUE(pFront->IsElementShown(m_pDoc->GetElement(textId)));
+    EXPECT_FALSE(m_pView->GetModelView()->IsElementShown(m_pDoc->GetElement(textId)));
+
+    op = IUserTransaction::Create(m_pDoc, L"delete view");
+    ASSERT_TRUE(m_pDoc->DeleteElement(frontId));
+    ASSERT_TRUE(op->Commit());
+    EXPECT_EQ(m_pDoc->GetElement(textId), nullptr);
+    ASSERT_EQ(Play(L"command zmUndoCmd\n").failedLine, 0);
+    EXPECT_NE(m_pDoc->GetElement(textId), nullptr) << "and comes back with it";
 }
 
 TEST_F(AnnotationToolsTest, TheTextLiesOnThePlaneTheWorkPlaneNames) {
