@@ -104,6 +104,11 @@ public:
     /*! Whether editing tools must leave the element where it is: pinned by the user, or in a family
         document one of the planes the solver keeps fixed (the template's centre planes, levels). */
     static bool ElementIsPinned(const vexa::IElement* pElement);
+    /*! Shows the symbols of the constraints and dimensions among the elements and of those that
+        refer to them, in every view of the document (display state: no transaction). */
+    static void ShowConstraintSymbolOfElements(const vexa::IDocument* pDocument, const std::vector<vexa::ElementId>& ids);
+    // Those whose symbols are shown, in id order; one deleted since is left out.
+    static std::vector<vexa::ElementId> GetConstraintsWithSymbolShown(const vexa::IDocument* pDocument);
     // The constraints that refer to the element, by id.
     static std::vector<FamConstraint*> GetConstraintsOfElement(const vexa::IDocument* pDocument,
                                                                const vexa::ElementId& elementId);

@@ -21,6 +21,7 @@ namespace vexa {
 
 class IDocument;
 class IGraphicsElementShape;
+class IModelView;
 namespace ElementXml {
 class Reader;
 }
@@ -115,6 +116,16 @@ private:
     Guid m_uid;
 };
 
+/*! What makes an element one model view's own (an annotation of that view): it is drawn and
+    picked there only. */
+class IElementViewSpecificComponent {
+public:
+    virtual ~IElementViewSpecificComponent() = default;
+    virtual ElementId GetOwnerModelViewId() const = 0;
+    // True for the owner view only.
+    virtual bool AcceptsModelView(const IModelView* pModelView) const = 0;
+};
+
 /*! An element kind derives from ElementOf<Kind> (or from ElementOf<Kind, SomeElementBase>), declares
     `static constexpr const wchar_t* KindName`, registers with VEXA_REGISTER_ELEMENT_KIND, keeps
     references to other elements as ElementIds (listed by GetReferencedIds), and changes its fields
@@ -162,6 +173,8 @@ public:
     virtual const IGraphicsElementShape* GetElementModelShape() const { return nullptr; }
     // The points that place the element; null for a kind placed otherwise.
     virtual const IElementLocation* GetLocation() const { return nullptr; }
+    // The view the element belongs to; null for an element of the model, shown in every view.
+    virtual const IElementViewSpecificComponent* GetViewSpecificComponent() const { return nullptr; }
 
     // The valid ids of the elements this one refers to: what it is built from or belongs to.
     virtual std::vector<ElementId> GetReferencedIds() const { return {}; }

@@ -223,6 +223,11 @@ public:
 
     std::vector<IDrawingViewport*> GetViewports() const;
     void AddViewport(const ElementId& viewportId);
+    // The viewport activated for editing inside the sheet; null while the sheet itself is edited.
+    IDrawingViewport* GetActivatedViewport() const;
+    // Activates one of its own viewports (false, nothing changed, for another element); an
+    // invalid id goes back to editing the sheet itself.
+    bool ActivateViewport(const ElementId& viewportId);
     std::vector<ElementId> GetReferencedIds() const override;
 
     void WriteFields(pugi::xml_node& node) const override;

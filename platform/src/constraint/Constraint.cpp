@@ -1,10 +1,13 @@
 #include "tfam/Constraint.h"
 
 #include <pugixml.hpp>
+#include <set>
 #include <sstream>
 
+#include "../family/FamilyState.h"
 #include "NodeIdText.h"
 #include "SolverGeometry.h"
+#include "tfam/Dimension.h"
 #include "vexa/Document.h"
 #include "vexa/ModelElements.h"
 #include "vexa/ReferenceElements.h"
@@ -210,6 +213,35 @@ std::vector<FamConstraint*> ConstraintUtility::GetConstraintsOfElement(const IDo
     for (const ElementId& id : pDocument->GetReferringIds(elementId))
         if (auto* pConstraint = pDocument->GetElement(id)->QueryObject<FamConstraint>()) constraints.push_back(pConstraint);
     return constraints;
+}
+
+namespace {
+// Geometric constraints and dimensions alike have a symbol.
+bool HasConstraintSymbol(const IElement* pElement) {
+    return pElement && (pElement->QueryObject<FamConstraint>() || pElement->QueryObject<FamDimConstraint>());
+}
+}  // namespace
+
+void ConstraintUtility::ShowConstraintSymbolOfElements(const IDocument* pDocument, const std::vector<ElementId>& ids) {
+    if (!pDocument) return;
+    std::set<ElementId>& shown = FamilyState::Instance().shownConstraintSymbols[pDocument->GetRuntimeId()];
+    for (const ElementId& id : ids) {
+        if (!pDocument->GetElement(id)) continue;
+        if (HasConstraintSymbol(pDocument->GetElement(id))) shown.insert(id);
+        for (const ElementId& referring : pDocument->GetReferringIds(id))
+            if (HasConstraintSymbol(pDocument->GetElement(referring))) shown.insert(referring);
+    }
+}
+
+std::vector<ElementId> ConstraintUtility::GetConstraintsWithSymbolShown(const IDocument* pDocument) {
+    std::vector<ElementId> ids;
+    if (!pDocument) return ids;
+    const auto& all = FamilyState::Instance().shownConstraintSymbols;
+    auto it = all.find(pDocument->GetRuntimeId());
+    if (it == all.end()) return ids;
+    for (const ElementId& id : it->second)
+        if (HasConstraintSymbol(pDocument->GetElement(id))) ids.push_back(id);
+    return ids;
 }
 
 bool AddSnapConstraintUtility::AddSnapConstraintOutOfSketch(IDocument* pDocument, const ElementId& elementId, int end,
