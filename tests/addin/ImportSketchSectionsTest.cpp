@@ -358,14 +358,15 @@ TEST_F(ImportProfileFamilyTest, TheProfileTypeMapTakesTheLaterRecord) {
 TEST_F(ImportShelfTest, TheShelfBringsItsSketchesProfileAndReferenceLines) {
     ASSERT_TRUE(ImportPath(StringUtil::ToWString(VEXA_SOURCE_DIR) + L"/examples/shelf.2fmx"));
     const std::vector<std::wstring> log = Log();
-    ASSERT_GE(log.size(), 11u);
-    const std::vector<std::wstring> tail(log.end() - 11, log.end());
+    ASSERT_GE(log.size(), 14u);
+    const std::vector<std::wstring> tail(log.end() - 14, log.end());
     EXPECT_EQ(tail, (std::vector<std::wstring>{L"共1个标高，成功转换了1个", L"[族]转换草图平面", L"共2个草图平面，成功转换了2个",
                                                L"[族]转换草图", L"共2个草图，成功转换了2个",
                                                L"共1个参照线（直线型），成功转换了1个",
                                                L"共1个参照线（弧形或圆形），成功转换了1个", L"[族]转换轮廓",
-                                               L"[族]转换拉伸体", L"[族]检查模型线参照平面对齐",
-                                               L"转换族: Shelf 完成"}));
+                                               L"[族]转换拉伸体", L"共0个MEP连接件，成功转换了0个",
+                                               L"[族]检查模型线参照平面对齐", L"[族]转换族实例",
+                                               L"共2个族实例，成功转换了2个", L"转换族: Shelf 完成"}));
     std::vector<std::wstring> sketches;
     for (const tfam::FamSketch* p : m_pFamily->GetElementsOf<tfam::FamSketch>()) {
         std::vector<tfam::SketchPolygon> polygons;

@@ -14,6 +14,8 @@ public:
     static Matrix4d MakeTranslate(const Vector3d& offset);
     // Takes points of the coordinate system's local frame to the world.
     static Matrix4d MakeFromCoordinate(const Coordinate3d& cs);
+    // The reflection in the plane through the point with that normal; the identity for a zero normal.
+    static Matrix4d MakeMirror(const Vector3d& point, const Vector3d& normal);
 
     // Makes this matrix a translation; answers true.
     bool MakeTranslate(double x, double y, double z);
