@@ -154,9 +154,11 @@ public:
     bool IsMirrored() const { return m_mirrored; }
 
     /*! Its parameters: on a plane its "关联平面" and "底部偏移" (a bottom offset set moves it along
-        the plane's normal), then its family's instance parameters, at its own values or else its
-        type's. Bound to the loading family's parameters they take their values whenever the
-        instance regenerates. */
+        the plane's normal); the coordinate systems its profile or curve is placed by within it
+        (one default system until set) and its other instance values under their built-in
+        definitions; then its family's instance parameters, at its own values or else its type's.
+        Bound to the loading family's parameters they take their values whenever the instance
+        regenerates. */
     IElementParameters* GetElementParameters() { return this; }
     std::vector<OwnerPtr<IParameter>> GetAllParameters() const override;
     OwnerPtr<IParameter> GetParameterByUid(const UniIdentity& uid) const override;
@@ -398,6 +400,11 @@ public:
     static std::shared_ptr<const IGraphicsElementShape> Get(const IFamily* pFamily, const FamilyType* pType);
     // The number of builds done, for tests of the cache.
     static int GetBuildCount();
+    /*! Whether an element of a profile family's document draws its profile, beside its model
+        lines; the sketch area tells. */
+    using ProfileRule = bool (*)(IDocument& document, const IElement& element);
+    static void SetProfileRule(ProfileRule rule);
+    static bool IsProfileGeometry(IDocument& document, const IElement& element);
 };
 
 }  // namespace vexa

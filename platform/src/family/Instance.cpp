@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <pugixml.hpp>
+#include <set>
 
 #include "vexa/Document.h"
 #include "vexa/ReferenceElements.h"
@@ -87,6 +88,7 @@ public:
 const char* const kCacheKey = "vexa::FamilyTypeGraphics";
 FamilyTypeGraphics::Builder s_builder = nullptr;
 int s_buildCount = 0;
+FamilyTypeGraphics::ProfileRule s_profileRule = nullptr;
 
 std::vector<std::wstring> FormulasOf(const IFamily& family) {
     std::vector<std::wstring> formulas;
@@ -313,6 +315,12 @@ OwnerPtr<IParameter> IInstance::MakeParameter(const ParameterDefinition& definit
     } else if (definition.GetUid() == GetParamDef_BottomOffsetBuiltInParameter()) {
         op = NewOwnerPtr<IParameter>(definition, false);
         op->SetValueAsDouble(m_offset);
+    } else if (definition.GetUid() == GetParamDef_CoordinateSystemBuiltInParameter() || m_values.count(definition.GetUid())) {
+        op = NewOwnerPtr<IParameter>(definition, false);
+        std::wstring text = GetInstanceValueText(definition.GetUid());
+        if (text.empty() && definition.GetUid() == GetParamDef_CoordinateSystemBuiltInParameter())
+            text = CoordinateListText::Format({Coordinate3d()});
+        op->SetValueText(text);
     } else if (const FamilyParameterDefinition* pDefinition = FindInstanceDefinition(definition.GetUid())) {
         auto it = m_values.find(definition.GetUid());
         std::wstring text = pDefinition->GetValueText();
@@ -336,9 +344,15 @@ std::vector<OwnerPtr<IParameter>> IInstance::GetAllParameters() const {
     std::vector<OwnerPtr<IParameter>> all;
     ParameterDefinitionLibrary* pLibrary = ParameterDefinitionLibrary::Get(GetDocument());
     if (!pLibrary) return all;
-    if (m_hasPlane)
-        for (const UniIdentity& uid : {GetParamDef_AssociatedPlaneBuiltInParameter(), GetParamDef_BottomOffsetBuiltInParameter()})
-            all.push_back(MakeParameter(pLibrary->GetParameterDefinitionByUidEX(uid)));
+    std::set<UniIdentity> uids;
+    if (m_hasPlane) uids = {GetParamDef_AssociatedPlaneBuiltInParameter(), GetParamDef_BottomOffsetBuiltInParameter()};
+    uids.insert(GetParamDef_CoordinateSystemBuiltInParameter());
+    for (const auto& value : m_values) uids.insert(value.first);
+    for (const UniIdentity& uid : uids) {
+        const ParameterDefinition definition = pLibrary->GetParameterDefinitionByUidEX(uid);
+        if (!definition.IsValid()) continue;
+        if (OwnerPtr<IParameter> op = MakeParameter(definition)) all.push_back(std::move(op));
+    }
     if (const IFamily* pFamily = GetFamily())
         for (const FamilyParameterDefinition* p : pFamily->GetParameterDefinitions())
             if (p->IsInstance()) all.push_back(MakeParameter(p->GetParameterDefinition()));
@@ -373,6 +387,7 @@ bool IInstance::SetParameter(const IParameter* pParameter, bool force) {
     const UniIdentity uid = opOwn->GetParameterDefinitionUid();
     if (uid == GetParamDef_AssociatedPlaneBuiltInParameter()) return false;
     if (uid == GetParamDef_BottomOffsetBuiltInParameter()) return SetBottomOffset(pParameter->GetValueAsDouble());
+    // The coordinate systems, like every value of the instance's own, are kept as their text.
     const std::wstring text = pParameter->GetValueText();
     auto it = m_values.find(uid);
     if (it != m_values.end() && it->second == text) return true;
@@ -436,6 +451,7 @@ bool IInstance::SetInstanceValueText(const UniIdentity& uid, const std::wstring&
     if (!uid.IsValid()) return false;
     return ModifyFields([&] { m_values[uid] = text; });
 }
+
 
 Vector3d IInstance::GetPoint(int index) const { return index == 0 ? m_coordinate.GetOrigin() : Vector3d(); }
 
@@ -667,6 +683,12 @@ InstanceType* CreateInstanceUtility::CreateOrGetType(IDocument* pDocument, const
 void FamilyTypeGraphics::SetBuilder(Builder builder) { s_builder = builder; }
 
 int FamilyTypeGraphics::GetBuildCount() { return s_buildCount; }
+
+void FamilyTypeGraphics::SetProfileRule(ProfileRule rule) { s_profileRule = rule; }
+
+bool FamilyTypeGraphics::IsProfileGeometry(IDocument& document, const IElement& element) {
+    return s_profileRule && s_profileRule(document, element);
+}
 
 std::shared_ptr<const IGraphicsElementShape> FamilyTypeGraphics::Get(const IFamily* pFamily, const FamilyType* pType) {
     const auto* pRecord = pFamily ? pFamily->QueryObject<FamilyConfigElement>() : nullptr;
