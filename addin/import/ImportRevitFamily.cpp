@@ -5,6 +5,7 @@
 #include "import/dimension/DimensionConverter.h"
 #include "import/dimension/DimensionRecordCollector.h"
 #include "import/foundation/AlignOnModelLineReferencePlaneChecker.h"
+#include "import/foundation/FamilyInstanceConverter.h"
 #include "import/foundation/Path3dConverter.h"
 #include "import/foundation/ProfileConverter.h"
 #include "import/foundation/ProfileFamilyInstanceConverter.h"
@@ -26,6 +27,7 @@
 #include "import/helper/FormHelper.h"
 #include "import/helper/FormPlacementHelper.h"
 #include "import/helper/FoundationHelper.h"
+#include "import/mepConnector/MEPConnectorConverter.h"
 #include "tfam/FamilyManager.h"
 #include "tfam/FamilyTemplates.h"
 #include "tfam/FamilyUi.h"
@@ -152,6 +154,13 @@ int RunCombinations(ImportRevitFamily& context, bool) {
     return RunFormSection<form::CombinationFormConverter>(context, L"InterOpToTRAX/GeomCombinations");
 }
 
+int RunConnectors(ImportRevitFamily& context, bool) {
+    mepConnector::MEPConnectorConverter(context.GetDocument(), context.GetXml(), context.GetAssociatedParameterHelper(),
+                                        context.GetFormHelper(), context.GetPlacementHelper())
+        .Do(L"InterOpToTRAX/MEPConnectors");
+    return 0;
+}
+
 int RunDimensionsFirstPass(ImportRevitFamily& context, bool) {
     DimensionRecordCollector(context.GetXml(), context.GetDimensionHelper(), context.GetFormHelper())
         .Do(L"InterOpToTRAX/Dimensions");
@@ -176,6 +185,14 @@ int RunAlignmentCheck(ImportRevitFamily& context, bool) {
                                                       context.GetFoundationHelper(), context.GetFormHelper(),
                                                       context.GetDimensionHelper())
         .Do();
+    return 0;
+}
+
+int RunFamilyInstances(ImportRevitFamily& context, bool hold) {
+    foundation::FamilyInstanceConverter(context.GetDocument(), context.GetXml(), context.GetFoundationHelper(),
+                                        context.GetFormHelper(), context.GetPlacementHelper(),
+                                        context.GetAssociatedParameterHelper(), hold)
+        .Do(L"InterOpToTRAX/FamilyInstances");
     return 0;
 }
 
@@ -208,13 +225,13 @@ const std::vector<ImportRevitFamily::Section>& ImportRevitFamily::GetSectionTabl
         {11, L"InterOpToTRAX/Revolutions", &RunRevolutions},
         {12, L"InterOpToTRAX/Blends", &RunBlends},
         {13, L"InterOpToTRAX/SweptBlends", &RunSweptBlends},
-        {14, L"InterOpToTRAX/MEPConnectors", &RunPendingSection},
+        {14, L"InterOpToTRAX/MEPConnectors", &RunConnectors},
         {15, L"InterOpToTRAX/Openings", &RunOpenings},
         {16, L"InterOpToTRAX/GeomCombinations", &RunCombinations},
         {17, L"InterOpToTRAX/Dimensions", &RunDimensionsFirstPass},
         {18, L"InterOpToTRAX/Dimensions", &RunDimensionsSecondPass},
         {19, L"", &RunAlignmentCheck},
-        {20, L"InterOpToTRAX/FamilyInstances", &RunPendingSection},
+        {20, L"InterOpToTRAX/FamilyInstances", &RunFamilyInstances},
     };
     return s_sections;
 }

@@ -6,6 +6,8 @@
 
 namespace vexa {
 
+class Matrix4d;
+
 namespace Constants {
 constexpr double DOUBLE_EPS = 1e-9;
 constexpr double LENGTH_EPS = 1e-6;
@@ -181,6 +183,15 @@ public:
     /*! Z along the normal; X the world X taken into the plane (the world Y when the normal lies
         near X), Y = Z x X. A zero normal gives the world axes. */
     Coordinate3d(const Vector3d& origin, const Vector3d& normal);
+
+    // As the constructor makes it.
+    void Set(const Vector3d& origin, const Vector3d& xAxis, const Vector3d& yAxis) {
+        *this = Coordinate3d(origin, xAxis, yAxis);
+    }
+    // Takes points of this system's local frame to the world.
+    Matrix4d GetLocalMatrix() const;
+    // Carried by the transform; false, unchanged, when the axes it gives are parallel or no numbers.
+    bool Transform(const Matrix4d& matrix);
 
     const Vector3d& GetOrigin() const { return m_origin; }
     const Vector3d& GetX() const { return m_x; }

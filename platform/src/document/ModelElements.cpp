@@ -379,6 +379,21 @@ const IGraphicsElementShape* IReferencePlane::GetElementModelShape() const {
     return m_pShape.get();
 }
 
+IReferencePlane* IReferencePlane::Create(IDocument* pDocument, const IPlane& plane, int option) {
+    const auto extent = [](const Intervald& range, double& min, double& max) {
+        if (std::isfinite(range.GetMin()) && std::isfinite(range.GetMax())) {
+            min = range.GetMin();
+            max = range.GetMax();
+        }
+    };
+    double minU = -1000, maxU = 1000, minV = -1000, maxV = 1000;
+    extent(plane.GetURange(), minU, maxU);
+    extent(plane.GetVRange(), minV, maxV);
+    return ReferencePlaneUtils::CreateByDirections(pDocument, plane.GetOrigin(), plane.GetDirectionU(),
+                                                   plane.GetDirectionV(), Vector2d(minU, minV), Vector2d(maxU, maxV),
+                                                   option);
+}
+
 IReferencePlane* IReferencePlane::CreateByGraphicsNodeReference(IDocument* pDocument,
                                                                 const IGraphicsNodeReference& reference, int type,
                                                                 int /*option*/) {
