@@ -64,9 +64,6 @@ std::wstring FamilyNameOf(const std::wstring& title) {
     return dot == std::wstring::npos ? title : title.substr(0, dot);
 }
 
-// A section whose converter is not part of the importer yet.
-int RunPendingSection(ImportRevitFamily&, bool) { return 0; }
-
 int RunFamilyTypes(ImportRevitFamily& context, bool) {
     foundation::parameter::ParameterChecker checker;
     OwnerPtr<foundation::parameter::IParameterConverterFactory> opFactory =
