@@ -67,4 +67,11 @@ bool IsViewLookingAlongWorkPlane(vexa::IUiView* pView) {
     return vexa::Vector3dUtils::IsPerpendicular(ray.direction, opWorkPlane->GetNormal(), vexa::Constants::DOUBLE_EPS);
 }
 
+bool IsDrawingViewport(const vexa::IDocument* pDocument, const vexa::ElementId& id) {
+    const vexa::IElement* pElement = pDocument ? pDocument->GetElement(id) : nullptr;
+    const auto* pGeneric = pElement ? pElement->QueryObject<vexa::IGenericElement>() : nullptr;
+    const vexa::IObject* pObject = pGeneric ? pGeneric->GetExternalObject() : nullptr;
+    return pObject && pObject->QueryObject<vexa::IDrawingViewport>();
+}
+
 }  // namespace carvel

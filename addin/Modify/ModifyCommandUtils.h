@@ -7,6 +7,7 @@
 #include "vexa/Core.h"
 
 namespace vexa {
+class IDocument;
 class IElement;
 class IUiView;
 class VexaCommandBase;
@@ -33,5 +34,8 @@ int ReferencePlaneKind(const vexa::IElement* pElement);
 // Whether the view looks along its work plane; false, with a developer warning, without a view,
 // model view or work plane.
 bool IsViewLookingAlongWorkPlane(vexa::IUiView* pView);
+
+// Whether the element of that id is a generic element wrapping a drawing viewport.
+bool IsDrawingViewport(const vexa::IDocument* pDocument, const vexa::ElementId& id);
 
 }  // namespace carvel
