@@ -290,6 +290,7 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
     // Path curves are made only in a path that exists.
     {L"Fam3DSketchLine", [](IElement*) {}},
     {L"Fam3DSketchArc", [](IElement*) {}},
+    {L"DrawingLine", [](IElement* p) { p->QueryObject<IDrawingLine>()->SetFlags(true, true); }},
 };
 
 // Fills the element and changes what every element has: its name and category.

@@ -140,6 +140,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/PickNodeReferenceAction.h", "command"},
     {"vexa/ViewInput.h", "command"},
     {"vexa/Picker.h", "command"},
+    {"vexa/InputDialog.h", "command"},
     {"tfam/FamilyUi.h", "familyui"},
     {"tfam/RyxActionDrawStraightElement.h", "familyui"},
     {"tfam/RyxDrawActions.h", "familyui"},

@@ -16,6 +16,7 @@
 #include "vexa/Any.h"
 #include "vexa/Curve3d.h"
 #include "vexa/GraphicsNodes.h"
+#include "vexa/InputDialog.h"
 #include "vexa/Snap.h"
 
 namespace vexa {
@@ -97,25 +98,6 @@ private:
     int m_mode = DAM_StartEndOnArc;
     OnArcFinishedCallback m_onArcFinished;
     std::vector<ElementId> m_createdIds;
-};
-
-/*! A value changed in a tool's input panel or dialog: the control's id and its value. */
-class IActionInputEventArgs {
-public:
-    virtual ~IActionInputEventArgs() = default;
-    virtual std::wstring GetInputId() const = 0;
-    virtual Any GetInputValue() const = 0;
-};
-
-class ActionInputEventArgs : public IActionInputEventArgs {
-public:
-    ActionInputEventArgs(std::wstring id, Any value) : m_id(std::move(id)), m_value(std::move(value)) {}
-    std::wstring GetInputId() const override { return m_id; }
-    Any GetInputValue() const override { return m_value; }
-
-private:
-    std::wstring m_id;
-    Any m_value;
 };
 
 }  // namespace vexa

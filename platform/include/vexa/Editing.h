@@ -9,11 +9,14 @@
 
 #include "vexa/Core.h"
 #include "vexa/Geometry.h"
+#include "vexa/Matrix4d.h"
 
 namespace vexa {
 
 class IDocument;
 class IElement;
+class IGraphicsNodeReference;
+class IPlane;
 
 class EditingUtils {
 public:
@@ -99,5 +102,55 @@ namespace DocUtil {
 // DeleteUtils::DeleteElements over the one element; false with the reasons joined.
 bool DeleteElement(IDocument* pDocument, const ElementId& id, std::wstring* pErrorText = nullptr);
 }  // namespace DocUtil
+
+// ---- Alignment, mirror and linear array ----
+
+// Why an alignment was refused.
+enum EnAlignmentOperationErrors : int {
+    AOE_Unsupported = 0,      // a pair it cannot align
+    AOE_Perpendicular = 1,    // the two stand at right angles
+    AOE_NotPerpendicularToSketchPlane = 2  // the first plane is not perpendicular to a sketch line's plane
+};
+
+class AlignmentUtils {
+public:
+    /*! Moves the element of the second reference, in the open transaction, so that its line, plane
+        or planar face lies on the first's line, plane or face (an end, types 1 and 2, onto it; an
+        arc or a cylinder onto the other's axis); a line-like element (model, reference or sketch
+        line) stands the distance off it, on the side it came from, within the work plane when one
+        is given. In a family document the alignment is kept: an alignment constraint to a plane
+        or face, or, when the distance is not 0, locked distances from it to the line's two ends. Nothing is solved: the caller
+        checks the constraints. False, with the error and nothing changed, for a pair it cannot
+        align, a pinned element or a view. */
+    static bool AlignGraphicsNodeReference(IDocument* pDocument, const IPlane* pWorkPlane,
+                                           const IGraphicsNodeReference& first, const IGraphicsNodeReference& second,
+                                           double distance, EnAlignmentOperationErrors& error, double tolerance);
+};
+
+class MirrorUtils {
+public:
+    /*! Mirrors the elements by the transform (a reflection, Matrix4d::MakeMirror), each once, in
+        the open transaction: with copy, mirrored copies (ElementCopyUtils) whose ids go to the
+        results, the elements staying; without, the elements themselves, their ids the results.
+        Curves, planes and sketch planes (with their sketches' curves) are reflected, forms with
+        their sketches and paths, levels by their height; an instance stands at its mirrored
+        point with its X and Z axes mirrored (its own geometry keeps its hand). In a family document
+        the solve ends it, the results held. False, with the reason, for a missing, pinned or
+        uncopyable element or a refused solve; the caller rolls back. */
+    static bool MirrorElements(IDocument* pDocument, const std::vector<ElementId>& ids, const Matrix4d& transform,
+                               bool copy, std::vector<ElementId>& resultIds, std::wstring* pErrorText);
+};
+
+class LinearArrayUtils {
+public:
+    /*! Makes count − 1 copies of the elements (ElementCopyUtils), copy k moved k · spacing along the
+        direction, in the open transaction; in a family document the solve ends it. The copies in
+        order go into pCopies, and those of each member (1 to count − 1) into pMembers, when given.
+        False, making nothing, for a count below 2, a zero or non-finite direction or spacing, or a
+        refused copy, move or solve (the caller rolls back). */
+    static bool LinearArray(IDocument* pDocument, const std::vector<ElementId>& ids, const Vector3d& direction,
+                            double spacing, int count, std::vector<ElementId>* pCopies,
+                            std::vector<std::vector<ElementId>>* pMembers);
+};
 
 }  // namespace vexa

@@ -114,4 +114,36 @@ private:
     ElementGraphics m_graphics;
 };
 
+/*! A line drawn on a drawing, with two flags the drawing sets: whether it is a detail line the
+    user drew, and whether it shows a curve of the model. */
+class IDrawingLine : public ElementOf<IDrawingLine> {
+public:
+    static constexpr const wchar_t* KindName = L"DrawingLine";
+    IDrawingLine() : ElementOf(BuiltInCategoryUniIdentities::BICU_DRAWING_LINE) {}
+
+    // A line from start to end, in the open transaction; null for no document, a zero length or
+    // a refused change.
+    static IDrawingLine* Create(IDocument* pDocument, const Vector3d& start, const Vector3d& end, bool detailLine,
+                                bool modelCurve);
+
+    const Vector3d& GetStartPoint() const { return m_start; }
+    const Vector3d& GetEndPoint() const { return m_end; }
+    bool IsDetailLine() const { return m_detailLine; }
+    bool IsModelCurve() const { return m_modelCurve; }
+    bool SetFlags(bool detailLine, bool modelCurve);
+    const IGraphicsElementShape* GetElementModelShape() const override { return m_graphics.Get(GetElementId()); }
+
+    void WriteFields(pugi::xml_node& node) const override;
+    bool ReadFields(const ElementXml::Reader& node) override;
+
+private:
+    void UpdateGraphics();
+
+    Vector3d m_start;
+    Vector3d m_end;
+    bool m_detailLine = false;
+    bool m_modelCurve = false;
+    ElementGraphics m_graphics;
+};
+
 }  // namespace vexa

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vexa/Core.h"
+#include "vexa/Geometry.h"
 #include "vexa/Shell.h"
 #include "vexa/Tracking.h"
 
@@ -156,6 +157,11 @@ void SetSystemFontFolders(const std::vector<std::wstring>& folders);
 
 // A section box in the document (a generic element "剖面框", in a transaction of its own); its id.
 ElementId CreateSectionBox(IDocument* pDocument);
+
+// A drawing line (vexa::IDrawingLine) with its two flags, in a transaction of its own; its id,
+// invalid when it cannot be made.
+ElementId CreateDrawingLine(IDocument* pDocument, const Vector3d& start, const Vector3d& end, bool detailLine,
+                            bool modelCurve);
 
 }  // namespace Testing
 }  // namespace vexa

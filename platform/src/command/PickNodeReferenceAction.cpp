@@ -98,7 +98,7 @@ bool PickNodeReferenceAction::Accepts(const IGraphicsNodeReference& reference) {
     IDocument* pDoc = GetDoc();
     const IElement* pElement = pDoc ? pDoc->GetElement(reference.GetElementId()) : nullptr;
     if (!pElement || !pElement->GetStatus()->IsVisible()) return false;
-    if (!m_opTarget->IsEnabled(reference.GetGraphicsNodeKind())) return false;
+    if (!m_opTarget->Accepts(reference)) return false;
     if (!m_opFilter) return true;
     return m_opFilter->AllowElement(reference.GetElementId()) && m_opFilter->AllowGraphicsNode(reference);
 }

@@ -12,6 +12,7 @@ using namespace ElementXml;
 VEXA_REGISTER_ELEMENT_KIND(IGenericElement);
 VEXA_REGISTER_ELEMENT_KIND(ILinkElementProxy);
 VEXA_REGISTER_ELEMENT_KIND(ILinkDocumentElement);
+VEXA_REGISTER_ELEMENT_KIND(IDrawingLine);
 
 namespace {
 
@@ -261,6 +262,46 @@ bool ILinkDocumentElement::ReadFields(const ElementXml::Reader& node) {
         m_memberIds.push_back(id);
     }
     return ReadText(node, "linkedFile", m_filePath) && m_graphics.Read(node.Node());
+}
+
+IDrawingLine* IDrawingLine::Create(IDocument* pDocument, const Vector3d& start, const Vector3d& end, bool detailLine,
+                                   bool modelCurve) {
+    if (!pDocument || !start.IsFinite() || !end.IsFinite() || (end - start).IsZero(Constants::LENGTH_EPS)) return nullptr;
+    OwnerPtr<IDrawingLine> opLine = NewOwnerPtr<IDrawingLine>();
+    opLine->m_start = start;
+    opLine->m_end = end;
+    opLine->m_detailLine = detailLine;
+    opLine->m_modelCurve = modelCurve;
+    opLine->UpdateGraphics();
+    return static_cast<IDrawingLine*>(pDocument->AddElement(std::move(opLine)));
+}
+
+bool IDrawingLine::SetFlags(bool detailLine, bool modelCurve) {
+    return ModifyFields([&] {
+        m_detailLine = detailLine;
+        m_modelCurve = modelCurve;
+    });
+}
+
+void IDrawingLine::UpdateGraphics() {
+    OwnerPtr<IGraphicsElementShape> opShape = IGraphicsElementShape::Create();
+    opShape->AddChild(IGraphicsLine::Create(m_start, m_end));
+    m_graphics.Set(std::move(opShape));
+}
+
+void IDrawingLine::WriteFields(pugi::xml_node& node) const {
+    WriteVector(node, "start", m_start);
+    WriteVector(node, "end", m_end);
+    WriteBool(node, "detailLine", m_detailLine);
+    WriteBool(node, "modelCurve", m_modelCurve);
+}
+
+bool IDrawingLine::ReadFields(const ElementXml::Reader& node) {
+    if (!ReadVector(node, "start", m_start) || !ReadVector(node, "end", m_end) ||
+        !ReadBool(node, "detailLine", m_detailLine) || !ReadBool(node, "modelCurve", m_modelCurve))
+        return false;
+    UpdateGraphics();
+    return true;
 }
 
 }  // namespace vexa

@@ -37,6 +37,25 @@ Matrix4d Matrix4d::MakeFromCoordinate(const Coordinate3d& cs) {
     return m;
 }
 
+Matrix4d Matrix4d::MakeMirror(const Vector3d& point, const Vector3d& normal) {
+    Matrix4d m;
+    const Vector3d n = normal.Normalized();
+    if (n.IsZero()) return m;
+    const double c[3] = {n.X(), n.Y(), n.Z()};
+    const double d = point.Dot(n);
+    for (int r = 0; r < 3; ++r) {
+        for (int k = 0; k < 3; ++k) m.m_m[r][k] = (r == k ? 1.0 : 0.0) - 2 * c[r] * c[k];
+        m.m_m[r][3] = 2 * d * c[r];
+    }
+    return m;
+}
+
+double Matrix4d::Determinant() const {
+    const double(*a)[4] = m_m;
+    return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+           a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+}
+
 bool Matrix4d::IsIdentity(double eps) const {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
@@ -110,15 +129,26 @@ bool Matrix4d::Inverse(Matrix4d& inverse) const {
 
 namespace vexa {
 
+namespace {
+
+// The normal a turning curve takes: a mirror turns it over, so that the curve runs through the
+// mirrored points.
+Vector3d HandedNormal(const Matrix4d& m, const Vector3d& normal) {
+    const Vector3d turned = m.TransformVector(normal).Normalized();
+    return m.Determinant() < 0 ? turned * -1.0 : turned;
+}
+
+}  // namespace
+
 OwnerPtr<ICurve3d> TransformCurve3d(const ICurve3d& curve, const Matrix4d& m) {
     if (const auto* pLine = curve.QueryObject<ILine3d>())
         return NewOwnerPtr<ILine3d>(m.TransformPoint(pLine->GetStartPoint()), m.TransformPoint(pLine->GetEndPoint()));
     if (const auto* pArc = curve.QueryObject<IArc3d>())
-        return NewOwnerPtr<IArc3d>(m.TransformPoint(pArc->GetCenter()), m.TransformVector(pArc->GetNormal()).Normalized(),
+        return NewOwnerPtr<IArc3d>(m.TransformPoint(pArc->GetCenter()), HandedNormal(m, pArc->GetNormal()),
                                    m.TransformVector(pArc->GetXAxis()).Normalized(), pArc->GetRadius(), *pArc);
     if (const auto* pEllipse = curve.QueryObject<IEllipse3d>())
         return NewOwnerPtr<IEllipse3d>(m.TransformPoint(pEllipse->GetCenter()),
-                                       m.TransformVector(pEllipse->GetNormal()).Normalized(),
+                                       HandedNormal(m, pEllipse->GetNormal()),
                                        m.TransformVector(pEllipse->GetMajorAxis()).Normalized(),
                                        pEllipse->GetMajorRadius(), pEllipse->GetMinorRadius(), *pEllipse);
     return nullptr;
@@ -140,7 +170,7 @@ bool IGraphicsLine::Transform(const Matrix4d& m) {
 bool IGraphicsArc::Transform(const Matrix4d& m) {
     m_center = m.TransformPoint(m_center);
     m_start = m.TransformPoint(m_start);
-    m_normal = m.TransformVector(m_normal).Normalized();
+    m_normal = HandedNormal(m, m_normal);
     return true;
 }
 

@@ -150,9 +150,9 @@ void SetPublishConfigRecord(const std::wstring& name, const std::wstring& value)
 }
 void RemovePublishConfigRecord(const std::wstring& name) { ServicesState::Instance().publishRecords.erase(name); }
 void SetBehaviorConfigRecord(const std::wstring& name, const std::wstring& value) {
-    ServicesState::Instance().behaviorRecords.insert_or_assign(name, IConfigRecord(name, value));
+    IBehaviorConfig::Get()->SetConfigRecord(name, value);
 }
-void RemoveBehaviorConfigRecord(const std::wstring& name) { ServicesState::Instance().behaviorRecords.erase(name); }
+void RemoveBehaviorConfigRecord(const std::wstring& name) { IBehaviorConfig::Get()->RemoveConfigRecord(name); }
 void SimulateAbnormalExit() {
     if (IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get()) pManager->CloseAll();
     IDocumentManager::Get()->AbandonAll();
@@ -217,6 +217,16 @@ ElementId Testing::CreateSectionBox(IDocument* pDocument) {
     opTransaction->Commit();
     UiState::Instance().sectionBoxes.insert({pDocument->GetRuntimeId(), pBox->GetElementId()});
     return pBox->GetElementId();
+}
+
+ElementId Testing::CreateDrawingLine(IDocument* pDocument, const Vector3d& start, const Vector3d& end,
+                                     bool detailLine, bool modelCurve) {
+    OwnerPtr<IUserTransaction> opTransaction = pDocument ? IUserTransaction::Create(pDocument, L"绘图线") : nullptr;
+    if (!opTransaction) return ElementId();
+    IDrawingLine* pLine = IDrawingLine::Create(pDocument, start, end, detailLine, modelCurve);
+    if (!pLine) return ElementId();
+    opTransaction->Commit();
+    return pLine->GetElementId();
 }
 
 void Testing::SetElementPinned(IElementBasicInformation* pInformation, bool pinned) {
