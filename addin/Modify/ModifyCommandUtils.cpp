@@ -3,6 +3,7 @@
 #include "AddinCommon.h"
 #include "tfam/Constraint.h"
 #include "vexa/Command.h"
+#include "vexa/Config.h"
 #include "vexa/GraphicsElements.h"
 #include "vexa/ModelElements.h"
 #include "vexa/ReferenceElements.h"
@@ -72,6 +73,11 @@ bool IsDrawingViewport(const vexa::IDocument* pDocument, const vexa::ElementId& 
     const auto* pGeneric = pElement ? pElement->QueryObject<vexa::IGenericElement>() : nullptr;
     const vexa::IObject* pObject = pGeneric ? pGeneric->GetExternalObject() : nullptr;
     return pObject && pObject->QueryObject<vexa::IDrawingViewport>();
+}
+
+bool KeepsPreEditValue() {
+    return vexa::IBehaviorConfig::Get()->GetConfigRecordValueAsString(vexa::BehaviorConfigRecordNames::KeepPreEditValue) ==
+           L"true";
 }
 
 }  // namespace carvel

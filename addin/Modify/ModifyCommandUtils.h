@@ -38,4 +38,7 @@ bool IsViewLookingAlongWorkPlane(vexa::IUiView* pView);
 // Whether the element of that id is a generic element wrapping a drawing viewport.
 bool IsDrawingViewport(const vexa::IDocument* pDocument, const vexa::ElementId& id);
 
+// The behaviour record "KeepPreEditValue" is exactly "true": the classic tools keep their last input.
+bool KeepsPreEditValue();
+
 }  // namespace carvel

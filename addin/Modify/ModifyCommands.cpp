@@ -1,7 +1,10 @@
 #include "Modify/ModifyCommands.h"
 
 #include "AddinCommon.h"
+#include "Modify/ActionAlignmentBehavior.h"
 #include "Modify/ActionCopy.h"
+#include "Modify/ActionCreateLinearPattern.h"
+#include "Modify/ActionMirrorBehavior.h"
 #include "Modify/ModifyCommandUtils.h"
 #include "ryx/Ryx.h"
 #include "vexa/ActionEditing.h"
@@ -31,7 +34,12 @@ namespace tfam {
 CmdAlignment::CmdAlignment() : vexa::CommandBase(L"zmAlignmentCmd", false) {}
 bool CmdAlignment::IsEnabled() const { return vexa::CommandBase::IsEnabled() && carvel::ModifyBasicTest(); }
 bool CmdAlignment::IsVisible() const { return InDocument(); }
-vexa::OwnerPtr<vexa::IAction> CmdAlignment::ExecuteCommand(const vexa::CommandParameters&) { return NotYetOffered(L"对齐"); }
+vexa::OwnerPtr<vexa::IAction> CmdAlignment::ExecuteCommand(const vexa::CommandParameters&) {
+    if (ryx::RyxMainWindow::ryxEnabled()) return NotYetOffered(L"对齐");
+    vexa::OwnerPtr<vexa::ActionAlignmentInput> opInput = vexa::NewOwnerPtr<vexa::ActionAlignmentInput>();
+    opInput->SetAlignmentActionBehavior(vexa::NewOwnerPtr<vexa::ActionAlignmentBehavior>());
+    return vexa::ActionAlignmentCreator::Create(std::move(opInput));
+}
 
 CmdCreateLinearArray::CmdCreateLinearArray() : vexa::VexaCommandBase(L"zmCreateLinearArrayCmd", false) {}
 bool CmdCreateLinearArray::IsEnabled() const {
@@ -40,7 +48,8 @@ bool CmdCreateLinearArray::IsEnabled() const {
 bool CmdCreateLinearArray::IsVisible() const { return InDocument(); }
 vexa::OwnerPtr<vexa::IAction> CmdCreateLinearArray::ExecuteCommand(const vexa::CommandParameters&) {
     if (RefuseEmptySelection(L"请先选中对象，再进行阵列操作。")) return nullptr;
-    return NotYetOffered(L"线性阵列");
+    if (ryx::RyxMainWindow::ryxEnabled()) return NotYetOffered(L"线性阵列");
+    return vexa::OwnerPtr<vexa::IAction>(vexa::NewOwnerPtr<vexa::ActionCreateLinearPattern>());
 }
 
 CmdMirrorElement::CmdMirrorElement() : vexa::VexaCommandBase(L"zmMirrorSelectionCmd", false) {}
@@ -48,7 +57,12 @@ bool CmdMirrorElement::IsEnabled() const {
     return vexa::CommandBase::IsEnabled() && carvel::ModifySelectionTest(*this, true);
 }
 bool CmdMirrorElement::IsVisible() const { return InDocument(); }
-vexa::OwnerPtr<vexa::IAction> CmdMirrorElement::ExecuteCommand(const vexa::CommandParameters&) { return NotYetOffered(L"镜像"); }
+vexa::OwnerPtr<vexa::IAction> CmdMirrorElement::ExecuteCommand(const vexa::CommandParameters&) {
+    if (ryx::RyxMainWindow::ryxEnabled()) return NotYetOffered(L"镜像");
+    vexa::OwnerPtr<vexa::ActionMirrorInput> opInput = vexa::NewOwnerPtr<vexa::ActionMirrorInput>();
+    opInput->SetMirrorActionBehavior(vexa::NewOwnerPtr<vexa::ActionMirrorBehavior>());
+    return vexa::ActionMirrorCreator::Create(std::move(opInput));
+}
 
 CmdOffset::CmdOffset() : vexa::VexaCommandBase(L"zmOffsetSelectionCmd", false) {}
 bool CmdOffset::IsEnabled() const { return vexa::CommandBase::IsEnabled() && carvel::ModifyViewTest(*this); }

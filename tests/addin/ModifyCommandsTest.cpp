@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Modify/ActionCopy.h"
+#include "Modify/ActionCreateLinearPattern.h"
 #include "Modify/CmdMoveSelection.h"
 #include "Modify/DeletionCommands.h"
 #include "OpenFamilyFixture.h"
@@ -109,18 +110,19 @@ TEST_F(ModifyCommandsTest, EachCommandBuildsItsToolInEitherGeneration) {
     struct Case {
         const wchar_t* id;
         bool selection;
-        // What runs on top afterwards: "copy", "rotate", "draw", "ryx-draw", "" (none of these).
+        // What runs afterwards: "copy", "rotate", "align", "mirror", "pattern", "draw", "ryx-draw", ""
+        // (none of these).
         const char* classic;
         const char* newUi;
         const wchar_t* notice;
     } cases[] = {
-        {L"zmAlignmentCmd", true, "", "", L""},
+        {L"zmAlignmentCmd", true, "align", "", L""},
         {L"zmCopySelectionCmd", true, "copy", "copy", L""},
         {L"zmCopySelectionCmd", false, "", "", L"请先选中对象，再进行复制操作。"},
         {L"zmCreateLinearArrayCmd", false, "", "", L"请先选中对象，再进行阵列操作。"},
-        {L"zmCreateLinearArrayCmd", true, "", "", L""},
+        {L"zmCreateLinearArrayCmd", true, "pattern", "", L""},
         {L"zmCreateRadialArrayCmd", true, "", "", L""},
-        {L"zmMirrorSelectionCmd", true, "", "", L""},
+        {L"zmMirrorSelectionCmd", true, "mirror", "", L""},
         {L"zmOffsetSelectionCmd", true, "", "", L""},
         {L"zmRotateSelectionCmd", true, "rotate", "rotate", L""},
         {L"zmRotateSelectionCmd", false, "", "", L"请先选中对象，再进行旋转操作。"},
@@ -142,6 +144,9 @@ TEST_F(ModifyCommandsTest, EachCommandBuildsItsToolInEitherGeneration) {
                 const IAction* p = running.pAction;
                 if (dynamic_cast<const tfam::ActionCopy*>(p)) tool = "copy";
                 else if (dynamic_cast<const ActionRotateElement*>(p)) tool = "rotate";
+                else if (dynamic_cast<const ActionAlignment*>(p)) tool = "align";
+                else if (dynamic_cast<const ActionMirror*>(p)) tool = "mirror";
+                else if (dynamic_cast<const ActionCreateLinearPattern*>(p)) tool = "pattern";
                 else if (tool.empty() && dynamic_cast<const tfam::RyxActionDrawStraightElement*>(p)) tool = "ryx-draw";
                 else if (tool.empty() && dynamic_cast<const ActionDrawStraightElement*>(p)) tool = "draw";
             }

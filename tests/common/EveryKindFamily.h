@@ -97,6 +97,7 @@ inline vexa::IDocument* CreateEveryKindFamily(const std::wstring& name) {
     auto* pProxy = Add<ILinkElementProxy>(pDocument, L"proxy");
     pProxy->SetLinkDocumentElementId(pLink->GetElementId());
     pProxy->SetGraphics(EveryGraphicsPiece());
+    IDrawingLine::Create(pDocument, Vector3d(0.1, 0.2, 0), Vector3d(0.7, 0.2, 0), true, false);
     auto* pStyle = Add<IGraphicsStyle>(pDocument, L"style");
     IGraphicsStyleData styleData;
     styleData.SetProjectionLineWidth(2.5);

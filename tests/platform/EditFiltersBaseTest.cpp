@@ -28,7 +28,7 @@ struct FiltersBaseTest : public ::testing::Test {
 struct CurvesOnly : PickFilter {
     CurvesOnly(IDocument* pDoc, bool endPoints) : PickFilter(pDoc), m_endPoints(endPoints) {}
     bool SetPickTargetOption(IPickTarget* pTarget) override {
-        pTarget->DisableAll();
+        pTarget->Clear();
         pTarget->EnableCurve();
         if (m_endPoints) pTarget->EnableCurveEndPoint();
         return true;
@@ -45,7 +45,7 @@ OwnerPtr<IGraphicsNodeReference> ReferenceOf(int kind, int type) {
 TEST_F(FiltersBaseTest, APickTargetTakesAReferenceByItsNodeKindAndItsPointKind) {
     struct Case {
         const char* name;
-        std::vector<int> enabled;  // after DisableAll
+        std::vector<int> enabled;  // after Clear
         int kind;
         int type;
         bool accepted;
@@ -66,7 +66,7 @@ TEST_F(FiltersBaseTest, APickTargetTakesAReferenceByItsNodeKindAndItsPointKind) 
     for (const Case& c : cases) {
         OwnerPtr<IPickTarget> opTarget = IPickTarget::Create();
         EXPECT_TRUE(opTarget->Accepts(*ReferenceOf(c.kind, c.type))) << c.name << ": a new target takes everything";
-        opTarget->DisableAll();
+        opTarget->Clear();
         for (int kind : c.enabled) opTarget->Enable(kind);
         EXPECT_EQ(opTarget->Accepts(*ReferenceOf(c.kind, c.type)), c.accepted) << c.name;
         OwnerPtr<IPickTarget> opCopy = IPickTarget::Create();
@@ -74,6 +74,13 @@ TEST_F(FiltersBaseTest, APickTargetTakesAReferenceByItsNodeKindAndItsPointKind) 
         EXPECT_EQ(opCopy->GetEnabledKinds(), opTarget->GetEnabledKinds()) << c.name;
         EXPECT_EQ(opCopy->Accepts(*ReferenceOf(c.kind, c.type)), c.accepted) << c.name << ": the copy";
     }
+    // DisableAll leaves the points of curves as they were: a filter that switches the curves back
+    // on takes their ends again.
+    OwnerPtr<IPickTarget> opTarget = IPickTarget::Create();
+    opTarget->DisableAll();
+    opTarget->EnableCurve();
+    EXPECT_TRUE(opTarget->Accepts(*ReferenceOf(GNK_Curve, GNRT_EndPoint)));
+    EXPECT_FALSE(opTarget->Accepts(*ReferenceOf(GNK_Face, GNRT_Node)));
 }
 
 TEST_F(FiltersBaseTest, AReferencePickRefusesWhatItsTargetLeavesOut) {

@@ -26,7 +26,12 @@ public:
     static OwnerPtr<IPickTarget> Create() { return NewOwnerPtr<IPickTarget>(); }
 
     void EnableAll() { m_disabled.clear(); }
-    void DisableAll() { m_disabled = AllKinds(); }
+    // Every node kind off; the points of curves stay as they were.
+    void DisableAll() {
+        for (int kind : {PTK_Element, PTK_Face, PTK_Point, PTK_Curve}) m_disabled.insert(kind);
+    }
+    // Every kind off, the points of curves too.
+    void Clear() { m_disabled = AllKinds(); }
     // kind is a PickTargetKind or a GraphicsNodeKind (GNK_Edge switches the curves).
     void Enable(int kind, bool enable = true) {
         if (enable) m_disabled.erase(Switch(kind));
