@@ -32,7 +32,8 @@
 //   ui         Ui, Canvas, SnapSettings, Snapper, TemporaryDimension,       dialog and below
 //              ClipBoard (the clipboard, its insert point, temporary graphics)
 //   shell      Shell, Dock, TitleBar, TableItemDelegate                     ui and below
-//   ryx        ryx/Ryx (the new UI's main window, toolbars, canvas)         shell and below
+//   ryx        ryx/Ryx (the new UI's main window, toolbars, canvas),       shell and below
+//              ryx/ValueInput (the dynamic panel, the notification centre)
 //   command    Command, Action*, PickFilter, PickTarget, Pick*Action,       ryx and below
 //              ViewInput; listens to the UI's tool requests
 //   familyui   tfam/FamilyUi, tfam/RyxActionDrawStraightElement,            command and below
@@ -127,6 +128,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/TitleBar.h", "shell"},
     {"vexa/TableItemDelegate.h", "shell"},
     {"ryx/Ryx.h", "ryx"},
+    {"ryx/ValueInput.h", "ryx"},
     {"vexa/Command.h", "command"},
     {"vexa/Action.h", "command"},
     {"vexa/ActionBase.h", "command"},

@@ -103,12 +103,4 @@ public:
     int windowId() const;
 };
 
-/*! Hears the events the new UI's notification centre sends to a tool. */
-class INotificationCenterEventHandler {
-public:
-    virtual ~INotificationCenterEventHandler() = default;
-    // An event by name; answers whether the handler took it.
-    virtual bool onEvent(const std::wstring& eventName) = 0;
-};
-
 }  // namespace ryx

@@ -53,6 +53,10 @@ public:
     /*! The only commands that may run while the action runs (on top of it, leaving it running);
         null when it lets every command run. */
     virtual const std::vector<std::wstring>* GetAllowedCommandIds() const { return nullptr; }
+    // The current view is about to change to pNewView, then has changed: the host tells the
+    // running tools (not their children) of both; true when the tool took it.
+    virtual bool PreviewViewSwitched(IUiView* /*pNewView*/) { return false; }
+    virtual bool OnViewSwitched(IUiView* /*pNewView*/) { return false; }
 };
 
 /*! Work a tool hands to the host, run once after the tool's current event handler has returned. */

@@ -45,6 +45,12 @@ void SetMainWindowAvailable(bool available);
 void SetUiManagerAvailable(bool available);
 void SetDockManagerAvailable(bool available);
 void SetGraphicsCanvasAvailable(bool available);
+// The order a dynamic-panel change reaches the running tool in: false (the default) the item's
+// callback, then the change event; true the event first. OnPostProcess comes last either way.
+void SetDynamicPanelEventFirst(bool eventFirst);
+// Ends the running reference pick with nothing picked and its exchange flag clear, as one
+// event; false when the top action is no reference pick.
+bool FinishPickWithNothingPicked();
 void SetDocumentDropDownAvailable(bool available);
 void SetUiConfigurationAvailable(bool available);
 void SetRibbonBarAvailable(bool available);

@@ -25,8 +25,26 @@ void EndToolsIn(const IUiDocument* pUiDocument) {
     }
 }
 
+// Tells the running tools of a change of the current view; a tool that ends on it takes its
+// children with it.
+void TellToolsOfViewSwitch(IUiView* pView, bool preview) {
+    IActionManager* pActions = IActionManager::Get();
+    if (pActions->GetActionCount() == 0) return;
+    pActions->RunEvent([&] {
+        for (const IActionManager::RunningAction& running : pActions->GetRunningActions()) {
+            if (running.isChild || !pActions->IsRunning(running.pAction)) continue;
+            if (running.pAction->GetFinishStatus() != AFS_Running) continue;
+            if (preview) running.pAction->PreviewViewSwitched(pView);
+            else running.pAction->OnViewSwitched(pView);
+            if (running.pAction->GetFinishStatus() != AFS_Running) pActions->PopAllAbove(running.pAction);
+        }
+    });
+}
+
 void OnUiToolEvent(const UiToolEventArgs& args) {
     if (args.type == UiToolEvent_UiDocumentClosing) EndToolsIn(args.pUiDocument);
+    if (args.type == UiToolEvent_ViewSwitching) TellToolsOfViewSwitch(args.pView, true);
+    if (args.type == UiToolEvent_ViewSwitched) TellToolsOfViewSwitch(args.pView, false);
     if (args.type == UiToolEvent_NewDocumentShown && args.pView)
         ActionManager::SendCommand(args.pView->GetDefaultCommandId());
 }

@@ -9,6 +9,8 @@ struct RyxState {
 
     bool newUiEnabled = true;
     bool graphicsCanvasAvailable = true;
+    // A panel change reaches the tool's onEvent before the item's callback.
+    bool changeEventFirst = false;
 };
 
 }  // namespace ryx

@@ -14,6 +14,7 @@
 #include "tfam/FamilyUi.h"
 #include "tfam/RyxDrawActions.h"
 #include "tfam/Sketch.h"
+#include "vexa/ActionManager.h"
 #include "vexa/ClipBoard.h"
 #include "vexa/Command.h"
 #include "vexa/Dock.h"
@@ -23,6 +24,7 @@
 #include "vexa/GraphicsElements.h"
 #include "vexa/GraphicsSettingsElement.h"
 #include "vexa/JournalManager.h"
+#include "vexa/PickNodeReferenceAction.h"
 #include "vexa/Services.h"
 #include "vexa/SnapSettings.h"
 #include "vexa/TemporaryDimension.h"
@@ -69,6 +71,7 @@ void ResetHostState() {
     ryx::ToolDefinitionManager::get()->reset();
     tfam::RyxExplorer::reset();
     tfam::AddDynamicPannelUtil::ClearRecordedSetups();
+    tfam::ArchitectureDynamicPanelParameterManager::GetInstance()->Clear();
     HostDockManager().Reset();
     ZmStyleSheetHelper::Instance()->SetCurrentStyle(QStringLiteral("light"));
     ISnapSettings::GetGlobalSnapSettings()->RestoreDefaults();
@@ -98,6 +101,14 @@ void SetMainWindowAvailable(bool available) { ShellState::Instance().mainWindowA
 void SetUiManagerAvailable(bool available) { ShellState::Instance().uiManagerAvailable = available; }
 void SetDockManagerAvailable(bool available) { ShellState::Instance().dockManagerAvailable = available; }
 void SetGraphicsCanvasAvailable(bool available) { ryx::RyxState::Instance().graphicsCanvasAvailable = available; }
+void SetDynamicPanelEventFirst(bool eventFirst) { ryx::RyxState::Instance().changeEventFirst = eventFirst; }
+
+bool FinishPickWithNothingPicked() {
+    auto* pPick = dynamic_cast<PickNodeReferenceAction*>(IActionManager::CurrentAction());
+    if (!pPick) return false;
+    IActionManager::Get()->RunEvent([pPick] { pPick->FinishWithNothingPicked(); });
+    return true;
+}
 void SetDocumentDropDownAvailable(bool available) {
     if (available) {
         ryx::ToolDefinitionManager::get()->reset();
