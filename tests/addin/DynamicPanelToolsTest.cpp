@@ -608,8 +608,9 @@ class ExampleTableToolsTest : public DynamicPanelToolsTest {
 protected:
     void SetUp() override {
         DynamicPanelToolsTest::SetUp();
-        const fixtures::Replay open = Play(L"command zmCarvelOpenProject FilePath=" +
-                                           StringUtil::ToWString(VEXA_SOURCE_DIR) + L"/examples/table.fmx\n");
+        // A copy of its own: tests running beside it open the example too, which would make it read-only.
+        ASSERT_TRUE(FileUtility::Copy(StringUtil::ToWString(VEXA_SOURCE_DIR) + L"/examples/table.fmx", Path(L"table.fmx")));
+        const fixtures::Replay open = Play(L"command zmCarvelOpenProject FilePath=" + Path(L"table.fmx") + L"\n");
         ASSERT_EQ(open.failedLine, 0) << open.error;
         m_pDoc = UiDocumentViewUtils::GetCurrentDocument();
         ASSERT_NE(m_pDoc, nullptr);
