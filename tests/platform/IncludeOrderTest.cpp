@@ -146,6 +146,9 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/Testing.h", "testing"},
     {"vexa/Dimension.h", "constraint"},
     {"vexa/AnnotationText.h", "family"},
+    {"vexa/Event.h", "core"},
+    {"ryx/RyxWidgets.h", "ryx"},
+    {"tfam/AnnotationTextInteraction.h", "familyui"},
 };
 
 int Rank(const std::string& area) {

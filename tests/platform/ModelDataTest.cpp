@@ -264,7 +264,7 @@ TEST_F(ModelDataTest, AFamilyOfTheEarlierWriterOpensWithTheValuesItHolds) {
                                 L"AnnotationRichText", L"FamExtrusion", L"FamBlend", L"FamRevolution",
                                 L"FamCombinationForm", L"FamSweep", L"FamSweptLoft", L"FamPath3d", L"Fam3DSketchLine",
                                 L"Fam3DSketchArc", L"Fam2DSketchEllipse", L"Fam2DSketchNurbs", L"Instance", L"ImportCAD",
-                                L"SubCategory", L"FamDimensionDrawing"})
+                                L"SubCategory", L"FamDimensionDrawing", L"PureGraphicsElement", L"RichTextStyle"})
         known.erase(kind);
     EXPECT_EQ(KindsOf(pDocument), known);
 

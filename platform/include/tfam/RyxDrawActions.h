@@ -11,6 +11,7 @@
 #include "vexa/ActionDrawStraightElement.h"
 #include "vexa/Any.h"
 #include "vexa/Curve3d.h"
+#include "vexa/Event.h"
 #include "vexa/GraphicsNodes.h"
 #include "vexa/Snap.h"
 
@@ -93,14 +94,6 @@ private:
     int m_mode = DAM_StartEndOnArc;
     OnArcFinishedCallback m_onArcFinished;
     std::vector<ElementId> m_createdIds;
-};
-
-/*! A value changed in a tool's input panel or dialog: the control's id and its value. */
-class IActionInputEventArgs {
-public:
-    virtual ~IActionInputEventArgs() = default;
-    virtual std::wstring GetInputId() const = 0;
-    virtual Any GetInputValue() const = 0;
 };
 
 class ActionInputEventArgs : public IActionInputEventArgs {
