@@ -17,6 +17,8 @@
 #include "import/form/ExtrusionConverter.h"
 #include "import/form/OpeningConverter.h"
 #include "import/form/RevolutionConverter.h"
+#include "import/form/SweepConverter.h"
+#include "import/form/SweptBlendConverter.h"
 #include "import/helper/AssociatedParameterHelper.h"
 #include "import/helper/DimensionHelper.h"
 #include "import/helper/FormHelper.h"
@@ -129,6 +131,12 @@ int RunFormSection(ImportRevitFamily& context, const wchar_t* sectionPath) {
 int RunExtrusions(ImportRevitFamily& context, bool) {
     return RunFormSection<form::ExtrusionConverter>(context, L"InterOpToTRAX/Extrusions");
 }
+int RunSweeps(ImportRevitFamily& context, bool) {
+    return RunFormSection<form::SweepConverter>(context, L"InterOpToTRAX/Sweeps");
+}
+int RunSweptBlends(ImportRevitFamily& context, bool) {
+    return RunFormSection<form::SweptBlendConverter>(context, L"InterOpToTRAX/SweptBlends");
+}
 int RunRevolutions(ImportRevitFamily& context, bool) {
     return RunFormSection<form::RevolutionConverter>(context, L"InterOpToTRAX/Revolutions");
 }
@@ -182,10 +190,10 @@ const std::vector<ImportRevitFamily::Section>& ImportRevitFamily::GetSectionTabl
         {7, L"InterOpToTRAX/Profiles", &RunProfiles},
         {8, L"InterOpToTRAX/ProfileFamilyInstances", &RunProfileFamilyInstances},
         {9, L"InterOpToTRAX/Extrusions", &RunExtrusions},
-        {10, L"InterOpToTRAX/Sweeps", &RunPendingSection},
+        {10, L"InterOpToTRAX/Sweeps", &RunSweeps},
         {11, L"InterOpToTRAX/Revolutions", &RunRevolutions},
         {12, L"InterOpToTRAX/Blends", &RunBlends},
-        {13, L"InterOpToTRAX/SweptBlends", &RunPendingSection},
+        {13, L"InterOpToTRAX/SweptBlends", &RunSweptBlends},
         {14, L"InterOpToTRAX/MEPConnectors", &RunPendingSection},
         {15, L"InterOpToTRAX/Openings", &RunOpenings},
         {16, L"InterOpToTRAX/GeomCombinations", &RunCombinations},

@@ -1,10 +1,11 @@
 // The sample packages of examples/ are written by this generator. Run it with VEXA_WRITE_EXAMPLES=1
 // to write examples/shelf.2fmx and examples/window.2fmx again; otherwise it checks that the
-// committed files are its output, and imports them.
+// committed files are its output, and imports them: every kind of form comes of them.
 #include <cstdlib>
 
 #include "ImportRevitFixture.h"
 #include "common/RevitExamples.h"
+#include "tfam/Form.h"
 
 using namespace vexa;
 
@@ -14,10 +15,23 @@ TEST_F(ImportRevitTest, ExampleRevitPackagesAreWhatTheGeneratorWrites) {
         fixtures::RevitPackage (*build)();
         std::vector<std::wstring> families;
         std::wstring summary;
+        // Kind and volume of each form, in id order.
+        std::vector<std::pair<std::wstring, double>> forms;
     } cases[] = {
-        {L"shelf.2fmx", fixtures::ShelfPackage, {L"Bracket"},
-         importText::Summary(L"Shelf", L"\n共1个嵌套族，成功转换了1个")},
-        {L"window.2fmx", fixtures::WindowPackage, {}, importText::Summary(L"Window")},
+        {L"shelf.2fmx", fixtures::ShelfPackage, {L"Bracket", L"Edge"},
+         importText::Summary(L"Shelf", L"\n共2个嵌套族，成功转换了2个"),
+         {{L"FamExtrusion", 900.0 * 300 * 25},                                        // the board
+          {L"FamExtrusion", 20.0 * 300 * 400},                                        // the sides
+          {L"FamExtrusion", 20.0 * 300 * 400},
+          {L"FamExtrusion", 40.0 * 100 * 50},                                         // the slot
+          {L"FamSweep", 15.0 * 40 * 900},                                             // the front edge
+          {L"FamSweep", 10.0 * 10 * 900},                                             // the profile family along the back edge
+          {L"FamRevolution", 3.14159265358979 * 20 * 20 * 30},                        // the knob
+          {L"FamBlend", 100.0 / 3 * (1600 + 6400 + 3200)},                            // the tapered foot
+          {L"FamSweptLoft", 300.0 / 3 * (800 + 200 + 400)},                           // the post
+          {L"FamCombinationForm", 20.0 * 300 * 400 - 20.0 * 100 * 50}}},              // the slotted side
+        {L"window.2fmx", fixtures::WindowPackage, {}, importText::Summary(L"Window"),
+         {{L"FamExtrusion", (900.0 * 1500 - 800.0 * 1400) * 240}, {L"FamExtrusion", 800.0 * 1400 * 1000}}},
     };
     for (const Case& c : cases) {
         const std::string name = StringUtil::ToString(c.file);
@@ -39,5 +53,13 @@ TEST_F(ImportRevitTest, ExampleRevitPackagesAreWhatTheGeneratorWrites) {
         EXPECT_EQ(Families(), c.families) << name;
         EXPECT_EQ(Boxes().back(), c.summary) << name;
         EXPECT_TRUE(Leftovers().empty()) << name;
+        const std::vector<tfam::FamForm*> forms = tfam::FamFormUtility::GetForms(CurrentDocument());
+        ASSERT_EQ(forms.size(), c.forms.size()) << name;
+        for (size_t i = 0; i < forms.size(); ++i) {
+            EXPECT_EQ(forms[i]->GetKindName(), c.forms[i].first) << name << ", form " << i;
+            const std::shared_ptr<const tfam::FormBody> pBody = forms[i]->GetFormBody();
+            ASSERT_TRUE(pBody) << name << ", form " << i;
+            EXPECT_NEAR(pBody->GetVolume(), c.forms[i].second, 1e-3 * c.forms[i].second) << name << ", form " << i;
+        }
     }
 }

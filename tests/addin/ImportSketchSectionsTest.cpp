@@ -358,24 +358,32 @@ TEST_F(ImportProfileFamilyTest, TheProfileTypeMapTakesTheLaterRecord) {
 TEST_F(ImportShelfTest, TheShelfBringsItsSketchesProfileAndReferenceLines) {
     ASSERT_TRUE(ImportPath(StringUtil::ToWString(VEXA_SOURCE_DIR) + L"/examples/shelf.2fmx"));
     const std::vector<std::wstring> log = Log();
-    ASSERT_GE(log.size(), 11u);
-    const std::vector<std::wstring> tail(log.end() - 11, log.end());
-    EXPECT_EQ(tail, (std::vector<std::wstring>{L"共1个标高，成功转换了1个", L"[族]转换草图平面", L"共2个草图平面，成功转换了2个",
-                                               L"[族]转换草图", L"共2个草图，成功转换了2个",
+    ASSERT_GE(log.size(), 19u);
+    const std::vector<std::wstring> tail(log.end() - 19, log.end());
+    EXPECT_EQ(tail, (std::vector<std::wstring>{L"共1个标高，成功转换了1个", L"[族]转换草图平面", L"共13个草图平面，成功转换了13个",
+                                               L"[族]转换草图", L"共13个草图，成功转换了13个",
                                                L"共1个参照线（直线型），成功转换了1个",
-                                               L"共1个参照线（弧形或圆形），成功转换了1个", L"[族]转换轮廓",
-                                               L"[族]转换拉伸体", L"[族]检查模型线参照平面对齐",
-                                               L"转换族: Shelf 完成"}));
+                                               L"共1个参照线（弧形或圆形），成功转换了1个", L"[族]转换3d路径",
+                                               L"共1个3d路径，成功转换了1个", L"[族]转换轮廓", L"[族]转换轮廓族族实例",
+                                               L"[族]转换拉伸体", L"[族]转换融合体", L"[族]转换旋转体", L"[族]转换融合体",
+                                               L"[族]转换融合体", L"[族]转换拉伸体", L"[族]检查模型线参照平面对齐",
+                                               L"转换族: Shelf 完成"}))
+        << "extrusions, sweeps, revolutions, blends, swept blends (the sweeps' caption) and combinations";
     std::vector<std::wstring> sketches;
     for (const tfam::FamSketch* p : m_pFamily->GetElementsOf<tfam::FamSketch>()) {
         std::vector<tfam::SketchPolygon> polygons;
         sketches.push_back(p->GetName() + L" " + std::to_wstring(p->GetPolygons(polygons)) + L" " +
                            std::to_wstring(p->GetCurves().size()));
     }
-    EXPECT_EQ(sketches, (std::vector<std::wstring>{L"Board 7 4", L"Lip 7 4"})) << "the board's profile is drawn";
+    // Each form's profiles drawn (the knob's with its axis, the paths open), and the empty sketch the
+    // profile family's instance stands on.
+    EXPECT_EQ(sketches, (std::vector<std::wstring>{L"Board 7 4", L"Lip 7 4", L"Left side 7 4", L"Right side 7 4",
+                                                   L"Slot 7 4", L"Knob 7 5", L"Foot bottom 7 4", L"Foot top 7 4",
+                                                   L"Edge path 0 1", L"Edge profile 7 4", L"Post path 0 1",
+                                                   L"Post bottom 7 4", L"Post top 7 4", L" 0 0"}));
     const auto boards = m_pFamily->GetElementsOf<tfam::FamExtrusion>();
-    ASSERT_EQ(boards.size(), 1u);
-    EXPECT_DOUBLE_EQ(boards[0]->GetEndOffset(), 25) << "bound to Board";
+    ASSERT_EQ(boards.size(), 4u) << "the board, the sides and the slot";
+    EXPECT_DOUBLE_EQ(boards[0]->GetEndOffset(), 25) << "bound to 板厚";
     EXPECT_NEAR(boards[0]->GetFormBody()->GetVolume(), 900.0 * 300 * 25, 1e-3);
     EXPECT_EQ(m_pFamily->GetElementsOf<ReferenceLine>().size(), 2u);
     int coincident = 0;
@@ -384,6 +392,6 @@ TEST_F(ImportShelfTest, TheShelfBringsItsSketchesProfileAndReferenceLines) {
         coincident += p->GetConstraintType() == tfam::ECT_Coincident;
         aligned += p->GetConstraintType() == tfam::ECT_Alignment;
     }
-    EXPECT_EQ(coincident, 8) << "the corners of the lip and of the board";
-    EXPECT_EQ(aligned, 7) << "the bottom, back and front lines of the lip, and the board's sides";
+    EXPECT_EQ(coincident, 44) << "the corners of every closed profile: eleven of four lines";
+    EXPECT_EQ(aligned, 18) << "the profile lines lying in the package's planes, the lip's and the board's among them";
 }

@@ -453,39 +453,48 @@ TEST_F(RelatedPlaneFormTest, AFormOnARelatedPlaneFollowsItUntilTheRelatedPlaneIs
 }
 
 TEST_F(RelatedPlaneFormTest, SelectionTestTakesFormsAndPointInstancesOnOnePlane) {
-    // A point family loaded into the family, two instances: one on the level, one on "高".
-    ElementId onLevel, onHigh, modelLine;
+    // A point family loaded into the family, two instances: one on the level, one on "高"; a line
+    // family's instances on either plane, and a wall family's on the level.
+    ElementId onLevel, onHigh, lineOnLevel, lineOnHigh, wall, modelLine;
     {
-        IDocument* pChairDoc = IDocumentManager::Get()->CreateFamilyDocument(L"凳", BuiltInCategoryUniIdentities::BICU_POINT_FAMILY);
-        auto opChair = IUserTransaction::Create(pChairDoc, L"create");
-        fixtures::Add<Level_Deprecated>(pChairDoc, L"参照标高");
-        fixtures::Add<FamilyType>(pChairDoc, L"默认");
-        opChair->Commit();
         fixtures::HostFolders folders;
-        const std::wstring path = folders / L"凳.fmx";
-        ASSERT_TRUE(fixtures::SaveFamily(pChairDoc, path));
-        IDocumentManager::Get()->CloseDocument(pChairDoc);
         auto op = IUserTransaction::Create(Doc(), L"load");
-        std::wstring error;
-        LoadFamilyInfos infos;
-        infos.filePath = path;
-        IFamily* pStool = FamilyUtils::LoadFamily(Doc(), infos, error, placement::OverwriteOptions());
-        ASSERT_NE(pStool, nullptr) << StringUtil::ToString(error);
-        const ElementId stoolId = pStool->GetElementId();
-        auto place = [&](const ElementId& plane) {
+        auto load = [&](const std::wstring& name, const UniIdentity& category) {
+            IDocument* pFamilyDoc = IDocumentManager::Get()->CreateFamilyDocument(name, category);
+            auto opFamily = IUserTransaction::Create(pFamilyDoc, L"create");
+            fixtures::Add<Level_Deprecated>(pFamilyDoc, L"参照标高");
+            fixtures::Add<FamilyType>(pFamilyDoc, L"默认");
+            opFamily->Commit();
+            const std::wstring path = folders / (name + L".fmx");
+            EXPECT_TRUE(fixtures::SaveFamily(pFamilyDoc, path));
+            IDocumentManager::Get()->CloseDocument(pFamilyDoc);
+            std::wstring error;
+            LoadFamilyInfos infos;
+            infos.filePath = path;
+            IFamily* pFamily = FamilyUtils::LoadFamily(Doc(), infos, error, placement::OverwriteOptions());
+            EXPECT_NE(pFamily, nullptr) << StringUtil::ToString(error);
+            return pFamily ? pFamily->GetElementId() : ElementId();
+        };
+        const ElementId stoolId = load(L"凳", BuiltInCategoryUniIdentities::BICU_POINT_FAMILY);
+        const ElementId railId = load(L"栏杆", BuiltInCategoryUniIdentities::BICU_LINE_FAMILY);
+        const ElementId wallId = load(L"隔墙", BuiltInCategoryUniIdentities::BICU_WALL);
+        auto place = [&](const ElementId& family, const ElementId& plane) {
             IInstance* p = CreateInstanceUtility::CreateInstanceByOnePoint(
-                Doc(), plane, Coordinate3d(), Vector3d(100, 100, 0), stoolId, L"默认", ElementId(), 0, false, 0, false, false);
+                Doc(), plane, Coordinate3d(), Vector3d(100, 100, 0), family, L"默认", ElementId(), 0, false, 0, false, false);
             return p ? p->GetElementId() : ElementId();
         };
-        onLevel = place(m_family.level);
-        onHigh = place(m_highId);
+        onLevel = place(stoolId, m_family.level);
+        onHigh = place(stoolId, m_highId);
+        lineOnLevel = place(railId, m_family.level);
+        lineOnHigh = place(railId, m_highId);
+        wall = place(wallId, m_family.level);
         IModelLine* pLine = IModelLine::Create(Doc(), m_family.level, ILine2d::Create(Vector2d(0, 0), Vector2d(100, 0)), 0);
         ASSERT_NE(pLine, nullptr);
         modelLine = pLine->GetElementId();
         ASSERT_TRUE(Form()->SetAssociatedPlaneId(m_family.level));
         ASSERT_TRUE(op->Commit());
     }
-    ASSERT_TRUE(onLevel.IsValid() && onHigh.IsValid());
+    ASSERT_TRUE(onLevel.IsValid() && onHigh.IsValid() && lineOnLevel.IsValid() && lineOnHigh.IsValid() && wall.IsValid());
     struct Case {
         const char* name;
         std::vector<ElementId> selected;
@@ -493,7 +502,10 @@ TEST_F(RelatedPlaneFormTest, SelectionTestTakesFormsAndPointInstancesOnOnePlane)
     };
     const Case cases[] = {
         {"a form and an instance on one plane", {m_formId, onLevel}, true},
+        {"a line family's instance on the same plane", {m_formId, onLevel, lineOnLevel}, true},
         {"an instance on another plane", {m_formId, onLevel, onHigh}, false},
+        {"a line family's instance on another plane", {m_formId, lineOnHigh}, false},
+        {"a wall instance on the same plane", {m_formId, wall}, false},
         {"a model line", {onLevel, modelLine}, false},
         {"a reference plane", {m_formId, m_highId}, false},
         {"every element deleted", {ElementId(9001), ElementId(9002)}, true},

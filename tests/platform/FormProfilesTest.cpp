@@ -44,6 +44,23 @@ public:
         IDocumentManager::Get()->CloseDocument(pDocument);
         return path;
     }
+    /*! A family of the category whose loop is drawn in a sketch instead: a 100 × 60 rectangle about
+        its origin, the sketch shown and taken by no form. */
+    std::wstring SaveSketchedFamily(const std::wstring& name, const UniIdentity& category) {
+        IDocument* pDocument = IDocumentManager::Get()->CreateFamilyDocument(name, category);
+        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(pDocument, L"create");
+        fixtures::Add<Level_Deprecated>(pDocument, L"参照标高");
+        fixtures::Add<FamilyType>(pDocument, L"默认");
+        const ElementId plane = FamSketchPlane::Create(pDocument, Coordinate3d())->GetElementId();
+        const ElementId sketch = FamSketch::Create(pDocument, plane)->GetElementId();
+        const Vector3d corners[] = {{-50, -30, 0}, {50, -30, 0}, {50, 30, 0}, {-50, 30, 0}};
+        for (int i = 0; i < 4; ++i) Fam2DSketchLine::Create(pDocument, sketch, plane, corners[i], corners[(i + 1) % 4], 0);
+        op->Commit();
+        const std::wstring path = Path(name + L".fmx");
+        EXPECT_TRUE(fixtures::SaveFamily(pDocument, path));
+        IDocumentManager::Get()->CloseDocument(pDocument);
+        return path;
+    }
     // An instance of the family in the file at the world origin; in the open transaction.
     IInstance* PlaceFamily(const std::wstring& path) {
         std::wstring error;
@@ -121,6 +138,79 @@ TEST_F(FormProfilesTest, AProfileFamilysLoopPlacedByItsInstanceIsTheProfile) {
     ASSERT_TRUE(pMoved);
     EXPECT_NEAR(pMoved->GetBox().GetCenter().Z(), before.GetCenter().Z() + 200, 1e-6) << "the profile went with the instance";
     EXPECT_NEAR(pMoved->GetVolume(), 100.0 * 60 * 1000, 1e-3 * 100 * 60 * 1000);
+    // Moved as a whole, the sweep takes its profile's instance along: the body keeps its shape.
+    for (const ElementId& id : {sweepId, loftId}) {
+        const Box3d box = Get<FamForm>(id)->GetFormBody()->GetBox();
+        ASSERT_TRUE(InTransaction([&] { return MoveUtils::MoveElement(Get<IElement>(id), Vector3d(0, 0, 300), nullptr); }));
+        std::shared_ptr<const FormBody> pBody = Get<FamForm>(id)->GetFormBody();
+        ASSERT_TRUE(pBody);
+        EXPECT_NEAR(pBody->GetBox().GetMinPoint().Z(), box.GetMinPoint().Z() + 300, 1e-6);
+        EXPECT_NEAR(pBody->GetBox().GetMaxPoint().Z(), box.GetMaxPoint().Z() + 300, 1e-6);
+    }
+}
+
+// What a profile family draws in a free sketch is its loop, as its model lines are; another
+// family's sketch curves stay out of its instances.
+TEST_F(FormProfilesTest, AProfileFamilysSketchIsItsLoop) {
+    struct Case {
+        const char* name;
+        UniIdentity category;
+        bool body;
+    };
+    const Case cases[] = {{"a profile family", BuiltInCategoryUniIdentities::BICU_PROFILE, true},
+                          {"a point family", BuiltInCategoryUniIdentities::BICU_POINT_FAMILY, false}};
+    for (const Case& c : cases) {
+        const std::wstring file = SaveSketchedFamily(StringUtil::ToWString(c.name), c.category);
+        ElementId sweepId;
+        ASSERT_TRUE(InTransaction([&] {
+            IInstance* pInstance = PlaceFamily(file);
+            FamSweep* pSweep = FamSweep::Create(Doc(), PathSketch({0, 0, 0}, {1000, 0, 0}), ElementId(), 0,
+                                                SweepProfilePlaneLocationTypes::AtCurveMiddle);
+            if (!pInstance || !pSweep) return false;
+            sweepId = pSweep->GetElementId();
+            Coordinate3d plane;
+            return pSweep->ComputeProfilePlane(plane) && pInstance->SetCoordinateSystem(plane) &&
+                   pSweep->SetInstanceIdOfProfileFamily(pInstance->GetElementId());
+        })) << c.name;
+        std::shared_ptr<const FormBody> pBody = Get<FamForm>(sweepId)->GetFormBody();
+        ASSERT_EQ(pBody != nullptr, c.body) << c.name << ": " << StringUtil::ToString(Get<FamForm>(sweepId)->GetErrorText());
+        if (pBody) {
+            EXPECT_NEAR(pBody->GetVolume(), 100.0 * 60 * 1000, 1) << c.name;
+        }
+    }
+}
+
+// An instance's own parameters: the coordinate systems it is placed by within it (one default
+// system until set) and its instance values; set through the instance, so undo takes them back.
+TEST_F(FormProfilesTest, AnInstanceKeepsItsCoordinateSystemParameter) {
+    const std::wstring profile = SaveRectangleFamily(L"轮廓", BuiltInCategoryUniIdentities::BICU_PROFILE, 100, 60);
+    ElementId instanceId;
+    ASSERT_TRUE(InTransaction([&] {
+        IInstance* pInstance = PlaceFamily(profile);
+        if (pInstance) instanceId = pInstance->GetElementId();
+        return pInstance != nullptr;
+    }));
+    auto coordinates = [&] {
+        OwnerPtr<IParameter> op =
+            Get<IInstance>(instanceId)->GetElementParameters()->GetParameterByUid(GetParamDef_CoordinateSystemBuiltInParameter());
+        return IParameter::IsValidParameter(op) ? op->GetValueAsCoordinate() : std::vector<Coordinate3d>();
+    };
+    ASSERT_EQ(coordinates().size(), 1u) << "the default system";
+    EXPECT_TRUE(Vector3dUtils::IsEqual(coordinates().front().GetOrigin(), Vector3d(), 1e-12));
+    IElementParameters* pParameters = Get<IInstance>(instanceId)->GetElementParameters();
+    EXPECT_FALSE(pParameters->GetParameterByUid(GetParamDef_WallThicknessBuiltInParameter())) << "none it does not hold";
+    ASSERT_TRUE(InTransaction([&] {
+        OwnerPtr<IParameter> op = pParameters->GetParameterByUid(GetParamDef_CoordinateSystemBuiltInParameter());
+        OwnerPtr<IParameterValueStorage> opValue = op->GetParameterValueStorage();
+        auto* pValue = dynamic_cast<ParameterValueCurveByPoints*>(opValue.get());
+        if (!pValue) return false;
+        pValue->SetValue(std::vector<Coordinate3d>{Coordinate3d(), Coordinate3d(Vector3d(500, 0, 0), Vector3d::UnitX(), Vector3d::UnitY())});
+        return op->SetParameterValueStorage(*pValue) && pParameters->SetParameter(op.get(), true);
+    }));
+    ASSERT_EQ(coordinates().size(), 2u);
+    EXPECT_NEAR(coordinates().back().GetOrigin().X(), 500, 1e-9);
+    ASSERT_TRUE(Doc()->Undo());
+    EXPECT_EQ(coordinates().size(), 1u) << "undo restores the default";
 }
 
 TEST_F(FormProfilesTest, ThePointBasedPlacementTakesProfileFamiliesOnly) {

@@ -26,25 +26,11 @@ bool BlendConverter::SelectSection(const std::wstring& sectionPath, pugi::xml_no
 
 tfam::FamForm* BlendConverter::Build(const pugi::xml_node& node) {
     if (!m_pFoundationHelper || !m_pFormHelper) return nullptr;
-    // One profile: resolved, drawn and checked closed; false to end the node.
-    auto profile = [&](const char* attribute, const wchar_t* warning, ElementId& sketchId,
-                       tfam::FamSketch*& pSketch) {
-        const int64_t revitSketchId = importXml::Int64(node, attribute);
-        ElementId sketchPlaneId;
-        if (!m_pFoundationHelper->GetSketch(revitSketchId, sketchId, sketchPlaneId)) return false;
-        m_pFormHelper->ConvertProfile(node, StringUtil::ToWString(attribute), revitSketchId, sketchId, sketchPlaneId);
-        pSketch = dynamic_cast<tfam::FamSketch*>(m_pDocument->GetElement(sketchId));
-        UI_WARN_AND_RETURN_UNLESS(pSketch, false, warning);
-        std::vector<tfam::SketchPolygon> polygons;
-        if (pSketch->GetPolygons(polygons) == tfam::ESS_Closed) return true;
-        SwitchOffByStatus(pSketch);
-        return false;
-    };
     ElementId bottomSketchId, topSketchId;
     tfam::FamSketch* pBottom = nullptr;
     tfam::FamSketch* pTop = nullptr;
-    if (!profile("bottomSketchId", L"pBottomSketch为空", bottomSketchId, pBottom)) return nullptr;
-    if (!profile("topSketchId", L"pTopSketch为空", topSketchId, pTop)) return nullptr;
+    if (!DrawProfileOfSketch(node, "bottomSketchId", L"pBottomSketch为空", bottomSketchId, pBottom)) return nullptr;
+    if (!DrawProfileOfSketch(node, "topSketchId", L"pTopSketch为空", topSketchId, pTop)) return nullptr;
     if (pBottom->GetAll2DCurvesNormal().empty() || pTop->GetAll2DCurvesNormal().empty()) return nullptr;
 
     tfam::FamBlend* pBlend = m_pFormHelper->CreateBlend(importXml::Double(node, "bottomOffset"),

@@ -9,6 +9,8 @@
 #include "tfam/Form.h"
 #include "tfam/Sketch.h"
 #include "vexa/Document.h"
+#include "vexa/Instance.h"
+#include "vexa/Parameters.h"
 
 using namespace vexa;
 
@@ -80,8 +82,27 @@ tfam::FamSketch* FormConverterBase::DrawProfiles(const pugi::xml_node& node, Ele
     return pSketch;
 }
 
+bool FormConverterBase::DrawProfileOfSketch(const pugi::xml_node& node, const char* attribute, const wchar_t* warning,
+                                            ElementId& sketchId, tfam::FamSketch*& pSketch) {
+    if (!m_pFoundationHelper || !m_pFormHelper) return false;
+    const int64_t revitSketchId = importXml::Int64(node, attribute);
+    ElementId sketchPlaneId;
+    if (!m_pFoundationHelper->GetSketch(revitSketchId, sketchId, sketchPlaneId)) return false;
+    m_pFormHelper->ConvertProfile(node, StringUtil::ToWString(attribute), revitSketchId, sketchId, sketchPlaneId);
+    pSketch = dynamic_cast<tfam::FamSketch*>(m_pDocument->GetElement(sketchId));
+    UI_WARN_AND_RETURN_UNLESS(pSketch, false, warning);
+    std::vector<tfam::SketchPolygon> polygons;
+    if (pSketch->GetPolygons(polygons) == tfam::ESS_Closed) return true;
+    SwitchOffByStatus(pSketch);
+    return false;
+}
+
 void FormConverterBase::LogFailure(const wchar_t* text, const pugi::xml_node& node) {
-    ImportUtility::WriteImportLogLine(StringUtil::FormatWString(text, importXml::Int64(node, "id")));
+    LogFailure(text, importXml::Int64(node, "id"));
+}
+
+void FormConverterBase::LogFailure(const wchar_t* text, int64_t id) {
+    ImportUtility::WriteImportLogLine(StringUtil::FormatWString(text, id));
 }
 
 bool FormConverterBase::SwitchOffByStatus(IElement* pElement) {
@@ -92,9 +113,40 @@ bool FormConverterBase::SwitchOffByStatus(IElement* pElement) {
 }
 
 void FormConverterBase::RecordForm(const pugi::xml_node& node, const tfam::FamForm* pForm) {
+    MapForm(node, pForm);
+    RegenerateElement(pForm->GetElementId());
+}
+
+void FormConverterBase::MapForm(const pugi::xml_node& node, const tfam::FamForm* pForm) {
     RevitIdMap* pFormMap = m_pFormHelper ? m_pFormHelper->GetFormMap() : nullptr;
     if (pFormMap) pFormMap->emplace(importXml::Int64(node, "id"), pForm->GetElementId());
-    RegenerateElement(pForm->GetElementId());
+}
+
+tfam::FamSketch* FormConverterBase::CreateProfileSketch(const Coordinate3d& plane) {
+    tfam::FamSketchPlane* pSketchPlane = tfam::FamSketchPlane::Create(m_pDocument, plane);
+    UI_WARN_AND_RETURN_UNLESS(pSketchPlane, nullptr, L"pSketchPlane为空");
+    tfam::FamSketch* pSketch = tfam::FamSketch::Create(m_pDocument, pSketchPlane->GetElementId());
+    UI_WARN_AND_RETURN_UNLESS(pSketch, nullptr, L"pSketch为空");
+    pSketchPlane->SetSketchId(pSketch->GetElementId());
+    if (!SwitchOffByStatus(pSketch)) return nullptr;
+    return pSketch;
+}
+
+bool FormConverterBase::PlaceProfileInstance(IInstance* pInstance, const Vector3d& xDirection,
+                                             const Coordinate3d& plane) {
+    CreateInstanceUtility::CreatePointBasedPositionHelper(pInstance, ElementId(), xDirection, plane.GetY(),
+                                                          plane.GetOrigin(), ElementId());
+    IElementParameters* pParameters = pInstance->GetElementParameters();
+    UI_WARN_AND_RETURN_UNLESS(pParameters, false, L"pElementParameters为空");
+    OwnerPtr<IParameter> opParameter = pParameters->GetParameterByUid(GetParamDef_CoordinateSystemBuiltInParameter());
+    UI_WARN_AND_RETURN_UNLESS(IParameter::IsValidParameter(opParameter), false, L"没有预期的坐标参数参数");
+    OwnerPtr<IParameterValueStorage> opValue = opParameter->GetParameterValueStorage();
+    auto* pCoordinates = dynamic_cast<ParameterValueCurveByPoints*>(opValue.get());
+    UI_WARN_AND_RETURN_UNLESS(pCoordinates, false, L"没有预期的坐标参数参数");
+    pCoordinates->SetValue(Coordinate3d());
+    opParameter->SetParameterValueStorage(*pCoordinates);
+    pParameters->SetParameter(opParameter.get(), true);
+    return true;
 }
 
 void FormConverterBase::RegenerateElement(const ElementId& id) {

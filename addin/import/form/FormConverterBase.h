@@ -13,6 +13,9 @@
 namespace vexa {
 class IDocument;
 class IElement;
+class IInstance;
+class Coordinate3d;
+class Vector3d;
 }  // namespace vexa
 namespace tfam {
 class FamForm;
@@ -64,13 +67,31 @@ protected:
     /*! The sketch of the node's "sketchId" with the node's profiles drawn into it; null for a
         sketch the package did not map, after a warning when it is gone. */
     tfam::FamSketch* DrawProfiles(const pugi::xml_node& node, vexa::ElementId& sketchId, vexa::ElementId& sketchPlaneId);
-    // The failure text with the node's "id".
+    /*! The profile of the node whose attribute names the sketch, drawn into that sketch; false to
+        end the node: an unmapped sketch, one gone (after the warning), or one whose loops are not
+        closed (then hidden through its status). */
+    bool DrawProfileOfSketch(const pugi::xml_node& node, const char* attribute, const wchar_t* warning,
+                             vexa::ElementId& sketchId, tfam::FamSketch*& pSketch);
+    // The failure text with the node's "id", or with that id.
     static void LogFailure(const wchar_t* text, const pugi::xml_node& node);
+    static void LogFailure(const wchar_t* text, int64_t id);
     // Hidden through its status; false after a warning when it has none.
     static bool SwitchOffByStatus(vexa::IElement* pElement);
     // The form recorded under the node's "id" (a present key stays) and marked for regeneration.
     void RecordForm(const pugi::xml_node& node, const tfam::FamForm* pForm);
+    // Recorded only.
+    void MapForm(const pugi::xml_node& node, const tfam::FamForm* pForm);
     void RegenerateElement(const vexa::ElementId& id);
+
+    // ---- Profile-family profiles ----
+    /*! A new sketch on a new sketch plane at the coordinates, hidden through its status, the plane
+        knowing its sketch; null after a warning. */
+    tfam::FamSketch* CreateProfileSketch(const vexa::Coordinate3d& plane);
+    /*! The profile family's instance stood on the plane, its X along the direction, its
+        coordinate-system parameter set back to the default system; false after a warning. Lets
+        the host's vexa::ImportException through for an instance it cannot place. */
+    bool PlaceProfileInstance(vexa::IInstance* pInstance, const vexa::Vector3d& xDirection,
+                              const vexa::Coordinate3d& plane);
 
     const vexa::UniIdentity* m_pCategory;
     vexa::IDocument* m_pDocument;

@@ -59,10 +59,11 @@ public:
     tfam::FamSweptLoft* CreateSweptBlend(const vexa::ElementId& pathId, const vexa::ElementId& bottomSketchId,
                                          const vexa::ElementId& topSketchId);
 
-private:
-    FormHelper() = default;
     // The sketch or 3D path of that id switched off; other ids are passed over.
     void SwitchOff(const vexa::ElementId& id) const;
+
+private:
+    FormHelper() = default;
     void ConvertChildren(const pugi::xml_node& node, const std::wstring& name, const vexa::ElementId& sketchId,
                          const vexa::ElementId& sketchPlaneId);
 

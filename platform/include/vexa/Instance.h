@@ -75,6 +75,25 @@ public:
     virtual Matrix4d GetTransformMatrix() const = 0;
 };
 
+class IInstance;
+
+/*! An instance's own parameters: its instance values under their built-in definitions, and the
+    coordinate systems its profile or curve is placed by within it (the coordinate-system
+    definition; one default system until set). Written through the instance. */
+class InstanceParameters : public IElementParameters {
+public:
+    std::vector<OwnerPtr<IParameter>> GetAllParameters() const override;
+    OwnerPtr<IParameter> GetParameterByUid(const UniIdentity& uid) const override;
+    OwnerPtr<IParameter> GetParameterById(int definitionId) const override;
+    bool SetParameter(const IParameter* pParameter, bool force) override;
+    bool IsParameterModifiable(int definitionId) const override;
+    IParameterBindings* GetParameterBindings() override { return nullptr; }
+
+private:
+    friend class IInstance;
+    IInstance* m_pInstance = nullptr;
+};
+
 /*! An instance of a type of a family loaded into the document: it stands at its coordinate system
     (origin the location, point 0), may have a host (a plane element, a wall), and draws its
     family's model data solved at its type's values. Its category is the family's. */
@@ -129,6 +148,7 @@ public:
     const std::map<UniIdentity, std::wstring>& GetInstanceValueTexts() const { return m_values; }
     std::wstring GetInstanceValueText(const UniIdentity& uid) const;
     bool SetInstanceValueText(const UniIdentity& uid, const std::wstring& text);
+    IElementParameters* GetElementParameters();
 
     // IElementLocation: point 0 is the position.
     int GetPointCount() const override { return 1; }
@@ -163,6 +183,7 @@ private:
     ElementId m_planeId;
     double m_offset = 0;
     std::map<UniIdentity, std::wstring> m_values;
+    InstanceParameters m_parameters;
 
     // Built on demand from the type's shape they were made from.
     mutable std::shared_ptr<const IGraphicsElementShape> m_pTypeShape;
@@ -337,6 +358,11 @@ public:
     static std::shared_ptr<const IGraphicsElementShape> Get(const IFamily* pFamily, const FamilyType* pType);
     // The number of builds done, for tests of the cache.
     static int GetBuildCount();
+    /*! Whether an element of a profile family's document draws its profile, beside its model
+        lines; the sketch area tells. */
+    using ProfileRule = bool (*)(IDocument& document, const IElement& element);
+    static void SetProfileRule(ProfileRule rule);
+    static bool IsProfileGeometry(IDocument& document, const IElement& element);
 };
 
 }  // namespace vexa

@@ -10,9 +10,14 @@
 namespace vexa {
 namespace {
 
-// Model geometry shows in an instance; reference geometry, sketches and annotations do not.
-bool IsModelGeometry(const IElement& element, const IGraphicsElementShape& shape) {
+// Model geometry shows in an instance; reference geometry, sketches and annotations do not, but
+// for what a profile family draws its profile with.
+bool IsModelGeometry(IDocument& document, const IElement& element, const IGraphicsElementShape& shape) {
     if (element.GetCategoryUid() == BuiltInCategoryUniIdentities::BICU_MODEL_LINE) return true;
+    tfam::FamFamilyManager* pManager = tfam::FamFamilyManager::GetFamilyManagerFW(&document);
+    if (pManager && pManager->GetFamilyInfo()->GetCategoryUid() == BuiltInCategoryUniIdentities::BICU_PROFILE &&
+        FamilyTypeGraphics::IsProfileGeometry(document, element))
+        return true;
     return !shape.CollectNodesOf<IGraphicsBRepFace>().empty();
 }
 
@@ -40,7 +45,7 @@ OwnerPtr<IGraphicsElementShape> BuildTypeModel(const IFamily& family, const Fami
         }
         for (const IElement* pElement : pCopy->GetAllElements()) {
             const IGraphicsElementShape* pShape = pElement->GetElementModelShape();
-            if (!pShape || !pElement->GetStatus()->IsVisible() || !IsModelGeometry(*pElement, *pShape)) continue;
+            if (!pShape || !pElement->GetStatus()->IsVisible() || !IsModelGeometry(*pCopy, *pElement, *pShape)) continue;
             // One group per element, under the element's id in the family: paths stay the same
             // from one solve to the next.
             OwnerPtr<IGraphicsNodeGroup> opGroup = IGraphicsNodeGroup::Create();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <pugixml.hpp>
+#include <set>
 
 #include "vexa/Document.h"
 #include "vexa/ReferenceElements.h"
@@ -87,6 +88,7 @@ public:
 const char* const kCacheKey = "vexa::FamilyTypeGraphics";
 FamilyTypeGraphics::Builder s_builder = nullptr;
 int s_buildCount = 0;
+FamilyTypeGraphics::ProfileRule s_profileRule = nullptr;
 
 std::vector<std::wstring> FormulasOf(const IFamily& family) {
     std::vector<std::wstring> formulas;
@@ -255,6 +257,47 @@ bool IInstance::SetInstanceValueText(const UniIdentity& uid, const std::wstring&
     if (!uid.IsValid()) return false;
     return ModifyFields([&] { m_values[uid] = text; });
 }
+
+IElementParameters* IInstance::GetElementParameters() {
+    m_parameters.m_pInstance = this;
+    return &m_parameters;
+}
+
+std::vector<OwnerPtr<IParameter>> InstanceParameters::GetAllParameters() const {
+    std::vector<OwnerPtr<IParameter>> parameters;
+    std::set<UniIdentity> uids = {GetParamDef_CoordinateSystemBuiltInParameter()};
+    for (const auto& value : m_pInstance->GetInstanceValueTexts()) uids.insert(value.first);
+    for (const UniIdentity& uid : uids)
+        if (OwnerPtr<IParameter> op = GetParameterByUid(uid)) parameters.push_back(std::move(op));
+    return parameters;
+}
+
+OwnerPtr<IParameter> InstanceParameters::GetParameterByUid(const UniIdentity& uid) const {
+    const bool coordinates = uid == GetParamDef_CoordinateSystemBuiltInParameter();
+    if (!coordinates && !m_pInstance->GetInstanceValueTexts().count(uid)) return nullptr;
+    const ParameterDefinitionLibrary* pLibrary = ParameterDefinitionLibrary::Get(m_pInstance->GetDocument());
+    const ParameterDefinition definition = pLibrary ? pLibrary->GetParameterDefinitionByUidEX(uid) : ParameterDefinition();
+    if (!definition.IsValid()) return nullptr;
+    OwnerPtr<IParameter> opParameter = NewOwnerPtr<IParameter>(definition, false);
+    opParameter->SetDocument(m_pInstance->GetDocument());
+    std::wstring text = m_pInstance->GetInstanceValueText(uid);
+    if (text.empty() && coordinates) text = CoordinateListText::Format({Coordinate3d()});
+    opParameter->SetValueText(text);
+    return opParameter;
+}
+
+OwnerPtr<IParameter> InstanceParameters::GetParameterById(int definitionId) const {
+    const ParameterDefinitionLibrary* pLibrary = ParameterDefinitionLibrary::Get(m_pInstance->GetDocument());
+    return pLibrary ? GetParameterByUid(pLibrary->GetParameterDefinitionUidById(definitionId)) : nullptr;
+}
+
+bool InstanceParameters::SetParameter(const IParameter* pParameter, bool) {
+    if (!IParameter::IsValidParameter(pParameter) || !GetParameterByUid(pParameter->GetParameterDefinitionUid()))
+        return false;
+    return m_pInstance->SetInstanceValueText(pParameter->GetParameterDefinitionUid(), pParameter->GetValueText());
+}
+
+bool InstanceParameters::IsParameterModifiable(int definitionId) const { return static_cast<bool>(GetParameterById(definitionId)); }
 
 Vector3d IInstance::GetPoint(int index) const { return index == 0 ? m_coordinate.GetOrigin() : Vector3d(); }
 
@@ -478,6 +521,12 @@ InstanceType* CreateInstanceUtility::CreateOrGetType(IDocument* pDocument, const
 void FamilyTypeGraphics::SetBuilder(Builder builder) { s_builder = builder; }
 
 int FamilyTypeGraphics::GetBuildCount() { return s_buildCount; }
+
+void FamilyTypeGraphics::SetProfileRule(ProfileRule rule) { s_profileRule = rule; }
+
+bool FamilyTypeGraphics::IsProfileGeometry(IDocument& document, const IElement& element) {
+    return s_profileRule && s_profileRule(document, element);
+}
 
 std::shared_ptr<const IGraphicsElementShape> FamilyTypeGraphics::Get(const IFamily* pFamily, const FamilyType* pType) {
     const auto* pRecord = pFamily ? pFamily->QueryObject<FamilyConfigElement>() : nullptr;

@@ -110,13 +110,13 @@ const FormPassRegistration s_formPass;
 
 namespace {
 
-// A form moves with what it is made of: its sketch planes, the curves of its 3D paths, its
-// members; its body follows.
+// A form moves with what it is made of: its sketch planes, the curves of its 3D paths, the
+// instances of profile families it sweeps, its members; its body follows.
 bool MoveForm(IElement* pElement, const Vector3d& vector, std::wstring* pErrorText, bool& moved) {
     const FamForm* pForm = pElement->QueryObject<FamForm>();
     if (!pForm) return false;
     IDocument* pDocument = pElement->GetDocument();
-    std::set<ElementId> planes, curves;
+    std::set<ElementId> planes, curves, profiles;
     std::vector<const FamForm*> todo = {pForm};
     while (!todo.empty()) {
         const FamForm* pNext = todo.back();
@@ -125,6 +125,11 @@ bool MoveForm(IElement* pElement, const Vector3d& vector, std::wstring* pErrorTe
             for (const ElementId& id : {pCombination->GetFirstFormId(), pCombination->GetSecondFormId()})
                 if (const FamForm* pMember = ElementOfKind<FamForm>(pDocument, id)) todo.push_back(pMember);
             continue;
+        }
+        if (const auto* pSweep = pNext->QueryObject<FamSweep>()) profiles.insert(pSweep->GetInstanceIdOfProfileFamily());
+        if (const auto* pLoft = pNext->QueryObject<FamSweptLoft>()) {
+            profiles.insert(pLoft->GetInstanceIdOfProfileFamily1());
+            profiles.insert(pLoft->GetInstanceIdOfProfileFamily2());
         }
         const auto* pGeneral = pNext->QueryObject<FamGeneralForm>();
         for (const ElementId& id : pGeneral ? pGeneral->GetSketchIds() : std::vector<ElementId>()) {
@@ -141,6 +146,11 @@ bool MoveForm(IElement* pElement, const Vector3d& vector, std::wstring* pErrorTe
         OwnerPtr<ICurve3d> opCurve = pCurve ? pCurve->GetCurve().GetCurve3d(pDocument) : nullptr;
         OwnerPtr<ICurve3d> opMoved = opCurve ? TransformCurve3d(*opCurve, Matrix4d::MakeTranslate(vector)) : nullptr;
         if (!opMoved || !pCurve->SetCurve(ElementCurve(std::move(opMoved)))) moved = false;
+    }
+    for (const ElementId& id : profiles) {
+        IElement* pProfile = id.IsValid() ? pDocument->GetElement(id) : nullptr;
+        auto* pInstance = pProfile ? pProfile->QueryObject<IInstance>() : nullptr;
+        if (pInstance && !pInstance->SetPosition(pInstance->GetPosition() + vector)) moved = false;
     }
     if (!moved && pErrorText && pErrorText->empty()) *pErrorText = L"形体无法移动";
     return true;

@@ -78,6 +78,21 @@ VEXA_REGISTER_ELEMENT_KIND(Fam3DSketchArc);
 
 namespace {
 
+// A curve of a shown sketch no form took: in a profile family, part of the profile it draws.
+bool IsProfileCurve(IDocument& document, const IElement& element) {
+    const auto* pCurve = element.QueryObject<FamSketchCurve>();
+    if (!pCurve || pCurve->IsAxis()) return false;
+    const IElement* pSketchElement = document.GetElement(pCurve->GetSketchId());
+    const auto* pSketch = pSketchElement ? pSketchElement->QueryObject<FamSketch>() : nullptr;
+    return pSketch && pSketch->IsSwitchedOn() && !pSketch->GetOwnerFormId().IsValid();
+}
+
+struct ProfileRuleRegistration {
+    ProfileRuleRegistration() { FamilyTypeGraphics::SetProfileRule(IsProfileCurve); }
+    ~ProfileRuleRegistration() { FamilyTypeGraphics::SetProfileRule(nullptr); }
+};
+const ProfileRuleRegistration s_profileRule;
+
 bool IsFinite(const Vector3d& v) { return std::isfinite(v.X()) && std::isfinite(v.Y()) && std::isfinite(v.Z()); }
 
 template <class T>
