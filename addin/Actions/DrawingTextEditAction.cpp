@@ -107,7 +107,7 @@ DrawingTextEditAction::~DrawingTextEditAction() {
         if (auto* pWidget = dynamic_cast<QWidget*>(m_opDrawingTextEditor.release())) pWidget->deleteLater();
     }
     ClearRectangle();
-    ryx::NotificationCenter::get()->unsubscribe(ryx::kHotkeysChannel, this);
+    ryx::NotificationCenter::get()->removeHandler(ryx::NotificationCenter::HotkeysChannel, this);
     m_opTransaction.Reset();
 }
 
@@ -129,7 +129,7 @@ void DrawingTextEditAction::InitAction(IUiView* pView) {
     if (m_opTransaction) m_opTransaction->Rollback();
     m_opTransaction.Reset();
     SwitchCanvasFlag(false);
-    ryx::NotificationCenter::get()->subscribe(ryx::kHotkeysChannel, this);
+    ryx::NotificationCenter::get()->addHandler(ryx::NotificationCenter::HotkeysChannel, this);
     IUiDocument* pUiDoc = pView->GetUiDocument();
     DBG_WARN_AND_RETURN_VOID_UNLESS(pUiDoc, L"pUIDoc为空", kAuthor, kDate);
     IDocument* pDoc = pUiDoc->GetDbDocument();
@@ -526,12 +526,13 @@ void DrawingTextEditAction::ActionCancelled() {
     MarkFinishStatus(AFS_Cancelled);
 }
 
-void DrawingTextEditAction::onEvent(ryx::INotificationEventArgs* pArgs) {
-    DBG_WARN_AND_RETURN_VOID_UNLESS(pArgs, L"pArgs为空", kAuthor, kDate);
-    if (auto* pHotkeys = pArgs->QueryObject<ryx::HotkeysEventArgs>()) {
-        pHotkeys->m_bTriggerHotkey = false;
-        pHotkeys->m_bPassToAction = false;
-    }
+bool DrawingTextEditAction::onEvent(ryx::NotificationCenterEventArgs* pArgs) {
+    DBG_WARN_AND_RETURN_UNLESS(pArgs, false, L"pArgs为空", kAuthor, kDate);
+    auto* pHotkeys = dynamic_cast<ryx::HotkeysEventArgs*>(pArgs);
+    if (!pHotkeys) return false;
+    pHotkeys->m_bTriggerHotkey = false;
+    pHotkeys->m_bPassToAction = false;
+    return true;
 }
 
 }  // namespace tfam

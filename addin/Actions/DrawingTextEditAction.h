@@ -6,7 +6,7 @@
 #include <string>
 
 #include "RichText/RichTextEditWidget.h"
-#include "ryx/Ryx.h"
+#include "ryx/ValueInput.h"
 #include "vexa/ActionBase.h"
 #include "vexa/Canvas.h"
 #include "vexa/Document.h"
@@ -28,8 +28,8 @@ public:
     bool OnLButtonUp(vexa::IUiView* pView, const vexa::Vector3d& point) override;
     bool OnMovePoint(vexa::IUiView* pView, const vexa::Vector3d& point) override;
 
-    bool onEvent(const std::wstring&) override { return false; }
-    void onEvent(ryx::INotificationEventArgs* pArgs) override;
+    // A key the host got while the tool runs: neither its hot key nor the tool's own handling.
+    bool onEvent(ryx::NotificationCenterEventArgs* pArgs) override;
 
     void OnTextEditFinish(const std::wstring& content);
     // Re-places the open editor over its text (camera change, drag).

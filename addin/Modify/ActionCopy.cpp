@@ -27,10 +27,7 @@ void ActionCopy::InitAction(vexa::IUiView*) {
     vexa::IDocument* pDoc = GetDoc();
     UI_WARN_AND_RETURN_VOID_UNLESS(pDoc, L"获取pDoc为空");
     for (const vexa::ElementId& id : carvel::SelectedElementIds()) {
-        const vexa::IElement* pElement = pDoc->GetElement(id);
-        const auto* pGeneric = pElement ? pElement->QueryObject<vexa::IGenericElement>() : nullptr;
-        const vexa::IObject* pObject = pGeneric ? pGeneric->GetExternalObject() : nullptr;
-        if (!pObject || !pObject->QueryObject<vexa::IDrawingViewport>()) continue;
+        if (!carvel::IsDrawingViewport(pDoc, id)) continue;
         MarkFinishStatus(vexa::AFS_Finished);
         vexa::UiCommonDialog::ShowMessageBox(CARVEL_TR(L"复制"), CARVEL_TR(L"视口不支持复制！"), 1);
         return;

@@ -1,9 +1,17 @@
 #include "Modify/ModifyCommands.h"
 
 #include "AddinCommon.h"
+#include "Modify/ActionAlignmentBehavior.h"
 #include "Modify/ActionCopy.h"
+#include "Modify/ActionTrimMultiElementBehavior.h"
+#include "Modify/ActionTrimToAngleBehavior.h"
+#include "Modify/ActionCreateLinearPattern.h"
+#include "Modify/ActionMirrorBehavior.h"
 #include "Modify/ModifyCommandUtils.h"
+#include "Modify/ZmActionOffsetBehavior.h"
+#include "Ryx/RyxModifyTools.h"
 #include "ryx/Ryx.h"
+#include "vexa/ActionClassicEditing.h"
 #include "vexa/ActionEditing.h"
 #include "vexa/Ui.h"
 
@@ -31,7 +39,12 @@ namespace tfam {
 CmdAlignment::CmdAlignment() : vexa::CommandBase(L"zmAlignmentCmd", false) {}
 bool CmdAlignment::IsEnabled() const { return vexa::CommandBase::IsEnabled() && carvel::ModifyBasicTest(); }
 bool CmdAlignment::IsVisible() const { return InDocument(); }
-vexa::OwnerPtr<vexa::IAction> CmdAlignment::ExecuteCommand(const vexa::CommandParameters&) { return NotYetOffered(L"对齐"); }
+vexa::OwnerPtr<vexa::IAction> CmdAlignment::ExecuteCommand(const vexa::CommandParameters&) {
+    if (ryx::RyxMainWindow::ryxEnabled()) return carvel::CreateRyxAlignmentTool();
+    vexa::OwnerPtr<vexa::ActionAlignmentInput> opInput = vexa::NewOwnerPtr<vexa::ActionAlignmentInput>();
+    opInput->SetAlignmentActionBehavior(vexa::NewOwnerPtr<vexa::ActionAlignmentBehavior>());
+    return vexa::ActionAlignmentCreator::Create(std::move(opInput));
+}
 
 CmdCreateLinearArray::CmdCreateLinearArray() : vexa::VexaCommandBase(L"zmCreateLinearArrayCmd", false) {}
 bool CmdCreateLinearArray::IsEnabled() const {
@@ -40,7 +53,8 @@ bool CmdCreateLinearArray::IsEnabled() const {
 bool CmdCreateLinearArray::IsVisible() const { return InDocument(); }
 vexa::OwnerPtr<vexa::IAction> CmdCreateLinearArray::ExecuteCommand(const vexa::CommandParameters&) {
     if (RefuseEmptySelection(L"请先选中对象，再进行阵列操作。")) return nullptr;
-    return NotYetOffered(L"线性阵列");
+    if (ryx::RyxMainWindow::ryxEnabled()) return carvel::CreateRyxLinearPatternTool();
+    return vexa::OwnerPtr<vexa::IAction>(vexa::NewOwnerPtr<vexa::ActionCreateLinearPattern>());
 }
 
 CmdMirrorElement::CmdMirrorElement() : vexa::VexaCommandBase(L"zmMirrorSelectionCmd", false) {}
@@ -48,12 +62,22 @@ bool CmdMirrorElement::IsEnabled() const {
     return vexa::CommandBase::IsEnabled() && carvel::ModifySelectionTest(*this, true);
 }
 bool CmdMirrorElement::IsVisible() const { return InDocument(); }
-vexa::OwnerPtr<vexa::IAction> CmdMirrorElement::ExecuteCommand(const vexa::CommandParameters&) { return NotYetOffered(L"镜像"); }
+vexa::OwnerPtr<vexa::IAction> CmdMirrorElement::ExecuteCommand(const vexa::CommandParameters&) {
+    if (ryx::RyxMainWindow::ryxEnabled()) return carvel::CreateRyxMirrorTool();
+    vexa::OwnerPtr<vexa::ActionMirrorInput> opInput = vexa::NewOwnerPtr<vexa::ActionMirrorInput>();
+    opInput->SetMirrorActionBehavior(vexa::NewOwnerPtr<vexa::ActionMirrorBehavior>());
+    return vexa::ActionMirrorCreator::Create(std::move(opInput));
+}
 
 CmdOffset::CmdOffset() : vexa::VexaCommandBase(L"zmOffsetSelectionCmd", false) {}
 bool CmdOffset::IsEnabled() const { return vexa::CommandBase::IsEnabled() && carvel::ModifyViewTest(*this); }
 bool CmdOffset::IsVisible() const { return InDocument(); }
-vexa::OwnerPtr<vexa::IAction> CmdOffset::ExecuteCommand(const vexa::CommandParameters&) { return NotYetOffered(L"偏移"); }
+vexa::OwnerPtr<vexa::IAction> CmdOffset::ExecuteCommand(const vexa::CommandParameters&) {
+    if (ryx::RyxMainWindow::ryxEnabled()) return NotYetOffered(L"偏移");
+    vexa::OwnerPtr<vexa::ActionOffsetInput> opInput = vexa::NewOwnerPtr<vexa::ActionOffsetInput>(nullptr);
+    opInput->SetOffsetBehavior(vexa::NewOwnerPtr<vexa::ZmActionOffsetBehavior>());
+    return vexa::ActionOffsetCreator::Create(std::move(opInput));
+}
 
 }  // namespace tfam
 
@@ -74,7 +98,12 @@ bool CmdCreateRadialArray::IsEnabled() const {
     return CommandBase::IsEnabled() && carvel::ModifySelectionTest(*this, false);
 }
 bool CmdCreateRadialArray::IsVisible() const { return InDocument(); }
-OwnerPtr<IAction> CmdCreateRadialArray::ExecuteCommand(const CommandParameters&) { return NotYetOffered(L"径向阵列"); }
+OwnerPtr<IAction> CmdCreateRadialArray::ExecuteCommand(const CommandParameters&) {
+    if (ryx::RyxMainWindow::ryxEnabled()) return NotYetOffered(L"径向阵列");
+    OwnerPtr<ActionRadialPatternInput> opInput = NewOwnerPtr<ActionRadialPatternInput>();
+    opInput->SetRadialPatternBehavior(NewOwnerPtr<DefRadialPatternActionBehavior>());
+    return ActionRadialPatternCreator::Create(std::move(opInput));
+}
 
 CmdRotateElement::CmdRotateElement() : CommandBase(L"zmRotateSelectionCmd", false) {}
 bool CmdRotateElement::IsEnabled() const { return CommandBase::IsEnabled() && carvel::ModifyBasicTest(); }
@@ -91,14 +120,18 @@ CmdTrimMultiElement::CmdTrimMultiElement() : vexa::CommandBase(L"fam.modify.trim
 bool CmdTrimMultiElement::IsEnabled() const { return vexa::CommandBase::IsEnabled() && carvel::ModifyBasicTest(); }
 bool CmdTrimMultiElement::IsVisible() const { return InDocument(); }
 vexa::OwnerPtr<vexa::IAction> CmdTrimMultiElement::ExecuteCommand(const vexa::CommandParameters&) {
-    return NotYetOffered(L"修剪/延伸多个图元");
+    vexa::OwnerPtr<vexa::ActionTrimMultiElement> opAction = vexa::NewOwnerPtr<vexa::ActionTrimMultiElement>();
+    opAction->SetTrimMultiElementBehavior(vexa::NewOwnerPtr<vexa::ActionTrimMultiElementBehavior>());
+    return vexa::OwnerPtr<vexa::IAction>(std::move(opAction));
 }
 
 CmdTrimToAngle::CmdTrimToAngle() : vexa::CommandBase(L"fam.modify.trim1", false) {}
 bool CmdTrimToAngle::IsEnabled() const { return vexa::CommandBase::IsEnabled() && carvel::ModifyBasicTest(); }
 bool CmdTrimToAngle::IsVisible() const { return InDocument(); }
 vexa::OwnerPtr<vexa::IAction> CmdTrimToAngle::ExecuteCommand(const vexa::CommandParameters&) {
-    return NotYetOffered(L"修剪/延伸为角");
+    vexa::OwnerPtr<vexa::ActionTrimToAngle> opAction = vexa::NewOwnerPtr<vexa::ActionTrimToAngle>();
+    opAction->SetTrimToAngleBehavior(vexa::NewOwnerPtr<vexa::ActionTrimToAngleBehavior>());
+    return vexa::OwnerPtr<vexa::IAction>(std::move(opAction));
 }
 
 }  // namespace cmds

@@ -15,6 +15,7 @@
 #include "Screenshots.h"
 #include "vexa/CommonDialog.h"
 #include "common/PlayJournal.h"
+#include "ryx/Ryx.h"
 #include "tfam/AnnotationRichText.h"
 #include "tfam/AnnotationTextInteraction.h"
 #include "ui/FamilyCaxaTextEditor.h"
@@ -218,7 +219,7 @@ TEST_F(RichTextEditTest, CancelRollsBackAndShowsTheText) {
 TEST_F(RichTextEditTest, HotKeysAreClearedWhileTheToolRuns) {
     ASSERT_TRUE(Run(L"zmTestDrawingTextEditCmd"));
     ryx::HotkeysEventArgs args('A');
-    ryx::NotificationCenter::get()->send(ryx::kHotkeysChannel, &args);
+    ryx::NotificationCenter::get()->send(ryx::NotificationCenter::HotkeysChannel, &args);
     EXPECT_FALSE(args.m_bTriggerHotkey);
     EXPECT_FALSE(args.m_bPassToAction);
 }

@@ -32,7 +32,8 @@
 //   ui         Ui, Canvas, SnapSettings, Snapper, TemporaryDimension,       dialog and below
 //              ClipBoard (the clipboard, its insert point, temporary graphics)
 //   shell      Shell, Dock, TitleBar, TableItemDelegate                     ui and below
-//   ryx        ryx/Ryx (the new UI's main window, toolbars, canvas)         shell and below
+//   ryx        ryx/Ryx (the new UI's main window, toolbars, canvas),       shell and below
+//              ryx/ValueInput (the dynamic panel, the notification centre)
 //   command    Command, Action*, PickFilter, PickTarget, Pick*Action,       ryx and below
 //              ViewInput; listens to the UI's tool requests
 //   familyui   tfam/FamilyUi, tfam/RyxActionDrawStraightElement,            command and below
@@ -109,6 +110,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"tfam/Constraint.h", "constraint"},
     {"tfam/Sketch.h", "sketch"},
     {"tfam/Form.h", "form"},
+    {"tfam/MEPConnector.h", "form"},
     {"vexa/Editing.h", "form"},
     {"vexa/ActionEditing.h", "command"},
     {"vexa/Tracking.h", "tracking"},
@@ -126,6 +128,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/TitleBar.h", "shell"},
     {"vexa/TableItemDelegate.h", "shell"},
     {"ryx/Ryx.h", "ryx"},
+    {"ryx/ValueInput.h", "ryx"},
     {"vexa/Command.h", "command"},
     {"vexa/Action.h", "command"},
     {"vexa/ActionBase.h", "command"},
@@ -138,6 +141,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/PickNodeReferenceAction.h", "command"},
     {"vexa/ViewInput.h", "command"},
     {"vexa/Picker.h", "command"},
+    {"vexa/InputDialog.h", "command"},
     {"tfam/FamilyUi.h", "familyui"},
     {"tfam/RyxActionDrawStraightElement.h", "familyui"},
     {"tfam/RyxDrawActions.h", "familyui"},
@@ -146,6 +150,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/Testing.h", "testing"},
     {"vexa/Dimension.h", "constraint"},
     {"vexa/AnnotationText.h", "family"},
+    {"vexa/ActionClassicEditing.h", "command"},
     {"vexa/Event.h", "core"},
     {"ryx/RyxWidgets.h", "ryx"},
     {"tfam/AnnotationTextInteraction.h", "familyui"},

@@ -177,7 +177,7 @@ TEST_F(RibbonToolTest, DynamicPanelBaseAsksTheToolForItsItemsOnce) {
     EXPECT_EQ(pTool->itemCalls, 1);
     EXPECT_TRUE(pTool->answer);
     ryx::INotificationCenterEventHandler* pHandler = pTool;
-    EXPECT_FALSE(pHandler->onEvent(L"any"));
+    EXPECT_FALSE(pHandler->onEvent(nullptr));
 }
 
 TEST_F(TransactionGroupTest, LevelsFromLowToHighThenById) {

@@ -1,15 +1,12 @@
 // The in-house UI framework: the switch between the new and the classic UI with the new UI's main
 // window, the bottom toolbar of the new UI with its text item, the hot-key manager, tool
-// definitions and the graphics canvas.
+// definitions, the graphics canvas and the UI theme.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
-
-#include "vexa/Core.h"
 
 namespace ryx {
 
@@ -105,53 +102,6 @@ public:
     // Null when the host shows no canvas.
     static GraphicsCanvas* get();
     uintptr_t windowId() const;
-};
-
-/*! What the notification centre sends on a channel; the type test is QueryObject. */
-class INotificationEventArgs : public vexa::IObject {
-public:
-    ~INotificationEventArgs() override = default;
-};
-
-/*! A key the host got: while both flags stay set the host runs the key's hot key and passes the
-    key on to the running tool. */
-class HotkeysEventArgs : public INotificationEventArgs {
-public:
-    explicit HotkeysEventArgs(int key) : m_key(key) {}
-    int key() const { return m_key; }
-    bool m_bTriggerHotkey = true;
-    bool m_bPassToAction = true;
-
-private:
-    int m_key;
-};
-
-/*! Hears the events the new UI's notification centre sends to a tool. */
-class INotificationCenterEventHandler {
-public:
-    virtual ~INotificationCenterEventHandler() = default;
-    // An event by name; answers whether the handler took it.
-    virtual bool onEvent(const std::wstring& eventName) = 0;
-    // An event with arguments on a channel the handler subscribed to.
-    virtual void onEvent(INotificationEventArgs* /*pArgs*/) {}
-};
-
-// The channel the host sends every key on (HotkeysEventArgs).
-constexpr int kHotkeysChannel = 1;
-
-/*! Sends events to the handlers subscribed to a channel, in the order of subscribing. */
-class NotificationCenter {
-public:
-    static NotificationCenter* get();
-    // A handler subscribed already is not added twice.
-    void subscribe(int channel, INotificationCenterEventHandler* pHandler);
-    void unsubscribe(int channel, INotificationCenterEventHandler* pHandler);
-    void send(int channel, INotificationEventArgs* pArgs);
-    std::vector<INotificationCenterEventHandler*> subscribers(int channel) const;
-    void reset() { m_channels.clear(); }
-
-private:
-    std::map<int, std::vector<INotificationCenterEventHandler*>> m_channels;
 };
 
 class BaseUtil {

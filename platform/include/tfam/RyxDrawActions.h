@@ -2,17 +2,22 @@
 // creators build from an input and a behaviour (elliptical arcs, centre-start-end arcs, rectangles).
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ryx/Ryx.h"
+#include "ryx/ValueInput.h"
 #include "vexa/ActionBase.h"
 #include "vexa/ActionDrawStraightElement.h"
 #include "vexa/Any.h"
 #include "vexa/Curve3d.h"
 #include "vexa/Event.h"
 #include "vexa/GraphicsNodes.h"
+#include "vexa/InputDialog.h"
 #include "vexa/Snap.h"
 
 namespace vexa {
@@ -96,17 +101,6 @@ private:
     std::vector<ElementId> m_createdIds;
 };
 
-class ActionInputEventArgs : public IActionInputEventArgs {
-public:
-    ActionInputEventArgs(std::wstring id, Any value) : m_id(std::move(id)), m_value(std::move(value)) {}
-    std::wstring GetInputId() const override { return m_id; }
-    Any GetInputValue() const override { return m_value; }
-
-private:
-    std::wstring m_id;
-    Any m_value;
-};
-
 }  // namespace vexa
 
 namespace tfam {
@@ -148,8 +142,9 @@ public:
     virtual bool OnPropertyPanelEvent(vexa::IActionInputEventArgs*) { return false; }
 };
 
-/*! The new UI's tools with a dynamic input panel: InitDynamicPanel shows the panel and has the
-    tool add its items; the panel leaves with the tool. */
+/*! The new UI's tools with a dynamic input panel: InitDynamicPanel shows the panel, which lives
+    with the tool, and has the tool add its items. A user change runs the item's callback, sends
+    the change to onEvent (the notification centre's channel 1), then calls OnPostProcess. */
 class RyxActionBaseWithDynamicPanel : public vexa::ActionBase, public ryx::INotificationCenterEventHandler {
 public:
     ~RyxActionBaseWithDynamicPanel() override;
@@ -158,15 +153,51 @@ public:
     virtual std::wstring GetDynamicPanelCaption() const { return std::wstring(); }
     // After a panel value changed.
     virtual void OnPostProcess() {}
-    bool onEvent(const std::wstring&) override { return false; }
-    bool IsDynamicPanelShown() const { return m_panelShown; }
+    bool onEvent(ryx::NotificationCenterEventArgs*) override { return false; }
+    bool IsDynamicPanelShown() const { return m_opPanel != nullptr; }
+    // Null until InitDynamicPanel.
+    ryx::DynamicPanel* GetDynamicPanel() const { return m_opPanel.get(); }
+
+    // The items, each shown as it is added; null while no panel is shown.
+    ryx::TextValueInput* AddTextValueInput(uint16_t id, const std::wstring& caption, const std::wstring& text,
+                                           ryx::ValueInputCallback callback);
+    ryx::BoolValueInput* AddBoolValueInput(uint16_t id, const std::wstring& caption, bool checked,
+                                           ryx::ValueInputCallback callback);
+    ryx::BoolValueInputGroup* AddBoolValueInputGroup(uint16_t id, const std::wstring& caption,
+                                                     const std::vector<std::wstring>& options,
+                                                     const std::vector<bool>& checks, ryx::ECheckGroupStyle style,
+                                                     ryx::ValueInputCallback callback,
+                                                     const std::vector<std::wstring>& tooltips);
+    ryx::BoolValueInputGroup* AddBoolValueInputGroup(uint16_t id, const std::wstring& caption,
+                                                     const std::vector<std::wstring>& options,
+                                                     ryx::ECheckGroupStyle style, ryx::ValueInputCallback callback,
+                                                     int chosenIndex, const std::vector<std::wstring>& tooltips);
 
 protected:
     // Shows the panel for this tool and answers what InitDynamicPanelItems answered.
     bool InitDynamicPanel();
 
 private:
-    bool m_panelShown = false;
+    void OnPanelValueChanged(ryx::ValueInputBase* pItem);
+
+    std::unique_ptr<ryx::DynamicPanel> m_opPanel;
+};
+
+/*! The host's preset store of the dynamic panels: values by group and key, kept while the host
+    runs (the testing API clears it). */
+class ArchitectureDynamicPanelParameterManager {
+public:
+    static ArchitectureDynamicPanelParameterManager* GetInstance();
+    // False, the value untouched, when the store lacks it.
+    bool GetValue(const std::wstring& group, const std::wstring& key, vexa::Any& value) const;
+    // Enters a value the store lacks; false when it holds one already.
+    bool AddValue(const std::wstring& group, const std::wstring& key, const vexa::Any& value);
+    // Replaces the value (enters it when missing).
+    void UpdateValue(const std::wstring& group, const std::wstring& key, const vexa::Any& value);
+    void Clear() { m_values.clear(); }
+
+private:
+    std::map<std::pair<std::wstring, std::wstring>, vexa::Any> m_values;
 };
 
 /*! One control of a tool's input dialog. */

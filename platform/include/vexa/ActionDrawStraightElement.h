@@ -7,6 +7,7 @@
 
 #include "vexa/ActionBase.h"
 #include "vexa/GraphicsNodes.h"
+#include "vexa/InputDialog.h"
 #include "vexa/Snap.h"
 
 namespace vexa {
@@ -25,6 +26,10 @@ using OnLineFinishedCallback = std::function<ElementId(IUiView* pView, const Vec
 using DefinePromptMsgCallback = std::function<std::wstring(DrawLineStatus status)>;
 // Asked when the end point falls on the start point: true keeps the line, false drops it.
 using DefineCoincideBehaviorCallback = std::function<bool(IUiView* pView)>;
+// Fills the option bar shown while the tool runs; false for none.
+using DefineInputDialogCallback = std::function<bool(DefineInputDialogParams& params)>;
+// A change the user made in the option bar.
+using OnActionInputEventCallback = std::function<void(IActionInputEventArgs* pArgs)>;
 
 /*! Draws lines one after the other: a start point, then an end point while the preview follows
     the cursor. A finished line goes to the line-finished callback; the draw-line mode says what
@@ -43,6 +48,9 @@ public:
     void SetDefineCoincideBehaviorCallback(DefineCoincideBehaviorCallback callback) {
         m_defineCoincide = std::move(callback);
     }
+    // The option bar is defined once, when the tool starts.
+    void SetDefineInputDialogCallback(DefineInputDialogCallback callback) { m_defineInputDialog = std::move(callback); }
+    void SetOnActionInputEventCallback(OnActionInputEventCallback callback) { m_onInputEvent = std::move(callback); }
     void SetDrawLineMode(int mode) { m_drawLineMode = mode; }
     // Ranks the snap candidates of every point picked; null for none.
     void SetSnapCandidatesPreprocessor(OwnerPtr<ISnapCandidatesPreprocessor> opPreprocessor) {
@@ -71,6 +79,9 @@ private:
     OnLineFinishedCallback m_onLineFinished;
     DefinePromptMsgCallback m_definePrompt;
     DefineCoincideBehaviorCallback m_defineCoincide;
+    DefineInputDialogCallback m_defineInputDialog;
+    OnActionInputEventCallback m_onInputEvent;
+    OwnerPtr<ActionInputDialog> m_opDialog;
     int m_drawLineMode = DLM_Separate;
     OwnerPtr<ISnapCandidatesPreprocessor> m_opPreprocessor;
     OwnerPtr<ISnap> m_opStartSnap;

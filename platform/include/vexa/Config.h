@@ -16,6 +16,8 @@ namespace BehaviorConfigRecordNames {
 extern const std::wstring ProductType;
 // The name of the application the editor runs in ("AppTrax" when the record is missing).
 extern const std::wstring ProjectAppName;
+// Whether the classic editing tools keep their last input for the next use: only "true" exactly.
+extern const std::wstring KeepPreEditValue;
 }  // namespace BehaviorConfigRecordNames
 
 namespace ProductTypeRecordValues {
@@ -51,6 +53,9 @@ public:
     const IConfigRecord* GetConfigRecord(const std::wstring& name) const;
     // The record's text, empty when there is none.
     std::wstring GetConfigRecordValueAsString(const std::wstring& name) const;
+    // The host's own change of a record (its settings, a journal's config record).
+    void SetConfigRecord(const std::wstring& name, const std::wstring& value);
+    void RemoveConfigRecord(const std::wstring& name);
 };
 
 class ZmEditFamilyUtils {

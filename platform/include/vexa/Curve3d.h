@@ -10,7 +10,7 @@
 namespace vexa {
 
 // What a curve is, as callers that match curves by their points test it.
-enum CurveType : int { CT_Line = 0, CT_Arc = 1, CT_Ellipse = 2, CT_Other = 9 };
+enum CurveType : int { CT_None = -1, CT_Line = 0, CT_Arc = 1, CT_Ellipse = 2, CT_Other = 9 };
 
 class ICurve3d : public IObject {
 public:

@@ -199,6 +199,10 @@ namespace GNodeReferenceUtil {
 // The piece of the element's graphics the reference names (the whole graphics for no node);
 // null when the element is missing, draws nothing, is hidden or has no such piece.
 const IGraphicsNode* GetModelGNode(const IDocument* pDocument, const IGraphicsNodeReference& reference);
+// The same node in the element's own coordinates (elements draw in the world here: the same node).
+inline const IGraphicsNode* GetUntransformedModelGNode(const IDocument* pDocument, const IGraphicsNodeReference& reference) {
+    return GetModelGNode(pDocument, reference);
+}
 }  // namespace GNodeReferenceUtil
 
 namespace DocValidationUtils {

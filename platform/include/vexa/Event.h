@@ -75,6 +75,8 @@ public:
     ~IActionInputEventArgs() override = default;
     virtual std::wstring GetInputId() const = 0;
     virtual Any GetInputValue() const = 0;
+    // The id of the control that changed (a check box: its group's id, "_" and its own id).
+    std::wstring GetControlId() const { return GetInputId(); }
 };
 
 class IActionInputEventHandler : public IObject, public WeakReferenceable {

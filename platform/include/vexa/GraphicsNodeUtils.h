@@ -10,6 +10,26 @@ namespace vexa {
 class IDocument;
 class IModelView;
 
+/*! A cylinder of the geometry library: its axis is the Z axis of its coordinate system. */
+class ICylinder {
+public:
+    ICylinder(const Coordinate3d& coordinate, double radius) : m_coordinate(coordinate), m_radius(radius) {}
+    const Coordinate3d& GetCoordinate() const { return m_coordinate; }
+    double GetRadius() const { return m_radius; }
+
+private:
+    Coordinate3d m_coordinate;
+    double m_radius;
+};
+
+class GraphicsNodeInternalUtils {
+public:
+    /*! The cylinder a cylindrical face lies on (the axis through its base, X towards the start of
+        its sweep); null for no face or a face on another surface. */
+    static OwnerPtr<ICylinder> GetGmICylinderFromGface(const IGraphicsBRepFace* pFace);
+};
+
+
 class GraphicsNodeUtils {
 public:
     /*! The node the ids name in the shape, with the transform from the shape's coordinates to the

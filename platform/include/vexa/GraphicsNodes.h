@@ -62,6 +62,10 @@ public:
     /*! Moves the node (a group: everything below it) by a rigid transform; false for a kind that
         cannot be moved so, which stays as it was. */
     virtual bool Transform(const Matrix4d& matrix);
+    // The curve kind of a graphics curve (CurveType: CT_Line for a line); CT_None for any other node.
+    virtual int GetCurveType() const { return CT_None; }
+    // A line, an arc or a curve of the geometry library (a body edge is none).
+    bool IsGraphicsCurve() const { return GetCurveType() != CT_None; }
 
     const ElementId& GetGraphicsStyleId() const { return m_styleId; }
     void SetGraphicsStyleId(const ElementId& styleId) { m_styleId = styleId; }
@@ -128,6 +132,7 @@ public:
     IGraphicsLine(const Vector3d& start, const Vector3d& end) : m_start(start), m_end(end) {}
 
     int GetGraphicsNodeType() const override { return GNT_Line; }
+    int GetCurveType() const override { return CT_Line; }
     OwnerPtr<IGraphicsNode> Clone() const override;
     bool Transform(const Matrix4d& matrix) override;
 
@@ -150,6 +155,7 @@ public:
     IGraphicsArc(const Vector3d& center, const Vector3d& normal, const Vector3d& startPoint, double sweepAngle);
 
     int GetGraphicsNodeType() const override { return GNT_Arc; }
+    int GetCurveType() const override { return CT_Arc; }
     OwnerPtr<IGraphicsNode> Clone() const override;
     bool Transform(const Matrix4d& matrix) override;
 
@@ -178,6 +184,8 @@ public:
     explicit IGraphicsCurve3d(OwnerPtr<ICurve3d> opCurve) : m_opCurve(std::move(opCurve)) {}
 
     int GetGraphicsNodeType() const override { return GNT_Curve3d; }
+    // The kind of the curve it carries.
+    int GetCurveType() const override { return m_opCurve ? m_opCurve->GetCurveType() : CT_None; }
     OwnerPtr<IGraphicsNode> Clone() const override;
     bool Transform(const Matrix4d& matrix) override;
     const ICurve3d* GetCurve() const { return m_opCurve.get(); }
@@ -196,6 +204,8 @@ public:
     OwnerPtr<IGraphicsNode> Clone() const override;
     bool Transform(const Matrix4d& matrix) override;
     const ICurve3d* GetCurve() const { return m_opCurve.get(); }
+    // The edge test: a straight edge.
+    bool IsLinear() const { return m_opCurve && m_opCurve->GetCurveType() == CT_Line; }
     // The element whose body the edge bounds; invalid for a loose edge.
     const ElementId& GetOwnerElementId() const { return m_ownerId; }
     void SetOwnerElementId(const ElementId& id) { m_ownerId = id; }
@@ -228,6 +238,8 @@ public:
     bool Transform(const Matrix4d& matrix) override;
 
     bool IsPlanar() const { return m_planar; }
+    // The side of a cylinder, or a general face on a cylindrical surface.
+    bool IsCylindrical() const;
     // Parameters: planar, fractions of the two sides; cylindrical, the angle and the height.
     Vector3d GetPoint(const Vector2d& uv) const;
     // The unit outward normal at the parameters.

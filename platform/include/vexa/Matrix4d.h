@@ -14,10 +14,14 @@ public:
     static Matrix4d MakeTranslate(const Vector3d& offset);
     // Takes points of the coordinate system's local frame to the world.
     static Matrix4d MakeFromCoordinate(const Coordinate3d& cs);
+    // The reflection in the plane through the point with that normal; the identity for a zero normal.
+    static Matrix4d MakeMirror(const Vector3d& point, const Vector3d& normal);
 
     // Makes this matrix a translation; answers true.
     bool MakeTranslate(double x, double y, double z);
     bool IsIdentity(double eps = Constants::DOUBLE_EPS) const;
+    // The determinant of the linear part: negative for a transform that turns hands (a mirror).
+    double Determinant() const;
 
     double Get(int row, int column) const { return m_m[row][column]; }
     void Set(int row, int column, double value) { m_m[row][column] = value; }

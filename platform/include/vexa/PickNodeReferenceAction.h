@@ -28,7 +28,10 @@ struct PickNodeReferenceExchangeData {
     ElementId* pPickedElementId;
 };
 
+/*! The pick's cursor and its host option flag (the tools pass 1). */
 struct PickNodeReferenceOption {
+    PickNodeReferenceOption() = default;
+    PickNodeReferenceOption(int cursorType, int flags) : cursorType(cursorType), flags(flags) {}
     int cursorType = 0;
     int flags = 0;
 };
@@ -54,8 +57,16 @@ public:
     // Takes several references (not only the first accepted one).
     bool IsMultiSelect() const { return !m_data.pickOne; }
 
+    const PickNodeReferenceOption& GetOption() const { return m_option; }
+    // Ends the pick with nothing picked and the exchange flag clear, as the host's pick may
+    // (the testing API reaches it).
+    void FinishWithNothingPicked();
+
     void InitAction(IUiView* pView) override;
     bool OnMovePoint(IUiView* pView, const Vector3d& point) override;
+    // Picks what the view's ray through the point meets first, the target and filter deciding;
+    // a click on nothing leaves the pick running.
+    bool OnLButtonDown(IUiView* pView, const Vector3d& point) override;
     bool OnKeyDown(IUiView* pView, int key) override;
     bool OnPickReference(IUiView* pView, const IGraphicsNodeReference& reference) override;
     void ActionCancelled() override;
@@ -70,6 +81,7 @@ private:
     bool Accepts(const IGraphicsNodeReference& reference);
 
     PickNodeReferenceExchangeData m_data;
+    PickNodeReferenceOption m_option;
     PickMoveCallback m_onMove;
     OwnerPtr<IPickFilter> m_opFilter;
     OwnerPtr<IPickTarget> m_opTarget;

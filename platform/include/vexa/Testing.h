@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vexa/Core.h"
+#include "vexa/Geometry.h"
 #include "vexa/Shell.h"
 #include "vexa/Tracking.h"
 
@@ -44,6 +45,12 @@ void SetMainWindowAvailable(bool available);
 void SetUiManagerAvailable(bool available);
 void SetDockManagerAvailable(bool available);
 void SetGraphicsCanvasAvailable(bool available);
+// The order a dynamic-panel change reaches the running tool in: false (the default) the item's
+// callback, then the change event; true the event first. OnPostProcess comes last either way.
+void SetDynamicPanelEventFirst(bool eventFirst);
+// Ends the running reference pick with nothing picked and its exchange flag clear, as one
+// event; false when the top action is no reference pick.
+bool FinishPickWithNothingPicked();
 void SetDocumentDropDownAvailable(bool available);
 void SetUiConfigurationAvailable(bool available);
 void SetRibbonBarAvailable(bool available);
@@ -150,6 +157,11 @@ void SetSystemFontFolders(const std::vector<std::wstring>& folders);
 
 // A section box in the document (a generic element "剖面框", in a transaction of its own); its id.
 ElementId CreateSectionBox(IDocument* pDocument);
+
+// A drawing line (vexa::IDrawingLine) with its two flags, in a transaction of its own; its id,
+// invalid when it cannot be made.
+ElementId CreateDrawingLine(IDocument* pDocument, const Vector3d& start, const Vector3d& end, bool detailLine,
+                            bool modelCurve);
 
 }  // namespace Testing
 }  // namespace vexa

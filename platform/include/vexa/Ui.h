@@ -279,6 +279,8 @@ private:
 enum UiToolEventType {
     UiToolEvent_UiDocumentClosing = 0,  // the tools working in its views end
     UiToolEvent_NewDocumentShown = 1,   // the view's default command starts
+    UiToolEvent_ViewSwitching = 2,      // the current view is about to change to pView
+    UiToolEvent_ViewSwitched = 3,       // the current view has changed to pView
 };
 
 struct UiToolEventArgs {

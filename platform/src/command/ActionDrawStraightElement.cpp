@@ -4,7 +4,14 @@
 
 namespace vexa {
 
-void ActionDrawStraightElement::InitAction(IUiView*) { StartPickStartPoint(); }
+void ActionDrawStraightElement::InitAction(IUiView*) {
+    DefineInputDialogParams params;
+    if (m_defineInputDialog && m_defineInputDialog(params))
+        m_opDialog.Reset(new ActionInputDialog(std::move(params), [this](IActionInputEventArgs* pArgs) {
+            if (m_onInputEvent) m_onInputEvent(pArgs);
+        }));
+    StartPickStartPoint();
+}
 
 void ActionDrawStraightElement::OnChildActionFinished(IUiView* pView) {
     if (m_status == DLS_GettingStartPoint) {

@@ -1,6 +1,7 @@
 #include "vexa/PickNodeReferenceAction.h"
 
 #include "vexa/Document.h"
+#include "vexa/Picker.h"
 #include "vexa/Ui.h"
 
 namespace vexa {
@@ -11,7 +12,34 @@ OwnerPtr<PickNodeReferenceAction> PickNodeReferenceAction::Create(const PickNode
     OwnerPtr<PickNodeReferenceAction> opAction = NewOwnerPtr<PickNodeReferenceAction>(data, nullptr, flag);
     opAction->SetPickFilter(std::move(opFilter));
     opAction->SetCursorType(option.cursorType);
+    opAction->m_option = option;
     return opAction;
+}
+
+void PickNodeReferenceAction::FinishWithNothingPicked() {
+    if (m_data.pPickedReferences) m_data.pPickedReferences->clear();
+    if (m_data.pIsPickNull) *m_data.pIsPickNull = false;
+    MarkFinishStatus(AFS_Finished);
+}
+
+bool PickNodeReferenceAction::OnLButtonDown(IUiView* pView, const Vector3d& point) {
+    IDocument* pDoc = GetDoc();
+    if (!pView || !pDoc) return false;
+    OwnerPtr<IPickTarget> opTarget = IPickTarget::Create();
+    *opTarget = *m_opTarget;
+    OwnerPtr<IPointPickContext> opContext = IPointPickContext::Create();
+    opContext->SetDocument(pDoc);
+    opContext->SetModelView(pView->GetModelView());
+    opContext->SetRay(UiViewUtility::WorldPositionToWorldRay(pView, point));
+    opContext->SetPickTolerance(UiViewUtility::GetPickTolerance(pView));
+    opContext->SetPickTarget(std::move(opTarget));
+    opContext->SetPickFilter(m_opFilter.get());
+    OwnerPtr<IPickResult> opResult = IPicker::PickByPoint(opContext.get());
+    for (const IGraphicsNodeReference* pHit : opResult->GetAll()) {
+        if (!Accepts(*pHit)) continue;
+        return OnPickReference(pView, *pHit);
+    }
+    return false;
 }
 
 PickNodeReferenceAction::PickNodeReferenceAction(const PickNodeReferenceExchangeData& data, PickMoveCallback onMove,
@@ -70,7 +98,7 @@ bool PickNodeReferenceAction::Accepts(const IGraphicsNodeReference& reference) {
     IDocument* pDoc = GetDoc();
     const IElement* pElement = pDoc ? pDoc->GetElement(reference.GetElementId()) : nullptr;
     if (!pElement || !pElement->GetStatus()->IsVisible()) return false;
-    if (!m_opTarget->IsEnabled(reference.GetGraphicsNodeKind())) return false;
+    if (!m_opTarget->Accepts(reference)) return false;
     if (!m_opFilter) return true;
     return m_opFilter->AllowElement(reference.GetElementId()) && m_opFilter->AllowGraphicsNode(reference);
 }

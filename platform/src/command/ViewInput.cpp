@@ -1,6 +1,6 @@
 #include "vexa/ViewInput.h"
 
-#include "ryx/Ryx.h"
+#include "ryx/ValueInput.h"
 #include "vexa/ActionManager.h"
 #include "vexa/Command.h"
 #include "vexa/TextWindow.h"
@@ -27,8 +27,26 @@ void EndToolsIn(const IUiDocument* pUiDocument) {
     }
 }
 
+// Tells the running tools of a change of the current view; a tool that ends on it takes its
+// children with it.
+void TellToolsOfViewSwitch(IUiView* pView, bool preview) {
+    IActionManager* pActions = IActionManager::Get();
+    if (pActions->GetActionCount() == 0) return;
+    pActions->RunEvent([&] {
+        for (const IActionManager::RunningAction& running : pActions->GetRunningActions()) {
+            if (running.isChild || !pActions->IsRunning(running.pAction)) continue;
+            if (running.pAction->GetFinishStatus() != AFS_Running) continue;
+            if (preview) running.pAction->PreviewViewSwitched(pView);
+            else running.pAction->OnViewSwitched(pView);
+            if (running.pAction->GetFinishStatus() != AFS_Running) pActions->PopAllAbove(running.pAction);
+        }
+    });
+}
+
 void OnUiToolEvent(const UiToolEventArgs& args) {
     if (args.type == UiToolEvent_UiDocumentClosing) EndToolsIn(args.pUiDocument);
+    if (args.type == UiToolEvent_ViewSwitching) TellToolsOfViewSwitch(args.pView, true);
+    if (args.type == UiToolEvent_ViewSwitched) TellToolsOfViewSwitch(args.pView, false);
     if (args.type == UiToolEvent_NewDocumentShown && args.pView)
         ActionManager::SendCommand(args.pView->GetDefaultCommandId());
 }
@@ -65,7 +83,7 @@ bool ViewInput::Release(IUiView* pView, const Vector3d& point) {
 
 bool ViewInput::Key(IUiView* pView, int key) {
     ryx::HotkeysEventArgs args(key);
-    ryx::NotificationCenter::get()->send(ryx::kHotkeysChannel, &args);
+    ryx::NotificationCenter::get()->send(ryx::NotificationCenter::HotkeysChannel, &args);
     return IActionManager::Get()->KeyDown(pView, key);
 }
 

@@ -1,5 +1,7 @@
 #include "vexa/GraphicsNodeUtils.h"
 
+#include "vexa/Surface3d.h"
+
 namespace vexa {
 
 namespace {
@@ -92,6 +94,32 @@ OwnerPtr<IGraphicsElementShape> GRepUtils::CopyGRep(const IGraphicsElementShape*
 int GStyleAndMaterialCleanerVisitor::Traverse(IGraphicsNode* pNode) {
     if (!pNode || m_cleanType != 2) return 0;
     return ClearStyles(*pNode);
+}
+
+OwnerPtr<ICylinder> GraphicsNodeInternalUtils::GetGmICylinderFromGface(const IGraphicsBRepFace* pFace) {
+    if (!pFace || !pFace->IsCylindrical()) return nullptr;
+    if (!pFace->GetSurface()) {
+        const Vector3d& axis = pFace->GetSecondDirection();
+        const Vector3d& x = pFace->GetFirstDirection();
+        return NewOwnerPtr<ICylinder>(Coordinate3d(pFace->GetOrigin(), x, axis.Cross(x)), pFace->GetRadius());
+    }
+    // A general face: the axis stands across the normals at two angles of one height, and the
+    // centre lies the radius behind each point along its normal.
+    const ISurface3d* pSurface = pFace->GetSurface();
+    const Vector2d lo = pSurface->GetMinUV(), hi = pSurface->GetMaxUV();
+    const Vector2d a(lo.X(), lo.Y()), b(lo.X() + (hi.X() - lo.X()) * 0.5, lo.Y());
+    const Vector3d n1 = pSurface->GetNormal(a), n2 = pSurface->GetNormal(b);
+    Vector3d axis = n1.Cross(n2);
+    if (!axis.Normalize()) return nullptr;
+    const Vector3d p1 = pSurface->GetPoint(a), p2 = pSurface->GetPoint(b);
+    Vector3d d = p1 - p2;
+    d = d - axis * d.Dot(axis);
+    const Vector3d dn = n1 - n2;
+    const double r = dn.Dot(d) / dn.SqrLength();
+    if (!std::isfinite(r) || std::abs(r) < Constants::DOUBLE_EPS) return nullptr;
+    const Vector3d origin = p1 - n1 * r;
+    const Vector3d x = (p1 - origin).Normalized();
+    return NewOwnerPtr<ICylinder>(Coordinate3d(origin, x, axis.Cross(x)), std::abs(r));
 }
 
 }  // namespace vexa

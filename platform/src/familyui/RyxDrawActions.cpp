@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "vexa/ActionManager.h"
 #include "vexa/GCurveCreator.h"
 #include "vexa/PickPointAction.h"
 #include "vexa/Ui.h"
@@ -376,11 +377,85 @@ void AddDynamicPannelUtil::RyxSetupInstanceCreationContextContext(vexa::IAction*
     Setups().push_back({false, pAction, pageId, L"InstanceCreation"});
 }
 
-RyxActionBaseWithDynamicPanel::~RyxActionBaseWithDynamicPanel() = default;
+RyxActionBaseWithDynamicPanel::~RyxActionBaseWithDynamicPanel() {
+    ryx::NotificationCenter::get()->removeHandler(ryx::NotificationCenter::ValueInputChannel, this);
+}
 
 bool RyxActionBaseWithDynamicPanel::InitDynamicPanel() {
-    m_panelShown = true;
+    m_opPanel = std::make_unique<ryx::DynamicPanel>(GetDynamicPanelCaption());
+    m_opPanel->setChangeHandler([this](ryx::ValueInputBase* pItem) { OnPanelValueChanged(pItem); });
+    ryx::NotificationCenter::get()->addHandler(ryx::NotificationCenter::ValueInputChannel, this);
     return InitDynamicPanelItems();
+}
+
+ryx::TextValueInput* RyxActionBaseWithDynamicPanel::AddTextValueInput(uint16_t id, const std::wstring& caption,
+                                                                      const std::wstring& text,
+                                                                      ryx::ValueInputCallback callback) {
+    return m_opPanel ? m_opPanel->addText(id, caption, text, std::move(callback)) : nullptr;
+}
+
+ryx::BoolValueInput* RyxActionBaseWithDynamicPanel::AddBoolValueInput(uint16_t id, const std::wstring& caption,
+                                                                      bool checked, ryx::ValueInputCallback callback) {
+    return m_opPanel ? m_opPanel->addBool(id, caption, checked, std::move(callback)) : nullptr;
+}
+
+ryx::BoolValueInputGroup* RyxActionBaseWithDynamicPanel::AddBoolValueInputGroup(
+    uint16_t id, const std::wstring& caption, const std::vector<std::wstring>& options,
+    const std::vector<bool>& checks, ryx::ECheckGroupStyle style, ryx::ValueInputCallback callback,
+    const std::vector<std::wstring>& tooltips) {
+    return m_opPanel ? m_opPanel->addGroup(id, caption, options, checks, style, tooltips, std::move(callback)) : nullptr;
+}
+
+ryx::BoolValueInputGroup* RyxActionBaseWithDynamicPanel::AddBoolValueInputGroup(
+    uint16_t id, const std::wstring& caption, const std::vector<std::wstring>& options, ryx::ECheckGroupStyle style,
+    ryx::ValueInputCallback callback, int chosenIndex, const std::vector<std::wstring>& tooltips) {
+    std::vector<bool> checks(options.size(), false);
+    if (chosenIndex >= 0 && static_cast<size_t>(chosenIndex) < checks.size()) checks[static_cast<size_t>(chosenIndex)] = true;
+    return AddBoolValueInputGroup(id, caption, options, checks, style, std::move(callback), tooltips);
+}
+
+void RyxActionBaseWithDynamicPanel::OnPanelValueChanged(ryx::ValueInputBase* pItem) {
+    // One event for the tools: what the change ends or posts runs once it is handled.
+    vexa::IActionManager::Get()->RunEvent([this, pItem] {
+        const auto runCallback = [pItem] {
+            if (pItem->callback()) pItem->callback()(pItem);
+        };
+        const auto sendEvent = [pItem] {
+            ryx::ValueInputChangeEventArgs args(pItem);
+            ryx::NotificationCenter::get()->send(ryx::NotificationCenter::ValueInputChannel, &args);
+        };
+        if (ryx::DynamicPanel::isChangeEventFirst()) {
+            sendEvent();
+            runCallback();
+        } else {
+            runCallback();
+            sendEvent();
+        }
+        OnPostProcess();
+    });
+}
+
+ArchitectureDynamicPanelParameterManager* ArchitectureDynamicPanelParameterManager::GetInstance() {
+    static auto* s_manager = new ArchitectureDynamicPanelParameterManager();
+    return s_manager;
+}
+
+bool ArchitectureDynamicPanelParameterManager::GetValue(const std::wstring& group, const std::wstring& key,
+                                                        vexa::Any& value) const {
+    auto it = m_values.find({group, key});
+    if (it == m_values.end()) return false;
+    value = it->second;
+    return true;
+}
+
+bool ArchitectureDynamicPanelParameterManager::AddValue(const std::wstring& group, const std::wstring& key,
+                                                        const vexa::Any& value) {
+    return m_values.emplace(std::make_pair(group, key), value).second;
+}
+
+void ArchitectureDynamicPanelParameterManager::UpdateValue(const std::wstring& group, const std::wstring& key,
+                                                           const vexa::Any& value) {
+    m_values[{group, key}] = value;
 }
 
 const std::vector<AddDynamicPannelUtil::Setup>& AddDynamicPannelUtil::GetRecordedSetups() { return Setups(); }

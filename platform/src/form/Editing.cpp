@@ -1,5 +1,7 @@
 #include "vexa/Editing.h"
 
+#include "EditingInternal.h"
+
 #include <algorithm>
 #include <cmath>
 #include <pugixml.hpp>
@@ -248,9 +250,10 @@ bool MoveOne(IDocument* pDocument, IElement* pElement, const Vector3d& vector, s
     return true;
 }
 
-// A form turns with what it is made of: its sketch planes, the curves of its 3D paths, its members.
-bool RotateForm(IDocument* pDocument, const tfam::FamForm* pForm, const Matrix4d& matrix, std::wstring* pErrorText) {
-    std::set<ElementId> planes, curves;
+// What a form is made of: the sketch planes of its sketches and the curves of its 3D paths, its
+// members' too.
+void CollectFormParts(const IDocument* pDocument, const tfam::FamForm* pForm, std::set<ElementId>& planes,
+                      std::set<ElementId>& curves) {
     std::vector<const tfam::FamForm*> todo = {pForm};
     while (!todo.empty()) {
         const tfam::FamForm* pNext = todo.back();
@@ -267,6 +270,12 @@ bool RotateForm(IDocument* pDocument, const tfam::FamForm* pForm, const Matrix4d
                 for (const tfam::Fam3DSketchCurve* pCurve : pPath->GetCurves()) curves.insert(pCurve->GetElementId());
         }
     }
+}
+
+// A form turns with what it is made of.
+bool RotateForm(IDocument* pDocument, const tfam::FamForm* pForm, const Matrix4d& matrix, std::wstring* pErrorText) {
+    std::set<ElementId> planes, curves;
+    CollectFormParts(pDocument, pForm, planes, curves);
     for (const ElementId& id : planes) {
         auto* pPlane = ElementOfKind<tfam::FamSketchPlane>(pDocument, id);
         if (!pPlane || !pPlane->SetPlane(matrix.Transform(pPlane->GetPlane()))) return Fail(pErrorText, L"文档拒绝修改");
@@ -371,6 +380,30 @@ bool RotateUtils::RotateElements(IDocument* pDocument, const std::vector<Element
     }
     return EditingUtils::SolveAfterEdit(pDocument, turned, pErrorText);
 }
+
+namespace editing {
+
+bool MoveElement(IDocument* pDocument, IElement* pElement, const Vector3d& vector, std::wstring* pErrorText) {
+    return MoveOne(pDocument, pElement, vector, pErrorText);
+}
+bool TransformElement(IDocument* pDocument, IElement* pElement, const Matrix4d& matrix, std::wstring* pErrorText) {
+    return RotateOne(pDocument, pElement, matrix, pErrorText);
+}
+bool TransformCurveElement(ICurveElement* pCurveElement, const IDocument* pDocument, const Matrix4d& matrix,
+                           std::wstring* pErrorText) {
+    return TransformElementCurve(pCurveElement, pDocument, matrix, pErrorText,
+                                 EditingUtils::NameOf(dynamic_cast<const IElement*>(pCurveElement)));
+}
+void FormParts(const IDocument* pDocument, const tfam::FamForm* pForm, std::set<ElementId>& planes,
+               std::set<ElementId>& curves) {
+    CollectFormParts(pDocument, pForm, planes, curves);
+}
+bool CheckEditIds(IDocument* pDocument, const std::vector<ElementId>& ids, const std::wstring& verb,
+                  std::vector<ElementId>& edited, std::wstring* pErrorText) {
+    return CheckedEditIds(pDocument, ids, verb, edited, pErrorText);
+}
+
+}  // namespace editing
 
 // ---- Deletion ----
 

@@ -111,6 +111,11 @@ Vector3d IGraphicsBRepFace::GetNormal(const Vector2d& uv) const {
     return m_u * std::cos(uv.X()) + m_v.Cross(m_u) * std::sin(uv.X());
 }
 
+bool IGraphicsBRepFace::IsCylindrical() const {
+    if (m_planar) return false;
+    return !m_pSurface || m_pSurface->GetSurfaceType() == ST_Cylinder;
+}
+
 Vector3d IGraphicsBRepFace::GetCentroid() const {
     if (m_pSurface) return m_centroid;
     if (m_planar) return m_origin + (m_u + m_v) * 0.5;

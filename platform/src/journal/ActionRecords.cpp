@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "Format.h"
-#include "ryx/Ryx.h"
+#include "ryx/ValueInput.h"
 #include "vexa/ActionManager.h"
 #include "vexa/ClipBoard.h"
 #include "vexa/Curve3d.h"
@@ -191,7 +191,7 @@ bool KeyRecord(const JournalRecord& record, JournalContext& context) {
     if (key.key == Qt::Key_CapsLock) KeyboardState::ToggleCapsLock();
     if (QWidget* pFocus = FocusedWidgetOver(pCurrent)) {
         ryx::HotkeysEventArgs args(key.key);
-        ryx::NotificationCenter::get()->send(ryx::kHotkeysChannel, &args);
+        ryx::NotificationCenter::get()->send(ryx::NotificationCenter::HotkeysChannel, &args);
         KeyboardState::SetShiftDown(key.modifiers & Qt::ShiftModifier);
         QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers, key.text);
         QCoreApplication::sendEvent(pFocus, &press);

@@ -1,5 +1,6 @@
 // Journal records of editing: the UI generation the host reports, and the notifications posted.
 #include "ryx/Ryx.h"
+#include "vexa/Config.h"
 #include "vexa/Journal.h"
 #include "vexa/Ui.h"
 
@@ -13,6 +14,17 @@ bool UiRecord(const JournalRecord& record, JournalContext& context) {
         return false;
     }
     ryx::RyxMainWindow::setRyxEnabled(record.args[0] == L"new");
+    return true;
+}
+
+// "config NAME VALUE" and "config NAME none": a behaviour configuration record set or removed.
+bool ConfigRecord(const JournalRecord& record, JournalContext& context) {
+    if (record.args.size() != 2 || record.args[0].empty()) {
+        context.error = L"config takes a record name and a value, or none";
+        return false;
+    }
+    if (record.args[1] == L"none") IBehaviorConfig::Get()->RemoveConfigRecord(record.args[0]);
+    else IBehaviorConfig::Get()->SetConfigRecord(record.args[0], record.args[1]);
     return true;
 }
 
@@ -39,6 +51,7 @@ struct Registrar {
     Registrar() {
         JournalPlayer::RegisterRecord(L"ui", UiRecord);
         JournalPlayer::RegisterRecord(L"expect-notification", ExpectNotificationRecord);
+        JournalPlayer::RegisterRecord(L"config", ConfigRecord);
         JournalPlayer::RegisterPrinter(L"notifications", PrintNotifications);
     }
 };

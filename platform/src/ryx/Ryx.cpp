@@ -83,37 +83,6 @@ uintptr_t GraphicsCanvas::windowId() const {
     return pView ? pView->GetWindowId() : 0;
 }
 
-NotificationCenter* NotificationCenter::get() {
-    static NotificationCenter* s_center = new NotificationCenter();
-    return s_center;
-}
-
-void NotificationCenter::subscribe(int channel, INotificationCenterEventHandler* pHandler) {
-    if (!pHandler) return;
-    std::vector<INotificationCenterEventHandler*>& handlers = m_channels[channel];
-    if (std::find(handlers.begin(), handlers.end(), pHandler) == handlers.end()) handlers.push_back(pHandler);
-}
-
-void NotificationCenter::unsubscribe(int channel, INotificationCenterEventHandler* pHandler) {
-    auto it = m_channels.find(channel);
-    if (it == m_channels.end()) return;
-    it->second.erase(std::remove(it->second.begin(), it->second.end(), pHandler), it->second.end());
-}
-
-void NotificationCenter::send(int channel, INotificationEventArgs* pArgs) {
-    // A handler may unsubscribe while it hears the event.
-    const std::vector<INotificationCenterEventHandler*> handlers = subscribers(channel);
-    for (INotificationCenterEventHandler* pHandler : handlers) {
-        const std::vector<INotificationCenterEventHandler*> now = subscribers(channel);
-        if (std::find(now.begin(), now.end(), pHandler) != now.end()) pHandler->onEvent(pArgs);
-    }
-}
-
-std::vector<INotificationCenterEventHandler*> NotificationCenter::subscribers(int channel) const {
-    auto it = m_channels.find(channel);
-    return it == m_channels.end() ? std::vector<INotificationCenterEventHandler*>() : it->second;
-}
-
 int BaseUtil::currentTheme() { return RyxState::Instance().theme; }
 void BaseUtil::setCurrentTheme(int theme) { RyxState::Instance().theme = theme; }
 

@@ -11,6 +11,8 @@ struct RyxState {
     bool graphicsCanvasAvailable = true;
     int theme = 0;
     bool workBenchAvailable = true;
+    // A panel change reaches the tool's onEvent before the item's callback.
+    bool changeEventFirst = false;
 };
 
 }  // namespace ryx

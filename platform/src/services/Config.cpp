@@ -11,6 +11,7 @@ const std::wstring InHouseMode = L"InHouseMode";
 namespace BehaviorConfigRecordNames {
 const std::wstring ProductType = L"ProductType";
 const std::wstring ProjectAppName = L"ProjectAppName";
+const std::wstring KeepPreEditValue = L"KeepPreEditValue";
 }
 namespace ProductTypeRecordValues {
 const std::wstring FamilyEditor = L"FamilyEditor";
@@ -46,6 +47,12 @@ IBehaviorConfig* IBehaviorConfig::Get() {
 const IConfigRecord* IBehaviorConfig::GetConfigRecord(const std::wstring& name) const {
     return Find(ServicesState::Instance().behaviorRecords, name);
 }
+
+void IBehaviorConfig::SetConfigRecord(const std::wstring& name, const std::wstring& value) {
+    ServicesState::Instance().behaviorRecords.insert_or_assign(name, IConfigRecord(name, value));
+}
+
+void IBehaviorConfig::RemoveConfigRecord(const std::wstring& name) { ServicesState::Instance().behaviorRecords.erase(name); }
 
 std::wstring IBehaviorConfig::GetConfigRecordValueAsString(const std::wstring& name) const {
     const IConfigRecord* pRecord = GetConfigRecord(name);

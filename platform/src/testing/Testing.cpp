@@ -14,6 +14,7 @@
 #include "tfam/FamilyUi.h"
 #include "tfam/RyxDrawActions.h"
 #include "tfam/Sketch.h"
+#include "vexa/ActionManager.h"
 #include "vexa/ClipBoard.h"
 #include "vexa/Command.h"
 #include "vexa/Dock.h"
@@ -23,6 +24,7 @@
 #include "vexa/GraphicsElements.h"
 #include "vexa/GraphicsSettingsElement.h"
 #include "vexa/JournalManager.h"
+#include "vexa/PickNodeReferenceAction.h"
 #include "vexa/Services.h"
 #include "vexa/SnapSettings.h"
 #include "vexa/TemporaryDimension.h"
@@ -76,6 +78,7 @@ void ResetHostState() {
     KeyboardState::SetLeftButtonDown(false);
     tfam::RyxExplorer::reset();
     tfam::AddDynamicPannelUtil::ClearRecordedSetups();
+    tfam::ArchitectureDynamicPanelParameterManager::GetInstance()->Clear();
     HostDockManager().Reset();
     ZmStyleSheetHelper::Instance()->SetCurrentStyle(QStringLiteral("light"));
     ISnapSettings::GetGlobalSnapSettings()->RestoreDefaults();
@@ -105,6 +108,14 @@ void SetMainWindowAvailable(bool available) { ShellState::Instance().mainWindowA
 void SetUiManagerAvailable(bool available) { ShellState::Instance().uiManagerAvailable = available; }
 void SetDockManagerAvailable(bool available) { ShellState::Instance().dockManagerAvailable = available; }
 void SetGraphicsCanvasAvailable(bool available) { ryx::RyxState::Instance().graphicsCanvasAvailable = available; }
+void SetDynamicPanelEventFirst(bool eventFirst) { ryx::RyxState::Instance().changeEventFirst = eventFirst; }
+
+bool FinishPickWithNothingPicked() {
+    auto* pPick = dynamic_cast<PickNodeReferenceAction*>(IActionManager::CurrentAction());
+    if (!pPick) return false;
+    IActionManager::Get()->RunEvent([pPick] { pPick->FinishWithNothingPicked(); });
+    return true;
+}
 void SetDocumentDropDownAvailable(bool available) {
     if (available) {
         ryx::ToolDefinitionManager::get()->reset();
@@ -146,9 +157,9 @@ void SetPublishConfigRecord(const std::wstring& name, const std::wstring& value)
 }
 void RemovePublishConfigRecord(const std::wstring& name) { ServicesState::Instance().publishRecords.erase(name); }
 void SetBehaviorConfigRecord(const std::wstring& name, const std::wstring& value) {
-    ServicesState::Instance().behaviorRecords.insert_or_assign(name, IConfigRecord(name, value));
+    IBehaviorConfig::Get()->SetConfigRecord(name, value);
 }
-void RemoveBehaviorConfigRecord(const std::wstring& name) { ServicesState::Instance().behaviorRecords.erase(name); }
+void RemoveBehaviorConfigRecord(const std::wstring& name) { IBehaviorConfig::Get()->RemoveConfigRecord(name); }
 void SimulateAbnormalExit() {
     if (IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get()) pManager->CloseAll();
     IDocumentManager::Get()->AbandonAll();
@@ -213,6 +224,16 @@ ElementId Testing::CreateSectionBox(IDocument* pDocument) {
     opTransaction->Commit();
     UiState::Instance().sectionBoxes.insert({pDocument->GetRuntimeId(), pBox->GetElementId()});
     return pBox->GetElementId();
+}
+
+ElementId Testing::CreateDrawingLine(IDocument* pDocument, const Vector3d& start, const Vector3d& end,
+                                     bool detailLine, bool modelCurve) {
+    OwnerPtr<IUserTransaction> opTransaction = pDocument ? IUserTransaction::Create(pDocument, L"绘图线") : nullptr;
+    if (!opTransaction) return ElementId();
+    IDrawingLine* pLine = IDrawingLine::Create(pDocument, start, end, detailLine, modelCurve);
+    if (!pLine) return ElementId();
+    opTransaction->Commit();
+    return pLine->GetElementId();
 }
 
 void Testing::SetElementPinned(IElementBasicInformation* pInformation, bool pinned) {

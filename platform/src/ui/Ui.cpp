@@ -339,6 +339,8 @@ bool IUiDocumentViewManager::ActivateUiView(IUiView* pView, bool) {
     if (!pView) return false;
     if (m_pCurrentView == pView) return true;
     IUiDocument* pWasCurrent = GetCurrentUiDocument();
+    const bool switching = m_pCurrentView != nullptr;
+    if (switching) UiToolEvent::Emit({UiToolEvent_ViewSwitching, pView->GetUiDocument(), pView});
     if (m_pCurrentView) {
         IUiViewEventArgs args(UiViewEvent_Deactivated, m_pCurrentView);
         m_viewEvent.Emit(&args);
@@ -355,6 +357,7 @@ bool IUiDocumentViewManager::ActivateUiView(IUiView* pView, bool) {
     }
     IUiViewEventArgs args(UiViewEvent_Activated, pView);
     m_viewEvent.Emit(&args);
+    if (switching) UiToolEvent::Emit({UiToolEvent_ViewSwitched, pUiDocument, pView});
     return true;
 }
 
