@@ -73,26 +73,43 @@ vexa::OwnerPtr<vexa::IParameter> AnnotationTextParameterBehavior::GetParameterBy
     return opParameter;
 }
 
-vexa::IDrawingViewport* AnnotationTextInterationUtil::GetViewPortByUiView(vexa::IUiView*) { return nullptr; }
+namespace {
+
+// The layout a sheet view shows; null for any other view.
+vexa::IDrawingLayout* LayoutOfView(const vexa::IUiView* pView) {
+    const vexa::IModelView* pModelView = pView ? pView->GetModelView() : nullptr;
+    if (!pModelView || pModelView->GetViewKind() != vexa::ModelViewKind_DrawingLayout) return nullptr;
+    vexa::IDrawingLayoutManager* pManager = vexa::IDrawingLayoutManager::Get(pModelView->GetDocument(), nullptr);
+    return pManager ? pManager->GetLayout(pModelView) : nullptr;
+}
+
+bool HoldsViewport(const vexa::IDrawingLayout* pLayout, const vexa::IDrawingViewport* pViewport) {
+    const std::vector<vexa::IDrawingViewport*> viewports = pLayout->GetViewports();
+    return std::find(viewports.begin(), viewports.end(), pViewport) != viewports.end();
+}
+
+}  // namespace
+
+vexa::IDrawingViewport* AnnotationTextInterationUtil::GetViewPortByUiView(vexa::IUiView* pView) {
+    vexa::IDrawingLayout* pLayout = LayoutOfView(pView);
+    return pLayout ? pLayout->GetActivatedViewport() : nullptr;
+}
 
 vexa::IDrawingLayout* AnnotationTextInterationUtil::GetDrawingLayoutByViewPort(vexa::IDocument* pDocument,
                                                                             const vexa::IDrawingViewport* pViewport) {
     if (!pDocument || !pViewport) return nullptr;
-    for (vexa::IDrawingLayout* pLayout : pDocument->GetElementsOf<vexa::IDrawingLayout>()) {
-        const std::vector<vexa::IDrawingViewport*> viewports = pLayout->GetViewports();
-        if (std::find(viewports.begin(), viewports.end(), pViewport) != viewports.end()) return pLayout;
-    }
+    for (vexa::IDrawingLayout* pLayout : pDocument->GetElementsOf<vexa::IDrawingLayout>())
+        if (HoldsViewport(pLayout, pViewport)) return pLayout;
     return nullptr;
 }
 
 vexa::IUiView* AnnotationTextInterationUtil::GetDrawingLayoutUiViewByViewPort(vexa::IUiDocument* pUiDocument,
                                                                             const vexa::IDrawingViewport* pViewport) {
-    if (!pUiDocument || !pViewport || !GetDrawingLayoutByViewPort(pUiDocument->GetDbDocument(), pViewport))
-        return nullptr;
-    for (vexa::IUiView* pView : pUiDocument->GetAllUiViews()) {
-        const vexa::IModelView* pModelView = pView->GetModelView();
-        if (pModelView && pModelView->GetViewKind() == vexa::ModelViewKind_DrawingLayout) return pView;
-    }
+    if (!pUiDocument || !pViewport) return nullptr;
+    vexa::IDrawingLayout* pLayout = GetDrawingLayoutByViewPort(pUiDocument->GetDbDocument(), pViewport);
+    if (!pLayout) return nullptr;
+    for (vexa::IUiView* pView : pUiDocument->GetAllUiViews())
+        if (LayoutOfView(pView) == pLayout) return pView;
     return nullptr;
 }
 
