@@ -5,8 +5,12 @@
 #include "Modify/ActionCopy.h"
 #include "Modify/ActionCreateLinearPattern.h"
 #include "Modify/ActionMirrorBehavior.h"
+#include "Modify/ActionTrimMultiElementBehavior.h"
+#include "Modify/ActionTrimToAngleBehavior.h"
 #include "Modify/ModifyCommandUtils.h"
+#include "Modify/ZmActionOffsetBehavior.h"
 #include "ryx/Ryx.h"
+#include "vexa/ActionClassicEditing.h"
 #include "vexa/ActionEditing.h"
 #include "vexa/Ui.h"
 
@@ -67,7 +71,12 @@ vexa::OwnerPtr<vexa::IAction> CmdMirrorElement::ExecuteCommand(const vexa::Comma
 CmdOffset::CmdOffset() : vexa::VexaCommandBase(L"zmOffsetSelectionCmd", false) {}
 bool CmdOffset::IsEnabled() const { return vexa::CommandBase::IsEnabled() && carvel::ModifyViewTest(*this); }
 bool CmdOffset::IsVisible() const { return InDocument(); }
-vexa::OwnerPtr<vexa::IAction> CmdOffset::ExecuteCommand(const vexa::CommandParameters&) { return NotYetOffered(L"偏移"); }
+vexa::OwnerPtr<vexa::IAction> CmdOffset::ExecuteCommand(const vexa::CommandParameters&) {
+    if (ryx::RyxMainWindow::ryxEnabled()) return NotYetOffered(L"偏移");
+    vexa::OwnerPtr<vexa::ActionOffsetInput> opInput = vexa::NewOwnerPtr<vexa::ActionOffsetInput>(nullptr);
+    opInput->SetOffsetBehavior(vexa::NewOwnerPtr<vexa::ZmActionOffsetBehavior>());
+    return vexa::ActionOffsetCreator::Create(std::move(opInput));
+}
 
 }  // namespace tfam
 
@@ -88,7 +97,12 @@ bool CmdCreateRadialArray::IsEnabled() const {
     return CommandBase::IsEnabled() && carvel::ModifySelectionTest(*this, false);
 }
 bool CmdCreateRadialArray::IsVisible() const { return InDocument(); }
-OwnerPtr<IAction> CmdCreateRadialArray::ExecuteCommand(const CommandParameters&) { return NotYetOffered(L"径向阵列"); }
+OwnerPtr<IAction> CmdCreateRadialArray::ExecuteCommand(const CommandParameters&) {
+    if (ryx::RyxMainWindow::ryxEnabled()) return NotYetOffered(L"径向阵列");
+    OwnerPtr<ActionRadialPatternInput> opInput = NewOwnerPtr<ActionRadialPatternInput>();
+    opInput->SetRadialPatternBehavior(NewOwnerPtr<DefRadialPatternActionBehavior>());
+    return ActionRadialPatternCreator::Create(std::move(opInput));
+}
 
 CmdRotateElement::CmdRotateElement() : CommandBase(L"zmRotateSelectionCmd", false) {}
 bool CmdRotateElement::IsEnabled() const { return CommandBase::IsEnabled() && carvel::ModifyBasicTest(); }
@@ -105,14 +119,18 @@ CmdTrimMultiElement::CmdTrimMultiElement() : vexa::CommandBase(L"fam.modify.trim
 bool CmdTrimMultiElement::IsEnabled() const { return vexa::CommandBase::IsEnabled() && carvel::ModifyBasicTest(); }
 bool CmdTrimMultiElement::IsVisible() const { return InDocument(); }
 vexa::OwnerPtr<vexa::IAction> CmdTrimMultiElement::ExecuteCommand(const vexa::CommandParameters&) {
-    return NotYetOffered(L"修剪/延伸多个图元");
+    vexa::OwnerPtr<vexa::ActionTrimMultiElement> opAction = vexa::NewOwnerPtr<vexa::ActionTrimMultiElement>();
+    opAction->SetTrimMultiElementBehavior(vexa::NewOwnerPtr<vexa::ActionTrimMultiElementBehavior>());
+    return vexa::OwnerPtr<vexa::IAction>(std::move(opAction));
 }
 
 CmdTrimToAngle::CmdTrimToAngle() : vexa::CommandBase(L"fam.modify.trim1", false) {}
 bool CmdTrimToAngle::IsEnabled() const { return vexa::CommandBase::IsEnabled() && carvel::ModifyBasicTest(); }
 bool CmdTrimToAngle::IsVisible() const { return InDocument(); }
 vexa::OwnerPtr<vexa::IAction> CmdTrimToAngle::ExecuteCommand(const vexa::CommandParameters&) {
-    return NotYetOffered(L"修剪/延伸为角");
+    vexa::OwnerPtr<vexa::ActionTrimToAngle> opAction = vexa::NewOwnerPtr<vexa::ActionTrimToAngle>();
+    opAction->SetTrimToAngleBehavior(vexa::NewOwnerPtr<vexa::ActionTrimToAngleBehavior>());
+    return vexa::OwnerPtr<vexa::IAction>(std::move(opAction));
 }
 
 }  // namespace cmds

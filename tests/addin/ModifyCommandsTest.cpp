@@ -13,6 +13,7 @@
 #include "common/PlayJournal.h"
 #include "tfam/RyxActionDrawStraightElement.h"
 #include "tfam/Sketch.h"
+#include "vexa/ActionClassicEditing.h"
 #include "vexa/ActionEditing.h"
 #include "vexa/ActionManager.h"
 #include "vexa/Command.h"
@@ -110,8 +111,8 @@ TEST_F(ModifyCommandsTest, EachCommandBuildsItsToolInEitherGeneration) {
     struct Case {
         const wchar_t* id;
         bool selection;
-        // What runs afterwards: "copy", "rotate", "align", "mirror", "pattern", "draw", "ryx-draw", ""
-        // (none of these).
+        // What runs on top afterwards: "copy", "rotate", "align", "mirror", "pattern", "draw", "ryx-draw", "trim",
+        // "corner", "radial", "offset", "" (none of these).
         const char* classic;
         const char* newUi;
         const wchar_t* notice;
@@ -121,13 +122,13 @@ TEST_F(ModifyCommandsTest, EachCommandBuildsItsToolInEitherGeneration) {
         {L"zmCopySelectionCmd", false, "", "", L"请先选中对象，再进行复制操作。"},
         {L"zmCreateLinearArrayCmd", false, "", "", L"请先选中对象，再进行阵列操作。"},
         {L"zmCreateLinearArrayCmd", true, "pattern", "", L""},
-        {L"zmCreateRadialArrayCmd", true, "", "", L""},
+        {L"zmCreateRadialArrayCmd", true, "radial", "", L""},
         {L"zmMirrorSelectionCmd", true, "mirror", "", L""},
-        {L"zmOffsetSelectionCmd", true, "", "", L""},
+        {L"zmOffsetSelectionCmd", true, "offset", "", L""},
         {L"zmRotateSelectionCmd", true, "rotate", "rotate", L""},
         {L"zmRotateSelectionCmd", false, "", "", L"请先选中对象，再进行旋转操作。"},
-        {L"fam.modify.trim.multi", true, "", "", L""},
-        {L"fam.modify.trim1", true, "", "", L""},
+        {L"fam.modify.trim.multi", true, "trim", "trim", L""},
+        {L"fam.modify.trim1", true, "corner", "corner", L""},
         {L"zmMoveSelection", true, "draw", "ryx-draw", L""},
         {L"zmMoveSelection", false, "", "", L"请先选中对象，再进行移动操作。"},
     };
@@ -143,10 +144,14 @@ TEST_F(ModifyCommandsTest, EachCommandBuildsItsToolInEitherGeneration) {
             for (const auto& running : IActionManager::Get()->GetRunningActions()) {
                 const IAction* p = running.pAction;
                 if (dynamic_cast<const tfam::ActionCopy*>(p)) tool = "copy";
+                else if (dynamic_cast<const ActionRadialPattern*>(p)) tool = "radial";
                 else if (dynamic_cast<const ActionRotateElement*>(p)) tool = "rotate";
                 else if (dynamic_cast<const ActionAlignment*>(p)) tool = "align";
                 else if (dynamic_cast<const ActionMirror*>(p)) tool = "mirror";
                 else if (dynamic_cast<const ActionCreateLinearPattern*>(p)) tool = "pattern";
+                else if (dynamic_cast<const ActionTrimMultiElement*>(p)) tool = "trim";
+                else if (dynamic_cast<const ActionTrimToAngle*>(p)) tool = "corner";
+                else if (dynamic_cast<const ActionOffset*>(p)) tool = "offset";
                 else if (tool.empty() && dynamic_cast<const tfam::RyxActionDrawStraightElement*>(p)) tool = "ryx-draw";
                 else if (tool.empty() && dynamic_cast<const ActionDrawStraightElement*>(p)) tool = "draw";
             }

@@ -149,6 +149,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/Testing.h", "testing"},
     {"vexa/Dimension.h", "constraint"},
     {"vexa/AnnotationText.h", "family"},
+    {"vexa/ActionClassicEditing.h", "command"},
 };
 
 int Rank(const std::string& area) {

@@ -55,12 +55,23 @@ private:
 /*! Rotates the selection: the centre, then a point on the first ray, then one on the second, all
     on the view's work plane; the selection turns by the angle from the first ray to the second
     about the work plane's normal, in one transaction "旋转". Nothing selected: a notice, and the
-    tool ends. A refused turn is rolled back and shown. Escape cancels. */
+    tool ends. A refused turn is rolled back and shown. Escape cancels. Tools that pick a turn the
+    same way derive from it. */
 class ActionRotateElement : public ActionBase {
 public:
     void InitAction(IUiView* pView) override;
     using ActionBase::OnChildActionFinished;
     void OnChildActionFinished(IUiView* pView) override;
+
+protected:
+    // The elements the turn acts on, of the selection.
+    virtual std::vector<ElementId> GetElementIdsToTurn() const;
+    virtual std::wstring GetEmptySelectionNotice() const { return L"请先选中对象，再进行旋转操作。"; }
+    // The prompt for the centre (step 0) and the points on the two rays (1 and 2).
+    virtual std::wstring GetPointPrompt(int step) const;
+    // The turn picked: counter-clockwise by the angle (radians) about the axis through the centre.
+    virtual void OnTurnPicked(IUiView* pView, const std::vector<ElementId>& ids, const Vector3d& centre,
+                              const Vector3d& axis, double angle);
 
 private:
     void PickNext();

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "vexa/Core.h"
+#include "vexa/Curve3d.h"
 #include "vexa/Geometry.h"
 #include "vexa/Matrix4d.h"
 
 namespace vexa {
 
+class ICurveElement;
 class IDocument;
 class IElement;
 class IGraphicsNodeReference;
@@ -31,6 +33,11 @@ public:
     /*! In a family document, solves with the edited elements held where they are; false with the
         solver's text when it fails. True at once in a project. */
     static bool SolveAfterEdit(IDocument* pDocument, const std::vector<ElementId>& editedIds, std::wstring* pErrorText);
+    /*! Gives the curve element the curve in world coordinates, in the open transaction: onto its
+        plane when it lies on one (every point within LENGTH_EPS of it), else as its free curve.
+        False, with the reason, for a curve off the plane or a refused change. */
+    static bool SetWorldCurve(ICurveElement* pCurveElement, const IDocument* pDocument, const ICurve3d& curve,
+                              std::wstring* pErrorText);
 };
 
 class ElementCopyUtils {
@@ -151,6 +158,122 @@ public:
     static bool LinearArray(IDocument* pDocument, const std::vector<ElementId>& ids, const Vector3d& direction,
                             double spacing, int count, std::vector<ElementId>* pCopies,
                             std::vector<std::vector<ElementId>>* pMembers);
+};
+
+// ---- Trimming, offsets and radial arrays ----
+
+class IGraphicsNode;
+
+/*! What the two trims need of a kind the host's own trim does not know: whether an element of it
+    takes part. The option is 0 for the trims' pick filters. */
+class ICommonEditTrimHandler {
+public:
+    virtual ~ICommonEditTrimHandler() = default;
+    virtual bool CanBeTrimmed(const IElement* pElement, int option) const = 0;
+};
+
+/*! The handlers of element kinds (by kind name) for the trims; it holds none unless one is
+    registered. */
+class ICommonEditTrimManager {
+public:
+    static ICommonEditTrimManager* Get();
+    // Null for an element no handler takes.
+    const ICommonEditTrimHandler* GetTrimHandler(const IElement* pElement) const;
+    // Takes the handler for that kind in place of the one before; null removes it.
+    void RegisterHandler(const std::wstring& kindName, OwnerPtr<ICommonEditTrimHandler> opHandler);
+
+private:
+    std::map<std::wstring, OwnerPtr<ICommonEditTrimHandler>> m_handlers;
+};
+
+/*! Trimming and extending curves in the work plane: lines and arcs of model lines, sketch curves
+    and reference lines, and walls' location lines. A boundary is taken whole (a line without ends,
+    an arc's circle). Each trim writes into the document's open transaction and ends with the solve
+    of a family (EditingUtils::SolveAfterEdit); the caller rolls back a false answer. */
+class TrimUtils {
+public:
+    /*! The boundary the reference stands for, in the world, as a graphics line or arc in the work
+        plane: a line or arc (a curve element's, a wall's location line) as it is, a reference
+        plane, level or planar face across the work plane by its trace in it. Null for anything
+        else. */
+    static OwnerPtr<IGraphicsNode> calcNodeRefBoundary(const IDocument* pDocument, const IPlane* pWorkPlane,
+                                                       const IGraphicsNodeReference& boundary);
+    /*! Whether the target (a line or arc in a plane parallel to the work plane) meets the boundary,
+        on itself or extended, at a point other than one of its ends, so that a trim changes it. */
+    static bool CanBeTrimOrExtend(const IDocument* pDocument, const IPlane* pWorkPlane,
+                                  OwnerPtr<IGraphicsNode> opBoundary, OwnerPtr<IGraphicsNodeReference> opTarget,
+                                  const Vector3d& boundaryPoint);
+    // Whether the two curves, extended, meet in the work plane (two lines that are not parallel...).
+    static bool CanBeTrimOrExtendToCorner(const IDocument* pDocument, const IPlane* pWorkPlane,
+                                          OwnerPtr<IGraphicsNodeReference> opFirst,
+                                          OwnerPtr<IGraphicsNodeReference> opSecond);
+    /*! Trims or extends the target to the boundary: its end on the far side of the meeting point
+        from the kept point (the point it was picked at) moves there. False, with the reason, when
+        they do not meet or the element refuses the change. */
+    static bool TrimOrExtend(IDocument* pDocument, const IPlane* pWorkPlane, const IGraphicsNode& boundary,
+                             const IGraphicsNodeReference& target, const Vector3d& keptPoint, std::wstring* pErrorText);
+    // Both curves to the corner where they meet, each keeping the side of its picked point.
+    static bool TrimOrExtendToCorner(IDocument* pDocument, const IPlane* pWorkPlane,
+                                     const IGraphicsNodeReference& first, const Vector3d& firstPoint,
+                                     const IGraphicsNodeReference& second, const Vector3d& secondPoint,
+                                     std::wstring* pErrorText);
+};
+
+/*! Whether an element can be offset; the manager's handlers answer for the kinds OffsetUtils
+    offsets. */
+class ICommonEditOffsetHandler {
+public:
+    virtual ~ICommonEditOffsetHandler() = default;
+    // The option is empty for the offset tools.
+    virtual bool CanBeOffset(const IElement* pElement, const std::wstring& option) const = 0;
+};
+
+class ICommonEditOffsetManager {
+public:
+    static ICommonEditOffsetManager* Get();
+    /*! The handler of the element's kind: lines and arcs of curve elements (a NURBS or ellipse
+        refused by its test), reference planes, levels and walls; null for another kind. */
+    const ICommonEditOffsetHandler* GetOffsetHandler(const IElement* pElement) const;
+};
+
+// The offset curves of each element, in world coordinates.
+using OffsetCurves = std::vector<std::pair<ElementId, std::vector<OwnerPtr<ICurve3d>>>>;
+
+/*! Offsets in the work plane: a line parallel to itself, an arc by its radius ± the distance (no
+    curve for a radius that would not be above zero), a reference plane and a level by their trace,
+    a wall by its location line. */
+class OffsetUtils {
+public:
+    /*! The curves of the referenced elements moved by the distance towards the side of the point.
+        False, with nothing added, for no work plane, a distance that is not above zero or no
+        curve made. */
+    static bool CreateOffsetCurvesByFixedValue(const IDocument* pDocument, const IPlane* pWorkPlane,
+                                               const std::vector<OwnerPtr<IGraphicsNodeReference>>& references,
+                                               double distance, const Vector3d& sidePoint, OffsetCurves& curves);
+    // The same by the distance across each curve from the first point to the second.
+    static bool CreateOffsetCurvesByTwoPoint(const IDocument* pDocument, const IPlane* pWorkPlane,
+                                             const std::vector<OwnerPtr<IGraphicsNodeReference>>& references,
+                                             const Vector3d& first, const Vector3d& second, OffsetCurves& curves);
+    /*! Puts each element onto its offset curve, in the open transaction: a copy of it when copy is
+        set (the copies in the results), else the element itself; then the family's solve. False,
+        with the reason, for a pinned element, a kind it cannot offset or a failed solve; the
+        caller rolls back. */
+    static bool OffsetElements(IDocument* pDocument, const IPlane* pWorkPlane, bool copy, const OffsetCurves& curves,
+                               std::vector<ElementId>& results, std::wstring* pErrorText = nullptr);
+};
+
+class RadialArrayUtils {
+public:
+    /*! count − 1 copies of the elements (the count includes them), copy k turned by k · step
+        radians right-handed about the axis through the centre, in the open transaction; their ids
+        in order. False, no ids and nothing changed, for a zero axis, a step that is no number, a
+        count below 2 or an element it cannot copy. */
+    static bool CreateRadialArrayElements(IDocument* pDocument, const std::vector<ElementId>& ids, const Vector3d& centre,
+                                          const Vector3d& axis, int count, double step, std::vector<ElementId>& created,
+                                          std::wstring* pErrorText = nullptr);
+    // Whether the element can be arrayed (the option is empty): not a level, view, type,
+    // constraint, dimension or the family manager.
+    static bool IsElementArrayable(const IElement* pElement, const std::wstring& option);
 };
 
 }  // namespace vexa

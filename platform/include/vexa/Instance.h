@@ -149,6 +149,9 @@ public:
     std::wstring GetInstanceValueText(const UniIdentity& uid) const;
     bool SetInstanceValueText(const UniIdentity& uid, const std::wstring& text);
     IElementParameters* GetElementParameters();
+    /*! The instance's parameter of that definition: its own value, else its type's; a wall answers
+        the coordinate-system definition with the frames at its two ends. Null for none. */
+    OwnerPtr<IParameter> GetParameterByUid(const UniIdentity& uid) const;
 
     // IElementLocation: point 0 is the position.
     int GetPointCount() const override { return 1; }
@@ -333,6 +336,12 @@ public:
     static bool IsWall(const IElement* pElement);
     // The level of a wall; invalid for another element.
     static ElementId GetWallLevelId(const IInstance* pWall);
+    // The line a wall stands on: from its start along its X by its length; false for no wall.
+    static bool GetWallLocationLine(const IInstance* pWall, Vector3d& start, Vector3d& end);
+    /*! Puts the wall on the line (its start, its X along the line, its length the line's; heights
+        stay), in the open transaction. False for no wall, a line shorter than LENGTH_EPS or across
+        the level, or a refused change. */
+    static bool SetWallLocationLine(IInstance* pWall, const Vector3d& start, const Vector3d& end);
 
     // Node ids of a wall's faces: below, on top, at its start, at its end, on its -Y and +Y sides.
     static constexpr GraphicsNodeId WallBottomFaceId{1};

@@ -9,6 +9,7 @@
 namespace vexa {
 
 class IDocument;
+class IElement;
 
 /*! Asked by a reference pick for every candidate: the element first, then the reference itself. */
 class IPickFilter : public IObject, public WeakReferenceable {
@@ -47,6 +48,13 @@ public:
 
 private:
     UniIdentity m_categoryUid;
+};
+
+/*! Answers for one kind of element whether a pick filter that holds it lets the element through. */
+class IAllowedElementJudgerForPickFilter {
+public:
+    virtual ~IAllowedElementJudgerForPickFilter() = default;
+    virtual bool IsElementAllowed(const IElement* pElement) const = 0;
 };
 
 }  // namespace vexa

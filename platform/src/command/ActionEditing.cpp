@@ -61,10 +61,18 @@ void ActionCopyBehavior::OnLineFinished(IUiView* pView, const Vector3d& start, c
 
 // ---- ActionRotateElement ----
 
+std::vector<ElementId> ActionRotateElement::GetElementIdsToTurn() const { return ISelection::Get()->GetElementIds(); }
+
+std::wstring ActionRotateElement::GetPointPrompt(int step) const {
+    static const wchar_t* const kPrompts[] = {L"旋转 - 请输入旋转中心", L"旋转 - 请输入起始方向",
+                                              L"旋转 - 请输入终止方向"};
+    return kPrompts[step];
+}
+
 void ActionRotateElement::InitAction(IUiView*) {
-    m_ids = ISelection::Get()->GetElementIds();
+    m_ids = GetElementIdsToTurn();
     if (m_ids.empty()) {
-        NotificationUtils::PostNotification(1, L"请先选中对象，再进行旋转操作。", {});
+        NotificationUtils::PostNotification(1, GetEmptySelectionNotice(), {});
         MarkFinishStatus(AFS_Finished);
         return;
     }
@@ -73,9 +81,7 @@ void ActionRotateElement::InitAction(IUiView*) {
 }
 
 void ActionRotateElement::PickNext() {
-    static const wchar_t* const kPrompts[] = {L"旋转 - 请输入旋转中心", L"旋转 - 请输入起始方向",
-                                              L"旋转 - 请输入终止方向"};
-    SetPromptMessage(kPrompts[m_step]);
+    SetPromptMessage(GetPointPrompt(m_step));
     m_isCancelled = false;
     StartChildAction(IPickPointAction::Create({&m_picked, &m_isCancelled, nullptr}));
 }
@@ -101,19 +107,23 @@ void ActionRotateElement::OnChildActionFinished(IUiView* pView) {
     }
     const Vector3d normal = plane.GetZ();
     const Vector3d a = (m_first - m_centre).Normalized(), b = (onPlane - m_centre).Normalized();
-    const double angle = std::atan2(a.Cross(b).Dot(normal), a.Dot(b));
     MarkFinishStatus(AFS_Finished);
+    OnTurnPicked(pView, m_ids, m_centre, normal, std::atan2(a.Cross(b).Dot(normal), a.Dot(b)));
+    UpdateView();
+}
+
+void ActionRotateElement::OnTurnPicked(IUiView* pView, const std::vector<ElementId>& ids, const Vector3d& centre,
+                                       const Vector3d& axis, double angle) {
     IDocument* pDocument = DocumentOf(pView);
     OwnerPtr<IUserTransaction> opTransaction = pDocument ? IUserTransaction::Create(pDocument, L"旋转") : nullptr;
     if (!opTransaction) return;
     std::wstring error;
-    if (RotateUtils::RotateElements(pDocument, m_ids, m_centre, normal, angle, &error)) {
+    if (RotateUtils::RotateElements(pDocument, ids, centre, axis, angle, &error)) {
         opTransaction->Commit();
     } else {
         opTransaction->Rollback();
         UiCommonDialog::ShowMessageBox(L"旋转", error, 1);
     }
-    UpdateView();
 }
 
 // ---- ActionDeleteSelection ----

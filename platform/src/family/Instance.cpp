@@ -299,6 +299,25 @@ bool InstanceParameters::SetParameter(const IParameter* pParameter, bool) {
 
 bool InstanceParameters::IsParameterModifiable(int definitionId) const { return static_cast<bool>(GetParameterById(definitionId)); }
 
+OwnerPtr<IParameter> IInstance::GetParameterByUid(const UniIdentity& uid) const {
+    InstanceType* pType = GetInstanceType();
+    OwnerPtr<IParameter> opParameter = pType ? pType->GetParameterByUid(uid) : nullptr;
+    Vector3d start, end;
+    if (uid == GetParamDef_CoordinateSystemBuiltInParameter() && ProjectUtils::GetWallLocationLine(this, start, end)) {
+        if (!opParameter)
+            opParameter = NewOwnerPtr<IParameter>(ParameterDefinition(L"", kInvalidParameterDefinitionId, uid,
+                                                                      ParameterStorageType::String, UniIdentity()),
+                                                  true);
+        const Coordinate3d& cs = m_coordinate;
+        opParameter->SetValueAsString(
+            ParameterValueCurveByPoints({cs, Coordinate3d(end, cs.GetX(), cs.GetY())}).GetValueAsString());
+        return opParameter;
+    }
+    auto it = m_values.find(uid);
+    if (opParameter && it != m_values.end() && !opParameter->SetValueText(it->second)) return nullptr;
+    return opParameter;
+}
+
 Vector3d IInstance::GetPoint(int index) const { return index == 0 ? m_coordinate.GetOrigin() : Vector3d(); }
 
 const IGraphicsElementShape* IInstance::GetBaseGraphicsElementShape() const {

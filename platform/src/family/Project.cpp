@@ -78,6 +78,26 @@ ElementId ProjectUtils::GetWallLevelId(const IInstance* pWall) {
     return IsWall(pWall) ? pWall->GetAssociatedPlaneId() : ElementId();
 }
 
+bool ProjectUtils::GetWallLocationLine(const IInstance* pWall, Vector3d& start, Vector3d& end) {
+    if (!IsWall(pWall)) return false;
+    const Coordinate3d& cs = pWall->GetCoordinateSystem();
+    start = cs.GetOrigin();
+    end = start + cs.GetX() * ValueOf(*pWall, GetParamDef_LineFamilyLengthBuiltInParameter());
+    return true;
+}
+
+bool ProjectUtils::SetWallLocationLine(IInstance* pWall, const Vector3d& start, const Vector3d& end) {
+    if (!IsWall(pWall)) return false;
+    const Coordinate3d& cs = pWall->GetCoordinateSystem();
+    const Vector3d along = end - start;
+    if (!along.IsFinite() || along.Length() < Constants::LENGTH_EPS ||
+        std::fabs(along.Dot(cs.GetZ())) > Constants::LENGTH_EPS)
+        return false;
+    const Vector3d x = along.Normalized();
+    return pWall->SetCoordinateSystem(Coordinate3d(start, x, cs.GetZ().Cross(x))) &&
+           pWall->SetInstanceValueText(GetParamDef_LineFamilyLengthBuiltInParameter(), Number(along.Length()));
+}
+
 OwnerPtr<IGraphicsElementShape> ProjectUtils::MakeWallBox(double length, double thickness, double height) {
     OwnerPtr<IGraphicsElementShape> opShape = IGraphicsElementShape::Create();
     const double y0 = -thickness / 2;
