@@ -19,11 +19,11 @@ TrimMultiElePickFilter::TrimMultiElePickFilter(IDocument* pDocument)
 bool TrimMultiElePickFilter::AllowElement(const ElementId& id) {
     if (id == m_opBoundary->GetElementId()) return false;
     IDocument* pDocument = GetDocument();
-    const IElement* pElement = pDocument ? pDocument->GetElement(id) : nullptr;
+    IElement* pElement = pDocument ? pDocument->GetElement(id) : nullptr;
     if (!pElement) return false;
     if (!carvel::AllowedByEditMode(pDocument, pElement)) return false;
     if (pElement->QueryObject<tfam::FamSketchCurve>()) return true;
-    if (const auto* pInstance = pElement->QueryObject<IInstance>()) {
+    if (auto* pInstance = pElement->QueryObject<IInstance>()) {
         const int count = carvel::CoordinateSystemCount(pInstance);
         if (count < 0) return false;
         if (count == 1) return !IsSecondPick();
@@ -69,7 +69,7 @@ bool TrimMultiElePickFilter::AllowGraphicsNode(const IGraphicsNodeReference& can
 
 bool TrimMultiElePickFilter::SetPickTargetOption(IPickTarget* pTarget) {
     if (!pTarget) return false;
-    pTarget->DisableAll();
+    pTarget->Clear();
     pTarget->EnableCurve();
     pTarget->EnableFace();
     if (IsSecondPick()) pTarget->EnableElement();

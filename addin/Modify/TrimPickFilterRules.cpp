@@ -17,9 +17,10 @@ bool AllowedByEditMode(const vexa::IDocument* pDocument, const vexa::IElement* p
     return !pMode || pMode->IsElementAllowed(pElement);
 }
 
-int CoordinateSystemCount(const vexa::IInstance* pInstance) {
+int CoordinateSystemCount(vexa::IInstance* pInstance) {
+    vexa::IElementParameters* pParameters = pInstance ? pInstance->GetElementParameters() : nullptr;
     vexa::OwnerPtr<vexa::IParameter> opParameter =
-        pInstance ? pInstance->GetParameterByUid(vexa::GetParamDef_CoordinateSystemBuiltInParameter()) : nullptr;
+        pParameters ? pParameters->GetParameterByUid(vexa::GetParamDef_CoordinateSystemBuiltInParameter()) : nullptr;
     UI_WARN_AND_RETURN_UNLESS(opParameter, -1, L"Casting from IParameter to Parameter failed.");
     const vexa::Parameter parameter(pInstance->GetDocument(), opParameter.get());
     return static_cast<int>(parameter.GetValueAsCoordinate().size());

@@ -17,7 +17,7 @@ namespace carvel {
 bool AllowedByEditMode(const vexa::IDocument* pDocument, const vexa::IElement* pElement);
 /*! The number of coordinate systems of the instance's coordinate-system parameter; -1, with the
     developer warning "Casting from IParameter to Parameter failed.", when it has none to read. */
-int CoordinateSystemCount(const vexa::IInstance* pInstance);
+int CoordinateSystemCount(vexa::IInstance* pInstance);
 // A model line, also as the external object of a generic element.
 bool IsModelLine(const vexa::IElement* pElement);
 // The host's trim manager's handler decides (option 0); false without a manager or a handler.

@@ -22,14 +22,14 @@ bool TrimToAnglePickFilter::AllowElement(const ElementId& id) {
     for (const OwnerPtr<IGraphicsNodeReference>& opFirst : m_firstPicked)
         if (opFirst->GetElementId() == id) return false;
     IDocument* pDocument = GetDocument();
-    const IElement* pElement = pDocument ? pDocument->GetElement(id) : nullptr;
+    IElement* pElement = pDocument ? pDocument->GetElement(id) : nullptr;
     if (pElement && !carvel::AllowedByEditMode(pDocument, pElement)) return false;
     if (pElement && pElement->QueryObject<tfam::FamSketchCurve>()) {
         const UniIdentity& category = pElement->GetCategoryUid();
         return category != BuiltInCategoryUniIdentities::BICU_SKETCH_AXIS_LINE &&
                category != BuiltInCategoryUniIdentities::BICU_SKETCH_LOCATION_LINE;
     }
-    if (const auto* pInstance = pElement ? pElement->QueryObject<IInstance>() : nullptr) {
+    if (auto* pInstance = pElement ? pElement->QueryObject<IInstance>() : nullptr) {
         const int count = carvel::CoordinateSystemCount(pInstance);
         return count == 2 || count == 3;
     }
@@ -55,7 +55,7 @@ bool TrimToAnglePickFilter::AllowGraphicsNode(const IGraphicsNodeReference& refe
 
 bool TrimToAnglePickFilter::SetPickTargetOption(IPickTarget* pTarget) {
     if (!pTarget) return false;
-    pTarget->DisableAll();
+    pTarget->Clear();
     pTarget->EnableCurve();
     pTarget->EnableElement();
     return true;

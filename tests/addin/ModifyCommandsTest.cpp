@@ -111,7 +111,7 @@ TEST_F(ModifyCommandsTest, EachCommandBuildsItsToolInEitherGeneration) {
     struct Case {
         const wchar_t* id;
         bool selection;
-        // What runs on top afterwards: "copy", "rotate", "align", "mirror", "pattern", "draw", "ryx-draw", "trim",
+        // What runs afterwards: "copy", "rotate", "align", "mirror", "pattern", "draw", "ryx-draw", "trim",
         // "corner", "radial", "offset", "" (none of these).
         const char* classic;
         const char* newUi;

@@ -139,8 +139,8 @@ TEST_F(TrimOffsetArrayTest, WallsMeetAtTheirCornerAndAnswerTheirTwoEndFrames) {
         b = ProjectUtils::CreateWall(pProject, level, {4000, 1000}, {4000, 3000}, 200, 3000)->GetElementId();
         return true;
     }));
-    const IInstance* pWall = pProject->GetElement(a)->QueryObject<IInstance>();
-    OwnerPtr<IParameter> opFrames = pWall->GetParameterByUid(GetParamDef_CoordinateSystemBuiltInParameter());
+    IInstance* pWall = pProject->GetElement(a)->QueryObject<IInstance>();
+    OwnerPtr<IParameter> opFrames = pWall->GetElementParameters()->GetParameterByUid(GetParamDef_CoordinateSystemBuiltInParameter());
     ASSERT_TRUE(opFrames);
     const std::vector<Coordinate3d> frames = opFrames->GetValueAsCoordinate();
     ASSERT_EQ(frames.size(), 2u);

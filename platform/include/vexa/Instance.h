@@ -149,9 +149,6 @@ public:
     std::wstring GetInstanceValueText(const UniIdentity& uid) const;
     bool SetInstanceValueText(const UniIdentity& uid, const std::wstring& text);
     IElementParameters* GetElementParameters();
-    /*! The instance's parameter of that definition: its own value, else its type's; a wall answers
-        the coordinate-system definition with the frames at its two ends. Null for none. */
-    OwnerPtr<IParameter> GetParameterByUid(const UniIdentity& uid) const;
 
     // IElementLocation: point 0 is the position.
     int GetPointCount() const override { return 1; }

@@ -281,6 +281,11 @@ OwnerPtr<IParameter> InstanceParameters::GetParameterByUid(const UniIdentity& ui
     OwnerPtr<IParameter> opParameter = NewOwnerPtr<IParameter>(definition, false);
     opParameter->SetDocument(m_pInstance->GetDocument());
     std::wstring text = m_pInstance->GetInstanceValueText(uid);
+    Vector3d start, end;
+    const Coordinate3d& cs = m_pInstance->GetCoordinateSystem();
+    // A wall is placed by the frames at its two ends, as line-like instances are.
+    if (text.empty() && coordinates && ProjectUtils::GetWallLocationLine(m_pInstance, start, end))
+        text = CoordinateListText::Format({cs, Coordinate3d(end, cs.GetX(), cs.GetY())});
     if (text.empty() && coordinates) text = CoordinateListText::Format({Coordinate3d()});
     opParameter->SetValueText(text);
     return opParameter;
@@ -298,25 +303,6 @@ bool InstanceParameters::SetParameter(const IParameter* pParameter, bool) {
 }
 
 bool InstanceParameters::IsParameterModifiable(int definitionId) const { return static_cast<bool>(GetParameterById(definitionId)); }
-
-OwnerPtr<IParameter> IInstance::GetParameterByUid(const UniIdentity& uid) const {
-    InstanceType* pType = GetInstanceType();
-    OwnerPtr<IParameter> opParameter = pType ? pType->GetParameterByUid(uid) : nullptr;
-    Vector3d start, end;
-    if (uid == GetParamDef_CoordinateSystemBuiltInParameter() && ProjectUtils::GetWallLocationLine(this, start, end)) {
-        if (!opParameter)
-            opParameter = NewOwnerPtr<IParameter>(ParameterDefinition(L"", kInvalidParameterDefinitionId, uid,
-                                                                      ParameterStorageType::String, UniIdentity()),
-                                                  true);
-        const Coordinate3d& cs = m_coordinate;
-        opParameter->SetValueAsString(
-            ParameterValueCurveByPoints({cs, Coordinate3d(end, cs.GetX(), cs.GetY())}).GetValueAsString());
-        return opParameter;
-    }
-    auto it = m_values.find(uid);
-    if (opParameter && it != m_values.end() && !opParameter->SetValueText(it->second)) return nullptr;
-    return opParameter;
-}
 
 Vector3d IInstance::GetPoint(int index) const { return index == 0 ? m_coordinate.GetOrigin() : Vector3d(); }
 
