@@ -2,6 +2,11 @@
 #pragma once
 
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "vexa/DocumentManager.h"
 #include "vexa/FileSystem.h"
@@ -17,6 +22,18 @@ inline std::wstring BenchFolder() {
         const char* made = mkdtemp(pattern);
         std::wstring folder = StringUtil::ToWString(made ? made : "/tmp");
         Testing::SetTempFolder(FilePath::Combine(folder, L"temp"));
+        // The packages written here run to hundreds of megabytes: gone when the run ends (in the
+        // process that made the folder, not in a child forked from it).
+        static std::string s_made;
+        static pid_t s_owner = 0;
+        if (made) {
+            s_made = made;
+            s_owner = getpid();
+            std::atexit([] {
+                std::error_code ignored;
+                if (getpid() == s_owner) std::filesystem::remove_all(s_made, ignored);
+            });
+        }
         return folder;
     }();
     return s_folder;

@@ -1,6 +1,7 @@
 #include "Actions/ActionPaste.h"
 
 #include "AddinCommon.h"
+#include "tfam/Constraint.h"
 #include "tfam/FamilyUi.h"
 #include "tfam/Sketch.h"
 #include "vexa/ActionManager.h"
@@ -111,7 +112,7 @@ void ActionPaste::InitAction(IUiView* pView) {
     const IEditMode* pEditMode = IEditMode::GetTopActiveEditMode(pDoc);
     IModelView* pModelView = ModelViewOf(pView);
     const bool inSketch = pEditMode && pEditMode->GetEditModeType() == FamEditModeTypes::SketchModeType;
-    if (!(pModelView && ZmModelViewUtil::IsPlanOrCeilingView(pModelView)) && !inSketch) {
+    if (!(pModelView && GmModelViewUtil::IsPlanOrCeilingView(pModelView)) && !inSketch) {
         UiCommonDialog::ShowMessageBox(CARVEL_TR(L"粘贴不成功"),
                                        CARVEL_TR(L"除了在草图编辑模式内，其他非平面视图暂不支持粘贴操作！"), 1);
         MarkFinishStatus(AFS_Finished);
@@ -133,7 +134,7 @@ void ActionPaste::InitAction(IUiView* pView) {
     m_opTransaction = IUserTransaction::Create(pDoc, CARVEL_TR(L"粘贴"), true);
     UI_WARN_AND_RETURN_VOID_UNLESS(m_opTransaction, L"事务创建不成功");
     m_pDoc = pDoc;
-    const std::vector<ElementId> levels{ZmModelViewUtil::GetWorkLevelId(pModelView)};
+    const std::vector<ElementId> levels{GmModelViewUtil::GetWorkLevelId(pModelView)};
     ClipBoard_Deprecated* pClipBoard = GetClipBoard();
     UI_WARN_AND_RETURN_VOID_UNLESS(pClipBoard, kNoClipBoard);
 
@@ -256,6 +257,7 @@ void ActionPaste::PickPastePointActionFinished(IUiView* pView, int status) {
     m_auxiliaryPointId = ElementId();
     m_opTransaction->Commit();
 
+    const IModelView* pModelView = pView->GetModelView();
     GraphicsNodeReferenceOwnerPtrSet references;
     for (const ElementId& id : m_pastedElementIds) {
         IElement* pElement = pDoc->GetElement(id);
@@ -263,12 +265,15 @@ void ActionPaste::PickPastePointActionFinished(IUiView* pView, int status) {
             UI_WARN(L"pDoc->GetElement(id) 返回空指针");
             continue;
         }
+        const IElementViewSpecificComponent* pOwnView = pElement->GetViewSpecificComponent();
+        if (pOwnView && !pOwnView->AcceptsModelView(pModelView)) continue;
         references.insert(IGraphicsNodeReference::CreateGraphicsElementShapeReference(id));
     }
     std::vector<OwnerPtr<IGraphicsNodeReference>> highlighted;
     for (const OwnerPtr<IGraphicsNodeReference>& opReference : references) highlighted.push_back(opReference->Clone());
     ISelection::Get()->ReplaceGraphicsNodeReferences(pDoc, references);
     IHighlights::Get()->SetGraphicsNodeReferences(highlighted);
+    tfam::ConstraintUtility::ShowConstraintSymbolOfElements(pDoc, m_pastedElementIds);
     pUiDoc->UpdateView(false);
     MarkFinishStatus(AFS_Finished);
 }

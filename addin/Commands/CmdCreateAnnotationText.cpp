@@ -24,8 +24,10 @@ bool CmdCreateAnnotationText::IsEnabled() const {
         std::wstring error;
         IDrawingLayoutManager* pLayouts = IDrawingLayoutManager::Get(pUiDocument->GetDbDocument(), &error);
         UI_WARN_AND_RETURN_UNLESS(pLayouts, false, L"获取图纸管理器失败");
-        // The sheet itself is edited: no viewport of it is activated here.
-        return true;
+        const IDrawingLayout* pLayout = pLayouts->GetLayout(pModelView);
+        if (!pLayout) return true;
+        // Texts go onto the sheet itself, not into a viewport activated in it.
+        return pLayout->GetActivatedViewport() == nullptr;
     }
     return CmdAvailibilityUtils::IsInFamilyEnvironment() && !FamilyCmdAvailibilityUtils::IsInFamilyEditMode();
 }

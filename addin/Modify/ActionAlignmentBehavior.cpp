@@ -24,15 +24,6 @@ namespace {
 // The distance of the last alignment, kept for the next while "KeepPreEditValue" is "true".
 double s_lastDistance = 0.0;
 
-std::wstring AlignmentErrorText(int error) {
-    switch (error) {
-        case AOE_Unsupported: return L"不支持的对齐方式";
-        case AOE_Perpendicular: return L"垂直的几何体之间不可执行对齐操作";
-        case AOE_NotPerpendicularToSketchPlane: return L"第一个平面与草图线所在的草图平面不垂直，不可执行对齐操作";
-        default: return L"对齐操作失败";
-    }
-}
-
 }  // namespace
 
 ActionAlignmentBehavior::ActionAlignmentBehavior() : m_distance(carvel::KeepsPreEditValue() ? s_lastDistance : 0.0) {}
@@ -57,73 +48,17 @@ void ActionAlignmentBehavior::OnActionInputEvent(IActionInputEventArgs* pArgs) {
 
 OwnerPtr<IPickFilter> ActionAlignmentBehavior::GetElementPickFilter(
     int pickStep, IDocument* pDocument, const std::vector<OwnerPtr<IGraphicsNodeReference>>& firstPicked, IUiView* pView) {
-    UI_WARN_AND_RETURN_UNLESS(pDocument, nullptr, L"pDocument为空");
-    const IModelView* pModelView = pView ? pView->GetModelView() : nullptr;
-    const Vector3d normal = pModelView && pModelView->GetViewType() == L"View3DViewType"
-                                ? Vector3d()
-                                : ZmModelViewUtil::GetWorkPlaneCoordinate(pModelView).GetZ();
-    if (pickStep == 1) {
-        OwnerPtr<AlignmentPickFilter> opFilter = NewOwnerPtr<AlignmentPickFilter>(pDocument);
-        opFilter->SetWorkPlaneNormal(normal);
-        opFilter->SetAllowAllElements(true);
-        return OwnerPtr<IPickFilter>(std::move(opFilter));
-    }
-    if (pickStep != 2 || firstPicked.empty()) return nullptr;
-    OwnerPtr<AlignmentPickFilter> opFilter = NewOwnerPtr<AlignmentPickFilter>(pDocument);
-    opFilter->SetWorkPlaneNormal(normal);
-    opFilter->SetFirstPickedReferences(firstPicked);
-    if (carvel::PickFilterRules::IsSketchBeingEdited(pDocument)) opFilter->SetRestrictToCurrentSketch(true);
-    const int type = firstPicked[0]->GetGraphicsNodeReferenceType();
-    opFilter->SetAllowAllElements(false);
-    if (type == GNRT_StartPoint || type == GNRT_EndPoint) {
-        OwnerPtr<IPickTarget> opTarget = IPickTarget::Create();
-        carvel::PickFilterRules::EnableCurveEndKinds(*opTarget);
-        opFilter->SetPickTarget(std::move(opTarget));
-    }
-    return OwnerPtr<IPickFilter>(std::move(opFilter));
+    return carvel::CreateAlignmentPickFilter(pickStep, pDocument, firstPicked, pView);
 }
 
 bool ActionAlignmentBehavior::AdjustPickedReferences(IDocument* pDocument,
                                                      std::vector<OwnerPtr<IGraphicsNodeReference>>& picked) {
-    if (!pDocument || picked.empty() || !picked[0]) return false;
-    const IElement* pElement = pDocument->GetElement(picked[0]->GetElementId());
-    if (!pElement || !(pElement->QueryObject<IReferencePlane>() || pElement->QueryObject<tfam::FamSketchPlane>()))
-        return false;
-    picked[0]->SetGraphicsNodeReferenceType(GNRT_Node);
-    return true;
+    return carvel::AlignPlanesAsWhole(pDocument, picked);
 }
 
 void ActionAlignmentBehavior::OnAlignmentFinished(IUiView* pView, const IGraphicsNodeReference& first,
                                                   const IGraphicsNodeReference& second) {
-    UI_WARN_AND_RETURN_VOID_UNLESS(pView, L"IUiView为空");
-    IUiDocument* pUiDocument = pView->GetUiDocument();
-    UI_WARN_AND_RETURN_VOID_UNLESS(pUiDocument, L"IUiDocument为空");
-    IDocument* pDocument = pUiDocument->GetDbDocument();
-    UI_WARN_AND_RETURN_VOID_UNLESS(pDocument, L"IDocument为空");
-    OwnerPtr<IUserTransaction> opTransaction = IUserTransaction::Create(pDocument, CARVEL_TR(L"对齐"), true);
-    UI_WARN_AND_RETURN_VOID_UNLESS(opTransaction, L"事务创建不成功");
-    const IModelView* pModelView = pView->GetModelView();
-    OwnerPtr<IPlane> opPlane = pModelView ? pModelView->GetWorkPlane() : nullptr;
-    EnAlignmentOperationErrors error = AOE_Unsupported;
-    if (!AlignmentUtils::AlignGraphicsNodeReference(pDocument, opPlane.get(), first, second, m_distance, error,
-                                                    Constants::DOUBLE_EPS)) {
-        UiCommonDialog::ShowMessageBox(CARVEL_TR(L"对齐"), CARVEL_TR(AlignmentErrorText(error)), 1);
-        opTransaction->Rollback();
-        return;
-    }
-    if (pDocument->IsFamilyDocument()) {
-        std::vector<OwnerPtr<IGraphicsNodeReference>> references;
-        references.push_back(first.Clone());
-        references.push_back(second.Clone());
-        const int result = tfam::ConstraintUtility::IsSatisfyConstraintCondition(pDocument, references, {0, 0});
-        if (result != 0) {
-            UiCommonDialog::ShowMessageBox(CARVEL_TR(L"String_Geometry_Constraint"),
-                                           tfam::SolverHelper::GetSolveResultString(result), 1);
-            opTransaction->Rollback();
-            return;
-        }
-    }
-    opTransaction->Commit();
+    carvel::AlignInTransaction(pView, first, second, m_distance);
 }
 
 }  // namespace vexa

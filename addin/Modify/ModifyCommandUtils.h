@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "vexa/Core.h"
+#include "vexa/GraphicsNodeReference.h"
+#include "vexa/Matrix4d.h"
+#include "vexa/PickFilter.h"
 
 namespace vexa {
 class IDocument;
@@ -40,5 +43,26 @@ bool IsDrawingViewport(const vexa::IDocument* pDocument, const vexa::ElementId& 
 
 // The behaviour record "KeepPreEditValue" is exactly "true": the classic tools keep their last input.
 bool KeepsPreEditValue();
+
+// ---- What the classic and the dynamic-panel alignment and mirror tools share.
+
+using NodeReferences = std::vector<vexa::OwnerPtr<vexa::IGraphicsNodeReference>>;
+
+/*! The alignment filter of a pick (1 the reference to align to, 2 the one to move, judged against
+    the first kept reference): the work plane's normal, zero in a 3D view; null for another pick or
+    without a document. */
+vexa::OwnerPtr<vexa::IPickFilter> CreateAlignmentPickFilter(int pick, vexa::IDocument* pDocument,
+                                                            const NodeReferences& kept, vexa::IUiView* pView);
+// A picked reference plane or sketch plane aligns as a whole plane (reference type 0); whether it was one.
+bool AlignPlanesAsWhole(vexa::IDocument* pDocument, NodeReferences& picked);
+/*! Aligns the second onto the first, that far off, in one transaction "对齐"; a pair the host
+    refuses, or in a family one the constraints cannot keep, shows why and changes nothing. */
+void AlignInTransaction(vexa::IUiView* pView, const vexa::IGraphicsNodeReference& first,
+                        const vexa::IGraphicsNodeReference& second, double distance);
+/*! Mirrors the objects' elements, each once, in one transaction "镜像" (copies with copy) and
+    makes the results the selection and the highlights; a failure shows the host's text and
+    changes nothing. */
+void MirrorInTransaction(vexa::IUiView* pView, const vexa::Matrix4d& transform, const NodeReferences& objects,
+                         bool copy);
 
 }  // namespace carvel

@@ -9,6 +9,7 @@
 #include "Modify/ActionMirrorBehavior.h"
 #include "Modify/ModifyCommandUtils.h"
 #include "Modify/ZmActionOffsetBehavior.h"
+#include "Ryx/RyxModifyTools.h"
 #include "ryx/Ryx.h"
 #include "vexa/ActionClassicEditing.h"
 #include "vexa/ActionEditing.h"
@@ -39,7 +40,7 @@ CmdAlignment::CmdAlignment() : vexa::CommandBase(L"zmAlignmentCmd", false) {}
 bool CmdAlignment::IsEnabled() const { return vexa::CommandBase::IsEnabled() && carvel::ModifyBasicTest(); }
 bool CmdAlignment::IsVisible() const { return InDocument(); }
 vexa::OwnerPtr<vexa::IAction> CmdAlignment::ExecuteCommand(const vexa::CommandParameters&) {
-    if (ryx::RyxMainWindow::ryxEnabled()) return NotYetOffered(L"对齐");
+    if (ryx::RyxMainWindow::ryxEnabled()) return carvel::CreateRyxAlignmentTool();
     vexa::OwnerPtr<vexa::ActionAlignmentInput> opInput = vexa::NewOwnerPtr<vexa::ActionAlignmentInput>();
     opInput->SetAlignmentActionBehavior(vexa::NewOwnerPtr<vexa::ActionAlignmentBehavior>());
     return vexa::ActionAlignmentCreator::Create(std::move(opInput));
@@ -52,7 +53,7 @@ bool CmdCreateLinearArray::IsEnabled() const {
 bool CmdCreateLinearArray::IsVisible() const { return InDocument(); }
 vexa::OwnerPtr<vexa::IAction> CmdCreateLinearArray::ExecuteCommand(const vexa::CommandParameters&) {
     if (RefuseEmptySelection(L"请先选中对象，再进行阵列操作。")) return nullptr;
-    if (ryx::RyxMainWindow::ryxEnabled()) return NotYetOffered(L"线性阵列");
+    if (ryx::RyxMainWindow::ryxEnabled()) return carvel::CreateRyxLinearPatternTool();
     return vexa::OwnerPtr<vexa::IAction>(vexa::NewOwnerPtr<vexa::ActionCreateLinearPattern>());
 }
 
@@ -62,7 +63,7 @@ bool CmdMirrorElement::IsEnabled() const {
 }
 bool CmdMirrorElement::IsVisible() const { return InDocument(); }
 vexa::OwnerPtr<vexa::IAction> CmdMirrorElement::ExecuteCommand(const vexa::CommandParameters&) {
-    if (ryx::RyxMainWindow::ryxEnabled()) return NotYetOffered(L"镜像");
+    if (ryx::RyxMainWindow::ryxEnabled()) return carvel::CreateRyxMirrorTool();
     vexa::OwnerPtr<vexa::ActionMirrorInput> opInput = vexa::NewOwnerPtr<vexa::ActionMirrorInput>();
     opInput->SetMirrorActionBehavior(vexa::NewOwnerPtr<vexa::ActionMirrorBehavior>());
     return vexa::ActionMirrorCreator::Create(std::move(opInput));

@@ -2,7 +2,10 @@
 
 #include "AddinCommon.h"
 #include "import/ImportUtility.h"
+#include "import/dimension/DimensionConverter.h"
+#include "import/dimension/DimensionRecordCollector.h"
 #include "import/foundation/AlignOnModelLineReferencePlaneChecker.h"
+#include "import/foundation/FamilyInstanceConverter.h"
 #include "import/foundation/Path3dConverter.h"
 #include "import/foundation/ProfileConverter.h"
 #include "import/foundation/ProfileFamilyInstanceConverter.h"
@@ -24,6 +27,7 @@
 #include "import/helper/FormHelper.h"
 #include "import/helper/FormPlacementHelper.h"
 #include "import/helper/FoundationHelper.h"
+#include "import/mepConnector/MEPConnectorConverter.h"
 #include "tfam/FamilyManager.h"
 #include "tfam/FamilyTemplates.h"
 #include "tfam/FamilyUi.h"
@@ -59,9 +63,6 @@ std::wstring FamilyNameOf(const std::wstring& title) {
     const size_t dot = title.rfind(L'.');
     return dot == std::wstring::npos ? title : title.substr(0, dot);
 }
-
-// A section whose converter is not part of the importer yet.
-int RunPendingSection(ImportRevitFamily&, bool) { return 0; }
 
 int RunFamilyTypes(ImportRevitFamily& context, bool) {
     foundation::parameter::ParameterChecker checker;
@@ -150,7 +151,26 @@ int RunCombinations(ImportRevitFamily& context, bool) {
     return RunFormSection<form::CombinationFormConverter>(context, L"InterOpToTRAX/GeomCombinations");
 }
 
+int RunConnectors(ImportRevitFamily& context, bool) {
+    mepConnector::MEPConnectorConverter(context.GetDocument(), context.GetXml(), context.GetAssociatedParameterHelper(),
+                                        context.GetFormHelper(), context.GetPlacementHelper())
+        .Do(L"InterOpToTRAX/MEPConnectors");
+    return 0;
+}
+
+int RunDimensionsFirstPass(ImportRevitFamily& context, bool) {
+    DimensionRecordCollector(context.GetXml(), context.GetDimensionHelper(), context.GetFormHelper())
+        .Do(L"InterOpToTRAX/Dimensions");
+    return 0;
+}
+
 int RunDimensionsSecondPass(ImportRevitFamily& context, bool hold) {
+    OwnerPtr<dimension::IDimensionConverterFactory> opFactory =
+        dimension::DimensionConverter::CreateConverterFactory(context.GetCategory());
+    dimension::DimensionConverter(context.GetDocument(), context.GetXml(), context.GetFoundationHelper(),
+                                  context.GetFormHelper(), context.GetDimensionHelper(), context.GetPlacementHelper(),
+                                  opFactory.get())
+        .Do(L"InterOpToTRAX/Dimensions");
     if (!hold) return 0;
     Notify(L"solve", context);
     return tfam::SolverHelper::SolveSketchOrDocument(context.GetDocument(), nullptr, nullptr, nullptr);
@@ -162,6 +182,14 @@ int RunAlignmentCheck(ImportRevitFamily& context, bool) {
                                                       context.GetFoundationHelper(), context.GetFormHelper(),
                                                       context.GetDimensionHelper())
         .Do();
+    return 0;
+}
+
+int RunFamilyInstances(ImportRevitFamily& context, bool hold) {
+    foundation::FamilyInstanceConverter(context.GetDocument(), context.GetXml(), context.GetFoundationHelper(),
+                                        context.GetFormHelper(), context.GetPlacementHelper(),
+                                        context.GetAssociatedParameterHelper(), hold)
+        .Do(L"InterOpToTRAX/FamilyInstances");
     return 0;
 }
 
@@ -194,13 +222,13 @@ const std::vector<ImportRevitFamily::Section>& ImportRevitFamily::GetSectionTabl
         {11, L"InterOpToTRAX/Revolutions", &RunRevolutions},
         {12, L"InterOpToTRAX/Blends", &RunBlends},
         {13, L"InterOpToTRAX/SweptBlends", &RunSweptBlends},
-        {14, L"InterOpToTRAX/MEPConnectors", &RunPendingSection},
+        {14, L"InterOpToTRAX/MEPConnectors", &RunConnectors},
         {15, L"InterOpToTRAX/Openings", &RunOpenings},
         {16, L"InterOpToTRAX/GeomCombinations", &RunCombinations},
-        {17, L"InterOpToTRAX/Dimensions", &RunPendingSection},
+        {17, L"InterOpToTRAX/Dimensions", &RunDimensionsFirstPass},
         {18, L"InterOpToTRAX/Dimensions", &RunDimensionsSecondPass},
         {19, L"", &RunAlignmentCheck},
-        {20, L"InterOpToTRAX/FamilyInstances", &RunPendingSection},
+        {20, L"InterOpToTRAX/FamilyInstances", &RunFamilyInstances},
     };
     return s_sections;
 }

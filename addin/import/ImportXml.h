@@ -36,6 +36,11 @@ inline vexa::Vector3d Point(const pugi::xml_node& node, const char* name) {
     return vexa::ImportUtility::String2Point(Text(node, name).c_str());
 }
 
+// A point text as Point reads it; the zero vector for an empty text, without a warning.
+inline vexa::Vector3d PointOrZero(const std::wstring& text) {
+    return text.empty() ? vexa::Vector3d() : vexa::ImportUtility::String2Point(text.c_str());
+}
+
 // The text after the last "_" of the root's "builtInCategory" (all of it without one).
 inline std::wstring CategorySuffix(const pugi::xml_node& root) {
     const std::wstring category = Text(root, "builtInCategory");

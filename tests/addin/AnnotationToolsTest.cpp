@@ -8,11 +8,14 @@
 #include "Actions/CreateAnnotationTextAction.h"
 #include "Actions/CreateDimensionAction.h"
 #include "Actions/DimensionPickFilter.h"
-#include "NewFamilyFixture.h"
+#include "DoorPlanFixture.h"
 #include "common/PlayJournal.h"
 #include "tfam/Dimension.h"
 #include "tfam/FamilyUi.h"
+#include "tfam/Form.h"
+#include "tfam/Sketch.h"
 #include "vexa/ActionManager.h"
+#include "vexa/AnnotationText.h"
 #include "vexa/Dimension.h"
 #include "vexa/Document.h"
 #include "vexa/GraphicsElements.h"
@@ -39,45 +42,8 @@ OwnerPtr<IGraphicsNodeReference> LooseReference(OwnerPtr<IGraphicsNode> opNode, 
     return op;
 }
 
-/*! A new door family in the plan of its level, with three free model lines: A from (0,0) to
-    (1000,0), B parallel to it at y = 500, C across them along Y. */
-class AnnotationToolsTest : public NewFamilyTest {
+class AnnotationToolsTest : public DoorPlanTest {
 protected:
-    void SetUp() override {
-        NewFamilyTest::SetUp();
-        m_pView = NewDoorFamilyInLevelPlan();
-        ASSERT_NE(m_pView, nullptr);
-        m_pDoc = CurrentDocument();
-        m_a = DrawLine({0, 0, 0}, {1000, 0, 0});
-        m_b = DrawLine({0, 500, 0}, {1000, 500, 0});
-        m_c = DrawLine({1500, -200, 0}, {1500, 800, 0});
-        ASSERT_TRUE(m_a.IsValid() && m_b.IsValid() && m_c.IsValid());
-        DebugMessageMgr::GetDebugMessageMgr()->Clear();
-    }
-
-    ElementId DrawLine(const Vector3d& start, const Vector3d& end) {
-        const size_t before = m_pDoc->GetElementsOf<IModelLine>().size();
-        if (!Run(L"famDrawStraightModelLineCmd")) return ElementId();
-        ViewInput::Click(m_pView, start);
-        ViewInput::Click(m_pView, end);
-        IActionManager::Get()->PopAllActions();
-        const std::vector<IModelLine*> lines = m_pDoc->GetElementsOf<IModelLine>();
-        return lines.size() == before + 1 ? lines.back()->GetElementId() : ElementId();
-    }
-    OwnerPtr<IGraphicsNodeReference> CurveOf(const ElementId& id, int type = GNRT_Node) const {
-        const IGraphicsElementShape* pShape = m_pDoc->GetElement(id)->GetElementModelShape();
-        OwnerPtr<IGraphicsNodeReference> op = IGraphicsNodeReference::CreateInShape(*pShape, {0});
-        if (op) op->SetGraphicsNodeReferenceType(type);
-        return op;
-    }
-    ElementId PlaneNamed(const std::wstring& name) const {
-        for (IReferencePlane* pPlane : m_pDoc->GetElementsOf<IReferencePlane>())
-            if (pPlane->GetBasicInformation()->GetName() == name) return pPlane->GetElementId();
-        return ElementId();
-    }
-    OwnerPtr<IGraphicsNodeReference> TraceOf(const ElementId& planeId) const {
-        return IGraphicsNodeReference::Create(planeId, {IReferencePlane::TraceNodeId});
-    }
     // One placement through the running tool: pick, Enter, pick, Enter, move, click.
     void Place(const ElementId& first, const ElementId& second, const Vector3d& position) const {
         ASSERT_TRUE(ViewInput::Pick(m_pView, *CurveOf(first)));
@@ -104,34 +70,27 @@ protected:
                 for (const IGraphicsText* pText : pShape->CollectNodesOf<IGraphicsText>()) texts.push_back(pText);
         return texts;
     }
-    std::vector<tfam::FamMultiDistanceDimension*> Dimensions() const {
-        return m_pDoc->GetElementsOf<tfam::FamMultiDistanceDimension>();
+    // Where the preview's value text stands across the dimension; NaN without a preview.
+    static double PreviewTextX() {
+        for (const IGraphicsElementShape* pShape : IActionManager::Get()->GetAllTempGraphics())
+            for (const IGraphicsText* pText : pShape->CollectNodesOf<IGraphicsText>()) return pText->GetPosition().X();
+        return std::nan("");
     }
-    double LineY(const ElementId& id) const {
-        const auto* pLine = dynamic_cast<const ICurveElement*>(m_pDoc->GetElement(id));
-        return pLine->GetCurve().GetCurve3d(m_pDoc)->GetStartPoint().Y();
+    static const IDrawingAnnotationText* AnnotationOf(const IElement* pElement) {
+        const auto* pGeneric = pElement ? pElement->QueryObject<IGenericElement>() : nullptr;
+        return pGeneric ? dynamic_cast<const IDrawingAnnotationText*>(pGeneric->GetExternalObject()) : nullptr;
     }
-    fixtures::Replay Play(const std::wstring& text) const { return fixtures::PlayJournal(text, *m_folders / L""); }
-    Coordinate3d WorkPlane() const { return ZmModelViewUtil::GetWorkPlaneCoordinate(m_pView->GetModelView()); }
-    // Creates in a transaction, kept only when something was made.
-    tfam::FamMultiDistanceDimension* Create(const IGraphicsNodeReference* pFirst, const IGraphicsNodeReference* pSecond) {
-        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pDoc, L"dimension");
-        tfam::FamMultiDistanceDimension* p = IDimension::CreateDimension(
-            m_pDoc, m_pView->GetModelViewId(), WorkPlane(), pFirst, pSecond, Vector3d(500, 250, 0), 0);
-        if (p) op->Commit();
-        else op->Rollback();
-        return p;
-    }
-
-    IDocument* m_pDoc = nullptr;
-    IUiView* m_pView = nullptr;
-    ElementId m_a, m_b, m_c;
 };
 
 }  // namespace
 
 TEST_F(AnnotationToolsTest, NodeDirections) {
     const Vector3d z = Vector3d::UnitZ();
+    GraphicsNodeIdPath left, right;
+    const tfam::FamExtrusion* pBox = Box(left, right);
+    ASSERT_NE(pBox, nullptr);
+    const ElementId boxId = pBox->GetElementId();
+    const GraphicsNodeIdPath cap{tfam::TopologyNames::BodyNodeId, pBox->GetTopologyNames().Find(L"end")};
     struct Case {
         const char* name;
         std::function<OwnerPtr<IGraphicsNodeReference>()> reference;
@@ -142,6 +101,8 @@ TEST_F(AnnotationToolsTest, NodeDirections) {
         {"line's start", [&] { return CurveOf(m_a, GNRT_StartPoint); }, {}},
         {"line's end", [&] { return CurveOf(m_c, GNRT_EndPoint); }, {}},
         {"upright plane trace", [&] { return TraceOf(PlaneNamed(L"中心(左/右)")); }, {0, 1, 0}},
+        {"a form's upright side face", [&] { return FaceOf(boxId, right); }, {0, 1, 0}},
+        {"a form's lying cap", [&] { return FaceOf(boxId, cap); }, {}},
     };
     for (const Case& c : cases) {
         OwnerPtr<IGraphicsNodeReference> op = c.reference();
@@ -194,6 +155,34 @@ TEST_F(AnnotationToolsTest, TheFilterTakesWhatCanBeDimensioned) {
         {"a point of the crossing line", [&] { return CurveOf(m_c, GNRT_StartPoint); }, true},
     };
     for (const Case& c : picked) EXPECT_EQ(second.AllowGraphicsNode(*c.reference()), c.allowed) << c.name;
+
+    // A form's faces: the side faces stand on the plan, its caps lie in it.
+    GraphicsNodeIdPath left, right;
+    const tfam::FamExtrusion* pBox = Box(left, right);
+    ASSERT_NE(pBox, nullptr);
+    const ElementId boxId = pBox->GetElementId();
+    const GraphicsNodeIdPath cap{tfam::TopologyNames::BodyNodeId, pBox->GetTopologyNames().Find(L"start")};
+    OwnerPtr<IGraphicsNodeReference> opLeft = FaceOf(boxId, left);
+    DimensionPickFilter afterFace(m_pDoc);
+    afterFace.SetWorkPlaneNormal(Vector3d::UnitZ());
+    afterFace.SetStage(1);
+    afterFace.SetFirstReference(opLeft.get());
+    afterFace.SetFirstDirection(GetNodeDirection(m_pDoc, opLeft.get(), Vector3d::UnitZ()));
+    struct FaceCase {
+        const char* name;
+        DimensionPickFilter* pFilter;
+        GraphicsNodeIdPath face;
+        bool allowed;
+    };
+    const FaceCase faces[] = {
+        {"a side face, first pick", &first, left, true},
+        {"a cap, first pick", &first, cap, false},
+        {"the same face again", &afterFace, left, false},
+        {"the parallel side face", &afterFace, right, true},
+    };
+    for (const FaceCase& c : faces) EXPECT_EQ(c.pFilter->AllowGraphicsNode(*FaceOf(boxId, c.face)), c.allowed) << c.name;
+    EXPECT_TRUE(afterFace.AllowGraphicsNode(*CurveOf(m_c))) << "a line along the faces";
+    EXPECT_FALSE(afterFace.AllowGraphicsNode(*CurveOf(m_a))) << "a line across them";
     EXPECT_TRUE(first.AllowGraphicsNode(*CurveOf(m_c))) << "the first pick takes any line";
 
     EXPECT_TRUE(second.AllowElement(m_a)) << "a line";
@@ -226,6 +215,7 @@ TEST_F(AnnotationToolsTest, ThreePicksMakeADimensionAndTheToolRepeats) {
     ViewInput::Key(m_pView, KeyCode::Enter);
     EXPECT_EQ(Tool()->GetStep(), 2);
     EXPECT_EQ(Tool()->GetPromptMessage(), L"请选择线性标注的位置。");
+    EXPECT_NEAR(PreviewTextX(), 0, 1e-6) << "the first preview stands at the default position";
     ViewInput::MovePoint(m_pView, {1200, 250, 0});
     bool textShown = false;
     for (const IGraphicsElementShape* pShape : IActionManager::Get()->GetAllTempGraphics())
@@ -245,6 +235,7 @@ TEST_F(AnnotationToolsTest, ThreePicksMakeADimensionAndTheToolRepeats) {
     ViewInput::Key(m_pView, KeyCode::Enter);
     ASSERT_TRUE(ViewInput::Pick(m_pView, *CurveOf(m_c, GNRT_EndPoint)));
     ViewInput::Key(m_pView, KeyCode::Enter);
+    EXPECT_NEAR(PreviewTextX(), 1200, 1e-6) << "until the cursor moves, the previous placement's position";
     ViewInput::Click(m_pView, {1600, 400, 0});
     ASSERT_EQ(Dimensions().size(), 2u);
     EXPECT_NEAR(Dimensions()[1]->CalcDimValue(), 800, 1e-6) << "from line A to (1500, 800)";
@@ -271,6 +262,29 @@ TEST_F(AnnotationToolsTest, EnterOrEscapeFinishesInEveryStep) {
         }
         ViewInput::Key(m_pView, c.key);
         EXPECT_EQ(Tool(), nullptr) << c.name;
+        EXPECT_TRUE(Dimensions().empty()) << c.name;
+        IActionManager::Get()->PopAllActions();
+    }
+}
+
+TEST_F(AnnotationToolsTest, AReferencePickEndingEmptyWithTheFlagClearCancels) {
+    // Only a scripted pick ends so: the user's Enter or Escape sets the flag.
+    struct Case {
+        const char* name;
+        int picks;
+    };
+    const Case cases[] = {{"first reference", 0}, {"second reference", 1}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Run(L"zmCreateDimensionCmd")) << c.name;
+        if (c.picks > 0) {
+            ASSERT_TRUE(ViewInput::Pick(m_pView, *CurveOf(m_a))) << c.name;
+            ViewInput::Key(m_pView, KeyCode::Enter);
+        }
+        CreateDimensionAction* pTool = Tool();
+        ASSERT_NE(pTool, nullptr) << c.name;
+        ASSERT_EQ(pTool->GetStep(), c.picks) << c.name;
+        pTool->OnChildActionFinished(m_pView);
+        EXPECT_EQ(pTool->GetFinishStatus(), AFS_Cancelled) << c.name;
         EXPECT_TRUE(Dimensions().empty()) << c.name;
         IActionManager::Get()->PopAllActions();
     }
@@ -386,6 +400,186 @@ TEST_F(AnnotationToolsTest, DimensionsAreKeptOverSaveAndReopen) {
     EXPECT_NEAR(values[1], 1500, 1e-6);
 }
 
+TEST_F(AnnotationToolsTest, DimensionsBetweenTwoFaces) {
+    GraphicsNodeIdPath left, right;
+    tfam::FamExtrusion* pBox = Box(left, right);
+    ASSERT_NE(pBox, nullptr);
+    const ElementId boxId = pBox->GetElementId();
+    const std::wstring id = std::to_wstring(boxId.AsInt64());
+    ASSERT_TRUE(left[1].IsValid() && right[1].IsValid());
+
+    // In the plan, through the tool: the two side faces standing on the level, picked by their ids.
+    const size_t before = Dimensions().size();
+    fixtures::Replay r = Play(L"command zmCreateDimensionCmd\n"
+                              L"pick " + id + L" node 1 " + std::to_wstring(left[1].AsInt64()) + L"\nkey Enter\n"
+                              L"pick " + id + L" node 1 " + std::to_wstring(right[1].AsInt64()) + L"\nkey Enter\n"
+                              L"point 2300 800 0\nkey Escape\n");
+    ASSERT_EQ(r.failedLine, 0) << r.error;
+    ASSERT_EQ(Dimensions().size(), before + 1) << "the tool takes the upright faces";
+    EXPECT_NEAR(Dimensions().back()->CalcDimValue(), 600, 1e-6);
+
+    // The lying caps measured on an upright work plane (that of a front elevation).
+    const Coordinate3d front(Vector3d(), Vector3d::UnitX(), Vector3d::UnitZ());
+    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pDoc, L"caps");
+    const GraphicsNodeIdPath start{tfam::TopologyNames::BodyNodeId, pBox->GetTopologyNames().Find(L"start")};
+    const GraphicsNodeIdPath end{tfam::TopologyNames::BodyNodeId, pBox->GetTopologyNames().Find(L"end")};
+    tfam::FamMultiDistanceDimension* pCaps = IDimension::CreateDimension(
+        m_pDoc, m_pView->GetModelViewId(), front, FaceOf(boxId, start).get(), FaceOf(boxId, end).get(), {2800, 0, 150}, 0);
+    ASSERT_NE(pCaps, nullptr);
+    ASSERT_TRUE(op->Commit());
+    EXPECT_NEAR(pCaps->CalcDimValue(), 300, 1e-6);
+    const std::wstring capsId = std::to_wstring(pCaps->GetElementId().AsInt64());
+
+    // A label moves the end cap to the height, and the family type moves it again.
+    r = Play(L"label-dimension " + capsId + L" 高度\n");
+    ASSERT_EQ(r.failedLine, 0) << r.error;
+    const double height = std::stod(ParameterOf(m_pDoc, L"高度"));
+    auto boxHeight = [&] {
+        const auto* p = m_pDoc->GetElement(boxId)->QueryObject<tfam::FamExtrusion>();
+        return p->GetEndOffset() - p->GetStartOffset();
+    };
+    EXPECT_NEAR(boxHeight(), height, 1e-6);
+    r = Play(L"family-type 默认 高度=2500\n");
+    ASSERT_EQ(r.failedLine, 0) << r.error;
+    EXPECT_NEAR(boxHeight(), 2500, 1e-6);
+
+    const std::wstring path = Path(L"faces.fmx");
+    fixtures::SaveFamily(m_pDoc, path);
+    IDocumentManager::Get()->CloseDocument(m_pDoc);
+    m_pDoc = nullptr;
+    ASSERT_TRUE(OpenPath(path));
+    std::vector<double> values;
+    for (const tfam::FamMultiDistanceDimension* p : CurrentDocument()->GetElementsOf<tfam::FamMultiDistanceDimension>())
+        values.push_back(p->CalcDimValue());
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_NEAR(values[0], 600, 1e-6) << "the side faces, reopened";
+    EXPECT_NEAR(values[1], 2500, 1e-6) << "the caps, reopened";
+}
+
+TEST_F(AnnotationToolsTest, ATextIsItsViewsOwnAndKeptOverUndoAndSave) {
+    const std::wstring font = Path(L"fonts/楷体.ttf");
+    fixtures::Replay r = Play(L"command zmCreateAnnotationTextCmd\n"
+                              L"answer dialog TextInfoDlg textContentEdit=门 \"fontPathEdit=" + font +
+                              L"\" textHeightEdit=250 textAngleEdit=90 okBtn\n"
+                              L"point 100 200 0\nkey Escape\n");
+    ASSERT_EQ(r.failedLine, 0) << r.error;
+    ElementId textId;
+    for (const IGenericElement* p : m_pDoc->GetElementsOf<IGenericElement>())
+        if (AnnotationOf(p)) textId = p->GetElementId();
+    ASSERT_TRUE(textId.IsValid());
+    const ElementId planId = m_pView->GetModelViewId();
+    const ElementId planeId = m_pView->GetModelView()->GetWorkPlaneId();
+
+    auto check = [&](IDocument* pDoc, const char* when) {
+        const IDrawingAnnotationText* pText = AnnotationOf(pDoc->GetElement(textId));
+        ASSERT_NE(pText, nullptr) << when;
+        EXPECT_EQ(pText->GetText(), L"门") << when;
+        EXPECT_EQ(pText->GetFontPath(), font) << when;
+        EXPECT_DOUBLE_EQ(pText->GetHeight(), 250) << when;
+        EXPECT_TRUE(Vector3dUtils::IsEqual(pText->GetPosition(), {100, 200, 0})) << when;
+        EXPECT_TRUE(Vector3dUtils::IsEqual(pText->GetDirection(), {0, 1, 0})) << when << ": along the plan's Y axis";
+        EXPECT_TRUE(Vector3dUtils::IsEqual(pText->GetPlaneVector(), {0, 0, 1})) << when << ": the plane's normal";
+        EXPECT_EQ(pText->GetPlaneId(), planeId) << when;
+        EXPECT_EQ(pText->GetOwnerModelViewId(), planId) << when;
+        // Drawn in its own view only.
+        size_t shownElsewhere = 0;
+        for (const IModelView* pView : pDoc->GetElementsOf<IModelView>()) {
+            const bool shown = pView->IsElementShown(pDoc->GetElement(textId));
+            if (pView->GetElementId() == planId) EXPECT_TRUE(shown) << when;
+            else shownElsewhere += shown;
+        }
+        EXPECT_EQ(shownElsewhere, 0u) << when;
+    };
+    check(m_pDoc, "made");
+    ASSERT_GT(m_pDoc->GetElementsOf<IModelView>().size(), 1u);
+
+    r = Play(L"command zmUndoCmd\n");
+    ASSERT_EQ(r.failedLine, 0) << r.error;
+    EXPECT_EQ(m_pDoc->GetElement(textId), nullptr) << "undone";
+    r = Play(L"command zmRedoCmd\n");
+    ASSERT_EQ(r.failedLine, 0) << r.error;
+    check(m_pDoc, "redone");
+
+    const std::wstring path = Path(L"text.fmx");
+    fixtures::SaveFamily(m_pDoc, path);
+    IDocumentManager::Get()->CloseDocument(m_pDoc);
+    m_pDoc = nullptr;
+    ASSERT_TRUE(OpenPath(path));
+    check(CurrentDocument(), "reopened");
+    r = Play(L"print elements\n");
+    EXPECT_NE(r.out.find("annotation \"门\""), std::string::npos) << r.out;
+
+}
+
+TEST_F(AnnotationToolsTest, ATextGoesWithItsView) {
+    // A text of the front elevation, on the elevation's own plane; the elevation is not shown.
+    IModelView* pFront = nullptr;
+    for (IModelView* p : m_pDoc->GetElementsOf<IModelView>())
+        if (p != m_pView->GetModelView() && p->GetViewType() == ModelViewTypes::FamilyElevation) pFront = p;
+    ASSERT_NE(pFront, nullptr);
+    const ElementId frontId = pFront->GetElementId();
+    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pDoc, L"text");
+    const IGenericElement* pText = AnnotationTextUtility::CreateAnnotationText(
+        m_pDoc, frontId, frontId, L"立面", L"", pFront->GetOrigin(), pFront->GetRightDirection(),
+        pFront->GetViewDirection(), 100, 0);
+    ASSERT_NE(pText, nullptr);
+    const ElementId textId = pText->GetElementId();
+    ASSERT_TRUE(op->Commit());
+    EXPECT_TRUE(pFront->IsElementShown(m_pDoc->GetElement(textId)));
+    EXPECT_FALSE(m_pView->GetModelView()->IsElementShown(m_pDoc->GetElement(textId)));
+
+    op = IUserTransaction::Create(m_pDoc, L"delete view");
+    ASSERT_TRUE(m_pDoc->DeleteElement(frontId));
+    ASSERT_TRUE(op->Commit());
+    EXPECT_EQ(m_pDoc->GetElement(textId), nullptr);
+    ASSERT_EQ(Play(L"command zmUndoCmd\n").failedLine, 0);
+    EXPECT_NE(m_pDoc->GetElement(textId), nullptr) << "and comes back with it";
+}
+
+TEST_F(AnnotationToolsTest, TheTextLiesOnThePlaneTheWorkPlaneNames) {
+    // The plan's work plane follows a level reference plane 100 up, then (the plane deleted) nothing.
+    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pDoc, L"plane");
+    IReferencePlane* pPlane = m_pDoc->AddElementOf(NewOwnerPtr<IReferencePlane>());
+    pPlane->SetName(L"台面");
+    pPlane->SetOrigin({0, 0, 100});
+    pPlane->SetNormal({0, 0, 1});
+    const ElementId planeId = pPlane->GetElementId();
+    ASSERT_TRUE(ZmModelViewUtil::SetReferencePlaneIdOfWorkPlane(m_pView->GetModelView(), planeId));
+    ASSERT_TRUE(op->Commit());
+    const ElementId workPlaneId = m_pView->GetModelView()->GetWorkPlaneId();
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        ElementId planeId;
+    };
+    const Case cases[] = {
+        {"a work plane naming a reference plane", [] {}, planeId},
+        {"a work plane naming nothing",
+         [&] {
+             OwnerPtr<IUserTransaction> opDelete = IUserTransaction::Create(m_pDoc, L"delete");
+             ASSERT_TRUE(m_pDoc->DeleteElement(planeId));
+             opDelete->Commit();
+         },
+         workPlaneId},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        const size_t before = m_pDoc->GetElementsOf<IGenericElement>().size();
+        fixtures::Replay r = Play(L"command zmCreateAnnotationTextCmd\n"
+                                  L"answer dialog TextInfoDlg textAngleEdit=90 okBtn\npoint 0 0 100\nkey Escape\n");
+        ASSERT_EQ(r.failedLine, 0) << c.name << ": " << r.error;
+        ASSERT_EQ(m_pDoc->GetElementsOf<IGenericElement>().size(), before + 1) << c.name;
+        const IDrawingAnnotationText* pText = AnnotationOf(m_pDoc->GetElementsOf<IGenericElement>().back());
+        ASSERT_NE(pText, nullptr) << c.name;
+        EXPECT_EQ(pText->GetPlaneId(), c.planeId) << c.name;
+        const auto* pPlanar = dynamic_cast<const IPlanarElement*>(m_pDoc->GetElement(c.planeId));
+        ASSERT_NE(pPlanar, nullptr) << c.name;
+        const Coordinate3d frame = pPlanar->GetPlaneCoordinate3d();
+        EXPECT_TRUE(Vector3dUtils::IsEqual(pText->GetDirection(), frame.GetY())) << c.name << ": 90° is the plane's Y axis";
+        EXPECT_TRUE(Vector3dUtils::IsParallel(pText->GetPlaneVector(), Vector3d::UnitZ())) << c.name;
+    }
+}
+
 TEST_F(AnnotationToolsTest, ATextPerConfirmedDialog) {
     const size_t steps = m_pDoc->GetCommittedTransactionNames().size();
     ASSERT_TRUE(Run(L"zmCreateAnnotationTextCmd"));
@@ -429,10 +623,95 @@ TEST_F(AnnotationToolsTest, TheTextCommandIsForFamiliesOutsideEditModes) {
     ASSERT_NE(pCommand, nullptr);
     EXPECT_TRUE(pCommand->IsEnabled()) << "a family's plan";
     EXPECT_TRUE(pCommand->IsVisible());
+    Testing::SetEditMode(true);
+    EXPECT_FALSE(pCommand->IsEnabled()) << "a family's edit mode";
+    EXPECT_TRUE(pCommand->IsVisible()) << "a family's edit mode";
+    Testing::SetEditMode(false);
+    ASSERT_EQ(Play(L"new-project 项目\n").failedLine, 0);
+    EXPECT_FALSE(pCommand->IsEnabled()) << "a project";
+    EXPECT_TRUE(pCommand->IsVisible()) << "a project";
+    IDocumentManager::Get()->CloseDocument(CurrentDocument());
     IDocumentManager::Get()->CloseDocument(m_pDoc);
     m_pDoc = nullptr;
     EXPECT_FALSE(pCommand->IsEnabled()) << "no document";
     EXPECT_FALSE(pCommand->IsVisible());
+}
+
+TEST_F(AnnotationToolsTest, TheTextCommandInASheetFollowsItsLayout) {
+    // A sheet "A1" with one viewport on the family's plan, in a document of its own.
+    struct Sheet {
+        Testing::ViewFixture f;
+        IDrawingLayout* pLayout = nullptr;
+        ElementId viewportId;
+    };
+    auto makeSheet = [](bool withLayout) {
+        Sheet s;
+        s.f = Testing::CreateDocumentWithView(L"图纸", L"DrawingViewType", ModelViewKind_DrawingLayout, L"A1");
+        IUiDocumentViewManager::Get()->ActivateUiView(s.f.pUiView);
+        if (!withLayout) return s;
+        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(s.f.pDocument, L"layout");
+        IModelView* pShown = Testing::AddModelView(s.f.pDocument, L"PlanViewType", 0, L"plan");
+        auto opViewport = NewOwnerPtr<IDrawingViewport>();
+        opViewport->SetModelViewId(pShown->GetElementId());
+        s.viewportId = s.f.pDocument->AddElementOf(std::move(opViewport))->GetElementId();
+        auto opLayout = NewOwnerPtr<IDrawingLayout>();
+        opLayout->SetName(L"A1");
+        s.pLayout = s.f.pDocument->AddElementOf(std::move(opLayout));
+        s.pLayout->AddViewport(s.viewportId);
+        op->Commit();
+        return s;
+    };
+    struct Case {
+        const char* name;
+        bool withLayout;
+        std::function<void(Sheet&)> change;
+        bool enabled;
+        const wchar_t* warning;  // null: none
+    };
+    const Case cases[] = {
+        {"a sheet without layout manager", false, [](Sheet& s) { s.f.pDocument->SetHasDrawingLayoutManager(false); },
+         false, L"获取图纸管理器失败"},
+        {"a sheet without layout", false, [](Sheet&) {}, true, nullptr},
+        {"a sheet edited itself", true, [](Sheet&) {}, true, nullptr},
+        {"a viewport activated in the sheet", true, [](Sheet& s) { ASSERT_TRUE(s.pLayout->ActivateViewport(s.viewportId)); },
+         false, nullptr},
+        {"the sheet edited again", true,
+         [](Sheet& s) {
+             ASSERT_TRUE(s.pLayout->ActivateViewport(s.viewportId));
+             ASSERT_TRUE(s.pLayout->ActivateViewport(ElementId()));
+         },
+         true, nullptr},
+        {"the activated viewport deleted", true,
+         [](Sheet& s) {
+             ASSERT_TRUE(s.pLayout->ActivateViewport(s.viewportId));
+             OwnerPtr<IUserTransaction> op = IUserTransaction::Create(s.f.pDocument, L"delete");
+             ASSERT_TRUE(s.f.pDocument->DeleteElement(s.viewportId));
+             op->Commit();
+         },
+         true, nullptr},
+    };
+    ICommand* pCommand = ICommandManager::Get()->GetCommand(L"zmCreateAnnotationTextCmd");
+    ASSERT_NE(pCommand, nullptr);
+    for (const Case& c : cases) {
+        Sheet s = makeSheet(c.withLayout);
+        ASSERT_EQ(IUiDocumentViewManager::Get()->GetCurrentUiView(), s.f.pUiView) << c.name;
+        c.change(s);
+        DebugMessageMgr::GetDebugMessageMgr()->Clear();
+        EXPECT_EQ(pCommand->IsEnabled(), c.enabled) << c.name;
+        EXPECT_EQ(Warnings(), c.warning ? std::vector<std::wstring>{c.warning} : std::vector<std::wstring>{}) << c.name;
+        EXPECT_EQ(ICommandManager::Get()->ExecuteCommand(L"zmCreateAnnotationTextCmd", {}), c.enabled) << c.name;
+        IActionManager::Get()->PopAllActions();
+        IDocumentManager::Get()->CloseDocument(s.f.pDocument);
+    }
+
+    // A viewport the layout does not hold, or another element, is not the layout's to activate.
+    Sheet s = makeSheet(true);
+    OwnerPtr<IUserTransaction> op = IUserTransaction::Create(s.f.pDocument, L"viewport");
+    const ElementId loose = s.f.pDocument->AddElementOf(NewOwnerPtr<IDrawingViewport>())->GetElementId();
+    op->Commit();
+    EXPECT_FALSE(s.pLayout->ActivateViewport(loose));
+    EXPECT_FALSE(s.pLayout->ActivateViewport(s.pLayout->GetElementId()));
+    EXPECT_EQ(s.pLayout->GetActivatedViewport(), nullptr);
 }
 
 TEST_F(AnnotationToolsTest, JournalEntriesReachTheDialogThroughItsValidators) {

@@ -7,6 +7,7 @@
 
 #include "Modify/OffsetPickFilter.h"
 #include "OpenFamilyFixture.h"
+#include "Screenshots.h"
 #include "common/PlayJournal.h"
 #include "common/SolverFixture.h"
 #include "tfam/Form.h"
@@ -330,6 +331,18 @@ TEST_F(ClassicOffsetToolTest, JournalsOffsetALevelInAnElevationByTwoPointsAndKee
         EXPECT_NE(replay.out.find(std::string("edit zmEditOffset \"偏移值:\" = ") + c.second), std::string::npos)
             << Text(c.record) << "\n" << replay.out;
     }
+}
+
+// The screenshot in docs/images is made here: VEXA_WRITE_SCREENSHOTS=1 writes it again.
+TEST_F(ClassicOffsetToolTest, TheOptionBarScreenshot) {
+    const fixtures::ScreenshotFont font;
+    MakeFamily();
+    Show();
+    ASSERT_TRUE(ICommandManager::Get()->ExecuteCommand(L"zmOffsetSelectionCmd"));
+    ActionInputDialog* pDialog = ActionInputDialog::GetCurrent();
+    ASSERT_TRUE(pDialog && pDialog->GetWidget());
+    pDialog->GetWidget()->resize(pDialog->GetWidget()->sizeHint());
+    fixtures::Screenshot(pDialog->GetWidget(), "offset-option-bar.png");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ShellFixture.h"
 #include "common/FamilyFixtures.h"
 #include "common/PlayJournal.h"
+#include "vexa/ActionManager.h"
 #include "vexa/ClipBoard.h"
 #include "vexa/Command.h"
 #include "vexa/Document.h"
@@ -19,6 +20,7 @@
 #include "vexa/GraphicsSettingsElement.h"
 #include "vexa/Instance.h"
 #include "vexa/ModelElements.h"
+#include "vexa/PickPointAction.h"
 #include "vexa/Testing.h"
 #include "vexa/Ui.h"
 #include "vexa/UndoRedo.h"
@@ -336,3 +338,44 @@ TEST_F(ClipBoardCommandsTest, TheInsertPointCommandTakesExactlyOnePositiveElemen
 }
 
 }  // namespace
+
+TEST_F(ClipBoardCommandsTest, OnlyTheInsertPointCommandRunsWhileThePastePicks) {
+    const std::string out = PlayOk(std::wstring(kCopiedChair) + L"new-project 新项目\ncommand zmPasteCmd\nprint clipboard\n");
+    const size_t at = out.find("auxiliary point ");
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::wstring pointId = StringUtil::ToWString(out.substr(at + 16, out.find('\n', at) - at - 16));
+    const size_t running = IActionManager::Get()->GetRunningActions().size();
+    struct Case {
+        const wchar_t* command;
+    };
+    const Case refused[] = {{L"zmCopyCmd"}, {L"zmPasteCmd"}, {L"zmZoomFitCmd"}, {L"zmSnapSettingCmd"}, {L"zmUndoCmd"}};
+    for (const Case& c : refused) {
+        EXPECT_NE(Play(std::wstring(L"command ") + c.command + L"\n").failedLine, 0) << StringUtil::ToString(c.command);
+        EXPECT_EQ(IActionManager::Get()->GetRunningActions().size(), running) << StringUtil::ToString(c.command);
+    }
+    // The allowed one runs on top of the pick, which goes on once it ends.
+    PlayOk(L"command zmMoveMoveInsertPointForPasteCmd ElementId:int64=" + pointId + L"\n");
+    EXPECT_GT(IActionManager::Get()->GetRunningActions().size(), running);
+    PlayOk(L"point 1240 1725 0\n");
+    EXPECT_EQ(IActionManager::Get()->GetRunningActions().size(), running);
+    PlayOk(L"key Enter\n");
+    EXPECT_EQ(ChairPlaces(), std::vector<Vector3d>{Vector3d(1000, 1500, 0)});
+    EXPECT_EQ(UndoNames(), L"粘贴;");
+    EXPECT_TRUE(ICommandManager::Get()->ExecuteCommand(L"zmZoomFitCmd", {})) << "any command once the paste is over";
+}
+
+TEST_F(ClipBoardCommandsTest, APicksAllowedCommandRunsOnTopOfItWithoutPoppingIt) {
+    PlayOk(L"new-project 示例项目\n");
+    Vector3d point;
+    bool cancelled = false;
+    std::vector<Vector3d> points;
+    const std::vector<std::wstring> allowed{L"zmZoomFitCmd"};
+    IActionManager::Get()->StartAction(OwnerPtr<IAction>(
+        IPickPointAction::Create(PickPointExchangeData(&point, &cancelled, &points, nullptr, &allowed), nullptr)));
+    IAction* pPick = IActionManager::CurrentAction();
+    ASSERT_NE(pPick, nullptr);
+    EXPECT_TRUE(ICommandManager::Get()->ExecuteCommand(L"zmZoomFitCmd", {}));
+    EXPECT_TRUE(IActionManager::Get()->IsRunning(pPick)) << "a popping command allowed by the pick leaves it running";
+    EXPECT_FALSE(ICommandManager::Get()->ExecuteCommand(L"zmSwitchTo3DView", {}));
+    EXPECT_TRUE(IActionManager::Get()->IsRunning(pPick));
+}

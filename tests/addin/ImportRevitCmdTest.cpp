@@ -231,8 +231,10 @@ TEST_F(ImportRevitTest, AReplayedJournalImportsAndPrintsTheLog) {
     EXPECT_EQ(replay.out, "log: 开始Revit到TRAX文件转换...\n"
                           "log: 转换族: Shelf 开始\n"
                           "log: [族]转换嵌套族\n"
+                          "log: 共0个MEP连接件，成功转换了0个\n"
                           "log: [族]检查模型线参照平面对齐\n"
                           "log: 共1个嵌套族，成功转换了1个\n"
+                          "log: 共0个MEP连接件，成功转换了0个\n"
                           "log: [族]检查模型线参照平面对齐\n"
                           "log: 转换族: Shelf 完成\n"
                           "family: Bracket [默认]\n");

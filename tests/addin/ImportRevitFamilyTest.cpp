@@ -217,9 +217,11 @@ TEST_F(ImportRevitTest, NestedFamiliesAreCountedLoadedAndClosed) {
         // Each converted nested family writes its own alignment line.
         std::vector<std::wstring> expectedNested;
         for (const std::wstring& l : c.nestedLog) expectedNested.push_back(l);
-        nestedLog.erase(std::remove(nestedLog.begin(), nestedLog.end(), kAlignment), nestedLog.end());
-        expectedNested.erase(std::remove(expectedNested.begin(), expectedNested.end(), kAlignment),
-                             expectedNested.end());
+        // And its own connector count line.
+        for (const std::wstring& each : {kAlignment, kNoConnectors}) {
+            nestedLog.erase(std::remove(nestedLog.begin(), nestedLog.end(), each), nestedLog.end());
+            expectedNested.erase(std::remove(expectedNested.begin(), expectedNested.end(), each), expectedNested.end());
+        }
         EXPECT_EQ(nestedLog, expectedNested) << c.name;
         EXPECT_EQ(Boxes().back(), Summary(L"Shelf", c.summary)) << c.name;
         EXPECT_TRUE(c.warning.empty() || HasWarningContaining(c.warning)) << c.name;

@@ -83,12 +83,14 @@ protected:
 namespace importText {
 const std::wstring kStart = L"开始Revit到TRAX文件转换...";
 const std::wstring kAlignment = L"[族]检查模型线参照平面对齐";
+// The connector section's count line, which a package without connectors writes too.
+const std::wstring kNoConnectors = L"共0个MEP连接件，成功转换了0个";
 const std::wstring kInstructions =
     L"导入Revit | 请在Revit中找到\"TRAX\"的选项卡，点击导出TRAX后，在TRAX中载入导出的文件即可。 | 5";
 inline std::wstring Summary(const std::wstring& name, const std::wstring& text = L"") {
     return L"族:" + name + L" 转换结果汇总 | " + text + L" | 1";
 }
 inline std::vector<std::wstring> Converted(const std::wstring& name) {
-    return {kStart, L"转换族: " + name + L" 开始", kAlignment, L"转换族: " + name + L" 完成"};
+    return {kStart, L"转换族: " + name + L" 开始", kNoConnectors, kAlignment, L"转换族: " + name + L" 完成"};
 }
 }  // namespace importText

@@ -358,16 +358,18 @@ TEST_F(ImportProfileFamilyTest, TheProfileTypeMapTakesTheLaterRecord) {
 TEST_F(ImportShelfTest, TheShelfBringsItsSketchesProfileAndReferenceLines) {
     ASSERT_TRUE(ImportPath(StringUtil::ToWString(VEXA_SOURCE_DIR) + L"/examples/shelf.2fmx"));
     const std::vector<std::wstring> log = Log();
-    ASSERT_GE(log.size(), 19u);
-    const std::vector<std::wstring> tail(log.end() - 19, log.end());
+    ASSERT_GE(log.size(), 24u);
+    const std::vector<std::wstring> tail(log.end() - 24, log.end());
     EXPECT_EQ(tail, (std::vector<std::wstring>{L"共1个标高，成功转换了1个", L"[族]转换草图平面", L"共13个草图平面，成功转换了13个",
                                                L"[族]转换草图", L"共13个草图，成功转换了13个",
                                                L"共1个参照线（直线型），成功转换了1个",
                                                L"共1个参照线（弧形或圆形），成功转换了1个", L"[族]转换3d路径",
                                                L"共1个3d路径，成功转换了1个", L"[族]转换轮廓", L"[族]转换轮廓族族实例",
                                                L"[族]转换拉伸体", L"[族]转换融合体", L"[族]转换旋转体", L"[族]转换融合体",
-                                               L"[族]转换融合体", L"[族]转换拉伸体", L"[族]检查模型线参照平面对齐",
-                                               L"转换族: Shelf 完成"}))
+                                               L"[族]转换融合体", L"共0个MEP连接件，成功转换了0个", L"[族]转换拉伸体",
+                                               L"[族]转换约束", L"共3种点式族模板，成功转换了3个",
+                                               L"[族]检查模型线参照平面对齐", L"[族]转换族实例",
+                                               L"共2个族实例，成功转换了2个", L"转换族: Shelf 完成"}))
         << "extrusions, sweeps, revolutions, blends, swept blends (the sweeps' caption) and combinations";
     std::vector<std::wstring> sketches;
     for (const tfam::FamSketch* p : m_pFamily->GetElementsOf<tfam::FamSketch>()) {

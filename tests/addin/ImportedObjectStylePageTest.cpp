@@ -219,8 +219,8 @@ TEST_F(ImportedObjectStylePageTest, ThePageComesOnlyWithProjectsAndTheViewVarian
         EXPECT_EQ(dynamic_cast<ImportedObjectDocumentStylePage*>(dialog.GetPages().back().get()), nullptr);
     }
     Platform::GetPlatform()->GetCategoryAndGraphicsStyleFilterForTest()->SetHasImportedObjectStyles(true);
-    const fixtures::Replay family = Play(L"command zmCarvelOpenProject FilePath=" + StringUtil::ToWString(VEXA_SOURCE_DIR) +
-                                         L"/examples/table.fmx\n");
+    ASSERT_TRUE(FileUtility::Copy(StringUtil::ToWString(VEXA_SOURCE_DIR) + L"/examples/table.fmx", Path(L"table.fmx")));
+    const fixtures::Replay family = Play(L"command zmCarvelOpenProject FilePath=" + Path(L"table.fmx") + L"\n");
     ASSERT_EQ(family.failedLine, 0) << family.error;
     GraphicsStyleDlg dialog(IUiDocumentViewManager::Get()->GetCurrentUiDocument(), nullptr, L"t");
     for (const OwnerPtr<IGraphicsStylePage>& opPage : dialog.GetPages())

@@ -9,6 +9,9 @@
 #include "Modify/CmdMoveSelection.h"
 #include "Modify/DeletionCommands.h"
 #include "OpenFamilyFixture.h"
+#include "Ryx/RyxActionAlignment.h"
+#include "Ryx/RyxActionCreateLinearPattern.h"
+#include "Ryx/RyxActionMirrorElement.h"
 #include "common/FamilyFixtures.h"
 #include "common/PlayJournal.h"
 #include "tfam/RyxActionDrawStraightElement.h"
@@ -117,13 +120,13 @@ TEST_F(ModifyCommandsTest, EachCommandBuildsItsToolInEitherGeneration) {
         const char* newUi;
         const wchar_t* notice;
     } cases[] = {
-        {L"zmAlignmentCmd", true, "align", "", L""},
+        {L"zmAlignmentCmd", true, "align", "align", L""},
         {L"zmCopySelectionCmd", true, "copy", "copy", L""},
         {L"zmCopySelectionCmd", false, "", "", L"请先选中对象，再进行复制操作。"},
         {L"zmCreateLinearArrayCmd", false, "", "", L"请先选中对象，再进行阵列操作。"},
-        {L"zmCreateLinearArrayCmd", true, "pattern", "", L""},
+        {L"zmCreateLinearArrayCmd", true, "pattern", "pattern", L""},
         {L"zmCreateRadialArrayCmd", true, "radial", "", L""},
-        {L"zmMirrorSelectionCmd", true, "mirror", "", L""},
+        {L"zmMirrorSelectionCmd", true, "mirror", "mirror", L""},
         {L"zmOffsetSelectionCmd", true, "offset", "", L""},
         {L"zmRotateSelectionCmd", true, "rotate", "rotate", L""},
         {L"zmRotateSelectionCmd", false, "", "", L"请先选中对象，再进行旋转操作。"},
@@ -145,6 +148,9 @@ TEST_F(ModifyCommandsTest, EachCommandBuildsItsToolInEitherGeneration) {
                 const IAction* p = running.pAction;
                 if (dynamic_cast<const tfam::ActionCopy*>(p)) tool = "copy";
                 else if (dynamic_cast<const ActionRadialPattern*>(p)) tool = "radial";
+                else if (dynamic_cast<const tfam::RyxActionAlignment*>(p)) tool = "align";
+                else if (dynamic_cast<const tfam::RyxActionCreateLinearPattern*>(p)) tool = "pattern";
+                else if (dynamic_cast<const tfam::RyxActionMirrorElement*>(p)) tool = "mirror";
                 else if (dynamic_cast<const ActionRotateElement*>(p)) tool = "rotate";
                 else if (dynamic_cast<const ActionAlignment*>(p)) tool = "align";
                 else if (dynamic_cast<const ActionMirror*>(p)) tool = "mirror";
@@ -162,7 +168,8 @@ TEST_F(ModifyCommandsTest, EachCommandBuildsItsToolInEitherGeneration) {
             const bool warned = !Warnings().empty() && Warnings().back().find(L"的工具尚未提供") != std::wstring::npos;
             EXPECT_EQ(warned, c.selection && tool.empty() && std::wstring(c.id) != L"zmMoveSelection") << name;
             const bool trim = std::wstring(c.id).rfind(L"fam.modify.trim", 0) == 0;
-            EXPECT_EQ(ISelection::Get()->GetCount() == 0, trim || !c.selection) << name;
+            // The alignment tool starts with the selection cleared.
+            EXPECT_EQ(ISelection::Get()->GetCount() == 0, trim || !c.selection || (newUi && tool == "align")) << name;
         }
 }
 

@@ -343,16 +343,16 @@ TEST_F(RelatedPlaneTest, AJournalAttachesAChairToTheWallTopAndRemovesItAgain) {
     ASSERT_EQ(replay.failedLine, 0) << replay.error << "\n" << replay.out;
     const char* const expected[] = {
         // On the plane made from the wall's top, over the picked point.
-        "instance 54 family \"chair\" type \"餐椅\" location (2000, 0, 3000) x (1, 0, 0) host 55 plane 55 offset 0 shown\n"
+        "instance 54 family \"chair\" type \"餐椅\" location (2000, 0, 3000) x (1, 0, 0) host 55 plane 55 offset 0 shown y (0, 1, 0) z (0, 0, 1) box (1760, -225, 3000) (2240, 225, 3000)\n"
         "undo: 创建墙, 加载构件, 创建TRAX普通点式族实例, 对象关联到\n"
         "redo: none\n"
         "selected: 54\n",
         // Removed: where it was, on the level.
-        "instance 54 family \"chair\" type \"餐椅\" location (2000, 0, 3000) x (1, 0, 0) host 1 plane 1 offset 3000 shown\n",
+        "instance 54 family \"chair\" type \"餐椅\" location (2000, 0, 3000) x (1, 0, 0) host 1 plane 1 offset 3000 shown y (0, 1, 0) z (0, 0, 1) box (1760, -225, 3000) (2240, 225, 3000)\n",
         // The work plane: over the origin and hidden before the pick, previewed under the cursor.
-        "instance 54 family \"chair\" type \"餐椅\" location (0, 0, 0) x (1, 0, 0) host 1 plane 1 offset 0 hidden\n"
+        "instance 54 family \"chair\" type \"餐椅\" location (0, 0, 0) x (1, 0, 0) host 1 plane 1 offset 0 hidden y (0, 1, 0) z (0, 0, 1) box (-240, -225, 0) (240, 225, 0)\n"
         "line (2260, 775, 0) (2740, 775, 0)\n",
-        "instance 54 family \"chair\" type \"餐椅\" location (2500, 1000, 0) x (1, 0, 0) host 1 plane 1 offset 0 shown\n"
+        "instance 54 family \"chair\" type \"餐椅\" location (2500, 1000, 0) x (1, 0, 0) host 1 plane 1 offset 0 shown y (0, 1, 0) z (0, 0, 1) box (2260, 775, 0) (2740, 1225, 0)\n"
         "undo: 创建墙, 加载构件, 创建TRAX普通点式族实例, 对象关联到, 删除对象的关联平面, 对象关联到\n",
     };
     size_t at = 0;

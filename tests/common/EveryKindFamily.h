@@ -8,6 +8,7 @@
 #include "tfam/Constraint.h"
 #include "tfam/Dimension.h"
 #include "tfam/Form.h"
+#include "tfam/MEPConnector.h"
 #include "tfam/Sketch.h"
 #include "tfam/FamilyManager.h"
 #include "vexa/Curve3d.h"
@@ -152,6 +153,7 @@ inline vexa::IDocument* CreateEveryKindFamily(const std::wstring& name) {
     pDimension->SetPosition(Vector3d(1, 2.5, -3));
     pDimension->GetSegments()[0]->SetIsLocked(true);
     vexa::FamDimensionDrawing::Create(pDocument, pDimension->GetElementId());
+    tfam::FamDistanceRatioConstraint::Create(pDocument, pWidth->GetElementId());
     auto* pAngle = tfam::FamAngleConstraint::Create(pDocument, ElementId(), ElementId(),
                                                     Coordinate3d(Vector3d(1, 0, 0), Vector3d(0, 1, 0), Vector3d(0, 0, 1)));
     pAngle->AddReference({pReference->GetElementId(), {ElementCurve::CurveNodeId}, GNRT_Node});
@@ -212,6 +214,23 @@ inline vexa::IDocument* CreateEveryKindFamily(const std::wstring& name) {
     tfam::FamSweep::Create(pDocument, pPath->GetElementId(), ElementId(), 1, tfam::SweepProfilePlaneLocationTypes::AtCurveMiddle)
         ->SetIsEditingSweep(true);
     tfam::FamSweptLoft::Create(pDocument, ElementId(), ElementId(), pPath->GetElementId());
+    // A connector of each kind on the extrusion's top face, its edges with it.
+    if (std::shared_ptr<const tfam::FormBody> pBody = pExtrusion->GetFormBody()) {
+        const tfam::FormBody::Face* pTop = pBody->FindFaceByName(L"end");
+        const GraphicsNodeReference top(pExtrusion->GetElementId(), {tfam::TopologyNames::BodyNodeId, pTop->id});
+        std::vector<GraphicsNodeReference> edges;
+        for (const GraphicsNodeId& edge : pTop->edgeIds)
+            edges.emplace_back(pExtrusion->GetElementId(), GraphicsNodeIdPath{tfam::TopologyNames::BodyNodeId, edge});
+        tfam::ElectricalConnector::Create(pDocument, top, edges, tfam::ElectricalSystemType::DataCircuit)
+            ->SetConnectionAngle(0.1);
+        tfam::CableTrayConnector::Create(pDocument, top, edges, tfam::CableTraySystemType::Undefined)
+            ->SetWidth(0.30000000000000004);
+        tfam::ConduitConnector::Create(pDocument, top, {})->SetRadius(1.0 / 3);
+        auto* pDuct = tfam::VentilatingPipeConnector::Create(pDocument, top, edges);
+        pDuct->SetShapType(tfam::ConnectorShapType::Ellipse);
+        pDuct->SetEllipseWidth(0.25);
+        tfam::WaterPipeConnector::Create(pDocument, top, edges)->SetShowRadius(false);
+    }
     op->Commit();
     return pDocument;
 }

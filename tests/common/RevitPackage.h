@@ -114,6 +114,8 @@ public:
         m_links.push_back(vexa::StringUtil::ToWString(name));
         return Raw(name, target);
     }
+    // The entries as added: names and contents.
+    const std::vector<std::pair<std::wstring, std::string>>& Entries() const { return m_entries; }
     bool Write(const std::wstring& path) const {
         return vexa::ZipUtils::PackEntries(m_entries, path, nullptr, m_links);
     }

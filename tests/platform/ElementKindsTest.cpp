@@ -14,6 +14,7 @@
 #include "tfam/Dimension.h"
 #include "tfam/FamilyManager.h"
 #include "tfam/Form.h"
+#include "tfam/MEPConnector.h"
 #include "tfam/Sketch.h"
 #include "vexa/Dimension.h"
 #include "vexa/DocumentManager.h"
@@ -224,6 +225,8 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
      }},
     // Constraints are made only by their utilities, from elements that exist.
     {L"FamConstraint", [](IElement*) {}},
+    // A distance ratio keeps a label only, which needs a parameter that exists.
+    {L"FamDistanceRatioConstraint", [](IElement*) {}},
     // Dimensions: references and placement; labels and locks need elements that exist.
     {L"FamDistanceConstraint", [](IElement* p) {
          auto* pDimension = static_cast<tfam::FamDistanceConstraint*>(p);
@@ -291,6 +294,17 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
     {L"Fam3DSketchLine", [](IElement*) {}},
     {L"Fam3DSketchArc", [](IElement*) {}},
     {L"DrawingLine", [](IElement* p) { p->QueryObject<IDrawingLine>()->SetFlags(true, true); }},
+    // Connectors are made only on a face that exists; their own fields save and restore.
+    {L"ElectricalConnector", [](IElement* p) { static_cast<tfam::ElectricalConnector*>(p)->SetConnectionAngle(0.1); }},
+    {L"CableTrayConnector", [](IElement* p) { static_cast<tfam::CableTrayConnector*>(p)->SetWidth(0.30000000000000004); }},
+    {L"ConduitConnector", [](IElement* p) { static_cast<tfam::ConduitConnector*>(p)->SetShowRadius(false); }},
+    {L"VentilatingPipeConnector",
+     [](IElement* p) {
+         auto* pConnector = static_cast<tfam::VentilatingPipeConnector*>(p);
+         pConnector->SetShapType(tfam::ConnectorShapType::Ellipse);
+         pConnector->SetSystemType(tfam::VentilatingSystemType::OtherAir);
+     }},
+    {L"WaterPipeConnector", [](IElement* p) { static_cast<tfam::WaterPipeConnector*>(p)->SetRadius(12.5); }},
 };
 
 // Fills the element and changes what every element has: its name and category.

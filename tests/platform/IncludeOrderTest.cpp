@@ -110,6 +110,7 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"tfam/Constraint.h", "constraint"},
     {"tfam/Sketch.h", "sketch"},
     {"tfam/Form.h", "form"},
+    {"tfam/MEPConnector.h", "form"},
     {"vexa/Editing.h", "form"},
     {"vexa/ActionEditing.h", "command"},
     {"vexa/Tracking.h", "tracking"},

@@ -264,7 +264,9 @@ TEST_F(ModelDataTest, AFamilyOfTheEarlierWriterOpensWithTheValuesItHolds) {
                                 L"AnnotationRichText", L"FamExtrusion", L"FamBlend", L"FamRevolution",
                                 L"FamCombinationForm", L"FamSweep", L"FamSweptLoft", L"FamPath3d", L"Fam3DSketchLine",
                                 L"Fam3DSketchArc", L"Fam2DSketchEllipse", L"Fam2DSketchNurbs", L"Instance", L"ImportCAD",
-                                L"SubCategory", L"FamDimensionDrawing", L"DrawingLine"})
+                                L"SubCategory", L"FamDimensionDrawing", L"DrawingLine", L"FamDistanceRatioConstraint",
+                                L"ElectricalConnector", L"CableTrayConnector", L"ConduitConnector",
+                                L"VentilatingPipeConnector", L"WaterPipeConnector"})
         known.erase(kind);
     EXPECT_EQ(KindsOf(pDocument), known);
 

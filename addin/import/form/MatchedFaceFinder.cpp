@@ -11,6 +11,12 @@ using namespace vexa;
 
 namespace form {
 
+const IGraphicsBRepBody* GetOwnerBody(const IDocument* pDocument, const ElementId& formId, const IGraphicsNode& node) {
+    const auto* pForm = pDocument ? dynamic_cast<const tfam::FamForm*>(pDocument->GetElement(formId)) : nullptr;
+    const IGraphicsBRepBody* pBody = pForm ? pForm->GetGraphicsBRepBody() : nullptr;
+    return pBody && pBody->FindNodeById(node.GetGraphicsNodeId()) ? pBody : nullptr;
+}
+
 bool MatchedFaceFinderFromTransformedFormBase::Execute(const Vector3d& origin, const Vector3d& normal,
                                                        const ElementId& formId, const IGraphicsBRepFace*& pFace) const {
     const auto* pForm = m_pDocument ? dynamic_cast<const tfam::FamForm*>(m_pDocument->GetElement(formId)) : nullptr;

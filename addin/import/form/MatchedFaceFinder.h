@@ -8,10 +8,17 @@
 namespace vexa {
 class IDocument;
 class IGraphicsBRepFace;
+class IGraphicsBRepBody;
+class IGraphicsNode;
 }  // namespace vexa
 class FormPlacementHelper;
 
 namespace form {
+
+/*! The body of the form that holds the face or edge node (by its id); null for an element that is
+    no form or a node its body lacks. */
+const vexa::IGraphicsBRepBody* GetOwnerBody(const vexa::IDocument* pDocument, const vexa::ElementId& formId,
+                                            const vexa::IGraphicsNode& node);
 
 /*! The first planar face of the form's body, in body order, that the variant accepts. */
 class MatchedFaceFinderFromTransformedFormBase {

@@ -43,19 +43,32 @@ public:
     vexa::ElementId GetSketchPlaneId() const { return m_sketchPlaneId; }
     vexa::ElementId GetSketchId() const { return m_sketchId; }
     const vexa::Coordinate3d& GetCoordinate() const { return m_coordinate; }
+    // The family parameter definition that labels it; invalid for none.
+    vexa::ElementId GetLabelId() const { return m_labelId; }
+    // False for an id that names no family parameter definition of the document.
+    virtual bool SetLabel(const vexa::ElementId& definitionId);
 
     std::vector<vexa::ElementId> GetReferencedIds() const override;
-    bool IsDeletedWithReferencedElement(const vexa::ElementId&) const override { return true; }
+    bool IsDeletedWithReferencedElement(const vexa::ElementId& id) const override { return id != m_labelId; }
     void WriteFields(pugi::xml_node& node) const override;
     bool ReadFields(const vexa::ElementXml::Reader& node) override;
 
 private:
     friend class ConstraintUtility;
+    vexa::ElementId m_labelId;
     int m_constraintType = 0;
     std::vector<std::shared_ptr<const vexa::IGraphicsNodeReference>> m_references;
     vexa::ElementId m_sketchPlaneId;
     vexa::ElementId m_sketchId;
     vexa::Coordinate3d m_coordinate;
+};
+
+/*! A ratio of distances that a label drives; it keeps its label only and ties no geometry. */
+class FamDistanceRatioConstraint : public vexa::ElementOf<FamDistanceRatioConstraint, FamConstraint> {
+public:
+    static constexpr const wchar_t* KindName = L"FamDistanceRatioConstraint";
+    FamDistanceRatioConstraint() = default;
+    static FamDistanceRatioConstraint* Create(vexa::IDocument* pDocument, const vexa::ElementId& labelId);
 };
 
 /*! Makes constraint records in the document's open transaction. Each refuses (null, with a
@@ -91,6 +104,11 @@ public:
     /*! Whether editing tools must leave the element where it is: pinned by the user, or in a family
         document one of the planes the solver keeps fixed (the template's centre planes, levels). */
     static bool ElementIsPinned(const vexa::IElement* pElement);
+    /*! Shows the symbols of the constraints and dimensions among the elements and of those that
+        refer to them, in every view of the document (display state: no transaction). */
+    static void ShowConstraintSymbolOfElements(const vexa::IDocument* pDocument, const std::vector<vexa::ElementId>& ids);
+    // Those whose symbols are shown, in id order; one deleted since is left out.
+    static std::vector<vexa::ElementId> GetConstraintsWithSymbolShown(const vexa::IDocument* pDocument);
     // The constraints that refer to the element, by id.
     static std::vector<FamConstraint*> GetConstraintsOfElement(const vexa::IDocument* pDocument,
                                                                const vexa::ElementId& elementId);

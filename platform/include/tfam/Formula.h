@@ -11,6 +11,7 @@
 
 namespace vexa {
 class IDocument;
+class FamilyType;
 }
 
 namespace tfam {
@@ -68,6 +69,9 @@ public:
         that changed; for the document's own family then brings the definitions' values to the
         current type's. False with the first error (its values stay). */
     static bool Update(vexa::IDocument* pDocument, const vexa::ElementId& familyId, std::wstring* pError = nullptr);
+    /*! The same for the document's own family after a value of one of its types changed: only
+        that type's formulas run, the others' values cannot have moved. */
+    static bool UpdateType(vexa::IDocument* pDocument, const vexa::FamilyType* pType, std::wstring* pError = nullptr);
     // Every family of the document.
     static bool UpdateAll(vexa::IDocument* pDocument, std::wstring* pError = nullptr);
 };

@@ -255,6 +255,10 @@ public:
                                   const vexa::ElementId& sketchPlaneId, const vexa::Vector3d& center,
                                   const vexa::Vector3d& xDirection, const vexa::Vector3d& yDirection, double radius,
                                   double startAngle, double endAngle, bool counterClockwise, int option);
+    // 0 when the curve is no arc.
+    double GetRadius() const;
+    // In world coordinates; zero when its plane is gone.
+    vexa::Vector3d GetCenter() const;
 };
 
 /*! An elliptical sketch curve. Points and directions in world coordinates, taken into the plane. */

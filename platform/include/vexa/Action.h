@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "vexa/Core.h"
 #include "vexa/Geometry.h"
@@ -49,6 +50,9 @@ public:
     virtual int GetFinishStatus() const = 0;
     // The id of the command that started the action; empty when none did.
     virtual std::wstring GetCommandId() const { return std::wstring(); }
+    /*! The only commands that may run while the action runs (on top of it, leaving it running);
+        null when it lets every command run. */
+    virtual const std::vector<std::wstring>* GetAllowedCommandIds() const { return nullptr; }
     // The current view is about to change to pNewView, then has changed: the host tells the
     // running tools (not their children) of both; true when the tool took it.
     virtual bool PreviewViewSwitched(IUiView* /*pNewView*/) { return false; }

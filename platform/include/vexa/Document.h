@@ -62,10 +62,15 @@ public:
     // The layout manager of a document, or null with a message.
     static IDrawingLayoutManager* Get(IDocument* pDocument, std::wstring* pMessage);
     IDrawingLayout* GetLayout(const std::wstring& name) const;
+    // The layout a sheet view (kind 4) shows: the one of its name; null for any other view.
+    IDrawingLayout* GetLayout(const IModelView* pSheetView) const;
 
 private:
     friend class IDocument;
+    friend class IDrawingLayout;
     IDocument* m_pDocument = nullptr;
+    // Per layout id, the viewport activated inside the sheet: view state, never saved nor undone.
+    std::map<ElementId, ElementId> m_activatedViewports;
 };
 
 struct ElementUpdateCall {

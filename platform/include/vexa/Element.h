@@ -21,6 +21,7 @@ namespace vexa {
 
 class IDocument;
 class IGraphicsElementShape;
+class IModelView;
 namespace ElementXml {
 class Reader;
 }
@@ -38,6 +39,23 @@ public:
 private:
     friend class DocumentStore;
     bool m_visible = true;
+};
+
+class IElement;
+
+/*! What an element knows of the constraints and dimensions on it: the constraint elements
+    (category BICU_FAM_CONSTRAINT) of its document that refer to it, so it goes with them on
+    save, undo and copy without a list of its own. */
+class IElementConstraintBehavior {
+public:
+    virtual ~IElementConstraintBehavior() = default;
+    // False when the id names no constraint of the document that refers to the element.
+    bool AddConstraint(const ElementId& constraintId) const;
+    // By id.
+    std::vector<ElementId> GetConstraintIds() const;
+
+private:
+    const IElement& Owner() const;
 };
 
 /*! The points that place an element, such as an instance's insertion point (point 0). */
@@ -98,12 +116,26 @@ private:
     Guid m_uid;
 };
 
+/*! What makes an element one model view's own (an annotation of that view): it is drawn and
+    picked there only. */
+class IElementViewSpecificComponent {
+public:
+    virtual ~IElementViewSpecificComponent() = default;
+    virtual ElementId GetOwnerModelViewId() const = 0;
+    // True for the owner view only.
+    virtual bool AcceptsModelView(const IModelView* pModelView) const = 0;
+};
+
 /*! An element kind derives from ElementOf<Kind> (or from ElementOf<Kind, SomeElementBase>), declares
     `static constexpr const wchar_t* KindName`, registers with VEXA_REGISTER_ELEMENT_KIND, keeps
     references to other elements as ElementIds (listed by GetReferencedIds), and changes its fields
     only through SetField or ModifyFields. Elements are copyable values: the transactions keep
     copies, not change logs. */
-class IElement : public IObject, public WeakReferenceable, public IElementBasicInformation, public IElementStatus {
+class IElement : public IObject,
+                 public WeakReferenceable,
+                 public IElementBasicInformation,
+                 public IElementStatus,
+                 public IElementConstraintBehavior {
 public:
     ~IElement() override = default;
 
@@ -114,6 +146,10 @@ public:
 
     IElementStatus* GetStatus() { return this; }
     const IElementStatus* GetStatus() const { return this; }
+
+    // Null for an element that constraints do not refer to (a constraint or dimension itself).
+    IElementConstraintBehavior* GetElementConstraintBehavior();
+    const IElementConstraintBehavior* GetElementConstraintBehavior() const;
 
     IElementBasicInformation* GetBasicInformation() { return this; }
     const IElementBasicInformation* GetBasicInformation() const { return this; }
@@ -137,6 +173,8 @@ public:
     virtual const IGraphicsElementShape* GetElementModelShape() const { return nullptr; }
     // The points that place the element; null for a kind placed otherwise.
     virtual const IElementLocation* GetLocation() const { return nullptr; }
+    // The view the element belongs to; null for an element of the model, shown in every view.
+    virtual const IElementViewSpecificComponent* GetViewSpecificComponent() const { return nullptr; }
 
     // The valid ids of the elements this one refers to: what it is built from or belongs to.
     virtual std::vector<ElementId> GetReferencedIds() const { return {}; }

@@ -6,6 +6,8 @@
 
 namespace vexa {
 
+class Matrix4d;
+
 namespace Constants {
 constexpr double DOUBLE_EPS = 1e-9;
 constexpr double LENGTH_EPS = 1e-6;
@@ -152,6 +154,16 @@ inline bool IsPerpendicular(const Vector3d& a, const Vector3d& b, double eps = C
     if (la < Constants::DOUBLE_EPS || lb < Constants::DOUBLE_EPS) return false;
     return std::abs(a.Dot(b)) / (la * lb) <= eps;
 }
+/*! The point turned by the angle (radians, counter-clockwise looking against the direction)
+    about the axis through axisPoint; the point itself for a zero direction. */
+inline Vector3d RotatePointAroundAxis(const Vector3d& point, const Vector3d& axisPoint, const Vector3d& direction,
+                                      double angle) {
+    if (direction.Length() < Constants::DOUBLE_EPS) return point;
+    const Vector3d k = direction.Normalized();
+    const Vector3d v = point - axisPoint;
+    const double c = std::cos(angle), s = std::sin(angle);
+    return axisPoint + v * c + k.Cross(v) * s + k * (k.Dot(v) * (1 - c));
+}
 // The angle between two directions, from 0 to pi; 0 when either is zero.
 inline double GetAngle(const Vector3d& a, const Vector3d& b) {
     const double la = a.Length();
@@ -171,6 +183,15 @@ public:
     /*! Z along the normal; X the world X taken into the plane (the world Y when the normal lies
         near X), Y = Z x X. A zero normal gives the world axes. */
     Coordinate3d(const Vector3d& origin, const Vector3d& normal);
+
+    // As the constructor makes it.
+    void Set(const Vector3d& origin, const Vector3d& xAxis, const Vector3d& yAxis) {
+        *this = Coordinate3d(origin, xAxis, yAxis);
+    }
+    // Takes points of this system's local frame to the world.
+    Matrix4d GetLocalMatrix() const;
+    // Carried by the transform; false, unchanged, when the axes it gives are parallel or no numbers.
+    bool Transform(const Matrix4d& matrix);
 
     const Vector3d& GetOrigin() const { return m_origin; }
     const Vector3d& GetX() const { return m_x; }

@@ -31,6 +31,9 @@ private:
     mutable std::shared_ptr<const IGraphicsElementShape> m_pShape;
 };
 
+// What a generic element stands for besides its graphics, by the name the host gives it there.
+using IExternalObject = IObject;
+
 /*! An element made of the graphics given to it: lines, arcs, body faces and edges, texts. */
 class IGenericElement : public ElementOf<IGenericElement> {
 public:
@@ -42,10 +45,14 @@ public:
 
     /*! What the element stands for besides its graphics (a hatch-pattern element's IFillPattern, a
         drawing's viewport or annotation text); null for none. */
-    const IObject* GetExternalObject() const { return m_pExternal ? m_pExternal.get() : m_pFillPattern.get(); }
-    // The object the host hands the element (not saved); null for none.
-    void SetExternalObject(std::shared_ptr<const IObject> pObject) { m_pExternal = std::move(pObject); }
+    const IExternalObject* GetExternalObject() const { return m_pExternal ? m_pExternal.get() : m_pFillPattern.get(); }
+    // The object the host hands the element; an annotation text is saved with it, others are not.
+    void SetExternalObject(std::shared_ptr<const IObject> pObject) { SetField(m_pExternal, std::move(pObject)); }
     bool SetFillPattern(const IHatchPattern& pattern);
+    // An annotation text of a model view answers for that view.
+    const IElementViewSpecificComponent* GetViewSpecificComponent() const override;
+    std::vector<ElementId> GetReferencedIds() const override;
+    bool IsDeletedWithReferencedElement(const ElementId& id) const override;
 
     void WriteFields(pugi::xml_node& node) const override;
     bool ReadFields(const ElementXml::Reader& node) override;
@@ -56,14 +63,39 @@ private:
     std::shared_ptr<const IObject> m_pExternal;
 };
 
-/*! The text of an annotation on a drawing, as a generic element carries it. */
-class IDrawingAnnotationText : public IObject {
+/*! The single-line text of an annotation, as a generic element carries it: one model view's own,
+    on a plane of that view, with its font file, height and direction in the model. */
+class IDrawingAnnotationText : public IObject, public IElementViewSpecificComponent {
 public:
     explicit IDrawingAnnotationText(const std::wstring& text) : m_text(text) {}
+    IDrawingAnnotationText(const std::wstring& text, const std::wstring& fontPath, const Vector3d& position,
+                           const Vector3d& direction, const Vector3d& planeVector, double height,
+                           const ElementId& planeId, const ElementId& modelViewId);
+
     const std::wstring& GetText() const { return m_text; }
+    const std::wstring& GetFontPath() const { return m_fontPath; }
+    const Vector3d& GetPosition() const { return m_position; }
+    const Vector3d& GetDirection() const { return m_direction; }
+    const Vector3d& GetPlaneVector() const { return m_planeVector; }
+    double GetHeight() const { return m_height; }
+    const ElementId& GetPlaneId() const { return m_planeId; }
+
+    ElementId GetOwnerModelViewId() const override { return m_modelViewId; }
+    bool AcceptsModelView(const IModelView* pModelView) const override;
+
+    void Write(pugi::xml_node& parent) const;
+    // Null for a node that is no annotation text or a malformed one.
+    static std::shared_ptr<const IDrawingAnnotationText> Read(const pugi::xml_node& parent);
 
 private:
     std::wstring m_text;
+    std::wstring m_fontPath;
+    Vector3d m_position;
+    Vector3d m_direction;
+    Vector3d m_planeVector;
+    double m_height = 0;
+    ElementId m_planeId;
+    ElementId m_modelViewId;
 };
 
 class ILinkDocumentElement;

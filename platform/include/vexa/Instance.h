@@ -13,6 +13,7 @@
 #include "vexa/Matrix4d.h"
 #include "vexa/ModelElements.h"
 #include "vexa/Parameters.h"
+#include "vexa/Plane.h"
 
 namespace vexa {
 
@@ -63,6 +64,15 @@ public:
     virtual bool SetPositionSingleAssociatedPlane(OwnerPtr<IPositionSingleAssociatedPlane> opPosition) = 0;
 };
 
+/*! The plane that orients an element standing on its associated plane: given one, the element
+    takes the plane's directions as its X and Y axes where it stands. */
+class IAssociatedPlaneComponent {
+public:
+    virtual ~IAssociatedPlaneComponent() = default;
+    // False, changing nothing, for a refused change.
+    virtual bool SetAssociatedPlane(const IPlane& plane) = 0;
+};
+
 /*! Where an instance stands: its associated plane and its transform from instance coordinates to
     the world. */
 class IElementPosition {
@@ -73,25 +83,16 @@ public:
     virtual ElementId GetAssociatedPlaneId() const = 0;
     virtual bool SetAssociatedPlaneId(const ElementId& id) = 0;
     virtual Matrix4d GetTransformMatrix() const = 0;
+    // Null for a position that follows no plane.
+    virtual IAssociatedPlaneComponent* GetAssociatedPlaneComponent() = 0;
 };
 
-class IInstance;
-
-/*! An instance's own parameters: its instance values under their built-in definitions, and the
-    coordinate systems its profile or curve is placed by within it (the coordinate-system
-    definition; one default system until set). Written through the instance. */
-class InstanceParameters : public IElementParameters {
+/*! Applies an affine transform to an element: a mirror turns it into its mirror image. */
+class IElementTransformation {
 public:
-    std::vector<OwnerPtr<IParameter>> GetAllParameters() const override;
-    OwnerPtr<IParameter> GetParameterByUid(const UniIdentity& uid) const override;
-    OwnerPtr<IParameter> GetParameterById(int definitionId) const override;
-    bool SetParameter(const IParameter* pParameter, bool force) override;
-    bool IsParameterModifiable(int definitionId) const override;
-    IParameterBindings* GetParameterBindings() override { return nullptr; }
-
-private:
-    friend class IInstance;
-    IInstance* m_pInstance = nullptr;
+    virtual ~IElementTransformation() = default;
+    // False, changing nothing, for a singular transform or a refused change.
+    virtual bool Transform(const Matrix4d& matrix) = 0;
 };
 
 /*! An instance of a type of a family loaded into the document: it stands at its coordinate system
@@ -100,7 +101,11 @@ private:
 class IInstance : public ElementOf<IInstance>,
                   public IElementLocation,
                   public IPlaneAssociation,
-                  public IElementPosition {
+                  public IElementPosition,
+                  public IAssociatedPlaneComponent,
+                  public IElementTransformation,
+                  public IElementParameters,
+                  public IParameterBindings {
 public:
     static constexpr const wchar_t* KindName = L"Instance";
     IInstance();
@@ -137,7 +142,38 @@ public:
     bool SetAssociatedPlaneId(const ElementId& id) override;
     double GetOffset() const override { return m_offset; }
     bool SetPositionSingleAssociatedPlane(OwnerPtr<IPositionSingleAssociatedPlane> opPosition) override;
-    Matrix4d GetTransformMatrix() const override { return Matrix4d::MakeFromCoordinate(m_coordinate); }
+    // Instance coordinates to the world; a mirrored instance's Z runs against X x Y.
+    Matrix4d GetTransformMatrix() const override;
+    IAssociatedPlaneComponent* GetAssociatedPlaneComponent() override { return m_hasPlane ? this : nullptr; }
+    // Keeps its place and takes the plane's directions as its X and Y axes.
+    bool SetAssociatedPlane(const IPlane& plane) override;
+    IElementTransformation* GetElementTransformation() { return this; }
+    /*! Carries the instance's place and axes by the transform; one that turns space inside out
+        (a mirror) toggles its mirrored state. On a plane it keeps its new distance from it. */
+    bool Transform(const Matrix4d& matrix) override;
+    bool IsMirrored() const { return m_mirrored; }
+
+    /*! Its parameters: on a plane its "关联平面" and "底部偏移" (a bottom offset set moves it along
+        the plane's normal); the coordinate systems its profile or curve is placed by within it
+        (one default system until set) and its other instance values under their built-in
+        definitions; then its family's instance parameters, at its own values or else its type's.
+        Bound to the loading family's parameters they take their values whenever the instance
+        regenerates. */
+    IElementParameters* GetElementParameters() { return this; }
+    std::vector<OwnerPtr<IParameter>> GetAllParameters() const override;
+    OwnerPtr<IParameter> GetParameterByUid(const UniIdentity& uid) const override;
+    OwnerPtr<IParameter> GetParameterById(int definitionId) const override;
+    bool SetParameter(const IParameter* pParameter, bool force) override;
+    bool IsParameterModifiable(int definitionId) const override;
+    IParameterBindings* GetParameterBindings() override { return this; }
+    std::vector<IParameterBinding> GetAllBindings() const override { return m_bindings.GetAll(); }
+    const IParameterBinding* GetBinding(int targetDefinitionId) const override { return m_bindings.Find(targetDefinitionId); }
+    // The target one of its parameters, the source a definition of the document's own family.
+    bool AddBinding(int targetDefinitionId, int sourceDefinitionId, const ElementId& sourceElementId,
+                    bool updateNow) override;
+    bool ChangeBinding(int targetDefinitionId, int sourceDefinitionId, const ElementId& sourceElementId) override;
+    bool DeleteBinding(int targetDefinitionId) override;
+    bool UpdateBindings() override;
     // Its associated plane is a reference plane.
     bool HasRelatedPlane() const;
     /*! The instance keeps its place and is hosted by the document's lowest level (none without
@@ -148,7 +184,6 @@ public:
     const std::map<UniIdentity, std::wstring>& GetInstanceValueTexts() const { return m_values; }
     std::wstring GetInstanceValueText(const UniIdentity& uid) const;
     bool SetInstanceValueText(const UniIdentity& uid, const std::wstring& text);
-    IElementParameters* GetElementParameters();
 
     // IElementLocation: point 0 is the position.
     int GetPointCount() const override { return 1; }
@@ -174,6 +209,12 @@ private:
     friend class CreateInstanceUtility;
     // Takes the plane element and the offset of the position from it.
     bool TakePlane(const ElementId& id);
+    // The family's instance parameter of that id or uid; null for none.
+    const FamilyParameterDefinition* FindInstanceDefinition(int id) const;
+    const FamilyParameterDefinition* FindInstanceDefinition(const UniIdentity& uid) const;
+    OwnerPtr<IParameter> MakeParameter(const ParameterDefinition& definition) const;
+    // Moves it along its plane's normal to stand at the offset.
+    bool SetBottomOffset(double offset);
 
     ElementId m_familyId;
     ElementId m_typeId;
@@ -183,7 +224,8 @@ private:
     ElementId m_planeId;
     double m_offset = 0;
     std::map<UniIdentity, std::wstring> m_values;
-    InstanceParameters m_parameters;
+    bool m_mirrored = false;
+    ParameterBindingList m_bindings;
 
     // Built on demand from the type's shape they were made from.
     mutable std::shared_ptr<const IGraphicsElementShape> m_pTypeShape;

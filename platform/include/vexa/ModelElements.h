@@ -223,6 +223,11 @@ public:
 
     std::vector<IDrawingViewport*> GetViewports() const;
     void AddViewport(const ElementId& viewportId);
+    // The viewport activated for editing inside the sheet; null while the sheet itself is edited.
+    IDrawingViewport* GetActivatedViewport() const;
+    // Activates one of its own viewports (false, nothing changed, for another element); an
+    // invalid id goes back to editing the sheet itself.
+    bool ActivateViewport(const ElementId& viewportId);
     std::vector<ElementId> GetReferencedIds() const override;
 
     void WriteFields(pugi::xml_node& node) const override;
@@ -296,6 +301,10 @@ public:
     // The unbounded plane: U the direction, V the normal × the direction.
     OwnerPtr<IPlane> GetPlane() const;
 
+    /*! A plane of the surface's origin, U as its direction and U x V as its normal, as far as its
+        ranges reach (its default extent where a range is open), in the open transaction. Null for
+        no document or a refused change. The option is kept for the callers; 0 is the only one. */
+    static IReferencePlane* Create(IDocument* pDocument, const IPlane& plane, int option);
     /*! A plane of that type made in the open transaction from a picked reference: from a level the
         horizontal plane at its height, from a planar face the face's plane; null for anything else
         or a refused change. The option is kept for the callers; 0 is the only one. */

@@ -125,6 +125,17 @@ UniIdentity GetParamDef_BlendStartOffsetBuiltInParameter();
 UniIdentity GetParamDef_BlendEndOffsetBuiltInParameter();
 UniIdentity GetParamDef_RevolutionStartAngleBuiltInParameter();
 UniIdentity GetParamDef_RevolutionEndAngleBuiltInParameter();
+// An MEP connector's sizes (millimetres) and angles (radians), by the kinds that have them.
+UniIdentity GetParamDef_MEPConnectorAngleBuiltInParameter();
+UniIdentity GetParamDef_MEPConnectorRadiusBuiltInParameter();
+UniIdentity GetParamDef_MEPConnectorDiameterBuiltInParameter();
+UniIdentity GetParamDef_CableTrayConnectorWidthBuiltInParameter();
+UniIdentity GetParamDef_CableTrayConnectorHeightBuiltInParameter();
+UniIdentity GetParamDef_CableTrayConnectorAngleBuiltInParameter();
+UniIdentity GetParamDef_VentilatingPipeConnectorShapWidthBuiltInParameter();
+UniIdentity GetParamDef_VentilatingPipeConnectorShapHeightBuiltInParameter();
+UniIdentity GetParamDef_VentilatingPipeConnectorEllipseXAxisBuiltInParameter();
+UniIdentity GetParamDef_VentilatingPipeConnectorEllipseYAxisBuiltInParameter();
 
 /*! A value handed to the family library with the definition it is for. */
 class IParameterValueStorage {

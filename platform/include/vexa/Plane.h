@@ -25,6 +25,9 @@ public:
     Vector3d GetNormal() const { return m_u.Cross(m_v); }
     const Intervald& GetURange() const { return m_uRange; }
     const Intervald& GetVRange() const { return m_vRange; }
+    // False, unchanged, for an empty range or one whose ends are NaN.
+    bool SetURange(const Intervald& range) { return SetRange(m_uRange, range); }
+    bool SetVRange(const Intervald& range) { return SetRange(m_vRange, range); }
     // Coordinates whose XY plane is this plane.
     Coordinate3d GetCoordinate() const { return Coordinate3d(m_origin, m_u, m_v); }
     Vector3d GetPoint(const Vector2d& uv) const { return m_origin + m_u * uv.X() + m_v * uv.Y(); }
@@ -33,6 +36,12 @@ public:
     OwnerPtr<IPlane> Clone() const { return NewOwnerPtr<IPlane>(*this); }
 
 private:
+    static bool SetRange(Intervald& field, const Intervald& range) {
+        if (range.IsEmpty() || range.GetMin() != range.GetMin() || range.GetMax() != range.GetMax()) return false;
+        field = range;
+        return true;
+    }
+
     Vector3d m_origin;
     Vector3d m_u;
     Vector3d m_v;

@@ -101,6 +101,9 @@ public:
     static bool SetWorkLevelId(IModelView* pModelView, const ElementId& levelId);
 };
 
+// The name other host modules use for the same utilities.
+using GmModelViewUtil = ZmModelViewUtil;
+
 /*! The levels of a document. */
 class LevelUtil {
 public:

@@ -98,6 +98,21 @@ void PopToDefaultTool(IActionManager& actions, const std::wstring& commandId) {
         actions.PopAllActions();
     }
 }
+
+enum class CommandRestriction { None, Allowed, Refused };
+
+// A running action that names the commands it lets run refuses every other one; those it names
+// run on top of it.
+CommandRestriction RestrictionOfRunningActions(const IActionManager& actions, const std::wstring& commandId) {
+    CommandRestriction restriction = CommandRestriction::None;
+    for (const IActionManager::RunningAction& running : actions.GetRunningActions()) {
+        const std::vector<std::wstring>* pAllowed = running.pAction ? running.pAction->GetAllowedCommandIds() : nullptr;
+        if (!pAllowed) continue;
+        if (std::find(pAllowed->begin(), pAllowed->end(), commandId) == pAllowed->end()) return CommandRestriction::Refused;
+        restriction = CommandRestriction::Allowed;
+    }
+    return restriction;
+}
 }  // namespace
 
 ICommandManager* ICommandManager::Get() {
@@ -154,14 +169,16 @@ std::vector<std::wstring> ICommandManager::GetCommandIds() const {
 
 bool ICommandManager::ExecuteCommand(const std::wstring& commandId, const CommandParameters& parameters) {
     ICommand* pCommand = GetCommand(commandId);
-    if (!pCommand || !pCommand->IsEnabled()) {
+    IActionManager* pActions = IActionManager::Get();
+    const CommandRestriction restriction = RestrictionOfRunningActions(*pActions, commandId);
+    if (!pCommand || !pCommand->IsEnabled() || restriction == CommandRestriction::Refused) {
         m_events.push_back({CommandManagerEvent::Kind::Refused, GetCommandModule(commandId), commandId});
         return false;
     }
     // One event: requests the started tool posts run after the whole command.
-    IActionManager* pActions = IActionManager::Get();
     pActions->RunEvent([&] {
-        if (pCommand->ShouldPopExistingActionsBeforeExecution()) PopToDefaultTool(*pActions, commandId);
+        if (restriction == CommandRestriction::None && pCommand->ShouldPopExistingActionsBeforeExecution())
+            PopToDefaultTool(*pActions, commandId);
         if (pCommand->ShouldClearSelectionBeforeExecution()) {
             IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
             IUiDocument* pUiDoc = pManager ? pManager->GetCurrentUiDocument() : nullptr;

@@ -1,5 +1,7 @@
 #include "vexa/PickPointAction.h"
 
+#include <memory>
+
 #include "vexa/GCurveCreator.h"
 #include "vexa/Snapper.h"
 
@@ -9,7 +11,13 @@ namespace {
 class PickPointAction : public IPickPointAction {
 public:
     PickPointAction(const PickPointExchangeData& data, PickMoveCallback onMove, const SnapContext* pSnapContext)
-        : m_data(data), m_onMove(std::move(onMove)), m_snapOff(pSnapContext && pSnapContext->GetSnapSettings().GetSnapDisabled()) {}
+        : m_data(data), m_onMove(std::move(onMove)), m_snapOff(pSnapContext && pSnapContext->GetSnapSettings().GetSnapDisabled()) {
+        // The caller's list need not outlive the exchange record.
+        if (m_data.pAllowedCommandIds) m_allowedCommandIds.reset(new std::vector<std::wstring>(*m_data.pAllowedCommandIds));
+        m_data.pAllowedCommandIds = m_allowedCommandIds.get();
+    }
+
+    const std::vector<std::wstring>* GetAllowedCommandIds() const override { return m_allowedCommandIds.get(); }
 
     void InitAction(IUiView*) override {
         if (m_data.pIsCancelled) *m_data.pIsCancelled = false;
@@ -72,6 +80,7 @@ private:
     }
 
     PickPointExchangeData m_data;
+    std::unique_ptr<const std::vector<std::wstring>> m_allowedCommandIds;
     PickMoveCallback m_onMove;
     const ISnapCandidatesPreprocessor* m_pPreprocessor = nullptr;
     Vector3d m_basePoint;

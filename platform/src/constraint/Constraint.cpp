@@ -1,11 +1,15 @@
 #include "tfam/Constraint.h"
 
 #include <pugixml.hpp>
+#include <set>
 #include <sstream>
 
+#include "../family/FamilyState.h"
 #include "NodeIdText.h"
 #include "SolverGeometry.h"
+#include "tfam/Dimension.h"
 #include "vexa/Document.h"
+#include "vexa/ModelElements.h"
 #include "vexa/ReferenceElements.h"
 #include "vexa/Services.h"
 
@@ -15,6 +19,7 @@ using namespace vexa;
 using namespace vexa::ElementXml;
 
 VEXA_REGISTER_ELEMENT_KIND(FamConstraint);
+VEXA_REGISTER_ELEMENT_KIND(FamDistanceRatioConstraint);
 
 std::wstring FormatNodeIds(const GraphicsNodeIdPath& ids) {
     std::wstring text;
@@ -85,8 +90,23 @@ std::vector<const IGraphicsNodeReference*> FamConstraint::GetReferenceObjects() 
     return references;
 }
 
+bool FamConstraint::SetLabel(const ElementId& definitionId) {
+    if (definitionId.IsValid() && GetDocument() &&
+        !dynamic_cast<const FamilyParameterDefinition*>(GetDocument()->GetElement(definitionId)))
+        return false;
+    return SetField(m_labelId, definitionId);
+}
+
+FamDistanceRatioConstraint* FamDistanceRatioConstraint::Create(IDocument* pDocument, const ElementId& labelId) {
+    if (!pDocument || (labelId.IsValid() && !dynamic_cast<const FamilyParameterDefinition*>(pDocument->GetElement(labelId))))
+        return nullptr;
+    FamDistanceRatioConstraint* p = pDocument->AddElementOf(NewOwnerPtr<FamDistanceRatioConstraint>());
+    if (!p || !p->SetLabel(labelId)) return nullptr;
+    return p;
+}
+
 std::vector<ElementId> FamConstraint::GetReferencedIds() const {
-    std::vector<ElementId> ids;
+    std::vector<ElementId> ids{m_labelId};
     for (const auto& pReference : m_references) ids.push_back(pReference->GetElementId());
     ids.push_back(m_sketchPlaneId);
     ids.push_back(m_sketchId);
@@ -97,6 +117,7 @@ void FamConstraint::WriteFields(pugi::xml_node& node) const {
     WriteInt(node, "constraintType", m_constraintType);
     if (m_sketchPlaneId.IsValid()) WriteId(node, "sketchPlane", m_sketchPlaneId);
     if (m_sketchId.IsValid()) WriteId(node, "sketch", m_sketchId);
+    if (m_labelId.IsValid()) WriteId(node, "label", m_labelId);
     WriteVector(node, "origin", m_coordinate.GetOrigin());
     WriteVector(node, "xAxis", m_coordinate.GetX());
     WriteVector(node, "yAxis", m_coordinate.GetY());
@@ -111,7 +132,7 @@ void FamConstraint::WriteFields(pugi::xml_node& node) const {
 bool FamConstraint::ReadFields(const Reader& node) {
     Vector3d origin, x = Vector3d::UnitX(), y = Vector3d::UnitY();
     if (!ReadInt(node, "constraintType", m_constraintType) || !ReadId(node, "sketchPlane", m_sketchPlaneId) || !ReadId(node, "sketch", m_sketchId) ||
-        !ReadVector(node, "origin", origin) || !ReadVector(node, "xAxis", x) || !ReadVector(node, "yAxis", y) ||
+        !ReadId(node, "label", m_labelId) || !ReadVector(node, "origin", origin) || !ReadVector(node, "xAxis", x) || !ReadVector(node, "yAxis", y) ||
         x.Cross(y).IsZero())
         return false;
     m_coordinate = Coordinate3d(origin, x.Normalized(), y.Normalized());
@@ -192,6 +213,35 @@ std::vector<FamConstraint*> ConstraintUtility::GetConstraintsOfElement(const IDo
     for (const ElementId& id : pDocument->GetReferringIds(elementId))
         if (auto* pConstraint = pDocument->GetElement(id)->QueryObject<FamConstraint>()) constraints.push_back(pConstraint);
     return constraints;
+}
+
+namespace {
+// Geometric constraints and dimensions alike have a symbol.
+bool HasConstraintSymbol(const IElement* pElement) {
+    return pElement && (pElement->QueryObject<FamConstraint>() || pElement->QueryObject<FamDimConstraint>());
+}
+}  // namespace
+
+void ConstraintUtility::ShowConstraintSymbolOfElements(const IDocument* pDocument, const std::vector<ElementId>& ids) {
+    if (!pDocument) return;
+    std::set<ElementId>& shown = FamilyState::Instance().shownConstraintSymbols[pDocument->GetRuntimeId()];
+    for (const ElementId& id : ids) {
+        if (!pDocument->GetElement(id)) continue;
+        if (HasConstraintSymbol(pDocument->GetElement(id))) shown.insert(id);
+        for (const ElementId& referring : pDocument->GetReferringIds(id))
+            if (HasConstraintSymbol(pDocument->GetElement(referring))) shown.insert(referring);
+    }
+}
+
+std::vector<ElementId> ConstraintUtility::GetConstraintsWithSymbolShown(const IDocument* pDocument) {
+    std::vector<ElementId> ids;
+    if (!pDocument) return ids;
+    const auto& all = FamilyState::Instance().shownConstraintSymbols;
+    auto it = all.find(pDocument->GetRuntimeId());
+    if (it == all.end()) return ids;
+    for (const ElementId& id : it->second)
+        if (HasConstraintSymbol(pDocument->GetElement(id))) ids.push_back(id);
+    return ids;
 }
 
 bool AddSnapConstraintUtility::AddSnapConstraintOutOfSketch(IDocument* pDocument, const ElementId& elementId, int end,

@@ -46,6 +46,37 @@ bool IElementStatus::SetIsVisible(bool visible) {
     return static_cast<IElement*>(this)->SetField(m_visible, visible);
 }
 
+const IElement& IElementConstraintBehavior::Owner() const { return static_cast<const IElement&>(*this); }
+
+bool IElementConstraintBehavior::AddConstraint(const ElementId& constraintId) const {
+    const IElement& owner = Owner();
+    const IDocument* pDocument = owner.GetDocument();
+    const IElement* pConstraint =
+        pDocument && constraintId != owner.GetElementId() ? pDocument->GetElement(constraintId) : nullptr;
+    if (!pConstraint || pConstraint->GetCategoryUid() != BuiltInCategoryUniIdentities::BICU_FAM_CONSTRAINT) return false;
+    const std::vector<ElementId> ids = pConstraint->GetReferencedIds();
+    return std::find(ids.begin(), ids.end(), owner.GetElementId()) != ids.end();
+}
+
+std::vector<ElementId> IElementConstraintBehavior::GetConstraintIds() const {
+    std::vector<ElementId> constraints;
+    const IElement& owner = Owner();
+    if (!owner.GetDocument()) return constraints;
+    for (const IElement* p : owner.GetDocument()->GetAllElements())
+        if (p->GetElementId() != owner.GetElementId() && AddConstraint(p->GetElementId()))
+            constraints.push_back(p->GetElementId());
+    std::sort(constraints.begin(), constraints.end());
+    return constraints;
+}
+
+IElementConstraintBehavior* IElement::GetElementConstraintBehavior() {
+    return GetCategoryUid() == BuiltInCategoryUniIdentities::BICU_FAM_CONSTRAINT ? nullptr : this;
+}
+
+const IElementConstraintBehavior* IElement::GetElementConstraintBehavior() const {
+    return GetCategoryUid() == BuiltInCategoryUniIdentities::BICU_FAM_CONSTRAINT ? nullptr : this;
+}
+
 bool IElement::PrepareForModify() {
     IDocument* pDocument = GetDocument();
     return !pDocument || pDocument->BeforeElementChange(GetElementId());

@@ -4,6 +4,7 @@
 
 #include "vexa/Curve3d.h"
 #include "vexa/Document.h"
+#include "vexa/ModelElements.h"
 
 namespace vexa {
 
@@ -194,13 +195,75 @@ bool IGenericElement::SetFillPattern(const IHatchPattern& pattern) {
     return SetField(m_pFillPattern, std::make_shared<const IFillPattern>(pattern));
 }
 
+namespace {
+const IDrawingAnnotationText* AnnotationTextOf(const std::shared_ptr<const IObject>& pObject) {
+    return dynamic_cast<const IDrawingAnnotationText*>(pObject.get());
+}
+}  // namespace
+
+IDrawingAnnotationText::IDrawingAnnotationText(const std::wstring& text, const std::wstring& fontPath,
+                                               const Vector3d& position, const Vector3d& direction,
+                                               const Vector3d& planeVector, double height, const ElementId& planeId,
+                                               const ElementId& modelViewId)
+    : m_text(text), m_fontPath(fontPath), m_position(position), m_direction(direction), m_planeVector(planeVector),
+      m_height(height), m_planeId(planeId), m_modelViewId(modelViewId) {}
+
+bool IDrawingAnnotationText::AcceptsModelView(const IModelView* pModelView) const {
+    return pModelView && pModelView->GetElementId() == m_modelViewId;
+}
+
+void IDrawingAnnotationText::Write(pugi::xml_node& parent) const {
+    pugi::xml_node node = parent.append_child("AnnotationText");
+    WriteText(node, "text", m_text);
+    WriteText(node, "font", m_fontPath);
+    WriteVector(node, "position", m_position);
+    WriteVector(node, "direction", m_direction);
+    WriteVector(node, "planeVector", m_planeVector);
+    WriteDouble(node, "height", m_height);
+    WriteId(node, "plane", m_planeId);
+    WriteId(node, "view", m_modelViewId);
+}
+
+std::shared_ptr<const IDrawingAnnotationText> IDrawingAnnotationText::Read(const pugi::xml_node& parent) {
+    const pugi::xml_node child = parent.child("AnnotationText");
+    if (!child) return nullptr;
+    const Reader node(child);
+    auto p = std::make_shared<IDrawingAnnotationText>(L"");
+    const bool read = ReadText(node, "text", p->m_text) && ReadText(node, "font", p->m_fontPath) &&
+                      ReadVector(node, "position", p->m_position) && ReadVector(node, "direction", p->m_direction) &&
+                      ReadVector(node, "planeVector", p->m_planeVector) && ReadDouble(node, "height", p->m_height) &&
+                      ReadId(node, "plane", p->m_planeId) && ReadId(node, "view", p->m_modelViewId);
+    return read ? p : nullptr;
+}
+
+const IElementViewSpecificComponent* IGenericElement::GetViewSpecificComponent() const {
+    const IDrawingAnnotationText* pText = AnnotationTextOf(m_pExternal);
+    return pText && pText->GetOwnerModelViewId().IsValid() ? pText : nullptr;
+}
+
+std::vector<ElementId> IGenericElement::GetReferencedIds() const {
+    const IDrawingAnnotationText* pText = AnnotationTextOf(m_pExternal);
+    return pText ? ValidElementIds({pText->GetOwnerModelViewId()}) : std::vector<ElementId>();
+}
+
+bool IGenericElement::IsDeletedWithReferencedElement(const ElementId& id) const {
+    const IDrawingAnnotationText* pText = AnnotationTextOf(m_pExternal);
+    return pText && id.IsValid() && id == pText->GetOwnerModelViewId();
+}
+
 void IGenericElement::WriteFields(pugi::xml_node& node) const {
     m_graphics.Write(node);
     if (m_pFillPattern) m_pFillPattern->Write(node);
+    if (const IDrawingAnnotationText* pText = AnnotationTextOf(m_pExternal)) pText->Write(node);
 }
 
 bool IGenericElement::ReadFields(const ElementXml::Reader& node) {
     if (!m_graphics.Read(node.Node())) return false;
+    m_pExternal.reset();
+    if (node.Node().child("AnnotationText")) {
+        m_pExternal = IDrawingAnnotationText::Read(node.Node());
+        if (!m_pExternal) return false;
+    }
     m_pFillPattern.reset();
     if (!node.Node().child("FillPattern")) return true;
     m_pFillPattern = IFillPattern::Read(node.Node());

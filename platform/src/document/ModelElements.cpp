@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <pugixml.hpp>
@@ -115,6 +116,8 @@ bool IModelView::IsElementShown(const IElement* pElement) const {
     if (!pElement->GetStatus()->IsVisible()) return false;
     if (!IsElementVisibleByElementId(pElement->GetElementId())) return false;
     if (!IsCategoryVisible(pElement->GetCategoryUid())) return false;
+    const IElementViewSpecificComponent* pOwnView = pElement->GetViewSpecificComponent();
+    if (pOwnView && !pOwnView->AcceptsModelView(this)) return false;
     return pDocument->GetElementVisibilityFilterManager()->IsElementVisible(pElement, this);
 }
 
@@ -249,6 +252,33 @@ void IDrawingLayout::AddViewport(const ElementId& viewportId) {
     ModifyFields([&] { m_viewportIds.push_back(viewportId); });
 }
 
+IDrawingViewport* IDrawingLayout::GetActivatedViewport() const {
+    IDocument* pDoc = GetDocument();
+    IDrawingLayoutManager* pManager = pDoc ? pDoc->GetDrawingLayoutManager() : nullptr;
+    if (!pManager) return nullptr;
+    auto it = pManager->m_activatedViewports.find(GetElementId());
+    if (it == pManager->m_activatedViewports.end()) return nullptr;
+    for (IDrawingViewport* pViewport : GetViewports())
+        if (pViewport->GetElementId() == it->second) return pViewport;
+    return nullptr;
+}
+
+bool IDrawingLayout::ActivateViewport(const ElementId& viewportId) {
+    IDocument* pDoc = GetDocument();
+    IDrawingLayoutManager* pManager = pDoc ? pDoc->GetDrawingLayoutManager() : nullptr;
+    if (!pManager) return false;
+    if (!viewportId.IsValid()) {
+        pManager->m_activatedViewports.erase(GetElementId());
+        return true;
+    }
+    const std::vector<IDrawingViewport*> viewports = GetViewports();
+    const bool own = std::any_of(viewports.begin(), viewports.end(),
+                                 [&](const IDrawingViewport* p) { return p->GetElementId() == viewportId; });
+    if (!own) return false;
+    pManager->m_activatedViewports[GetElementId()] = viewportId;
+    return true;
+}
+
 void IDrawingLayout::WriteFields(pugi::xml_node& node) const {
     for (const ElementId& id : m_viewportIds) {
         pugi::xml_node child = node.append_child("Viewport");
@@ -347,6 +377,21 @@ const IGraphicsElementShape* IReferencePlane::GetElementModelShape() const {
     add(TraceEndNodeId, IGraphicsPoint::Create(end));
     m_pShape = pShape;
     return m_pShape.get();
+}
+
+IReferencePlane* IReferencePlane::Create(IDocument* pDocument, const IPlane& plane, int option) {
+    const auto extent = [](const Intervald& range, double& min, double& max) {
+        if (std::isfinite(range.GetMin()) && std::isfinite(range.GetMax())) {
+            min = range.GetMin();
+            max = range.GetMax();
+        }
+    };
+    double minU = -1000, maxU = 1000, minV = -1000, maxV = 1000;
+    extent(plane.GetURange(), minU, maxU);
+    extent(plane.GetVRange(), minV, maxV);
+    return ReferencePlaneUtils::CreateByDirections(pDocument, plane.GetOrigin(), plane.GetDirectionU(),
+                                                   plane.GetDirectionV(), Vector2d(minU, minV), Vector2d(maxU, maxV),
+                                                   option);
 }
 
 IReferencePlane* IReferencePlane::CreateByGraphicsNodeReference(IDocument* pDocument,
@@ -561,6 +606,11 @@ IDrawingLayout* IDrawingLayoutManager::GetLayout(const std::wstring& name) const
     for (IDrawingLayout* pLayout : m_pDocument->GetElementsOf<IDrawingLayout>())
         if (pLayout->GetName() == name) return pLayout;
     return nullptr;
+}
+
+IDrawingLayout* IDrawingLayoutManager::GetLayout(const IModelView* pSheetView) const {
+    if (!pSheetView || pSheetView->GetViewKind() != ModelViewKind_DrawingLayout) return nullptr;
+    return GetLayout(pSheetView->GetName());
 }
 
 namespace DocUtil {

@@ -43,6 +43,16 @@ const BuiltIn kBuiltIns[] = {
     {L"融合终点", ParameterStorageType::Double, GetUnitUid_Length},
     {L"起始角度", ParameterStorageType::Double, GetUnitUid_Angle},
     {L"结束角度", ParameterStorageType::Double, GetUnitUid_Angle},
+    {L"连接件角度", ParameterStorageType::Double, GetUnitUid_Angle},
+    {L"连接件半径", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"连接件直径", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"桥架连接件宽度", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"桥架连接件高度", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"桥架连接件角度", ParameterStorageType::Double, GetUnitUid_Angle},
+    {L"风管连接件宽度", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"风管连接件高度", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"风管连接件椭圆长轴", ParameterStorageType::Double, GetUnitUid_Length},
+    {L"风管连接件椭圆短轴", ParameterStorageType::Double, GetUnitUid_Length},
 };
 
 // Built-in definitions take the ids below this one, in table order.
@@ -57,7 +67,14 @@ UniIdentity BuiltInUid(size_t index) {
                                            L"PD_AssociatedPlane",   L"PD_BottomOffset",
                                            L"PD_ExtrusionStartOffset", L"PD_ExtrusionEndOffset",
                                            L"PD_BlendStartOffset",  L"PD_BlendEndOffset",
-                                           L"PD_RevolutionStartAngle", L"PD_RevolutionEndAngle"};
+                                           L"PD_RevolutionStartAngle", L"PD_RevolutionEndAngle",
+                                           L"PD_MEPConnectorAngle", L"PD_MEPConnectorRadius",
+                                           L"PD_MEPConnectorDiameter", L"PD_CableTrayConnectorWidth",
+                                           L"PD_CableTrayConnectorHeight", L"PD_CableTrayConnectorAngle",
+                                           L"PD_VentilatingPipeConnectorShapWidth",
+                                           L"PD_VentilatingPipeConnectorShapHeight",
+                                           L"PD_VentilatingPipeConnectorEllipseXAxis",
+                                           L"PD_VentilatingPipeConnectorEllipseYAxis"};
     static_assert(sizeof kKeys / sizeof kKeys[0] == sizeof kBuiltIns / sizeof kBuiltIns[0], "one key per built-in");
     return UniIdentity::CreateBuiltIn(kKeys[index]);
 }
@@ -204,6 +221,16 @@ UniIdentity GetParamDef_BlendStartOffsetBuiltInParameter() { return BuiltInUid(1
 UniIdentity GetParamDef_BlendEndOffsetBuiltInParameter() { return BuiltInUid(16); }
 UniIdentity GetParamDef_RevolutionStartAngleBuiltInParameter() { return BuiltInUid(17); }
 UniIdentity GetParamDef_RevolutionEndAngleBuiltInParameter() { return BuiltInUid(18); }
+UniIdentity GetParamDef_MEPConnectorAngleBuiltInParameter() { return BuiltInUid(19); }
+UniIdentity GetParamDef_MEPConnectorRadiusBuiltInParameter() { return BuiltInUid(20); }
+UniIdentity GetParamDef_MEPConnectorDiameterBuiltInParameter() { return BuiltInUid(21); }
+UniIdentity GetParamDef_CableTrayConnectorWidthBuiltInParameter() { return BuiltInUid(22); }
+UniIdentity GetParamDef_CableTrayConnectorHeightBuiltInParameter() { return BuiltInUid(23); }
+UniIdentity GetParamDef_CableTrayConnectorAngleBuiltInParameter() { return BuiltInUid(24); }
+UniIdentity GetParamDef_VentilatingPipeConnectorShapWidthBuiltInParameter() { return BuiltInUid(25); }
+UniIdentity GetParamDef_VentilatingPipeConnectorShapHeightBuiltInParameter() { return BuiltInUid(26); }
+UniIdentity GetParamDef_VentilatingPipeConnectorEllipseXAxisBuiltInParameter() { return BuiltInUid(27); }
+UniIdentity GetParamDef_VentilatingPipeConnectorEllipseYAxisBuiltInParameter() { return BuiltInUid(28); }
 
 bool ParameterDefinition::IsValidParameterDefinition(const IDocument* pDocument) const {
     if (!IsValid() || !pDocument) return false;

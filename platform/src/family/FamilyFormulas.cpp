@@ -143,14 +143,16 @@ bool Evaluate(const Group& g, const FamilyType* pType, const std::vector<Formula
     return true;
 }
 
+// With a type given, that type's values alone.
 bool Run(IDocument* pDocument, const ElementId& familyId, const FamilyParameterDefinition* pReplaced,
-         const std::wstring& replacement, bool write, std::wstring& error) {
+         const std::wstring& replacement, bool write, std::wstring& error, const FamilyType* pOnly = nullptr) {
     const Group g = GroupOf(pDocument, familyId);
     std::vector<Formula> ordered;
     if (!Prepare(g, pReplaced, replacement, ordered, error)) return false;
     std::vector<std::pair<FamilyType*, std::map<std::wstring, std::wstring>>> results;
     if (g.types.empty()) results.emplace_back(nullptr, std::map<std::wstring, std::wstring>());
-    for (FamilyType* pType : g.types) results.emplace_back(pType, std::map<std::wstring, std::wstring>());
+    for (FamilyType* pType : g.types)
+        if (!pOnly || pType == pOnly) results.emplace_back(pType, std::map<std::wstring, std::wstring>());
     for (auto& r : results)
         if (!Evaluate(g, r.first, ordered, r.second, error)) return false;
     if (!write) return true;
@@ -203,6 +205,14 @@ bool FamilyFormulas::Update(IDocument* pDocument, const ElementId& familyId, std
     if (!pDocument) return false;
     std::wstring error;
     const bool ok = Run(pDocument, familyId, nullptr, std::wstring(), true, error);
+    if (pError) *pError = error;
+    return ok;
+}
+
+bool FamilyFormulas::UpdateType(IDocument* pDocument, const FamilyType* pType, std::wstring* pError) {
+    if (!pDocument || !pType) return false;
+    std::wstring error;
+    const bool ok = Run(pDocument, ElementId(), nullptr, std::wstring(), true, error, pType);
     if (pError) *pError = error;
     return ok;
 }

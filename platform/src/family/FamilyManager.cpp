@@ -258,7 +258,7 @@ bool FamFamilyManager::SetCurrentValue(const FamParameterDefinition* pDefinition
     }
     pType->SetFamilyParameter(pDefinition->GetName(), text);
     if (pType->GetFamilyParameter(pDefinition->GetName()) != text) return false;
-    UpdateFormulas();
+    FamilyFormulas::UpdateType(GetDocument(), pType);
     return true;
 }
 

@@ -243,6 +243,204 @@ OwnerPtr<IPositionSingleAssociatedPlane> IPositionSingleAssociatedPlane::CreateS
     return op;
 }
 
+Matrix4d IInstance::GetTransformMatrix() const {
+    Matrix4d matrix = Matrix4d::MakeFromCoordinate(m_coordinate);
+    if (!m_mirrored) return matrix;
+    for (int row = 0; row < 3; ++row) matrix.Set(row, 2, -matrix.Get(row, 2));
+    return matrix;
+}
+
+bool IInstance::SetAssociatedPlane(const IPlane& plane) {
+    const Vector3d x = plane.GetDirectionU();
+    const Vector3d y = plane.GetDirectionV();
+    if (!x.IsFinite() || !y.IsFinite() || x.IsZero() || y.IsZero() || Vector3dUtils::IsParallel(x, y)) return false;
+    return SetCoordinateSystem(Coordinate3d(m_coordinate.GetOrigin(), x, y));
+}
+
+bool IInstance::Transform(const Matrix4d& matrix) {
+    Matrix4d inverse;
+    if (!matrix.Inverse(inverse)) return false;
+    const Vector3d origin = matrix.TransformPoint(m_coordinate.GetOrigin());
+    const Vector3d x = matrix.TransformVector(m_coordinate.GetX());
+    const Vector3d y = matrix.TransformVector(m_coordinate.GetY());
+    const Vector3d z = matrix.TransformVector(m_coordinate.GetZ());
+    if (!origin.IsFinite() || x.Cross(y).IsZero()) return false;
+    // A transform that turns space inside out takes Z against the new X x Y.
+    const bool flips = x.Cross(y).Dot(z) < 0;
+    Coordinate3d plane;
+    const bool onPlane = m_hasPlane && PlaneOf(GetDocument(), m_planeId, plane);
+    return ModifyFields([&] {
+        m_coordinate = Coordinate3d(origin, x, y);
+        if (flips) m_mirrored = !m_mirrored;
+        if (onPlane) m_offset = SignedDistance(plane, origin);
+    });
+}
+
+bool IInstance::SetBottomOffset(double offset) {
+    Coordinate3d plane;
+    if (!m_hasPlane || !std::isfinite(offset) || !PlaneOf(GetDocument(), m_planeId, plane)) return false;
+    const Vector3d origin = m_coordinate.GetOrigin() + plane.GetZ() * (offset - SignedDistance(plane, m_coordinate.GetOrigin()));
+    return ModifyFields([&] {
+        m_offset = offset;
+        m_coordinate = Coordinate3d(origin, m_coordinate.GetX(), m_coordinate.GetY());
+        if (m_values.count(GetParamDef_BottomOffsetBuiltInParameter()))
+            m_values[GetParamDef_BottomOffsetBuiltInParameter()] = ParameterValueDouble(offset).GetValueAsString();
+    });
+}
+
+// Parameters.
+
+const FamilyParameterDefinition* IInstance::FindInstanceDefinition(int id) const {
+    const IFamily* pFamily = GetFamily();
+    if (!pFamily) return nullptr;
+    for (const FamilyParameterDefinition* p : pFamily->GetParameterDefinitions())
+        if (p->IsInstance() && p->GetParameterDefinitionId() == id) return p;
+    return nullptr;
+}
+
+const FamilyParameterDefinition* IInstance::FindInstanceDefinition(const UniIdentity& uid) const {
+    const IFamily* pFamily = GetFamily();
+    if (!pFamily) return nullptr;
+    for (const FamilyParameterDefinition* p : pFamily->GetParameterDefinitions())
+        if (p->IsInstance() && p->GetParameterUid() == uid) return p;
+    return nullptr;
+}
+
+OwnerPtr<IParameter> IInstance::MakeParameter(const ParameterDefinition& definition) const {
+    OwnerPtr<IParameter> op;
+    if (definition.GetUid() == GetParamDef_AssociatedPlaneBuiltInParameter()) {
+        op = NewOwnerPtr<IParameter>(definition, false);
+        op->SetValueAsInt(m_planeId.AsInt64());
+        op->SetIsModifiable(false);
+    } else if (definition.GetUid() == GetParamDef_BottomOffsetBuiltInParameter()) {
+        op = NewOwnerPtr<IParameter>(definition, false);
+        op->SetValueAsDouble(m_offset);
+    } else if (definition.GetUid() == GetParamDef_CoordinateSystemBuiltInParameter() || m_values.count(definition.GetUid())) {
+        op = NewOwnerPtr<IParameter>(definition, false);
+        std::wstring text = GetInstanceValueText(definition.GetUid());
+        const bool coordinates = definition.GetUid() == GetParamDef_CoordinateSystemBuiltInParameter();
+        Vector3d start, end;
+        // A wall is placed by the frames at its two ends, as line-like instances are.
+        if (text.empty() && coordinates && ProjectUtils::GetWallLocationLine(this, start, end))
+            text = CoordinateListText::Format({m_coordinate, Coordinate3d(end, m_coordinate.GetX(), m_coordinate.GetY())});
+        if (text.empty() && coordinates) text = CoordinateListText::Format({Coordinate3d()});
+        op->SetValueText(text);
+    } else if (const FamilyParameterDefinition* pDefinition = FindInstanceDefinition(definition.GetUid())) {
+        auto it = m_values.find(definition.GetUid());
+        std::wstring text = pDefinition->GetValueText();
+        if (it != m_values.end()) {
+            text = it->second;
+        } else if (const InstanceType* pType = GetInstanceType()) {
+            if (OwnerPtr<IParameter> opTyped = pType->GetParameterByUid(definition.GetUid())) text = opTyped->GetValueText();
+        }
+        op = pDefinition->MakeParameter(text);
+    }
+    if (!op) return nullptr;
+    op->SetDocument(GetDocument());
+    if (GetBinding(definition.GetId())) {
+        op->SetIsBoundParameter(true);
+        op->SetParameterProcessType(ParameterProcessType::Binding);
+    }
+    return op;
+}
+
+std::vector<OwnerPtr<IParameter>> IInstance::GetAllParameters() const {
+    std::vector<OwnerPtr<IParameter>> all;
+    ParameterDefinitionLibrary* pLibrary = ParameterDefinitionLibrary::Get(GetDocument());
+    if (!pLibrary) return all;
+    std::set<UniIdentity> uids;
+    if (m_hasPlane) uids = {GetParamDef_AssociatedPlaneBuiltInParameter(), GetParamDef_BottomOffsetBuiltInParameter()};
+    uids.insert(GetParamDef_CoordinateSystemBuiltInParameter());
+    for (const auto& value : m_values) uids.insert(value.first);
+    for (const UniIdentity& uid : uids) {
+        const ParameterDefinition definition = pLibrary->GetParameterDefinitionByUidEX(uid);
+        if (!definition.IsValid()) continue;
+        if (OwnerPtr<IParameter> op = MakeParameter(definition)) all.push_back(std::move(op));
+    }
+    if (const IFamily* pFamily = GetFamily())
+        for (const FamilyParameterDefinition* p : pFamily->GetParameterDefinitions())
+            if (p->IsInstance()) all.push_back(MakeParameter(p->GetParameterDefinition()));
+    return all;
+}
+
+OwnerPtr<IParameter> IInstance::GetParameterByUid(const UniIdentity& uid) const {
+    for (OwnerPtr<IParameter>& op : GetAllParameters())
+        if (op->GetParameterDefinitionUid() == uid) return std::move(op);
+    return nullptr;
+}
+
+OwnerPtr<IParameter> IInstance::GetParameterById(int definitionId) const {
+    for (OwnerPtr<IParameter>& op : GetAllParameters())
+        if (op->GetParameterDefinitionId() == definitionId) return std::move(op);
+    return nullptr;
+}
+
+bool IInstance::IsParameterModifiable(int definitionId) const {
+    const OwnerPtr<IParameter> op = GetParameterById(definitionId);
+    return op && op->GetParameterDefinitionUid() != GetParamDef_AssociatedPlaneBuiltInParameter() &&
+           !(FindInstanceDefinition(definitionId) && FindInstanceDefinition(definitionId)->IsDeterminedByFormula()) &&
+           !GetBinding(definitionId);
+}
+
+bool IInstance::SetParameter(const IParameter* pParameter, bool force) {
+    if (!pParameter) return false;
+    OwnerPtr<IParameter> opOwn = GetParameterByUid(pParameter->GetParameterDefinitionUid());
+    if (!opOwn) opOwn = GetParameterById(pParameter->GetParameterDefinitionId());
+    if (!opOwn || opOwn->GetStorageType() != pParameter->GetStorageType()) return false;
+    if (!force && !IsParameterModifiable(opOwn->GetParameterDefinitionId())) return false;
+    const UniIdentity uid = opOwn->GetParameterDefinitionUid();
+    if (uid == GetParamDef_AssociatedPlaneBuiltInParameter()) return false;
+    if (uid == GetParamDef_BottomOffsetBuiltInParameter()) return SetBottomOffset(pParameter->GetValueAsDouble());
+    // The coordinate systems, like every value of the instance's own, are kept as their text.
+    const std::wstring text = pParameter->GetValueText();
+    auto it = m_values.find(uid);
+    if (it != m_values.end() && it->second == text) return true;
+    return ModifyFields([&] { m_values[uid] = text; });
+}
+
+bool IInstance::AddBinding(int targetDefinitionId, int sourceDefinitionId, const ElementId& sourceElementId,
+                           bool updateNow) {
+    const OwnerPtr<IParameter> opTarget = GetParameterById(targetDefinitionId);
+    if (GetBinding(targetDefinitionId) || !opTarget ||
+        opTarget->GetParameterDefinitionUid() == GetParamDef_AssociatedPlaneBuiltInParameter())
+        return false;
+    if (!ModifyFields([&] { m_bindings.Put({targetDefinitionId, sourceDefinitionId, sourceElementId}); })) return false;
+    return !updateNow || UpdateBindings();
+}
+
+bool IInstance::ChangeBinding(int targetDefinitionId, int sourceDefinitionId, const ElementId& sourceElementId) {
+    if (!GetBinding(targetDefinitionId)) return false;
+    const IParameterBinding changed(targetDefinitionId, sourceDefinitionId, sourceElementId);
+    if (*GetBinding(targetDefinitionId) == changed) return true;
+    return ModifyFields([&] { m_bindings.Put(changed); });
+}
+
+bool IInstance::DeleteBinding(int targetDefinitionId) {
+    if (!GetBinding(targetDefinitionId)) return false;
+    return ModifyFields([&] { m_bindings.Remove(targetDefinitionId); });
+}
+
+bool IInstance::UpdateBindings() {
+    bool all = true;
+    IDocument* pDocument = GetDocument();
+    for (const IParameterBinding binding : m_bindings.GetAll()) {
+        const OwnerPtr<IParameter> opTarget = GetParameterById(binding.GetTargetParameterDefinitionId());
+        IElement* pSourceElement = pDocument ? pDocument->GetElement(ElementId(binding.GetSourceParameterDefinitionId())) : nullptr;
+        const auto* pSource = dynamic_cast<const FamilyParameterDefinition*>(pSourceElement);
+        if (!opTarget || !pSource || pSource->GetFamilyId().IsValid() ||
+            pSource->GetStorageType() != opTarget->GetStorageType()) {
+            all = false;
+            continue;
+        }
+        const OwnerPtr<IParameter> opValue = pSource->MakeParameter(pSource->GetValueText());
+        if (opValue->GetValueText() == opTarget->GetValueText()) continue;
+        OwnerPtr<IParameter> opSet = NewOwnerPtr<IParameter>(*opTarget);
+        opSet->SetValueText(opValue->GetValueText());
+        if (!SetParameter(opSet.get(), true)) all = false;
+    }
+    return all;
+}
+
 ElementId IElementPosition::GetAssociatedPlaneId(const IElement* pElement) {
     const IInstance* pInstance = pElement ? pElement->QueryObject<IInstance>() : nullptr;
     return pInstance ? pInstance->GetAssociatedPlaneId() : ElementId();
@@ -258,51 +456,6 @@ bool IInstance::SetInstanceValueText(const UniIdentity& uid, const std::wstring&
     return ModifyFields([&] { m_values[uid] = text; });
 }
 
-IElementParameters* IInstance::GetElementParameters() {
-    m_parameters.m_pInstance = this;
-    return &m_parameters;
-}
-
-std::vector<OwnerPtr<IParameter>> InstanceParameters::GetAllParameters() const {
-    std::vector<OwnerPtr<IParameter>> parameters;
-    std::set<UniIdentity> uids = {GetParamDef_CoordinateSystemBuiltInParameter()};
-    for (const auto& value : m_pInstance->GetInstanceValueTexts()) uids.insert(value.first);
-    for (const UniIdentity& uid : uids)
-        if (OwnerPtr<IParameter> op = GetParameterByUid(uid)) parameters.push_back(std::move(op));
-    return parameters;
-}
-
-OwnerPtr<IParameter> InstanceParameters::GetParameterByUid(const UniIdentity& uid) const {
-    const bool coordinates = uid == GetParamDef_CoordinateSystemBuiltInParameter();
-    if (!coordinates && !m_pInstance->GetInstanceValueTexts().count(uid)) return nullptr;
-    const ParameterDefinitionLibrary* pLibrary = ParameterDefinitionLibrary::Get(m_pInstance->GetDocument());
-    const ParameterDefinition definition = pLibrary ? pLibrary->GetParameterDefinitionByUidEX(uid) : ParameterDefinition();
-    if (!definition.IsValid()) return nullptr;
-    OwnerPtr<IParameter> opParameter = NewOwnerPtr<IParameter>(definition, false);
-    opParameter->SetDocument(m_pInstance->GetDocument());
-    std::wstring text = m_pInstance->GetInstanceValueText(uid);
-    Vector3d start, end;
-    const Coordinate3d& cs = m_pInstance->GetCoordinateSystem();
-    // A wall is placed by the frames at its two ends, as line-like instances are.
-    if (text.empty() && coordinates && ProjectUtils::GetWallLocationLine(m_pInstance, start, end))
-        text = CoordinateListText::Format({cs, Coordinate3d(end, cs.GetX(), cs.GetY())});
-    if (text.empty() && coordinates) text = CoordinateListText::Format({Coordinate3d()});
-    opParameter->SetValueText(text);
-    return opParameter;
-}
-
-OwnerPtr<IParameter> InstanceParameters::GetParameterById(int definitionId) const {
-    const ParameterDefinitionLibrary* pLibrary = ParameterDefinitionLibrary::Get(m_pInstance->GetDocument());
-    return pLibrary ? GetParameterByUid(pLibrary->GetParameterDefinitionUidById(definitionId)) : nullptr;
-}
-
-bool InstanceParameters::SetParameter(const IParameter* pParameter, bool) {
-    if (!IParameter::IsValidParameter(pParameter) || !GetParameterByUid(pParameter->GetParameterDefinitionUid()))
-        return false;
-    return m_pInstance->SetInstanceValueText(pParameter->GetParameterDefinitionUid(), pParameter->GetValueText());
-}
-
-bool InstanceParameters::IsParameterModifiable(int definitionId) const { return static_cast<bool>(GetParameterById(definitionId)); }
 
 Vector3d IInstance::GetPoint(int index) const { return index == 0 ? m_coordinate.GetOrigin() : Vector3d(); }
 
@@ -344,7 +497,9 @@ const IGraphicsElementShape* IInstance::GetElementModelShape() const {
 }
 
 std::vector<ElementId> IInstance::GetReferencedIds() const {
-    return ValidElementIds({m_familyId, m_typeId, m_hostId, m_hasPlane ? m_planeId : ElementId()});
+    std::vector<ElementId> ids{m_familyId, m_typeId, m_hostId, m_hasPlane ? m_planeId : ElementId()};
+    m_bindings.AppendSourceIds(ids);
+    return ValidElementIds(ids);
 }
 
 bool IInstance::IsDeletedWithReferencedElement(const ElementId& id) const {
@@ -361,6 +516,7 @@ std::wstring IInstance::DescribeMissingReference(const ElementId& id) const {
 }
 
 void IInstance::Regenerate() {
+    UpdateBindings();
     if (!m_hasPlane || !m_planeId.IsValid()) return;
     Coordinate3d plane;
     if (!PlaneOf(GetDocument(), m_planeId, plane)) return;
@@ -379,6 +535,9 @@ void IInstance::WriteFields(pugi::xml_node& node) const {
     WriteBool(node, "hasPlane", m_hasPlane);
     WriteId(node, "plane", m_planeId);
     WriteDouble(node, "offset", m_offset);
+    // Written only when set, so instances of older files keep their text.
+    if (m_mirrored) WriteBool(node, "mirrored", m_mirrored);
+    m_bindings.Write(node);
     for (const auto& value : m_values) {
         pugi::xml_node child = node.append_child("Value");
         WriteIdentity(child, "uid", value.first);
@@ -395,6 +554,8 @@ bool IInstance::ReadFields(const Reader& node) {
         !ReadBool(node, "hasPlane", m_hasPlane) || !ReadId(node, "plane", m_planeId) ||
         !ReadDouble(node, "offset", m_offset))
         return false;
+    m_mirrored = false;
+    if (!ReadBool(node, "mirrored", m_mirrored) || !m_bindings.Read(node)) return false;
     if (x.Cross(y).IsZero()) return false;
     m_coordinate = Coordinate3d(origin, x, y);
     m_values.clear();

@@ -262,13 +262,9 @@ bool MirrorOne(IDocument* pDocument, IElement* pElement, const Matrix4d& matrix,
         }
         return true;
     }
-    if (auto* pInstance = pElement->QueryObject<IInstance>()) {
-        const Coordinate3d& cs = pInstance->GetCoordinateSystem();
-        const Vector3d x = matrix.TransformVector(cs.GetX()).Normalized();
-        const Vector3d z = matrix.TransformVector(cs.GetZ()).Normalized();
-        return pInstance->SetCoordinateSystem(Coordinate3d(matrix.TransformPoint(cs.GetOrigin()), x, z.Cross(x))) ||
-               Fail(pErrorText, L"文档拒绝修改");
-    }
+    // An instance is mirrored whole: its place, its axes and its own geometry.
+    if (auto* pInstance = pElement->QueryObject<IInstance>())
+        return pInstance->Transform(matrix) || Fail(pErrorText, L"文档拒绝修改");
     // Planes and curves take any transform as a turn does.
     const std::wstring refusal = EditingUtils::NameOf(pElement) + L"不能镜像";
     if (!editing::TransformElement(pDocument, pElement, matrix, pErrorText)) {

@@ -1,4 +1,5 @@
 #include "vexa/Geometry.h"
+#include "vexa/Matrix4d.h"
 
 #include <cmath>
 
@@ -47,6 +48,17 @@ Vector3d Coordinate3d::GetWorldPoint(const Vector3d& local) const {
 
 Vector3d Coordinate3d::ProjectOntoXYPlane(const Vector3d& world) const {
     return world - m_z * (world - m_origin).Dot(m_z);
+}
+
+Matrix4d Coordinate3d::GetLocalMatrix() const { return Matrix4d::MakeFromCoordinate(*this); }
+
+bool Coordinate3d::Transform(const Matrix4d& matrix) {
+    const Vector3d origin = matrix.TransformPoint(m_origin);
+    const Vector3d x = matrix.TransformVector(m_x);
+    const Vector3d y = matrix.TransformVector(m_y);
+    if (!origin.IsFinite() || !x.IsFinite() || !y.IsFinite() || x.Cross(y).IsZero()) return false;
+    *this = Coordinate3d(origin, x, y);
+    return true;
 }
 
 }  // namespace vexa

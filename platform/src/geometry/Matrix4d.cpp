@@ -1,6 +1,11 @@
 #include "vexa/Matrix4d.h"
 
 #include <cmath>
+#include <memory>
+#include <utility>
+
+#include "vexa/GraphicsNodes.h"
+#include "vexa/Surface3d.h"
 
 namespace vexa {
 
@@ -40,7 +45,7 @@ Matrix4d Matrix4d::MakeFromCoordinate(const Coordinate3d& cs) {
 Matrix4d Matrix4d::MakeMirror(const Vector3d& point, const Vector3d& normal) {
     Matrix4d m;
     const Vector3d n = normal.Normalized();
-    if (n.IsZero()) return m;
+    if (n.IsZero() || !point.IsFinite()) return m;
     const double c[3] = {n.X(), n.Y(), n.Z()};
     const double d = point.Dot(n);
     for (int r = 0; r < 3; ++r) {
@@ -190,13 +195,56 @@ bool IGraphicsBRepEdge::Transform(const Matrix4d& m) {
     return true;
 }
 
+namespace {
+
+// A shared surface seen through a transform: its points carried, its normals turned.
+class TransformedSurface : public ISurface3d {
+public:
+    TransformedSurface(std::shared_ptr<const ISurface3d> pSurface, const Matrix4d& matrix)
+        : m_pSurface(std::move(pSurface)), m_matrix(matrix) {}
+    int GetSurfaceType() const override { return m_pSurface->GetSurfaceType(); }
+    Vector3d GetPoint(const Vector2d& uv) const override { return m_matrix.TransformPoint(m_pSurface->GetPoint(uv)); }
+    Vector3d GetNormal(const Vector2d& uv) const override {
+        return m_matrix.TransformVector(m_pSurface->GetNormal(uv)).Normalized();
+    }
+    Vector2d GetMinUV() const override { return m_pSurface->GetMinUV(); }
+    Vector2d GetMaxUV() const override { return m_pSurface->GetMaxUV(); }
+
+private:
+    std::shared_ptr<const ISurface3d> m_pSurface;
+    Matrix4d m_matrix;
+};
+
+}  // namespace
+
 bool IGraphicsBRepFace::Transform(const Matrix4d& m) {
+    const Vector3d n = m_u.Cross(m_v);
+    const bool flips = m.TransformVector(m_u).Cross(m.TransformVector(m_v)).Dot(m.TransformVector(n)) < 0;
     m_origin = m.TransformPoint(m_origin);
     m_u = m.TransformVector(m_u);
     m_v = m.TransformVector(m_v);
     if (!m_planar) {
         m_u = m_u.Normalized();
         m_v = m_v.Normalized();
+    } else if (flips) {
+        // A mirror turns U x V inwards; the same parallelogram spanned the other way points out.
+        std::swap(m_u, m_v);
+    }
+    if (!m_pSurface) return true;
+    m_pSurface = std::make_shared<TransformedSurface>(m_pSurface, m);
+    m_centroid = m.TransformPoint(m_centroid);
+    if (!m_box.IsEmpty()) {
+        Box3d box;
+        const Vector3d& lo = m_box.GetMinPoint();
+        const Vector3d& hi = m_box.GetMaxPoint();
+        for (int i = 0; i < 8; ++i)
+            box.MergePoint(m.TransformPoint(Vector3d(i & 1 ? hi.X() : lo.X(), i & 2 ? hi.Y() : lo.Y(), i & 4 ? hi.Z() : lo.Z())));
+        m_box = box;
+    }
+    for (std::shared_ptr<const IGraphicsBRepEdge>& pEdge : m_edges) {
+        OwnerPtr<IGraphicsNode> opCopy = pEdge->Clone();
+        opCopy->Transform(m);
+        pEdge.reset(static_cast<IGraphicsBRepEdge*>(opCopy.ReleaseOwnership()));
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "tfam/Constraint.h"
 #include "tfam/Sketch.h"
 #include "vexa/Document.h"
+#include "vexa/GraphicsElements.h"
 #include "vexa/Instance.h"
 #include "vexa/Journal.h"
 #include "vexa/ReferenceElements.h"
@@ -74,8 +75,18 @@ std::wstring FormatRichText(const tfam::IAnnotationRichText& text) {
     return line;
 }
 
+std::wstring FormatAnnotationText(const IDrawingAnnotationText& text) {
+    return L"annotation \"" + text.GetText() + L"\" font \"" + text.GetFontPath() + L"\" at " +
+           FormatPoint(text.GetPosition()) + L" direction " + FormatPoint(text.GetDirection()) + L" height " +
+           FormatNumber(text.GetHeight()) + L" plane " + FormatId(text.GetPlaneId()) + L" vector " +
+           FormatPoint(text.GetPlaneVector()) + L" in view " + FormatId(text.GetOwnerModelViewId());
+}
+
 // What follows the element's name: its geometry, its references; empty for a kind without.
 std::wstring Geometry(const IElement& element) {
+    if (const auto* pGeneric = element.QueryObject<IGenericElement>())
+        if (const auto* pText = dynamic_cast<const IDrawingAnnotationText*>(pGeneric->GetExternalObject()))
+            return FormatAnnotationText(*pText);
     if (const auto* pText = element.QueryObject<tfam::IAnnotationRichText>()) return FormatRichText(*pText);
     if (const auto* pCurve = dynamic_cast<const ICurveElement*>(&element)) {
         std::wstring text = FormatCurveElement(element, pCurve->GetCurve());

@@ -2,9 +2,13 @@
 // of types ("print family-types FAMILY") and of the last solve ("print solve"); labelling a
 // dimension ("label-dimension ID PARAMETER|none") and the dimensions ("print constraints").
 #include "Format.h"
+#include <algorithm>
+
+#include "tfam/Constraint.h"
 #include "tfam/Dimension.h"
 #include "tfam/FamilyManager.h"
 #include "tfam/Solver.h"
+#include "vexa/Category.h"
 #include "vexa/CommonDialog.h"
 #include "vexa/Document.h"
 #include "vexa/Journal.h"
@@ -165,21 +169,72 @@ bool LabelDimensionRecord(const JournalRecord& record, JournalContext& context) 
     return true;
 }
 
-// One line per linear dimension (chains; their segments are not listed apart).
+std::wstring LabelText(const FamilyParameterDefinition* pLabel) { return L" label " + (pLabel ? pLabel->GetName() : L"none"); }
+
+std::wstring DimensionLine(const wchar_t* kind, const tfam::FamDimConstraint& d, const FamilyParameterDefinition* pLabel) {
+    std::vector<std::wstring> references;
+    for (const tfam::DimensionReference& r : d.GetReferences())
+        references.push_back(FormatReference(*IGraphicsNodeReference::Create(r.elementId, r.ids, r.referenceType)));
+    if (const auto* pRadius = dynamic_cast<const tfam::FamRadiusConstraint*>(&d))
+        references.push_back(std::to_wstring(pRadius->GetArcId().AsInt64()));
+    return std::wstring(kind) + L" " + std::to_wstring(d.GetElementId().AsInt64()) + L": " + d.GetValueText() +
+           (dynamic_cast<const tfam::FamRadiusConstraint*>(&d) ? L" on " : L" between ") +
+           StringUtil::Join(references, L", ") + L" at " + FormatPoint(d.GetPosition()) + LabelText(pLabel);
+}
+
+std::wstring ConstraintTypeText(int type) {
+    switch (type) {
+        case tfam::ECT_Alignment: return L"alignment";
+        case tfam::ECT_Coincident: return L"coincident";
+        case tfam::ECT_Parallel: return L"parallel";
+        case tfam::ECT_Perpendicular: return L"perpendicular";
+        default: return L"type " + std::to_wstring(type);
+    }
+}
+
+// The line of a dimension or constraint; empty for a chain's segment, listed with its chain.
+std::wstring ConstraintLine(const IElement* pElement) {
+    if (const auto* p = dynamic_cast<const tfam::FamMultiDistanceDimension*>(pElement)) {
+        const tfam::FamDistanceConstraint* pSegment = p->GetSegments().empty() ? nullptr : p->GetSegments().front();
+        return DimensionLine(L"dimension", *p, pSegment ? pSegment->GetLabel() : nullptr) +
+               (p->IsEQConstraint() ? L" EQ" : L"");
+    }
+    if (const auto* p = dynamic_cast<const tfam::FamDistanceConstraint*>(pElement)) {
+        if (p->GetDocument()->GetElement(p->GetDimensionId())) return L"";
+        return DimensionLine(L"distance", *p, p->GetLabel());
+    }
+    if (const auto* p = dynamic_cast<const tfam::FamAngleConstraint*>(pElement))
+        return DimensionLine(L"angle", *p, p->GetLabel());
+    if (const auto* p = dynamic_cast<const tfam::FamDiameterConstraint*>(pElement))
+        return DimensionLine(L"diameter", *p, p->GetLabel());
+    if (const auto* p = dynamic_cast<const tfam::FamRadiusConstraint*>(pElement))
+        return DimensionLine(L"radius", *p, p->GetLabel());
+    const auto* pConstraint = dynamic_cast<const tfam::FamConstraint*>(pElement);
+    if (!pConstraint) return L"";
+    const auto* pLabel = dynamic_cast<const FamilyParameterDefinition*>(pElement->GetDocument()->GetElement(pConstraint->GetLabelId()));
+    const std::wstring id = std::to_wstring(pElement->GetElementId().AsInt64());
+    if (dynamic_cast<const tfam::FamDistanceRatioConstraint*>(pElement)) return L"ratio " + id + L":" + LabelText(pLabel);
+    std::vector<std::wstring> references;
+    for (const IGraphicsNodeReference* r : pConstraint->GetReferenceObjects())
+        if (r) references.push_back(FormatReference(*r));
+    return L"constraint " + id + L": " + ConstraintTypeText(pConstraint->GetConstraintType()) + L" between " +
+           StringUtil::Join(references, L", ") + (pLabel ? LabelText(pLabel) : L"");
+}
+
+// One line per dimension and constraint, by id (a chain's segments are listed with it).
 bool PrintConstraints(const JournalRecord&, JournalContext& context) {
     IDocument* pDocument = CurrentDocument();
     if (!pDocument) return Fail(context, L"no current document");
+    std::vector<const IElement*> elements;
+    for (const IElement* p : pDocument->GetAllElements())
+        if (p->GetCategoryUid() == BuiltInCategoryUniIdentities::BICU_FAM_CONSTRAINT) elements.push_back(p);
+    std::sort(elements.begin(), elements.end(),
+              [](const IElement* a, const IElement* b) { return a->GetElementId() < b->GetElementId(); });
     int printed = 0;
-    for (const tfam::FamMultiDistanceDimension* p : pDocument->GetElementsOf<tfam::FamMultiDistanceDimension>()) {
-        std::vector<std::wstring> references;
-        for (const tfam::DimensionReference& r : p->GetReferences())
-            references.push_back(std::to_wstring(r.elementId.AsInt64()) +
-                                 (r.referenceType == GNRT_Node ? L"" : L"." + std::to_wstring(r.referenceType)));
-        const tfam::FamDistanceConstraint* pSegment = p->GetSegments().empty() ? nullptr : p->GetSegments().front();
-        const FamilyParameterDefinition* pLabel = pSegment ? pSegment->GetLabel() : nullptr;
-        context.Print(L"dimension " + std::to_wstring(p->GetElementId().AsInt64()) + L": " + p->GetValueText() +
-                      L" between " + StringUtil::Join(references, L", ") + L" at " + FormatPoint(p->GetPosition()) +
-                      L" label " + (pLabel ? pLabel->GetName() : L"none"));
+    for (const IElement* p : elements) {
+        const std::wstring line = ConstraintLine(p);
+        if (line.empty()) continue;
+        context.Print(line);
         ++printed;
     }
     if (printed == 0) context.Print(L"no dimensions");

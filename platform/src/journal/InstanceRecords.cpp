@@ -3,6 +3,7 @@
 
 #include "Format.h"
 #include "vexa/Document.h"
+#include "vexa/GraphicsNodeUtils.h"
 #include "vexa/Instance.h"
 #include "vexa/Journal.h"
 #include "vexa/Ui.h"
@@ -11,6 +12,17 @@ namespace vexa {
 namespace {
 
 std::wstring IdOrNone(const ElementId& id) { return id.IsValid() ? std::to_wstring(id.AsInt64()) : L"none"; }
+
+// The axes it stands by (Z as its transform takes it), mirrored, and the box of its graphics.
+std::wstring Placement(const IInstance& instance) {
+    const Matrix4d matrix = instance.GetTransformMatrix();
+    std::wstring text = L" y " + FormatPoint(instance.GetCoordinateSystem().GetY()) + L" z " +
+                        FormatPoint(matrix.TransformVector(Vector3d::UnitZ()));
+    if (instance.IsMirrored()) text += L" mirrored";
+    const Box3d box = GraphicsNodeUtils::GetBox(instance.GetElementModelShape());
+    text += box.IsEmpty() ? L" box none" : L" box " + FormatPoint(box.GetMinPoint()) + L" " + FormatPoint(box.GetMaxPoint());
+    return text;
+}
 
 }  // namespace
 
@@ -40,7 +52,7 @@ bool PrintInstances(const JournalRecord&, JournalContext& context) {
     context.Print(std::to_wstring(instances.size()) + L" instances");
     for (const IInstance* pInstance : instances)
         context.Print(L"instance " + std::to_wstring(pInstance->GetElementId().AsInt64()) + L" " +
-                      DescribeInstance(*pInstance));
+                      DescribeInstance(*pInstance) + Placement(*pInstance));
     return true;
 }
 

@@ -520,6 +520,18 @@ Vector3d Fam2DSketchLine::GetDirection() const {
     return direction.IsZero() ? Vector3d() : direction.Normalized();
 }
 
+double Fam2DSketchArc::GetRadius() const {
+    const auto* pArc = dynamic_cast<const IArc2d*>(GetCurve2d());
+    return pArc ? pArc->GetRadius() : 0;
+}
+
+Vector3d Fam2DSketchArc::GetCenter() const {
+    const auto* pArc = dynamic_cast<const IArc2d*>(GetCurve2d());
+    Coordinate3d cs;
+    if (!pArc || !SketchPlaneCoordinate(GetDocument(), GetSketchPlaneId(), cs)) return Vector3d();
+    return cs.GetOrigin() + cs.GetX() * pArc->GetCenter().X() + cs.GetY() * pArc->GetCenter().Y();
+}
+
 Fam2DSketchArc* Fam2DSketchArc::Create(IDocument* pDocument, const ElementId& sketchId, const ElementId& sketchPlaneId,
                                        const Vector3d& center, const Vector3d& start, const Vector3d& end,
                                        bool counterClockwise, int) {

@@ -38,6 +38,8 @@ struct ClipBoard_Deprecated::Content {
     std::unique_ptr<IDocument> opHolding;
     std::vector<ElementId> heldIds;
     const IDocument* sourceDocument = nullptr;
+    // The view copied in: curves drawn on its plane go onto the plane of the view pasted in.
+    ElementId sourceViewId;
     // The families the instances use, by their id in the source, and their types.
     std::map<ElementId, std::wstring> families;
     std::vector<HeldType> types;
@@ -182,6 +184,7 @@ bool ClipBoard_Deprecated::Copy(IDocument* pDocument, const ElementId& modelView
 
     std::unique_ptr<Content> opContent = HoldCopies(pDocument, copyable);
     if (!opContent) return false;
+    if (pModelView) opContent->sourceViewId = modelViewId;
 
     std::vector<Vector3d> points = ExtentPoints(pDocument, copyable);
     if (points.empty()) points.push_back(frame.GetOrigin());
@@ -331,6 +334,11 @@ bool ClipBoard_Deprecated::PlaceCopies(IDocument* pDocument, const ElementId& le
                 if (IsOutside(referenced) && pDocument->GetElement(Inside(referenced))) idMap[referenced] = Inside(referenced);
     }
     if (m_fromLevelId.IsValid() && levelId.IsValid()) idMap[Outside(m_fromLevelId)] = levelId;
+    // In another document the view copied in stands for the view pasted in (curves drawn on its
+    // plane land on this one's).
+    const bool sameDocument = content.sourceDocument == pDocument && IsOpenDocument(m_pFromDocument, m_fromRuntimeId);
+    if (!sameDocument && content.sourceViewId.IsValid() && dynamic_cast<const IModelView*>(pDocument->GetElement(m_modelViewId)))
+        idMap[Outside(content.sourceViewId)] = m_modelViewId;
     for (const auto& family : content.families) {
         IFamily* pFamily = IFamily::GetFamilyByName(pDocument, family.second);
         if (!pFamily) continue;

@@ -1,0 +1,25 @@
+#include "Ryx/RyxModifyTools.h"
+
+#include "Ryx/RyxActionAlignmentBehavior.h"
+#include "Ryx/RyxActionCreateLinearPattern.h"
+#include "Ryx/RyxActionMirrorBehavior.h"
+
+namespace carvel {
+
+vexa::OwnerPtr<vexa::IAction> CreateRyxAlignmentTool() {
+    vexa::OwnerPtr<tfam::RyxActionAlignmentInput> opInput = vexa::NewOwnerPtr<tfam::RyxActionAlignmentInput>();
+    opInput->SetAlignmentActionBehavior(vexa::NewOwnerPtr<tfam::RyxActionAlignmentBehavior>());
+    return tfam::RyxActionAlignmentCreator::Create(std::move(opInput));
+}
+
+vexa::OwnerPtr<vexa::IAction> CreateRyxLinearPatternTool() {
+    return vexa::OwnerPtr<vexa::IAction>(vexa::NewOwnerPtr<tfam::RyxActionCreateLinearPattern>());
+}
+
+vexa::OwnerPtr<vexa::IAction> CreateRyxMirrorTool() {
+    vexa::OwnerPtr<tfam::RyxActionMirrorInput> opInput = vexa::NewOwnerPtr<tfam::RyxActionMirrorInput>();
+    opInput->SetMirrorActionBehavior(vexa::NewOwnerPtr<tfam::RyxActionMirrorBehavior>());
+    return tfam::RyxActionMirrorCreator::Create(std::move(opInput));
+}
+
+}  // namespace carvel

@@ -1,0 +1,91 @@
+// A sibling add-in built against the published header of the dynamic-panel tools alone: its
+// alignment keeps a fixed offset and picks anything, and its mirror vetoes every mirror. The
+// commands say in the log channel "sibling" what their behaviours were asked.
+#include <string>
+
+#include "Ryx/RyxDynamicPanelToolsExport.h"
+#include "vexa/Command.h"
+#include "vexa/FileSystem.h"
+
+namespace {
+
+void Note(const std::wstring& line) { vexa::LogManager::Get()->WriteLine(L"sibling", line); }
+
+class SiblingAlignmentBehavior : public tfam::IRyxActionAlignmentBehavior {
+public:
+    double GetOffsetDistance() override { return 25.0; }
+    void OnAlignmentFinished(vexa::IUiView*, const vexa::IGraphicsNodeReference& first,
+                             const vexa::IGraphicsNodeReference& second) override {
+        Note(L"align " + std::to_wstring(second.GetElementId().AsInt64()) + L" to " +
+             std::to_wstring(first.GetElementId().AsInt64()));
+    }
+    vexa::OwnerPtr<vexa::IPickFilter> GetElementPickFilter(int state, vexa::IDocument* pDocument,
+                                                           const tfam::GraphicsNodeReferences&, vexa::IUiView*) override {
+        Note(L"filter " + std::to_wstring(state));
+        return vexa::NewOwnerPtr<vexa::PickFilter>(pDocument);
+    }
+    void AdjustPickedReferences(vexa::IDocument*, tfam::GraphicsNodeReferences& picked) override {
+        Note(L"picked " + std::to_wstring(picked.size()));
+    }
+    bool InitDynamicPanelItems(tfam::RyxActionBaseWithDynamicPanel*) override {
+        Note(L"panel");
+        return false;
+    }
+    void OnPostProcess() override {}
+};
+
+class SiblingMirrorBehavior : public tfam::IRyxActionMirrorBehavior {
+public:
+    bool CheckBeforeMirror(vexa::IUiView*, const vexa::Matrix4d&, const tfam::GraphicsNodeReferences& objects) override {
+        Note(L"veto " + std::to_wstring(objects.size()));
+        return false;
+    }
+    void OnMirrorFinished(vexa::IUiView*, const vexa::Matrix4d&, const tfam::GraphicsNodeReferences&) override {
+        Note(L"mirrored");
+    }
+    bool IsPickAxis() override { return false; }
+    bool IsCopy() override { return true; }
+    vexa::OwnerPtr<vexa::IPickFilter> GetElementPickFilter(vexa::IDocument* pDocument) override {
+        return vexa::NewOwnerPtr<vexa::PickFilter>(pDocument);
+    }
+    vexa::OwnerPtr<vexa::IPickFilter> GetMirrorAxisPickFilter(vexa::IDocument* pDocument,
+                                                              const tfam::GraphicsNodeReferences&) override {
+        return vexa::NewOwnerPtr<vexa::PickFilter>(pDocument);
+    }
+    ~SiblingMirrorBehavior() override = default;
+    bool onEvent(ryx::NotificationCenterEventArgs*) override { return false; }
+    bool InitDynamicPanelItems(tfam::RyxActionBaseWithDynamicPanel*) override { return false; }
+    void OnPostProcess() override {}
+};
+
+class SiblingAlignmentCmd : public vexa::CommandBase {
+public:
+    SiblingAlignmentCmd() : CommandBase(L"siblingAlignmentCmd", false) {}
+    vexa::OwnerPtr<vexa::IAction> ExecuteCommand(const vexa::CommandParameters&) override {
+        vexa::OwnerPtr<tfam::RyxActionAlignmentInput> opInput = vexa::NewOwnerPtr<tfam::RyxActionAlignmentInput>();
+        opInput->SetAlignmentActionBehavior(vexa::NewOwnerPtr<SiblingAlignmentBehavior>());
+        return tfam::RyxActionAlignmentCreator::Create(std::move(opInput));
+    }
+};
+
+class SiblingMirrorCmd : public vexa::CommandBase {
+public:
+    SiblingMirrorCmd() : CommandBase(L"siblingMirrorCmd", false) {}
+    vexa::OwnerPtr<vexa::IAction> ExecuteCommand(const vexa::CommandParameters&) override {
+        vexa::OwnerPtr<tfam::RyxActionMirrorInput> opInput = vexa::NewOwnerPtr<tfam::RyxActionMirrorInput>();
+        opInput->SetMirrorActionBehavior(vexa::NewOwnerPtr<SiblingMirrorBehavior>());
+        return tfam::RyxActionMirrorCreator::Create(std::move(opInput));
+    }
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void InitializeAddin() {
+    vexa::ICommandManager::Get()->RegisterCommand(L"SiblingToolsAddin", vexa::NewOwnerPtr<SiblingAlignmentCmd>());
+    vexa::ICommandManager::Get()->RegisterCommand(L"SiblingToolsAddin", vexa::NewOwnerPtr<SiblingMirrorCmd>());
+}
+
+extern "C" __attribute__((visibility("default"))) void UnInitializeAddin() {
+    vexa::ICommandManager::Get()->UnregisterCommand(L"siblingAlignmentCmd");
+    vexa::ICommandManager::Get()->UnregisterCommand(L"siblingMirrorCmd");
+}
