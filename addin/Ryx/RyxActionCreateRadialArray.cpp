@@ -57,13 +57,7 @@ void RyxActionCreateRadialArray::SetRadialPatternBehavior(vexa::OwnerPtr<IRyxAct
 }
 
 tag_InputEventReturn RyxActionCreateRadialArray::GetConfiguration() const {
-    tag_InputEventReturn configuration;
-    configuration.angleType = m_angleType;
-    configuration.angle = m_angle;
-    configuration.arrayCount = m_arrayCount;
-    configuration.isSpecifyCenter = m_isSpecifyCenter;
-    configuration.rotateCenter = m_rotateCenter;
-    return configuration;
+    return tag_InputEventReturn(m_angleType, m_angle, m_arrayCount, m_isSpecifyCenter, m_rotateCenter);
 }
 
 void RyxActionCreateRadialArray::TakeConfiguration(const tag_InputEventReturn& configuration) {

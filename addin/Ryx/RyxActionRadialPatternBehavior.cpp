@@ -143,13 +143,7 @@ void RyxActionRadialPatternBehavior::OnAngleChanged(ryx::ValueInputBase* pItem) 
 void RyxActionRadialPatternBehavior::OnPostProcess() {}
 
 tag_InputEventReturn RyxActionRadialPatternBehavior::GetDefineConfigRPB() {
-    tag_InputEventReturn configuration;
-    configuration.angleType = m_angleType;
-    configuration.angle = m_angle;
-    configuration.arrayCount = m_arrayCount;
-    configuration.isSpecifyCenter = m_isSpecifyCenter;
-    configuration.rotateCenter = m_rotateCenter;
-    return configuration;
+    return tag_InputEventReturn(m_angleType, m_angle, m_arrayCount, m_isSpecifyCenter, m_rotateCenter);
 }
 
 bool RyxActionRadialPatternBehavior::DefinePromptMsg(std::wstring& prompt, EnRadialArrayStatus status) {

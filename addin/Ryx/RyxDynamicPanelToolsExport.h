@@ -139,6 +139,12 @@ enum EnRadialArrayAngleType : int { RAAT_IntervalAngle = 0, RAAT_TotalAngle = 1 
 
 /*! The array's configuration, handed between the behaviour and the tool. */
 struct tag_InputEventReturn {
+    tag_InputEventReturn() = default;
+    tag_InputEventReturn(EnRadialArrayAngleType type, double angleInRadians, int32_t count, bool specifyCenter,
+                         const vexa::Vector3d& centre)
+        : angleType(type), angle(angleInRadians), arrayCount(count), isSpecifyCenter(specifyCenter),
+          rotateCenter(centre) {}
+
     EnRadialArrayAngleType angleType = RAAT_IntervalAngle;
     double angle = 0.0;  // radians
     int32_t arrayCount = 3;

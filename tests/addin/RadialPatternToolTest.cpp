@@ -1,14 +1,11 @@
 // The new UI's radial pattern tool as the user reaches it: "zmCreateRadialArrayCmd" through the
 // command manager and journals, its default centre and refusals, the picked and typed angles, the
 // panel's values and presets, and behaviours of another add-in through the published classes.
-#include <QPushButton>
-#include <QWidget>
 #include <cmath>
 #include <functional>
 
+#include "DynamicPanelScreenshot.h"
 #include "OpenFamilyFixture.h"
-#include "Screenshots.h"
-#include "WidgetFit.h"
 #include "Ryx/RyxActionCreateRadialArray.h"
 #include "Ryx/RyxActionRadialPatternCreator.h"
 #include "common/FamilyFixtures.h"
@@ -98,6 +95,14 @@ protected:
         IActionManager::Get()->PopAllActions();
         m_committed = Testing::GetCommittedTransactionNames(m_pDoc).size();
     }
+    // A fresh host and family, the line selected, and the tool started by its command.
+    bool StartTool(bool eventFirst = false) {
+        Testing::ResetHostState();
+        Testing::SetDynamicPanelEventFirst(eventFirst);
+        Show();
+        Select({m_line});
+        return ICommandManager::Get()->ExecuteCommand(L"zmCreateRadialArrayCmd");
+    }
     static void Select(const std::vector<ElementId>& ids) {
         ISelection::Get()->Clear(UiDocumentViewUtils::GetCurrentDocument());
         for (const ElementId& id : ids) ISelection::Get()->Add(id);
@@ -109,6 +114,12 @@ protected:
         return nullptr;
     }
     static int State() { return Tool() ? Tool()->GetState() : -1; }
+    // The default behaviour's prompt of a state.
+    static std::string StatePrompt(int state) {
+        if (state == tfam::RAS_GettingCenterPoint) return "径向阵列选中物体 - 请输入旋转中心点";
+        if (state == tfam::RAS_GettingStartPoint) return "径向阵列选中物体 - 请输入旋转角度起点";
+        return "径向阵列选中物体 - 请输入旋转角度终点";
+    }
     static std::string Prompt() {
         const auto running = IActionManager::Get()->GetRunningActions();
         return running.empty() ? "" : Text(running.front().pAction->GetPromptMessage());
@@ -251,7 +262,7 @@ TEST_F(RadialPatternToolTest, TheCommandOpensAtTheStartPointAboutTheDefaultCentr
     ASSERT_NE(Tool(), nullptr);
     EXPECT_EQ(State(), tfam::RAS_GettingStartPoint);
     EXPECT_EQ(Fmt(Tool()->GetRotateCenter()), "(1000 1500 0)");
-    EXPECT_EQ(Prompt(), "径向阵列选中物体 - 请输入旋转角度起点");
+    EXPECT_EQ(Prompt(), StatePrompt(tfam::RAS_GettingStartPoint));
     const fixtures::Replay replay = Play(L"print dynamic-panel\n");
     EXPECT_EQ(replay.out, "dynamic panel:\n"
                           "  item 1 options \"旋转中心\": 指定中心 | 回默认点 (chosen)\n"
@@ -329,18 +340,14 @@ TEST_F(RadialPatternToolTest, CoincidentPointsAreRefusedAndTheSamePickRepeats) {
         {"Escape at the end point", L"point 3000 2000 0\nkey Escape", "", "", 2},
     };
     for (const Case& c : cases) {
-        Testing::ResetHostState();
-        Show();
-        Select({m_line});
-        ASSERT_TRUE(ICommandManager::Get()->ExecuteCommand(L"zmCreateRadialArrayCmd")) << c.name;
+        ASSERT_TRUE(StartTool()) << c.name;
         const fixtures::Replay replay = Play(std::wstring(c.journal) + L"\n");
         ASSERT_EQ(replay.failedLine, 0) << c.name << ": " << replay.error;
         const auto& posted = NotificationUtils::GetPostedNotifications();
         EXPECT_EQ(posted.empty() ? "" : Text(posted.back().text), c.notice) << c.name;
         EXPECT_EQ(Text(LastMessage()), c.box) << c.name;
         EXPECT_EQ(State(), c.state) << c.name;
-        EXPECT_EQ(Prompt(), c.state == 2 ? "径向阵列选中物体 - 请输入旋转角度起点" : "径向阵列选中物体 - 请输入旋转角度终点")
-            << c.name;
+        EXPECT_EQ(Prompt(), StatePrompt(c.state)) << c.name;
         EXPECT_EQ(NewTransactions(), "") << c.name;
         IActionManager::Get()->PopAllActions();
     }
@@ -365,10 +372,7 @@ TEST_F(RadialPatternToolTest, PickedAnglesArrayAboutThePickedCentreAndSelectOnly
          {"(-2000 -1000)-(-2000 -3000)", "(2000 1000)-(2000 3000)"}, "", -1},
     };
     for (const Case& c : cases) {
-        Testing::ResetHostState();
-        Show();
-        Select({m_line});
-        ASSERT_TRUE(ICommandManager::Get()->ExecuteCommand(L"zmCreateRadialArrayCmd")) << c.name;
+        ASSERT_TRUE(StartTool()) << c.name;
         fixtures::Replay replay = Play(L"dynamic-panel 旋转中心=指定中心\npoint 0 0 0\n");
         ASSERT_EQ(replay.failedLine, 0) << c.name << ": " << replay.error;
         ASSERT_EQ(Fmt(Tool()->GetRotateCenter()), "(0 0 0)") << c.name;
@@ -412,11 +416,7 @@ TEST_F(RadialPatternToolTest, TheCentreChoiceAndEscapeFollowThePanel) {
     for (const bool eventFirst : {false, true})
         for (const Case& c : cases) {
             const std::string name = std::string(c.name) + (eventFirst ? " (event first)" : "");
-            Testing::ResetHostState();
-            Testing::SetDynamicPanelEventFirst(eventFirst);
-            Show();
-            Select({m_line});
-            ASSERT_TRUE(ICommandManager::Get()->ExecuteCommand(L"zmCreateRadialArrayCmd")) << name;
+            ASSERT_TRUE(StartTool(eventFirst)) << name;
             const fixtures::Replay replay = Play(std::wstring(c.journal) + L"\n");
             ASSERT_EQ(replay.failedLine, 0) << name << ": " << replay.error;
             EXPECT_EQ(State(), c.state) << name;
@@ -426,8 +426,7 @@ TEST_F(RadialPatternToolTest, TheCentreChoiceAndEscapeFollowThePanel) {
             }
             EXPECT_EQ(IActionManager::Get()->GetActionCount(), 2u) << name << ": one pick at a time";
             EXPECT_EQ(Fmt(Tool()->GetRotateCenter()), c.centre) << name;
-            EXPECT_EQ(Prompt(), c.state == 1 ? "径向阵列选中物体 - 请输入旋转中心点" : "径向阵列选中物体 - 请输入旋转角度起点")
-                << name;
+            EXPECT_EQ(Prompt(), StatePrompt(c.state)) << name;
             IActionManager::Get()->PopAllActions();
         }
 }
@@ -447,10 +446,7 @@ TEST_F(RadialPatternToolTest, ATypedAngleArraysAtOnceInItsSignAndTheStepFollowsT
          {"(-1000 2000)-(-3000 2000)", "(-2000 -1000)-(-2000 -3000)", "(1000 -2000)-(3000 -2000)"}},
     };
     for (const Case& c : cases) {
-        Testing::ResetHostState();
-        Show();
-        Select({m_line});
-        ASSERT_TRUE(ICommandManager::Get()->ExecuteCommand(L"zmCreateRadialArrayCmd")) << c.name;
+        ASSERT_TRUE(StartTool()) << c.name;
         const fixtures::Replay replay =
             Play(L"dynamic-panel 旋转中心=指定中心\npoint 0 0 0\n" + std::wstring(c.panel) + L"\n");
         ASSERT_EQ(replay.failedLine, 0) << c.name << ": " << replay.error;
@@ -636,12 +632,5 @@ TEST_F(RadialPatternToolTest, TheRadialPanelScreenshot) {
     Show();
     Select({m_line});
     ASSERT_TRUE(ICommandManager::Get()->ExecuteCommand(L"zmCreateRadialArrayCmd"));
-    ASSERT_NE(ryx::DynamicPanel::current(), nullptr);
-    QWidget* pPanel = ryx::DynamicPanel::current()->widget();
-    ASSERT_NE(pPanel, nullptr);
-    pPanel->adjustSize();
-    pPanel->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pPanel));
-    for (const std::string& fault : fixtures::WidgetsThatDoNotFit(*pPanel)) ADD_FAILURE() << fault;
-    fixtures::Screenshot(pPanel, "radial-dynamic-panel.png");
+    fixtures::ScreenshotDynamicPanel("radial-dynamic-panel.png");
 }
