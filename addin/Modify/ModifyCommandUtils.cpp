@@ -53,11 +53,7 @@ bool ModifySelectionTest(const vexa::VexaCommandBase& command, bool refuseAnnota
             const auto* pLine = pElement->QueryObject<vexa::ReferenceLine>();
             if (pLine && pLine->m_kind == 0) return false;
         }
-        if (refuseAnnotationText) {
-            const auto* pGeneric = pElement->QueryObject<vexa::IGenericElement>();
-            const vexa::IObject* pObject = pGeneric ? pGeneric->GetExternalObject() : nullptr;
-            if (pObject && pObject->QueryObject<vexa::IDrawingAnnotationText>()) return false;
-        }
+        if (refuseAnnotationText && IsDrawingAnnotationText(pDoc, id)) return false;
     }
     return !vexa::CmdAvailibilityUtils::IsSelectSectionBox();
 }
@@ -80,11 +76,24 @@ bool IsViewLookingAlongWorkPlane(vexa::IUiView* pView) {
     return vexa::Vector3dUtils::IsPerpendicular(ray.direction, opWorkPlane->GetNormal(), vexa::Constants::DOUBLE_EPS);
 }
 
-bool IsDrawingViewport(const vexa::IDocument* pDocument, const vexa::ElementId& id) {
+namespace {
+
+const vexa::IObject* WrappedObject(const vexa::IDocument* pDocument, const vexa::ElementId& id) {
     const vexa::IElement* pElement = pDocument ? pDocument->GetElement(id) : nullptr;
     const auto* pGeneric = pElement ? pElement->QueryObject<vexa::IGenericElement>() : nullptr;
-    const vexa::IObject* pObject = pGeneric ? pGeneric->GetExternalObject() : nullptr;
+    return pGeneric ? pGeneric->GetExternalObject() : nullptr;
+}
+
+}  // namespace
+
+bool IsDrawingViewport(const vexa::IDocument* pDocument, const vexa::ElementId& id) {
+    const vexa::IObject* pObject = WrappedObject(pDocument, id);
     return pObject && pObject->QueryObject<vexa::IDrawingViewport>();
+}
+
+bool IsDrawingAnnotationText(const vexa::IDocument* pDocument, const vexa::ElementId& id) {
+    const vexa::IObject* pObject = WrappedObject(pDocument, id);
+    return pObject && pObject->QueryObject<vexa::IDrawingAnnotationText>();
 }
 
 bool KeepsPreEditValue() {
@@ -196,11 +205,15 @@ void MirrorInTransaction(vexa::IUiView* pView, const vexa::Matrix4d& transform, 
         return;
     }
     opTransaction->Commit();
+    SelectAndHighlightElements(pDocument, resultIds);
+}
+
+void SelectAndHighlightElements(vexa::IDocument* pDocument, const std::vector<vexa::ElementId>& ids) {
     vexa::ISelection::Get()->Clear(pDocument);
     vexa::IHighlights::Get()->Clear();
     vexa::GraphicsNodeReferenceOwnerPtrSet selected;
     NodeReferences highlighted;
-    for (const vexa::ElementId& id : resultIds) {
+    for (const vexa::ElementId& id : ids) {
         vexa::OwnerPtr<vexa::IGraphicsNodeReference> opReference =
             vexa::IGraphicsNodeReference::CreateGraphicsElementShapeReference(id);
         selected.insert(opReference->Clone());

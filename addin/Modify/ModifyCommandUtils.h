@@ -40,6 +40,8 @@ bool IsViewLookingAlongWorkPlane(vexa::IUiView* pView);
 
 // Whether the element of that id is a generic element wrapping a drawing viewport.
 bool IsDrawingViewport(const vexa::IDocument* pDocument, const vexa::ElementId& id);
+// Whether the element of that id is a generic element wrapping a drawing annotation text.
+bool IsDrawingAnnotationText(const vexa::IDocument* pDocument, const vexa::ElementId& id);
 
 // The behaviour record "KeepPreEditValue" is exactly "true": the classic tools keep their last input.
 bool KeepsPreEditValue();
@@ -64,5 +66,7 @@ void AlignInTransaction(vexa::IUiView* pView, const vexa::IGraphicsNodeReference
     changes nothing. */
 void MirrorInTransaction(vexa::IUiView* pView, const vexa::Matrix4d& transform, const NodeReferences& objects,
                          bool copy);
+// The elements' whole graphics become the selection and the highlights, nothing else.
+void SelectAndHighlightElements(vexa::IDocument* pDocument, const std::vector<vexa::ElementId>& ids);
 
 }  // namespace carvel

@@ -99,7 +99,7 @@ bool CmdCreateRadialArray::IsEnabled() const {
 }
 bool CmdCreateRadialArray::IsVisible() const { return InDocument(); }
 OwnerPtr<IAction> CmdCreateRadialArray::ExecuteCommand(const CommandParameters&) {
-    if (ryx::RyxMainWindow::ryxEnabled()) return NotYetOffered(L"径向阵列");
+    if (ryx::RyxMainWindow::ryxEnabled()) return carvel::CreateRyxRadialPatternTool();
     OwnerPtr<ActionRadialPatternInput> opInput = NewOwnerPtr<ActionRadialPatternInput>();
     opInput->SetRadialPatternBehavior(NewOwnerPtr<DefRadialPatternActionBehavior>());
     return ActionRadialPatternCreator::Create(std::move(opInput));

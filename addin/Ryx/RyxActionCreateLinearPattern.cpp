@@ -1,6 +1,5 @@
 #include "Ryx/RyxActionCreateLinearPattern.h"
 
-#include <algorithm>
 #include <set>
 
 #include "AddinCommon.h"
@@ -24,18 +23,6 @@ std::wstring LinePrompt(vexa::DrawLineStatus status) {
     if (status == vexa::DLS_GettingStartPoint) return CARVEL_TR(L"用选择的物体创建阵列 - 请输入起始点");
     if (status == vexa::DLS_GettingEndPoint) return CARVEL_TR(L"用选择的物体创建阵列 - 请输入终止点");
     return std::wstring();
-}
-
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-
-bool AllDigits(const std::wstring& text) { return std::all_of(text.begin(), text.end(), IsDigit); }
-
-// The count's pattern "^[0-9]*(\.?([0-9]+))$": digits, at most one point, a digit last.
-bool IsCountPattern(const std::wstring& text) {
-    const size_t point = text.find(L'.');
-    if (point == std::wstring::npos) return !text.empty() && AllDigits(text);
-    const std::wstring fraction = text.substr(point + 1);
-    return AllDigits(text.substr(0, point)) && !fraction.empty() && AllDigits(fraction);
 }
 
 }  // namespace
@@ -75,13 +62,13 @@ void RyxActionCreateLinearPattern::OnCountChanged(ryx::ValueInputBase* pItem) {
     int count = 0;
     // A count that reads as no 32-bit integer, or beyond the bound, fails as the pattern does.
     const bool read = carvel::ReadPanelInteger(text, count);
-    if (!IsCountPattern(text) || !read || count < 2 || count > MaxArrayCount) {
+    if (!carvel::IsPanelCountPattern(text) || !read || count < 2 || count > MaxArrayCount) {
         pTextControl->setText(std::to_wstring(m_arrayCount), nullptr);
         carvel::WriteDynamicPanelPreset(kPresetGroup, kPresetKey, vexa::Any(m_arrayCount));
         return;
     }
     m_arrayCount = count;
-    if (!AllDigits(text)) pTextControl->setText(std::to_wstring(m_arrayCount), nullptr);
+    if (!carvel::IsAllDigits(text)) pTextControl->setText(std::to_wstring(m_arrayCount), nullptr);
     carvel::WriteDynamicPanelPreset(kPresetGroup, kPresetKey, vexa::Any(m_arrayCount));
 }
 

@@ -1,5 +1,6 @@
 #include "Ryx/RyxDynamicPanelUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cwctype>
@@ -49,6 +50,35 @@ bool ReadPanelInteger(const std::wstring& text, int& value) {
     if (read < INT32_MIN || read > INT32_MAX) return false;
     value = static_cast<int>(read);
     return true;
+}
+
+bool IsAllDigits(const std::wstring& text) {
+    return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+bool IsPanelCountPattern(const std::wstring& text) {
+    const size_t point = text.find(L'.');
+    if (point == std::wstring::npos) return !text.empty() && IsAllDigits(text);
+    const std::wstring fraction = text.substr(point + 1);
+    return IsAllDigits(text.substr(0, point)) && !fraction.empty() && IsAllDigits(fraction);
+}
+
+namespace {
+
+std::wstring WithoutSign(const std::wstring& text) {
+    return !text.empty() && (text[0] == L'+' || text[0] == L'-') ? text.substr(1) : text;
+}
+
+}  // namespace
+
+bool IsPanelSignedNumberPattern(const std::wstring& text) { return IsPanelCountPattern(WithoutSign(text)); }
+
+bool IsPanelTwoDecimalsPattern(const std::wstring& text) {
+    const std::wstring digits = WithoutSign(text);
+    if (digits.size() < 2 || !IsAllDigits(digits.substr(digits.size() - 2))) return false;
+    std::wstring head = digits.substr(0, digits.size() - 2);
+    if (!head.empty() && head.back() == L'.') head.pop_back();
+    return IsAllDigits(head);
 }
 
 }  // namespace carvel

@@ -20,4 +20,13 @@ bool ReadPanelNumber(const std::wstring& text, double& value);
     bits. */
 bool ReadPanelInteger(const std::wstring& text, int& value);
 
+// Only digits, the empty text too.
+bool IsAllDigits(const std::wstring& text);
+// The count's pattern "^[0-9]*(\.?([0-9]+))$": digits, at most one point, a digit last.
+bool IsPanelCountPattern(const std::wstring& text);
+// The same after an optional sign: "^(\+|-)?[0-9]*(\.?([0-9]+))$".
+bool IsPanelSignedNumberPattern(const std::wstring& text);
+// "^(\+|-)?[0-9]*(\.?([0-9]{2}))$": an optional sign, digits, an optional point, two digits last.
+bool IsPanelTwoDecimalsPattern(const std::wstring& text);
+
 }  // namespace carvel

@@ -3,6 +3,7 @@
 #include "Ryx/RyxActionAlignmentBehavior.h"
 #include "Ryx/RyxActionCreateLinearPattern.h"
 #include "Ryx/RyxActionMirrorBehavior.h"
+#include "Ryx/RyxActionRadialPatternCreator.h"
 
 namespace carvel {
 
@@ -20,6 +21,12 @@ vexa::OwnerPtr<vexa::IAction> CreateRyxMirrorTool() {
     vexa::OwnerPtr<tfam::RyxActionMirrorInput> opInput = vexa::NewOwnerPtr<tfam::RyxActionMirrorInput>();
     opInput->SetMirrorActionBehavior(vexa::NewOwnerPtr<tfam::RyxActionMirrorBehavior>());
     return tfam::RyxActionMirrorCreator::Create(std::move(opInput));
+}
+
+vexa::OwnerPtr<vexa::IAction> CreateRyxRadialPatternTool() {
+    vexa::OwnerPtr<tfam::RyxActionRadialPatternInput> opInput = vexa::NewOwnerPtr<tfam::RyxActionRadialPatternInput>();
+    opInput->SetRadialPatternBehavior(vexa::NewOwnerPtr<tfam::RyxActionRadialPatternBehavior>());
+    return tfam::RyxActionRadialPatternCreator::Create(std::move(opInput));
 }
 
 }  // namespace carvel

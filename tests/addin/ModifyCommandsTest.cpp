@@ -11,6 +11,7 @@
 #include "OpenFamilyFixture.h"
 #include "Ryx/RyxActionAlignment.h"
 #include "Ryx/RyxActionCreateLinearPattern.h"
+#include "Ryx/RyxActionCreateRadialArray.h"
 #include "Ryx/RyxActionMirrorElement.h"
 #include "common/FamilyFixtures.h"
 #include "common/PlayJournal.h"
@@ -125,7 +126,7 @@ TEST_F(ModifyCommandsTest, EachCommandBuildsItsToolInEitherGeneration) {
         {L"zmCopySelectionCmd", false, "", "", L"请先选中对象，再进行复制操作。"},
         {L"zmCreateLinearArrayCmd", false, "", "", L"请先选中对象，再进行阵列操作。"},
         {L"zmCreateLinearArrayCmd", true, "pattern", "pattern", L""},
-        {L"zmCreateRadialArrayCmd", true, "radial", "", L""},
+        {L"zmCreateRadialArrayCmd", true, "radial", "radial", L""},
         {L"zmMirrorSelectionCmd", true, "mirror", "mirror", L""},
         {L"zmOffsetSelectionCmd", true, "offset", "", L""},
         {L"zmRotateSelectionCmd", true, "rotate", "rotate", L""},
@@ -148,6 +149,7 @@ TEST_F(ModifyCommandsTest, EachCommandBuildsItsToolInEitherGeneration) {
                 const IAction* p = running.pAction;
                 if (dynamic_cast<const tfam::ActionCopy*>(p)) tool = "copy";
                 else if (dynamic_cast<const ActionRadialPattern*>(p)) tool = "radial";
+                else if (dynamic_cast<const tfam::RyxActionCreateRadialArray*>(p)) tool = "radial";
                 else if (dynamic_cast<const tfam::RyxActionAlignment*>(p)) tool = "align";
                 else if (dynamic_cast<const tfam::RyxActionCreateLinearPattern*>(p)) tool = "pattern";
                 else if (dynamic_cast<const tfam::RyxActionMirrorElement*>(p)) tool = "mirror";

@@ -1,5 +1,6 @@
 // A sibling add-in, built against the published header of the dynamic-panel tools alone, runs the
-// alignment tool with its own behaviour and the mirror tool with one that vetoes every mirror.
+// alignment tool with its own behaviour and the mirror tool with one that vetoes every mirror, and
+// bends the published radial pattern behaviour.
 #include <gtest/gtest.h>
 
 #include "common/FamilyFixtures.h"
@@ -83,6 +84,12 @@ TEST_F(SiblingToolsAddinTest, AVetoingMirrorChangesNothingAndEndsTheTool) {
     EXPECT_EQ(IActionManager::Get()->GetActionCount(), 0u) << "finished, with no child left";
     EXPECT_EQ(NewTransactions(), 0u);
     EXPECT_TRUE(Testing::GetMessageBoxes().empty());
+}
+
+TEST_F(SiblingToolsAddinTest, TheRadialBehaviourAndItsCountAreReachedThroughTheHeader) {
+    ASSERT_TRUE(ICommandManager::Get()->ExecuteCommand(L"siblingRadialCmd"));
+    EXPECT_EQ(SiblingLog(), "radial count 3 last 3, sibling centre, 径向阵列选中物体 - 请输入旋转角度起点");
+    EXPECT_EQ(IActionManager::Get()->GetActionCount(), 0u);
 }
 
 }  // namespace

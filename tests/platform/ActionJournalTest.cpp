@@ -9,6 +9,7 @@
 #include "vexa/GraphicsElements.h"
 #include "vexa/ModelElements.h"
 #include "vexa/PickNodeReferenceAction.h"
+#include "vexa/TemporaryDimension.h"
 #include "tfam/Form.h"
 
 using namespace vexa;
@@ -64,6 +65,24 @@ private:
     bool m_none = false;
 };
 
+// Shows the previews a rotating tool draws: a circle of the geometry library, an arc of it, a
+// point marker and a rotation dimension.
+class TurnPreviewTool : public ActionBase {
+public:
+    void InitAction(IUiView*) override {
+        OwnerPtr<IGraphicsElementShape> opShape = IGraphicsElementShape::Create(GraphicsRenderLayer::TransientObject);
+        OwnerPtr<IArc3d> opCircle = IArc3d::Create({0, 0, 0}, {0, 0, -1}, {1, 0, 0}, 200, 0, Constants::MATH_2PI, true);
+        opShape->AddChild(IGraphicsCurve3d::Create(opCircle.get()));
+        OwnerPtr<IArc3d> opArc = IArc3d::Create({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 50, 0, Constants::MATH_PI / 2, true);
+        opShape->AddChild(IGraphicsCurve3d::Create(opArc.get()));
+        opShape->AddChild(IGraphicsPoint::Create({0, 0, 0}));
+        OwnerPtr<ITemporaryDimensionContext> opContext =
+            ITemporaryDimensionContext::CreateRotationContext({0, 0, 0}, {300, 0, 0}, {0, 300, 0}, Coordinate3d());
+        opShape->AddChild(ITemporaryDimensionManager::Get()->GenerateTemporaryDimension(opContext.get()));
+        DrawTempGraphicsElementShape(std::move(opShape));
+    }
+};
+
 template <class Tool>
 class ToolCmd : public CommandBase {
 public:
@@ -85,12 +104,14 @@ protected:
         ICommandManager::Get()->RegisterCommand(L"test", NewOwnerPtr<ToolCmd<TwoPointTool>>(L"testTwoPointCmd", &m_log));
         ICommandManager::Get()->RegisterCommand(L"test", NewOwnerPtr<ToolCmd<PickOneTool>>(L"testPickOneCmd", &m_log));
         ICommandManager::Get()->RegisterCommand(L"test", NewOwnerPtr<ToolCmd<PickNodeTool>>(L"testPickNodeCmd", &m_log));
+        ICommandManager::Get()->RegisterCommand(L"test", NewOwnerPtr<ToolCmd<TurnPreviewTool>>(L"testTurnPreviewCmd", &m_log));
     }
     void TearDown() override {
         ActionTest::TearDown();
         ICommandManager::Get()->UnregisterCommand(L"testTwoPointCmd");
         ICommandManager::Get()->UnregisterCommand(L"testPickOneCmd");
         ICommandManager::Get()->UnregisterCommand(L"testPickNodeCmd");
+        ICommandManager::Get()->UnregisterCommand(L"testTurnPreviewCmd");
     }
     int Play(const std::wstring& text, std::string& out, std::wstring& error) {
         std::ostringstream stream;
@@ -131,6 +152,20 @@ TEST_F(ActionJournalTest, RecordsDriveTheRunningTool) {
               "no preview\n"
               "action 1: picked " + std::to_string(id.AsInt64()) + "\n");
     EXPECT_EQ(Log(), "first (0 0 0), second (10 0 -2), cancel asked, destroyed");
+}
+
+TEST_F(ActionJournalTest, ThePreviewShowsArcsOfTheGeometryLibraryPointsAndRotationDimensions) {
+    std::string out;
+    std::wstring error;
+    ASSERT_EQ(Play(L"command testTurnPreviewCmd\nprint preview\n", out, error), 0) << StringUtil::ToString(error);
+    EXPECT_EQ(out,
+              "line (0, 0, 0) (100, 0, 0)\n"
+              "line (0, 0, 0) (0, 100, 0)\n"
+              "circle centre (0, 0, 0) radius 200\n"
+              "arc (50, 0, 0) (0, 50, 0) centre (0, 0, 0) radius 50\n"
+              "arc (100, 0, 0) (0, 100, 0) centre (0, 0, 0) radius 100\n"
+              "point (0, 0, 0)\n"
+              "text \"90°\" at (77.78174593, 77.78174593, 0)\n");
 }
 
 TEST_F(ActionJournalTest, RecordsFailWithAClearMessage) {

@@ -380,6 +380,13 @@ TEST(FormValueUtilitiesTest, RangedPlanesParametersAndCoordinateValues) {
     for (const PlaneCase& c : planes) {
         OwnerPtr<IGraphicsPlane> op = IGraphicsPlane::Create(Vector3d(1, 2, 3), c.normal, c.range, c.range);
         ASSERT_EQ(static_cast<bool>(op), c.made) << c.name;
+        if (c.range.GetMin() == -inf && c.range.GetMax() == inf) {
+            OwnerPtr<IGraphicsPlane> opByNormal = IGraphicsPlane::CreateByNormal(Vector3d(1, 2, 3), c.normal);
+            ASSERT_EQ(static_cast<bool>(opByNormal), c.made) << c.name << " by normal";
+            if (op) {
+                EXPECT_TRUE(Vector3dUtils::IsEqual(opByNormal->GetNormal(), op->GetNormal(), 1e-12)) << c.name;
+            }
+        }
         if (!op) continue;
         EXPECT_TRUE(Vector3dUtils::IsEqual(op->GetNormal(), c.normal.Normalized(), 1e-12)) << c.name;
         OwnerPtr<IPlane> opPlane = op->GetPlane();

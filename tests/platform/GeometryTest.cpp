@@ -351,6 +351,39 @@ TEST(Geometry, PointsAreTakenOntoPlanesPerpendicularly) {
     }
 }
 
+TEST(Geometry, PointsAreTakenOntoPlanesAlongADirection) {
+    OwnerPtr<IPlane> opOblique = IPlane::Create({1, 1, 1}, {1, 0, 0}, {0, 1, 1}, kOpen, kOpen);
+    OwnerPtr<IPlane> opBounded = IPlane::Create({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, Intervald(0, 10), Intervald(0, 5));
+    struct Case {
+        const char* name;
+        const IPlane* pPlane;
+        Vector3d point;
+        Vector3d direction;
+        bool met;
+        Vector2d uv;
+        Vector3d projected;
+    };
+    const Case cases[] = {
+        {"straight down onto the ground", opBounded.get(), {4, 3, 8}, {0, 0, -1}, true, {4, 3}, {4, 3, 0}},
+        {"away from the plane still meets it", opBounded.get(), {4, 3, 8}, {0, 0, 5}, true, {4, 3}, {4, 3, 0}},
+        {"slanting", opBounded.get(), {0, 0, 2}, {1, 1, -1}, true, {2, 2}, {2, 2, 0}},
+        {"slanting past the ranges", opBounded.get(), {0, 0, 20}, {1, 0, -1}, false, {20, 0}, {20, 0, 0}},
+        {"down onto the oblique plane", opOblique.get(), {3, 2, 9}, {0, 0, -1}, true, {2, std::sqrt(2.0)}, {3, 2, 2}},
+        {"along the plane", opBounded.get(), {4, 3, 8}, {1, 1, 0}, false, {0, 0}, {0, 0, 0}},
+        {"a zero direction", opBounded.get(), {4, 3, 8}, {0, 0, 0}, false, {0, 0}, {0, 0, 0}},
+        {"a NaN direction", opBounded.get(), {4, 3, 8}, {0, kNaN, -1}, false, {0, 0}, {0, 0, 0}},
+        {"a NaN point", opBounded.get(), {kNaN, 3, 8}, {0, 0, -1}, false, {0, 0}, {0, 0, 0}},
+        {"no plane", nullptr, {4, 3, 8}, {0, 0, -1}, false, {0, 0}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Vector2d uv(-1, -1);
+        Vector3d projected(-1, -1, -1);
+        EXPECT_EQ(AlgorithmProject::Project(c.point, c.direction, c.pPlane, uv, projected), c.met) << c.name;
+        EXPECT_TRUE(Near(uv, c.uv)) << c.name << ": " << Fmt2(uv);
+        EXPECT_TRUE(Near(projected, c.projected)) << c.name << ": " << Fmt(projected);
+    }
+}
+
 TEST(Geometry, LocalPointXYDropsTheNormalComponent) {
     const Coordinate3d tilted({0, 0, 5}, {0, 1, 0}, {-1, 0, 1});
     struct Case {

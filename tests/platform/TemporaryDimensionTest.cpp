@@ -118,6 +118,54 @@ TEST_F(TemporaryDimensionTest, RotationDimensionShowsTheAngleBetweenTheArms) {
     EXPECT_TRUE(Manager()->GetRecords().empty());
 }
 
+TEST_F(TemporaryDimensionTest, ARotationContextGeneratesTheAngleInTheDefaultStyle) {
+    struct Case {
+        const char* name;
+        Vector3d centre, first, second;
+        double pixel;
+        const wchar_t* text;  // null: nothing generated
+        const char* arcEnd;
+    };
+    const Case cases[] = {
+        {"a quarter turn", {100, 100, 0}, {300, 100, 0}, {100, 500, 0}, 1.0, L"90°", "(100 200 0)"},
+        {"a wider pixel", {0, 0, 0}, {0, -10, 0}, {-10, 0, 0}, 2.0, L"90°", "(-200 0 0)"},
+        {"an arm on the centre", {0, 0, 0}, {0, 0, 0}, {10, 0, 0}, 1.0, nullptr, ""},
+        {"no pixel width", {0, 0, 0}, {10, 0, 0}, {0, 10, 0}, 0.0, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        Manager()->ClearRecords();
+        OwnerPtr<ITemporaryDimensionContext> opContext =
+            ITemporaryDimensionContext::CreateRotationContext(c.centre, c.first, c.second, Coordinate3d());
+        ASSERT_EQ(opContext->GetKind(), ITemporaryDimensionContext::Kind::Rotation) << c.name;
+        EXPECT_EQ(Fmt(opContext->GetCenter()), Fmt(c.centre)) << c.name;
+        opContext->SetWorldWidthOfOnePixel(c.pixel);
+        OwnerPtr<IGraphicsNodeGroup> opGroup = Manager()->GenerateTemporaryDimension(opContext.get());
+        EXPECT_EQ(bool(opGroup), c.text != nullptr) << c.name;
+        if (!opGroup) {
+            EXPECT_TRUE(Manager()->GetRecords().empty()) << c.name;
+            continue;
+        }
+        const auto texts = opGroup->CollectNodesOf<IGraphicsText>();
+        ASSERT_EQ(texts.size(), 1u) << c.name;
+        EXPECT_EQ(texts[0]->GetText(), c.text) << c.name;
+        const auto arcs = opGroup->CollectNodesOf<IGraphicsArc>();
+        ASSERT_EQ(arcs.size(), 1u) << c.name;
+        EXPECT_DOUBLE_EQ(arcs[0]->GetRadius(), TemporaryDimensionStyle().m_radius * c.pixel) << c.name;
+        EXPECT_EQ(Fmt(arcs[0]->GetEndPoint()), c.arcEnd) << c.name;
+        ASSERT_EQ(Manager()->GetRecords().size(), 1u) << c.name;
+        const TemporaryDimensionRecord& record = Manager()->GetRecords()[0];
+        EXPECT_EQ(record.kind, TemporaryDimensionRecord::Kind::Rotation) << c.name;
+        EXPECT_EQ(Fmt(record.points[0]) + Fmt(record.points[1]) + Fmt(record.points[2]),
+                  Fmt(c.centre) + Fmt(c.first) + Fmt(c.second))
+            << c.name;
+    }
+    // A linear context's centre is its start.
+    OwnerPtr<ITemporaryDimensionContext> opLinear =
+        ITemporaryDimensionContext::CreateLinearContext({1, 2, 3}, {4, 5, 6}, true, true, Coordinate3d());
+    EXPECT_EQ(opLinear->GetKind(), ITemporaryDimensionContext::Kind::Linear);
+    EXPECT_EQ(Fmt(opLinear->GetCenter()), "(1 2 3)");
+}
+
 TEST(TemporaryDimensionCommonsUtils, FormatsValues) {
     struct Case {
         double value;

@@ -1,6 +1,7 @@
 // A sibling add-in built against the published header of the dynamic-panel tools alone: its
-// alignment keeps a fixed offset and picks anything, and its mirror vetoes every mirror. The
-// commands say in the log channel "sibling" what their behaviours were asked.
+// alignment keeps a fixed offset and picks anything, its mirror vetoes every mirror, and its radial
+// behaviour bends the published default. The commands say in the log channel "sibling" what their
+// behaviours were asked.
 #include <string>
 
 #include "Ryx/RyxDynamicPanelToolsExport.h"
@@ -58,6 +59,33 @@ public:
     void OnPostProcess() override {}
 };
 
+// The default radial behaviour with a prompt of its own for the centre.
+class SiblingRadialBehavior : public tfam::RyxActionRadialPatternBehavior {
+public:
+    bool DefinePromptMsg(std::wstring& prompt, tfam::EnRadialArrayStatus status) override {
+        tfam::RyxActionRadialPatternBehavior::DefinePromptMsg(prompt, status);
+        if (status == tfam::RAS_GettingCenterPoint) prompt = L"sibling centre";
+        return true;
+    }
+};
+
+// Builds the radial behaviour through the published classes and says what it answers; no tool runs.
+class SiblingRadialCmd : public vexa::CommandBase {
+public:
+    SiblingRadialCmd() : CommandBase(L"siblingRadialCmd", false) {}
+    vexa::OwnerPtr<vexa::IAction> ExecuteCommand(const vexa::CommandParameters&) override {
+        vexa::OwnerPtr<tfam::RyxActionRadialPatternInput> opInput = vexa::NewOwnerPtr<tfam::RyxActionRadialPatternInput>();
+        opInput->SetRadialPatternBehavior(vexa::NewOwnerPtr<SiblingRadialBehavior>());
+        vexa::OwnerPtr<tfam::IRyxActionRadialPatternBehavior> opBehavior = opInput->GetRadialPatternBehavior();
+        std::wstring centre, start;
+        opBehavior->DefinePromptMsg(centre, tfam::RAS_GettingCenterPoint);
+        opBehavior->DefinePromptMsg(start, tfam::RAS_GettingStartPoint);
+        Note(L"radial count " + std::to_wstring(opBehavior->GetDefineConfigRPB().arrayCount) + L" last " +
+             std::to_wstring(tfam::RyxActionRadialPatternBehavior::LastUsedArrayCount()) + L", " + centre + L", " + start);
+        return nullptr;
+    }
+};
+
 class SiblingAlignmentCmd : public vexa::CommandBase {
 public:
     SiblingAlignmentCmd() : CommandBase(L"siblingAlignmentCmd", false) {}
@@ -83,9 +111,11 @@ public:
 extern "C" __attribute__((visibility("default"))) void InitializeAddin() {
     vexa::ICommandManager::Get()->RegisterCommand(L"SiblingToolsAddin", vexa::NewOwnerPtr<SiblingAlignmentCmd>());
     vexa::ICommandManager::Get()->RegisterCommand(L"SiblingToolsAddin", vexa::NewOwnerPtr<SiblingMirrorCmd>());
+    vexa::ICommandManager::Get()->RegisterCommand(L"SiblingToolsAddin", vexa::NewOwnerPtr<SiblingRadialCmd>());
 }
 
 extern "C" __attribute__((visibility("default"))) void UnInitializeAddin() {
     vexa::ICommandManager::Get()->UnregisterCommand(L"siblingAlignmentCmd");
     vexa::ICommandManager::Get()->UnregisterCommand(L"siblingMirrorCmd");
+    vexa::ICommandManager::Get()->UnregisterCommand(L"siblingRadialCmd");
 }

@@ -20,6 +20,12 @@ public:
         plane is missing or no number (both left zero), or the foot lies outside the plane's ranges
         (both still set). */
     static bool Project(const Vector3d& point, const IPlane* pPlane, Vector2d& uv, Vector3d& projected);
+    /*! Where the line through the point along the direction meets the plane, in (u, v) and in space.
+        False, both left zero, when the point, direction or plane is missing or no number, or the
+        direction has no length or runs along the plane; false with both set when the meeting point
+        lies outside the plane's ranges. */
+    static bool Project(const Vector3d& point, const Vector3d& direction, const IPlane* pPlane, Vector2d& uv,
+                        Vector3d& projected);
 };
 
 class AlgorithmIntersect {

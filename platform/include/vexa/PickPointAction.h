@@ -13,6 +13,10 @@ namespace vexa {
 class ISnap;
 class ISnapCandidatesPreprocessor;
 
+// The cursor a tool shows (ActionBase::SetCursorType): 0 the host's arrow, 3 the cross of point
+// picks; other values are the host's.
+enum CursorType : int { CursorType_Default = 0, CursorType_Cross = 3 };
+
 /*! Where a point pick writes its result: the point, whether it ended without one, and the list
     of points picked. Everything but the point and the flag may be absent. */
 struct PickPointExchangeData {

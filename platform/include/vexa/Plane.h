@@ -60,6 +60,8 @@ public:
         values that are no numbers or an empty range (IPlane::Create's rules). */
     static OwnerPtr<IGraphicsPlane> Create(const Vector3d& origin, const Vector3d& normal, const Intervald& uRange,
                                            const Intervald& vRange);
+    // Create's unbounded plane.
+    static OwnerPtr<IGraphicsPlane> CreateByNormal(const Vector3d& origin, const Vector3d& normal);
 
     IGraphicsPlane(const Vector3d& origin, const Vector3d& u, const Vector3d& v) : m_origin(origin), m_u(u), m_v(v) {}
     IGraphicsPlane(const Vector3d& origin, const Vector3d& u, const Vector3d& v, const Intervald& uRange,

@@ -36,19 +36,29 @@ struct TemporaryDimensionData {
     std::wstring m_text;
 };
 
-/*! A linear dimension to be generated: from start to end, on the XY plane of coordinates. */
+/*! A dimension to be generated, on the XY plane of coordinates: a linear one from start to end,
+    or a rotation one, the angle about the centre from the arm through start to the arm through end. */
 class ITemporaryDimensionContext {
 public:
+    enum class Kind { Linear, Rotation };
+
     static OwnerPtr<ITemporaryDimensionContext> CreateLinearContext(const Vector3d& start, const Vector3d& end,
                                                                     bool showValue, bool showWitnessLines,
                                                                     const Coordinate3d& coordinates);
+    static OwnerPtr<ITemporaryDimensionContext> CreateRotationContext(const Vector3d& centre,
+                                                                      const Vector3d& firstArmPoint,
+                                                                      const Vector3d& secondArmPoint,
+                                                                      const Coordinate3d& coordinates);
     ITemporaryDimensionContext(const Vector3d& start, const Vector3d& end, bool showValue, bool showWitnessLines,
                                const Coordinate3d& coordinates)
         : m_start(start), m_end(end), m_showValue(showValue), m_showWitnessLines(showWitnessLines),
           m_coordinates(coordinates) {}
 
+    Kind GetKind() const { return m_kind; }
     const Vector3d& GetStartPoint() const { return m_start; }
     const Vector3d& GetEndPoint() const { return m_end; }
+    // The rotation's centre; the start point for a linear dimension.
+    const Vector3d& GetCenter() const { return m_kind == Kind::Rotation ? m_center : m_start; }
     bool GetShowValue() const { return m_showValue; }
     bool GetShowWitnessLines() const { return m_showWitnessLines; }
     const Coordinate3d& GetCoordinate() const { return m_coordinates; }
@@ -57,8 +67,13 @@ public:
     void SetOffset(double offset) { m_offset = offset; }
     double GetTextHeight() const { return m_textHeight; }
     void SetTextHeight(double height) { m_textHeight = height; }
+    // A rotation's arc and text are sized in pixels; this many model units make one.
+    double GetWorldWidthOfOnePixel() const { return m_worldWidthOfOnePixel; }
+    void SetWorldWidthOfOnePixel(double width) { m_worldWidthOfOnePixel = width; }
 
 private:
+    Kind m_kind = Kind::Linear;
+    Vector3d m_center;
     Vector3d m_start;
     Vector3d m_end;
     bool m_showValue;
@@ -66,6 +81,7 @@ private:
     Coordinate3d m_coordinates;
     double m_offset = 300.0;
     double m_textHeight = 150.0;
+    double m_worldWidthOfOnePixel = 1.0;
 };
 
 /*! One generated dimension, as the host recorded it. */
@@ -85,9 +101,10 @@ class ITemporaryDimensionManager {
 public:
     static ITemporaryDimensionManager* Get();
 
-    /*! A group holding two sub-groups, the lines (dimension line, with the witness lines when
-        asked) and the value text (when asked), offset to the left of start to end on the plane;
-        null for a null context or points that coincide on the plane. */
+    /*! A linear context: a group holding two sub-groups, the lines (dimension line, with the
+        witness lines when asked) and the value text (when asked), offset to the left of start to
+        end on the plane; null for a null context or points that coincide on the plane. A rotation
+        context: TemporaryDimensionCommonsUtils::GenerateRotationDimension in the default style. */
     OwnerPtr<IGraphicsNodeGroup> GenerateTemporaryDimension(const ITemporaryDimensionContext* pContext);
 
     void Record(const TemporaryDimensionRecord& record) { m_records.push_back(record); }

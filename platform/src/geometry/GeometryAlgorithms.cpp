@@ -66,6 +66,21 @@ bool AlgorithmProject::Project(const Vector3d& point, const IPlane* pPlane, Vect
     return pPlane->IsInRange(uv);
 }
 
+bool AlgorithmProject::Project(const Vector3d& point, const Vector3d& direction, const IPlane* pPlane, Vector2d& uv,
+                               Vector3d& projected) {
+    uv = Vector2d::Zero();
+    projected = Vector3d::Zero();
+    const double length = direction.Length();
+    if (!pPlane || !point.IsFinite() || !(length > Constants::LENGTH_EPS) || !std::isfinite(length)) return false;
+    const Vector3d normal = pPlane->GetNormal();
+    const double rate = direction.Dot(normal);
+    if (std::fabs(rate) <= ANGLE_EPS * length) return false;
+    const Vector3d meeting = point + direction * ((pPlane->GetOrigin() - point).Dot(normal) / rate);
+    uv = LocalPoint(*pPlane, meeting);
+    projected = pPlane->GetPoint(uv);
+    return pPlane->IsInRange(uv);
+}
+
 bool AlgorithmIntersect::Intersect(const ILine3d* pLine, const IPlane* pPlane, Vector3d& intersection) {
     intersection = Vector3d::Zero();
     if (!pLine || !pPlane) return false;

@@ -23,6 +23,11 @@ OwnerPtr<IGraphicsPlane> IGraphicsPlane::Create(const Vector3d& origin, const Ve
                                        vRange);
 }
 
+OwnerPtr<IGraphicsPlane> IGraphicsPlane::CreateByNormal(const Vector3d& origin, const Vector3d& normal) {
+    const Intervald open(Constants::MATH_NEGINFINITY, Constants::MATH_INFINITY);
+    return Create(origin, normal, open, open);
+}
+
 OwnerPtr<IPlane> IGraphicsPlane::GetPlane() const { return IPlane::Create(m_origin, m_u, m_v, m_uRange, m_vRange); }
 namespace {
 

@@ -323,6 +323,11 @@ bool PrintActions(const JournalRecord&, JournalContext& context) {
     return true;
 }
 
+std::wstring ArcLine(bool circle, const Vector3d& start, const Vector3d& end, const Vector3d& centre, double radius) {
+    const std::wstring shape = circle ? L"circle" : L"arc " + FormatPoint(start) + L" " + FormatPoint(end);
+    return shape + L" centre " + FormatPoint(centre) + L" radius " + FormatNumber(radius);
+}
+
 bool PrintPreview(const JournalRecord&, JournalContext& context) {
     int printed = 0;
     std::vector<const IGraphicsElementShape*> shapes = IActionManager::Get()->GetAllTempGraphics();
@@ -344,16 +349,24 @@ bool PrintPreview(const JournalRecord&, JournalContext& context) {
                 ++printed;
                 continue;
             }
+            if (const IArc3d* pArc = pGeometry->QueryObject<IArc3d>()) {
+                context.Print(ArcLine(pArc->IsCircle(), pArc->GetStartPoint(), pArc->GetEndPoint(), pArc->GetCenter(),
+                                      pArc->GetRadius()));
+                ++printed;
+                continue;
+            }
             if (!pGeometry->QueryObject<ILine3d>()) continue;
             context.Print(L"line " + FormatPoint(pGeometry->GetStartPoint()) + L" " +
                           FormatPoint(pGeometry->GetEndPoint()));
             ++printed;
         }
         for (const IGraphicsArc* pArc : pShape->CollectNodesOf<IGraphicsArc>()) {
-            const std::wstring shape = pArc->IsCircle() ? L"circle" : L"arc " + FormatPoint(pArc->GetStartPoint()) +
-                                                                         L" " + FormatPoint(pArc->GetEndPoint());
-            context.Print(shape + L" centre " + FormatPoint(pArc->GetCenter()) + L" radius " +
-                          FormatNumber(pArc->GetRadius()));
+            context.Print(ArcLine(pArc->IsCircle(), pArc->GetStartPoint(), pArc->GetEndPoint(), pArc->GetCenter(),
+                                  pArc->GetRadius()));
+            ++printed;
+        }
+        for (const IGraphicsPoint* pPoint : pShape->CollectNodesOf<IGraphicsPoint>()) {
+            context.Print(L"point " + FormatPoint(pPoint->GetPosition()));
             ++printed;
         }
         for (const IGraphicsBRepFace* pFace : pShape->CollectNodesOf<IGraphicsBRepFace>()) {

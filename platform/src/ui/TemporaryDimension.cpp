@@ -14,6 +14,17 @@ OwnerPtr<ITemporaryDimensionContext> ITemporaryDimensionContext::CreateLinearCon
     return NewOwnerPtr<ITemporaryDimensionContext>(start, end, showValue, showWitnessLines, coordinates);
 }
 
+OwnerPtr<ITemporaryDimensionContext> ITemporaryDimensionContext::CreateRotationContext(const Vector3d& centre,
+                                                                                       const Vector3d& firstArmPoint,
+                                                                                       const Vector3d& secondArmPoint,
+                                                                                       const Coordinate3d& coordinates) {
+    OwnerPtr<ITemporaryDimensionContext> opContext =
+        NewOwnerPtr<ITemporaryDimensionContext>(firstArmPoint, secondArmPoint, true, false, coordinates);
+    opContext->m_kind = Kind::Rotation;
+    opContext->m_center = centre;
+    return opContext;
+}
+
 ITemporaryDimensionManager* ITemporaryDimensionManager::Get() {
     static ITemporaryDimensionManager* s_manager = new ITemporaryDimensionManager();
     return s_manager;
@@ -23,6 +34,12 @@ OwnerPtr<IGraphicsNodeGroup> ITemporaryDimensionManager::GenerateTemporaryDimens
     const ITemporaryDimensionContext* pContext) {
     if (!pContext) return nullptr;
     const Coordinate3d& coordinates = pContext->GetCoordinate();
+    if (pContext->GetKind() == ITemporaryDimensionContext::Kind::Rotation) {
+        TemporaryDimensionData data;
+        return TemporaryDimensionCommonsUtils::GenerateRotationDimension(
+            pContext->GetCenter(), pContext->GetStartPoint(), pContext->GetEndPoint(), coordinates, InputState_None,
+            TemporaryDimensionStyle(), pContext->GetWorldWidthOfOnePixel(), data);
+    }
     const Vector3d start = coordinates.ProjectOntoXYPlane(pContext->GetStartPoint());
     const Vector3d end = coordinates.ProjectOntoXYPlane(pContext->GetEndPoint());
     const Vector3d direction = (end - start).Normalized();
