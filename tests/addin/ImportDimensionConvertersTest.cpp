@@ -471,6 +471,33 @@ TEST_F(ImportDimensionFormSideTest, AThicknessDimensionMovesTheCapWhenSolved) {
     EXPECT_NEAR(Extrusion()->GetEndOffset(), 450, 1e-6) << "the label moved the cap";
 }
 
+// A dimension the package locks holds what it measures; a label drives instead of the lock.
+TEST_F(ImportDimensionFormSideTest, ALockedDimensionKeepsItsValue) {
+    struct Case {
+        const char* what;
+        std::string attributes;
+        bool locked;
+        bool labelled;
+    } cases[] = {
+        {"locked, unlabelled", R"(id="5" category="OST_Dimensions" dimShape="Linear" locked="True")", true, false},
+        {"locked and labelled", R"(id="5" category="OST_Dimensions" dimShape="Linear" locked="True" paramLabel="进深" paramValue="1000")",
+         false, true},
+        {"an equality, not locked", R"(id="5" category="OST_Dimensions" dimShape="Linear" segsEqual="True")", false, false},
+    };
+    for (const Case& c : cases) {
+        StartFormSide({Dim(c.attributes, {Ref("8", "ReferencePlane"), Ref("100", "Extrusion", kRightFace)})});
+        ASSERT_NE(Extrusion(), nullptr) << c.what;
+        EXPECT_EQ(Convert(), (std::vector<std::wstring>{kCaption, Count(1, 1)})) << c.what;
+        const std::vector<tfam::FamMultiDistanceDimension*> chains = All<tfam::FamMultiDistanceDimension>();
+        ASSERT_EQ(chains.size(), 1u) << c.what;
+        for (const tfam::FamDistanceConstraint* pSegment : chains[0]->GetSegments()) {
+            EXPECT_EQ(pSegment->IsLocked(), c.locked) << c.what;
+            EXPECT_EQ(pSegment->GetLabelId().IsValid(), c.labelled) << c.what;
+            if (c.locked) EXPECT_NEAR(pSegment->GetLockedValue(), 1000, 1e-6) << c.what;
+        }
+    }
+}
+
 TEST_F(ImportDimensionFormSideTest, FacesBecomeTheirProfileCurves) {
     struct Case {
         const char* what;
