@@ -497,6 +497,9 @@ TEST_F(ImportDimensionFormSideTest, ALockedDimensionKeepsItsValue) {
                 EXPECT_NEAR(pSegment->GetLockedValue(), 1000, 1e-6) << c.what;
             }
         }
+        const fixtures::Replay r = fixtures::PlayJournal(L"print constraints\n", Path(L""));
+        ASSERT_EQ(r.failedLine, 0) << r.error;
+        EXPECT_EQ(r.out.find(" locked") != std::string::npos, c.locked) << c.what << "\n" << r.out;
     }
 }
 
