@@ -396,8 +396,11 @@ void ImportRevitFamily::RestoreCurrentType(IDocument* pDocument) {
     if (!pFamilyManager) return;
     std::map<std::wstring, ElementId> types = pFamilyManager->GetFamilyTypeMapFW();
     if (types.size() < 2 || types.find(L" ") == types.end()) return;
+    const std::wstring before = pFamilyManager->GetCurrentTypeName();
     // Through the manager, so the family keeps its types and its current type in step.
     if (!pFamilyManager->DeleteFamilyType(L" ")) return;
     types.erase(L" ");
-    if (!types.empty()) pFamilyManager->SetCurrentType(types.begin()->first);
+    if (types.empty() || !pFamilyManager->SetCurrentType(types.begin()->first)) return;
+    // The geometry follows another type's values as a type change does.
+    if (types.begin()->first != before) tfam::SolverHelper::SolveDocument(pDocument, nullptr);
 }

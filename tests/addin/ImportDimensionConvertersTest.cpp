@@ -471,6 +471,38 @@ TEST_F(ImportDimensionFormSideTest, AThicknessDimensionMovesTheCapWhenSolved) {
     EXPECT_NEAR(Extrusion()->GetEndOffset(), 450, 1e-6) << "the label moved the cap";
 }
 
+// A dimension the package locks holds what it measures; a label drives instead of the lock.
+TEST_F(ImportDimensionFormSideTest, ALockedDimensionKeepsItsValue) {
+    struct Case {
+        const char* what;
+        std::string attributes;
+        bool locked;
+        bool labelled;
+    } cases[] = {
+        {"locked, unlabelled", R"(id="5" category="OST_Dimensions" dimShape="Linear" locked="True")", true, false},
+        {"locked and labelled", R"(id="5" category="OST_Dimensions" dimShape="Linear" locked="True" paramLabel="进深" paramValue="1000")",
+         false, true},
+        {"an equality, not locked", R"(id="5" category="OST_Dimensions" dimShape="Linear" segsEqual="True")", false, false},
+    };
+    for (const Case& c : cases) {
+        StartFormSide({Dim(c.attributes, {Ref("8", "ReferencePlane"), Ref("100", "Extrusion", kRightFace)})});
+        ASSERT_NE(Extrusion(), nullptr) << c.what;
+        EXPECT_EQ(Convert(), (std::vector<std::wstring>{kCaption, Count(1, 1)})) << c.what;
+        const std::vector<tfam::FamMultiDistanceDimension*> chains = All<tfam::FamMultiDistanceDimension>();
+        ASSERT_EQ(chains.size(), 1u) << c.what;
+        for (const tfam::FamDistanceConstraint* pSegment : chains[0]->GetSegments()) {
+            EXPECT_EQ(pSegment->IsLocked(), c.locked) << c.what;
+            EXPECT_EQ(pSegment->GetLabelId().IsValid(), c.labelled) << c.what;
+            if (c.locked) {
+                EXPECT_NEAR(pSegment->GetLockedValue(), 1000, 1e-6) << c.what;
+            }
+        }
+        const fixtures::Replay r = fixtures::PlayJournal(L"print constraints\n", Path(L""));
+        ASSERT_EQ(r.failedLine, 0) << r.error;
+        EXPECT_EQ(r.out.find(" locked") != std::string::npos, c.locked) << c.what << "\n" << r.out;
+    }
+}
+
 TEST_F(ImportDimensionFormSideTest, FacesBecomeTheirProfileCurves) {
     struct Case {
         const char* what;
@@ -801,6 +833,42 @@ TEST_F(ImportDimensionCommandTest, AHeldWidthWidensTheBodyAndIsListed) {
         EXPECT_NE(r.out.find("dimension "), std::string::npos) << r.out;
         EXPECT_NE(r.out.find(std::string(": ") + width + " between "), std::string::npos) << c.what << "\n" << r.out;
         EXPECT_NE(r.out.find(" at (500, -200, 0) label 宽"), std::string::npos) << c.what << "\n" << r.out;
+    }
+}
+
+// The type the import makes current at its end (the first by name once the blank one is dropped)
+// is the one the body is solved at; without a blank type the package's current type stays.
+TEST_F(ImportDimensionCommandTest, TheTypeMadeCurrentAtTheEndIsTheOneSolved) {
+    const std::string forms =
+        Sketches({PlaneAndSketch(1, 2)}) +
+        "  <Extrusions>\n    <Extrusion id=\"100\" sketchId=\"2\" startOffset=\"0\" endOffset=\"300\"><Profile>" +
+        Rectangle(0, 0, 1000, 500, 11) + "</Profile></Extrusion>\n  </Extrusions>\n" +
+        dimxml::Section({Dim(R"(id="5" category="OST_Dimensions" dimShape="Linear" paramLabel="宽" paramValue="1000")",
+                             {Ref("14", "ModelLine"), Ref("12", "ModelLine")})});
+    const fixtures::TypeRow narrow{"B 1000", {{"宽", "1000"}}};
+    const fixtures::TypeRow wide{"A 1200", {{"宽", "1200"}}};
+    struct Case {
+        const char* what;
+        std::vector<fixtures::TypeRow> types;
+        const char* hold;
+        std::wstring current;
+        double width;
+    };
+    const Case cases[] = {
+        {"a blank type dropped, held", {{" ", {{"宽", "1000"}}}, narrow, wide}, "True", L"A 1200", 1200},
+        {"a blank type dropped, free", {{" ", {{"宽", "1000"}}}, narrow, wide}, "False", L"A 1200", 1200},
+        {"no blank type", {narrow, wide}, "True", L"B 1000", 1000},
+    };
+    for (const Case& c : cases) {
+        ResetWithFamily();
+        const std::string sections = fixtures::FamilyTypes("B 1000", c.types) + forms;
+        ASSERT_TRUE(Import(fixtures::RevitPackage().Main(
+            fixtures::RevitFamilyXml(fixtures::FamilyAttributes("W.rfa", c.hold), sections))))
+            << c.what;
+        EXPECT_EQ(tfam::FamFamilyManager::GetFamilyManagerFW(m_pFamily)->GetCurrentTypeName(), c.current) << c.what;
+        const std::vector<tfam::FamExtrusion*> bodies = m_pFamily->GetElementsOf<tfam::FamExtrusion>();
+        ASSERT_EQ(bodies.size(), 1u) << c.what;
+        EXPECT_NEAR(bodies[0]->GetFormBody()->GetVolume(), c.width * 500 * 300, 1e-3) << c.what;
     }
 }
 

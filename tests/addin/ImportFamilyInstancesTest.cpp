@@ -61,7 +61,8 @@ std::string Text(const Vector3d& p) {
 class ImportFamilyInstancesTest : public ImportFormTest {
 protected:
     /*! The import family with the sections and the box made, the bracket loaded, a plane at
-        z 500 (Revit id 501), one at the level's height (502) and an invalid wall plane (777). */
+        z 500 (Revit id 501), one at the level's height (502), an upright one through the origin
+        (503) and an invalid wall plane (777). */
     void StartWith(const std::string& instances, const std::string& attributes = "") {
         StartForms(L"常规构件", Box() + instances, attributes);
         const std::wstring bracket = WriteBracket();
@@ -72,6 +73,7 @@ protected:
         ASSERT_NE(FamilyUtils::LoadFamily(m_pFamily, infos, error, Overwrite()), nullptr) << StringUtil::ToString(error);
         m_planeMap[501] = AddPlane(L"高", Vector3d(0, 0, 500), Vector3d(0, 0, 1), 0)->GetElementId();
         m_planeMap[502] = AddPlane(L"底", Vector3d(0, 0, 0), Vector3d(0, 0, 1), 0)->GetElementId();
+        m_planeMap[503] = AddPlane(L"竖", Vector3d(0, 0, 0), Vector3d(1, 0, 0), 0)->GetElementId();
         m_planeMap[777] = ElementId();
         ParameterStorageType storage;
         UniIdentity unit, type;
@@ -120,6 +122,9 @@ TEST_F(ImportFamilyInstancesTest, HostsDispatchAndCountOnlyWhatWasPlaced) {
         {"a reference plane", R"(type="默认" hostId="501" offset="0" refPlaneNormal="0,0,1")", true, L"高", {10, 20, 500}, {1, 0, 0}},
         {"a plane at the level's height takes the level", R"(type="默认" hostId="502" offset="0" refPlaneNormal="0,0,1")",
          true, L"参照标高", {10, 20, 0}, {1, 0, 0}},
+        {"an upright plane through the level's height keeps the plane",
+         R"(type="默认" hostId="503" offset="0" xAxis="0,1,0" yAxis="0,0,1" refPlaneNormal="1,0,0")", true, L"竖",
+         {0, 20, 0}, {0, 1, 0}},
         {"a form's top face, turned to its X", R"(type="默认" hostId="100" offset="0" xAxis="0,1,0" yAxis="-1,0,0" refPlaneOrigin="500,250,300" refPlaneNormal="0,0,1")",
          true, L"", {10, 20, 300}, {0, 1, 0}},
         {"turned the other way round", R"(type="默认" hostId="100" offset="0" xAxis="0,-1,0" yAxis="1,0,0" refPlaneOrigin="500,250,300" refPlaneNormal="0,0,1")",

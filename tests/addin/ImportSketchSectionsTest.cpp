@@ -358,19 +358,19 @@ TEST_F(ImportProfileFamilyTest, TheProfileTypeMapTakesTheLaterRecord) {
 TEST_F(ImportShelfTest, TheShelfBringsItsSketchesProfileAndReferenceLines) {
     ASSERT_TRUE(ImportPath(StringUtil::ToWString(VEXA_SOURCE_DIR) + L"/examples/shelf.2fmx"));
     const std::vector<std::wstring> log = Log();
-    ASSERT_GE(log.size(), 24u);
-    const std::vector<std::wstring> tail(log.end() - 24, log.end());
+    ASSERT_GE(log.size(), 25u);
+    const std::vector<std::wstring> tail(log.end() - 25, log.end());
     EXPECT_EQ(tail, (std::vector<std::wstring>{L"共1个标高，成功转换了1个", L"[族]转换草图平面", L"共13个草图平面，成功转换了13个",
                                                L"[族]转换草图", L"共13个草图，成功转换了13个",
                                                L"共1个参照线（直线型），成功转换了1个",
                                                L"共1个参照线（弧形或圆形），成功转换了1个", L"[族]转换3d路径",
                                                L"共1个3d路径，成功转换了1个", L"[族]转换轮廓", L"[族]转换轮廓族族实例",
                                                L"[族]转换拉伸体", L"[族]转换融合体", L"[族]转换旋转体", L"[族]转换融合体",
-                                               L"[族]转换融合体", L"共0个MEP连接件，成功转换了0个", L"[族]转换拉伸体",
-                                               L"[族]转换约束", L"共3种点式族模板，成功转换了3个",
+                                               L"[族]转换融合体", L"[族]转换MEP连接件", L"共3个MEP连接件，成功转换了3个",
+                                               L"[族]转换拉伸体", L"[族]转换约束", L"共8种点式族模板，成功转换了8个",
                                                L"[族]检查模型线参照平面对齐", L"[族]转换族实例",
-                                               L"共2个族实例，成功转换了2个", L"转换族: Shelf 完成"}))
-        << "extrusions, sweeps, revolutions, blends, swept blends (the sweeps' caption) and combinations";
+                                               L"共4个族实例，成功转换了4个", L"转换族: Shelf 完成"}))
+        << "extrusions, sweeps, revolutions, blends, swept blends (the sweeps' caption), connectors and combinations";
     std::vector<std::wstring> sketches;
     for (const tfam::FamSketch* p : m_pFamily->GetElementsOf<tfam::FamSketch>()) {
         std::vector<tfam::SketchPolygon> polygons;
@@ -386,7 +386,7 @@ TEST_F(ImportShelfTest, TheShelfBringsItsSketchesProfileAndReferenceLines) {
     const auto boards = m_pFamily->GetElementsOf<tfam::FamExtrusion>();
     ASSERT_EQ(boards.size(), 4u) << "the board, the sides and the slot";
     EXPECT_DOUBLE_EQ(boards[0]->GetEndOffset(), 25) << "bound to 板厚";
-    EXPECT_NEAR(boards[0]->GetFormBody()->GetVolume(), 900.0 * 300 * 25, 1e-3);
+    EXPECT_NEAR(boards[0]->GetFormBody()->GetVolume(), 1200.0 * 300 * 25, 1e-3) << "solved at 1200 x 300";
     EXPECT_EQ(m_pFamily->GetElementsOf<ReferenceLine>().size(), 2u);
     int coincident = 0;
     int aligned = 0;

@@ -24,18 +24,21 @@ inline RevitPackage ShelfPackage() {
       <familyParameter name="Depth" value="300" pg="PG_GEOMETRY" pt="Length" isIns="False" bp="INVALID" st="Double" formula="" errMsg=""/>
       <familyParameter name="Board" value="25" pg="PG_GEOMETRY" pt="Length" isIns="False" bp="INVALID" st="Double" formula="Depth / 12" errMsg=""/>
       <familyParameter name="板厚" value="25" pg="PG_GEOMETRY" pt="Length" isIns="False" bp="INVALID" st="Double" formula="" errMsg=""/>
+      <familyParameter name="Tray width" value="150" pg="PG_GEOMETRY" pt="Length" isIns="False" bp="INVALID" st="Double" formula="Width / 6" errMsg=""/>
     </FamilyType>
     <FamilyType name="900 x 300">
       <familyParameter name="Width" value="900" pg="PG_GEOMETRY" pt="Length" isIns="False" bp="INVALID" st="Double" formula="" errMsg=""/>
       <familyParameter name="Depth" value="300" pg="PG_GEOMETRY" pt="Length" isIns="False" bp="INVALID" st="Double" formula="" errMsg=""/>
       <familyParameter name="Board" value="25" pg="PG_GEOMETRY" pt="Length" isIns="False" bp="INVALID" st="Double" formula="Depth / 12" errMsg=""/>
       <familyParameter name="板厚" value="25" pg="PG_GEOMETRY" pt="Length" isIns="False" bp="INVALID" st="Double" formula="" errMsg=""/>
+      <familyParameter name="Tray width" value="150" pg="PG_GEOMETRY" pt="Length" isIns="False" bp="INVALID" st="Double" formula="Width / 6" errMsg=""/>
     </FamilyType>
     <FamilyType name="1200 x 300">
       <familyParameter name="Width" value="1200" pg="PG_GEOMETRY" pt="Length" isIns="False" bp="INVALID" st="Double" formula="" errMsg=""/>
       <familyParameter name="Depth" value="300" pg="PG_GEOMETRY" pt="Length" isIns="False" bp="INVALID" st="Double" formula="" errMsg=""/>
       <familyParameter name="Board" value="25" pg="PG_GEOMETRY" pt="Length" isIns="False" bp="INVALID" st="Double" formula="Depth / 12" errMsg=""/>
       <familyParameter name="板厚" value="25" pg="PG_GEOMETRY" pt="Length" isIns="False" bp="INVALID" st="Double" formula="" errMsg=""/>
+      <familyParameter name="Tray width" value="200" pg="PG_GEOMETRY" pt="Length" isIns="False" bp="INVALID" st="Double" formula="Width / 6" errMsg=""/>
     </FamilyType>
   </FamilyTypes>
   <RefPlanes>
@@ -199,6 +202,11 @@ inline RevitPackage ShelfPackage() {
       </Path>
     </SweptBlend>
   </SweptBlends>
+  <MEPConnectors>
+    <MEPConnector id="8001" name="Tray" domain="DomainCableTrayConduit" MEPSystemClassification="" origin="450,150,12.5" zAxis="1,0,0" associateFormId="4001" profileType="Rectangular" width="150" height="20" radius="0" angle="0" widthParameter="Tray width" heightParameter="" radiusParameter="" diameterParameter="" angleParameter=""/>
+    <MEPConnector id="8002" name="Lamp" domain="DomainElectrical" MEPSystemClassification="DataCircuit" origin="0,150,0" zAxis="0,0,-1" associateFormId="4001" profileType="" width="0" height="0" radius="0" angle="0" widthParameter="" heightParameter="" radiusParameter="" diameterParameter="" angleParameter=""/>
+    <MEPConnector id="8003" name="Water" domain="DomainPiping" MEPSystemClassification="DomesticColdWater" origin="0,150,25" zAxis="0,0,1" associateFormId="4001" profileType="Round" width="0" height="0" radius="10" angle="0" widthParameter="" heightParameter="" radiusParameter="" diameterParameter="" angleParameter=""/>
+  </MEPConnectors>
   <GeomCombinations>
     <GeomCombination id="4601">
       <Member id="4003" isSolid="True"/>
@@ -218,14 +226,42 @@ inline RevitPackage ShelfPackage() {
       <Reference id="1003" type="ReferencePlane" assistId="" refPoint="-450,150,0"/>
       <Reference id="5004" type="ModelLine" assistId="" refPoint="-450,150,0"/>
     </Dimension>
+    <Dimension id="6004" dimShape="Linear" category="OST_Dimensions" paramValue="" paramLabel="" locked="False" segments="2" segsEqual="True" origin="0,-250,0" sketchPlaneId="2001">
+      <Reference id="1003" type="ReferencePlane" assistId="" refPoint="-450,0,0"/>
+      <Reference id="1001" type="ReferencePlane" assistId="" refPoint="0,0,0"/>
+      <Reference id="1004" type="ReferencePlane" assistId="" refPoint="450,0,0"/>
+    </Dimension>
+    <Dimension id="6005" dimShape="Linear" category="OST_Dimensions" paramValue="" paramLabel="" locked="True" segsEqual="False" origin="460,-100,200" sketchPlaneId="-1">
+      <Reference id="1004" type="ReferencePlane" assistId="" refPoint="450,150,200"/>
+      <Reference id="4003" type="Extrusion" assistId="" refPoint="470,150,200" origin="470,150,200" normal="1,0,0" rep="0"/>
+    </Dimension>
+    <Dimension id="6006" dimShape="Linear" category="OST_Dimensions" paramValue="" paramLabel="" locked="True" segsEqual="False" origin="-460,-100,200" sketchPlaneId="-1">
+      <Reference id="1003" type="ReferencePlane" assistId="" refPoint="-450,150,200"/>
+      <Reference id="4002" type="Extrusion" assistId="" refPoint="-470,150,200" origin="-470,150,200" normal="-1,0,0" rep="0"/>
+    </Dimension>
+    <Dimension id="6007" dimShape="Linear" category="OST_Dimensions" paramValue="" paramLabel="" locked="True" segsEqual="False" origin="460,50,0" sketchPlaneId="2005">
+      <Reference id="1004" type="ReferencePlane" assistId="" refPoint="450,150,0"/>
+      <Reference id="5034" type="ModelLine" assistId="" refPoint="440,150,0"/>
+    </Dimension>
+    <Dimension id="6008" dimShape="Linear" category="OST_Dimensions" paramValue="" paramLabel="" locked="True" segsEqual="False" origin="460,250,0" sketchPlaneId="2005">
+      <Reference id="1004" type="ReferencePlane" assistId="" refPoint="450,150,0"/>
+      <Reference id="5032" type="ModelLine" assistId="" refPoint="480,150,0"/>
+    </Dimension>
   </Dimensions>
   <FamilyInstances>
-    <FamilyInstance id="7001" fname="Bracket" type="默认" origin="-400,0,0" xAxis="1,0,0" yAxis="0,1,0" zAxis="0,0,1" hostId="-1" offset="0" mirrored="False" facingOrientation="0,1,0"/>
-    <FamilyInstance id="7002" fname="Bracket" type="默认" origin="400,0,0" xAxis="-1,0,0" yAxis="0,-1,0" zAxis="0,0,1" hostId="-1" offset="0" mirrored="False" facingOrientation="0,-1,0"/>
+    <FamilyInstance id="7001" fname="Bracket" type="Standard" origin="-400,0,0" xAxis="1,0,0" yAxis="0,1,0" zAxis="0,0,1" hostId="-1" offset="0" mirrored="False" facingOrientation="0,1,0"/>
+    <FamilyInstance id="7002" fname="Bracket" type="Standard" origin="400,0,0" xAxis="-1,0,0" yAxis="0,-1,0" zAxis="0,0,1" hostId="-1" offset="0" mirrored="False" facingOrientation="0,-1,0"/>
+    <FamilyInstance id="7003" fname="Bracket" type="Standard" origin="-300,0,25" xAxis="1,0,0" yAxis="0,1,0" zAxis="0,0,1" hostId="4001" offset="0" refPlaneOrigin="-300,150,25" refPlaneNormal="0,0,1" mirrored="False" facingOrientation="0,1,0"/>
+    <FamilyInstance id="7004" fname="Bracket" type="Standard" origin="450,0,200" xAxis="0,1,0" yAxis="0,0,1" zAxis="1,0,0" hostId="1004" offset="0" refPlaneNormal="1,0,0" mirrored="False" facingOrientation="1,0,0"/>
   </FamilyInstances>
   <FamilyTypeAliass/>
 )xml";
-    const std::string bracket = R"xml(  <RefPlanes>
+    const std::string bracket = R"xml(  <FamilyTypes currentType="Standard">
+    <FamilyType name="Standard">
+      <familyParameter name="厚度" value="10" pg="PG_GEOMETRY" pt="Length" isIns="False" bp="INVALID" st="Double" formula="" errMsg=""/>
+    </FamilyType>
+  </FamilyTypes>
+  <RefPlanes>
     <RefPlane id="21" name="中心(左/右)" isRef="1" normal="1,0,0" origin="0,0,0" length="500" defOrigin="0,0,0"/>
   </RefPlanes>
   <SketchPlanes>
@@ -235,7 +271,7 @@ inline RevitPackage ShelfPackage() {
     <Sketch id="23" sketchPlaneId="22" name="Bracket"/>
   </Sketchs>
   <Extrusions>
-    <Extrusion id="24" sketchId="23" startOffset="-10" endOffset="10" startParameter="" endParameter="">
+    <Extrusion id="24" sketchId="23" startOffset="-10" endOffset="10" startParameter="" endParameter="厚度">
       <Profile>
         <Line id="25" start="0,0,0" end="0,250,0"/>
         <Line id="26" start="0,250,0" end="0,0,-200"/>
@@ -261,7 +297,7 @@ inline RevitPackage ShelfPackage() {
   </Profiles>
 )xml";
     return RevitPackage()
-        .Main(RevitFamilyXml(FamilyAttributes("Shelf.rfa", "False"), sections))
+        .Main(RevitFamilyXml(FamilyAttributes("Shelf.rfa", "True"), sections))
         .Nested(kShelfBracketGuid, "Bracket.xml",
                 RevitFamilyXml(FamilyAttributes("Bracket.rfa", "False") + " builtInCategory=\"OST_GenericModel\"",
                                bracket))

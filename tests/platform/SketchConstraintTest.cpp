@@ -8,6 +8,7 @@
 #include "common/HostFolderTest.h"
 #include "common/PointText.h"
 #include "tfam/Constraint.h"
+#include "tfam/Dimension.h"
 #include "tfam/Sketch.h"
 #include "tfam/Solver.h"
 
@@ -189,6 +190,28 @@ TEST_F(SketchConstraintTest, SolvedCases) {
          [](SketchConstraintTest& t, const char* name) {
              EXPECT_TRUE(Near(t.Curve(t.m_probe)->GetStartPoint(), {0, 40, 350})) << name;
              EXPECT_TRUE(Near(t.Curve(t.m_probe)->GetEndPoint(), {200, 0, 300})) << name;
+         }},
+        {"a line locked at a distance from a moved plane moves with it whole",
+         [](SketchConstraintTest& t) {
+             const ElementId plane = t.Plane({100, 0, 0}, {1, 0, 0});
+             const ElementId line = t.Line({120, 0, 100}, {120, 60, 100});
+             FamMultiDistanceDimension* pChain = FamMultiDistanceDimension::CreateOnReferences(
+                 t.Doc(), {{plane, {}, GNRT_Node}, {line, {GraphicsNodeId(1)}, GNRT_Node}});
+             EXPECT_NE(pChain, nullptr);
+             if (pChain) {
+                 for (FamDistanceConstraint* pSegment : pChain->GetSegments()) {
+                     EXPECT_TRUE(pSegment->SetIsLocked(true));
+                 }
+             }
+             std::wstring error;
+             EXPECT_TRUE(MoveUtils::MoveElement(t.Doc()->GetElement(plane), {-50, 0, 0}, &error));
+             t.m_probe = line;
+             return std::vector<SolverReference>{SolverReference(plane, 0)};
+         },
+         SolveResult_Success,
+         [](SketchConstraintTest& t, const char* name) {
+             EXPECT_TRUE(Near(t.Curve(t.m_probe)->GetStartPoint(), {70, 0, 100})) << name << ": " << fixtures::Fmt(t.Curve(t.m_probe)->GetStartPoint());
+             EXPECT_TRUE(Near(t.Curve(t.m_probe)->GetEndPoint(), {70, 60, 100})) << name << ": " << fixtures::Fmt(t.Curve(t.m_probe)->GetEndPoint());
          }},
         {"a line aligned to two parallel planes held apart is a conflict",
          [](SketchConstraintTest& t) {

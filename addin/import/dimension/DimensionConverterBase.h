@@ -213,12 +213,19 @@ private:
         const wchar_t* distance;
     };
     // The creator of the shape (a distance for any other); its failure line when it makes nothing.
-    static bool CreateByShape(vexa::IDocument* pDocument, helper::DimensionHelper* pDimensionHelper,
-                              const std::wstring& shape, const vexa::Vector3d& position,
-                              const vexa::Vector3d& distancePosition, const vexa::Coordinate3d& coordinate,
-                              GraphicsNodeReferences& references, const tfam::FamParameterDefinition* pDefinition,
-                              const vexa::ElementId& sketchId, const vexa::ElementId& sketchPlaneId,
-                              const FailureLines& lines, int64_t id);
+    static tfam::FamDimConstraint* CreateByShape(vexa::IDocument* pDocument, helper::DimensionHelper* pDimensionHelper,
+                                                 const std::wstring& shape, const vexa::Vector3d& position,
+                                                 const vexa::Vector3d& distancePosition,
+                                                 const vexa::Coordinate3d& coordinate,
+                                                 GraphicsNodeReferences& references,
+                                                 const tfam::FamParameterDefinition* pDefinition,
+                                                 const vexa::ElementId& sketchId, const vexa::ElementId& sketchPlaneId,
+                                                 const FailureLines& lines, int64_t id);
+    /*! An unlabelled dimension the package locks keeps the value it measures now (a chain in each
+        segment); returns the dimension. */
+    static tfam::FamDimConstraint* LockWhenLocked(tfam::FamDimConstraint* pMade,
+                                                  const tfam::FamParameterDefinition* pDefinition,
+                                                  const pugi::xml_node& dimension);
     // The directions replace the system's axes when both are given.
     static void ApplyDirections(vexa::Coordinate3d& coordinate, const std::wstring& right, const std::wstring& up);
     // A creator's failure line with the dimension id and the number of references.

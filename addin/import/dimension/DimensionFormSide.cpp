@@ -274,15 +274,16 @@ bool DimensionConverterBase::HandleDimension4ConstraintOnExtrusion(
         tfam::FamMultiDistanceDimension* pChain = pDimensionHelper->CreateDistanceConstraint(
             position, coordinate, references, pDefinition, sketchId, sketchPlaneId);
         if (pChain && importXml::Text(dimension, "segsEqual") == L"True") pChain->SetToEQConstraint(true);
-        return pChain != nullptr;
+        return LockWhenLocked(pChain, pDefinition, dimension) != nullptr;
     }
     static const FailureLines s_lines = {L"[族]角度约束 id:%ld转换失败，其约束应用对象个数为:%d",
                                          L"[族]直径约束 id:%ld转换失败, 其约束应用对象个数为:%d",
                                          L"[族]半径约束 id:%ld转换失败, 其约束应用对象个数为:%d",
                                          L"[族]距离约束 id:%ld转换失败, 其约束应用对象个数为:%d"};
-    return CreateByShape(pDocument, pDimensionHelper, shape, position,
-                         origin.empty() ? position : importXml::PointOrZero(origin), coordinate, references,
-                         pDefinition, sketchId, sketchPlaneId, s_lines, dimensionId);
+    return LockWhenLocked(CreateByShape(pDocument, pDimensionHelper, shape, position,
+                                        origin.empty() ? position : importXml::PointOrZero(origin), coordinate,
+                                        references, pDefinition, sketchId, sketchPlaneId, s_lines, dimensionId),
+                          pDefinition, dimension) != nullptr;
 }
 
 }  // namespace dimension

@@ -139,7 +139,7 @@ bool DimensionConverterBase::HandleDimension4DimensionInSketch(
         tfam::FamMultiDistanceDimension* pChain = pDimensionHelper->CreateDistanceConstraint(
             position, coordinate, references, nullptr, sketchId, sketchPlaneId);
         if (pChain && importXml::Text(dimension, "segsEqual") == L"True") pChain->SetToEQConstraint(true);
-        return pChain != nullptr;
+        return LockWhenLocked(pChain, nullptr, dimension) != nullptr;
     }
     static const FailureLines s_lines = {L"[族] 角度约束 id:%ld转换失败, 其约束应用对象个数为:%d",
                                          L"[族] 直径约束 id:%ld转换失败, 其约束应用对象个数为:%d",
@@ -150,25 +150,35 @@ bool DimensionConverterBase::HandleDimension4DimensionInSketch(
         own.push_back(op ? IGraphicsNodeReference::Create(op->GetElementId(), op->GetGraphicsNodeIdPath(),
                                                           op->GetGraphicsNodeReferenceType())
                          : nullptr);
-    return CreateByShape(pDocument, pDimensionHelper, shape, position, position, coordinate, own, pDefinition, sketchId,
-                         sketchPlaneId, s_lines, id);
+    return LockWhenLocked(CreateByShape(pDocument, pDimensionHelper, shape, position, position, coordinate, own,
+                                        pDefinition, sketchId, sketchPlaneId, s_lines, id),
+                          pDefinition, dimension) != nullptr;
 }
 
-bool DimensionConverterBase::CreateByShape(IDocument* pDocument, helper::DimensionHelper* pDimensionHelper,
-                                           const std::wstring& shape, const Vector3d& position,
-                                           const Vector3d& distancePosition, const Coordinate3d& coordinate,
-                                           GraphicsNodeReferences& references,
-                                           const tfam::FamParameterDefinition* pDefinition, const ElementId& sketchId,
-                                           const ElementId& sketchPlaneId, const FailureLines& lines, int64_t id) {
+tfam::FamDimConstraint* DimensionConverterBase::LockWhenLocked(tfam::FamDimConstraint* pMade,
+                                                               const tfam::FamParameterDefinition* pDefinition,
+                                                               const pugi::xml_node& dimension) {
+    if (!pMade || pDefinition || !StringUtil::ToBool(importXml::Text(dimension, "locked"))) return pMade;
+    if (auto* pChain = dynamic_cast<tfam::FamMultiDistanceDimension*>(pMade))
+        for (tfam::FamDistanceConstraint* pSegment : pChain->GetSegments()) pSegment->SetIsLocked(true);
+    pMade->SetIsLocked(true);
+    return pMade;
+}
+
+tfam::FamDimConstraint* DimensionConverterBase::CreateByShape(
+    IDocument* pDocument, helper::DimensionHelper* pDimensionHelper, const std::wstring& shape,
+    const Vector3d& position, const Vector3d& distancePosition, const Coordinate3d& coordinate,
+    GraphicsNodeReferences& references, const tfam::FamParameterDefinition* pDefinition, const ElementId& sketchId,
+    const ElementId& sketchPlaneId, const FailureLines& lines, int64_t id) {
     tfam::FamDimConstraint* pMade = nullptr;
     const wchar_t* failure = lines.distance;
     if (shape == L"Angular") {
         failure = lines.angle;
         if (references.size() < 2) {
             LogFailure(failure, id, references.size());
-            return false;
+            return nullptr;
         }
-        if (!HandleFacePlane(pDocument, references)) return false;
+        if (!HandleFacePlane(pDocument, references)) return nullptr;
         pMade = pDimensionHelper->CreateAngularConstraint(position, coordinate, references, pDefinition, sketchId,
                                                           sketchPlaneId);
     } else if (shape == L"Diameter") {
@@ -184,7 +194,7 @@ bool DimensionConverterBase::CreateByShape(IDocument* pDocument, helper::Dimensi
                                                            sketchId, sketchPlaneId);
     }
     if (!pMade) LogFailure(failure, id, references.size());
-    return pMade != nullptr;
+    return pMade;
 }
 
 int DimensionConverterBase::GetPointIndexOnCurve(pugi::xml_node root, helper::FoundationHelper* pFoundationHelper,

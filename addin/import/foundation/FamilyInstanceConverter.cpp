@@ -209,8 +209,10 @@ void FamilyInstanceConverter::Handle4ReferencePlaneHost(int64_t hostId, const Ve
     IElementPosition* pPosition = pInstance->GetElementPosition();
     UI_WARN_AND_RETURN_VOID_UNLESS(pPosition, L"pElePosition为空");
     ElementId associated = planeId;
+    // Only a level plane has a height: an upright plane keeps the instance where it crosses a level.
+    const bool level = Vector3dUtils::IsParallel(planeCs.GetZ(), Vector3d(0, 0, 1), Constants::DOUBLE_EPS);
     for (const Level_Deprecated* pLevel : m_pDocument->GetElementsOf<Level_Deprecated>()) {
-        if (std::fabs(pLevel->GetLevelHeight() - planeCs.GetOrigin().Z()) < Constants::DOUBLE_EPS) {
+        if (level && std::fabs(pLevel->GetLevelHeight() - planeCs.GetOrigin().Z()) < Constants::DOUBLE_EPS) {
             associated = pLevel->GetElementId();
             break;
         }

@@ -133,6 +133,10 @@ public:
             const Slvs_hEntity p = other.kind == K::Line ? LineStart(other.h) : other.h;
             const double side = (Position(p) - Position(plane.pPlane->origin)).Dot(plane.pPlane->n);
             Add(owner, SLVS_C_PT_PLANE_DISTANCE, SLVS_FREE_IN_3D, side < 0 ? -value : value, p, 0, plane.h, 0);
+            // A line keeps the distance at both ends, so that it stays parallel to the plane.
+            if (other.kind == K::Line)
+                Add(owner, SLVS_C_PT_PLANE_DISTANCE, SLVS_FREE_IN_3D, side < 0 ? -value : value, LineEnd(other.h), 0,
+                    plane.h, 0);
         } else if (a.kind == K::Point && b.kind == K::Point) {
             Add(owner, SLVS_C_PT_PT_DISTANCE, SLVS_FREE_IN_3D, value, a.h, b.h, 0, 0);
         } else {

@@ -171,7 +171,9 @@ bool LabelDimensionRecord(const JournalRecord& record, JournalContext& context) 
 
 std::wstring LabelText(const FamilyParameterDefinition* pLabel) { return L" label " + (pLabel ? pLabel->GetName() : L"none"); }
 
-std::wstring DimensionLine(const wchar_t* kind, const tfam::FamDimConstraint& d, const FamilyParameterDefinition* pLabel) {
+// An unlabelled dimension holding its locked value says so after its label.
+std::wstring DimensionLine(const wchar_t* kind, const tfam::FamDimConstraint& d, const FamilyParameterDefinition* pLabel,
+                           bool locked) {
     std::vector<std::wstring> references;
     for (const tfam::DimensionReference& r : d.GetReferences())
         references.push_back(FormatReference(*IGraphicsNodeReference::Create(r.elementId, r.ids, r.referenceType)));
@@ -179,7 +181,8 @@ std::wstring DimensionLine(const wchar_t* kind, const tfam::FamDimConstraint& d,
         references.push_back(std::to_wstring(pRadius->GetArcId().AsInt64()));
     return std::wstring(kind) + L" " + std::to_wstring(d.GetElementId().AsInt64()) + L": " + d.GetValueText() +
            (dynamic_cast<const tfam::FamRadiusConstraint*>(&d) ? L" on " : L" between ") +
-           StringUtil::Join(references, L", ") + L" at " + FormatPoint(d.GetPosition()) + LabelText(pLabel);
+           StringUtil::Join(references, L", ") + L" at " + FormatPoint(d.GetPosition()) + LabelText(pLabel) +
+           (locked && !pLabel ? L" locked" : L"");
 }
 
 std::wstring ConstraintTypeText(int type) {
@@ -196,19 +199,20 @@ std::wstring ConstraintTypeText(int type) {
 std::wstring ConstraintLine(const IElement* pElement) {
     if (const auto* p = dynamic_cast<const tfam::FamMultiDistanceDimension*>(pElement)) {
         const tfam::FamDistanceConstraint* pSegment = p->GetSegments().empty() ? nullptr : p->GetSegments().front();
-        return DimensionLine(L"dimension", *p, pSegment ? pSegment->GetLabel() : nullptr) +
+        return DimensionLine(L"dimension", *p, pSegment ? pSegment->GetLabel() : nullptr,
+                             pSegment && pSegment->IsLocked()) +
                (p->IsEQConstraint() ? L" EQ" : L"");
     }
     if (const auto* p = dynamic_cast<const tfam::FamDistanceConstraint*>(pElement)) {
         if (p->GetDocument()->GetElement(p->GetDimensionId())) return L"";
-        return DimensionLine(L"distance", *p, p->GetLabel());
+        return DimensionLine(L"distance", *p, p->GetLabel(), p->IsLocked());
     }
     if (const auto* p = dynamic_cast<const tfam::FamAngleConstraint*>(pElement))
-        return DimensionLine(L"angle", *p, p->GetLabel());
+        return DimensionLine(L"angle", *p, p->GetLabel(), p->IsLocked());
     if (const auto* p = dynamic_cast<const tfam::FamDiameterConstraint*>(pElement))
-        return DimensionLine(L"diameter", *p, p->GetLabel());
+        return DimensionLine(L"diameter", *p, p->GetLabel(), p->IsLocked());
     if (const auto* p = dynamic_cast<const tfam::FamRadiusConstraint*>(pElement))
-        return DimensionLine(L"radius", *p, p->GetLabel());
+        return DimensionLine(L"radius", *p, p->GetLabel(), p->IsLocked());
     const auto* pConstraint = dynamic_cast<const tfam::FamConstraint*>(pElement);
     if (!pConstraint) return L"";
     const auto* pLabel = dynamic_cast<const FamilyParameterDefinition*>(pElement->GetDocument()->GetElement(pConstraint->GetLabelId()));
