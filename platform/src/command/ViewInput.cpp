@@ -2,6 +2,7 @@
 
 #include "vexa/ActionManager.h"
 #include "vexa/Command.h"
+#include "vexa/GraphicsNodeReference.h"
 #include "vexa/Ui.h"
 
 namespace vexa {
@@ -69,6 +70,8 @@ bool ViewInput::Click(IUiView* pView, const Vector3d& point) {
 bool ViewInput::Key(IUiView* pView, int key) { return IActionManager::Get()->KeyDown(pView, key); }
 
 bool ViewInput::Pick(IUiView* pView, const IGraphicsNodeReference& reference) {
+    // The cursor reaches the pick point before it clicks there.
+    if (reference.HasPickedPoint()) MovePoint(pView, reference.GetPickedPoint());
     return IActionManager::Get()->PickReference(pView, reference);
 }
 
