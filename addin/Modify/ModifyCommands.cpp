@@ -73,7 +73,7 @@ CmdOffset::CmdOffset() : vexa::VexaCommandBase(L"zmOffsetSelectionCmd", false) {
 bool CmdOffset::IsEnabled() const { return vexa::CommandBase::IsEnabled() && carvel::ModifyViewTest(*this); }
 bool CmdOffset::IsVisible() const { return InDocument(); }
 vexa::OwnerPtr<vexa::IAction> CmdOffset::ExecuteCommand(const vexa::CommandParameters&) {
-    if (ryx::RyxMainWindow::ryxEnabled()) return NotYetOffered(L"偏移");
+    if (ryx::RyxMainWindow::ryxEnabled()) return carvel::CreateRyxOffsetTool();
     vexa::OwnerPtr<vexa::ActionOffsetInput> opInput = vexa::NewOwnerPtr<vexa::ActionOffsetInput>(nullptr);
     opInput->SetOffsetBehavior(vexa::NewOwnerPtr<vexa::ZmActionOffsetBehavior>());
     return vexa::ActionOffsetCreator::Create(std::move(opInput));

@@ -3,6 +3,7 @@
 #include "Ryx/RyxActionAlignmentBehavior.h"
 #include "Ryx/RyxActionCreateLinearPattern.h"
 #include "Ryx/RyxActionMirrorBehavior.h"
+#include "Ryx/RyxZmActionOffsetBehavior.h"
 
 namespace carvel {
 
@@ -20,6 +21,12 @@ vexa::OwnerPtr<vexa::IAction> CreateRyxMirrorTool() {
     vexa::OwnerPtr<tfam::RyxActionMirrorInput> opInput = vexa::NewOwnerPtr<tfam::RyxActionMirrorInput>();
     opInput->SetMirrorActionBehavior(vexa::NewOwnerPtr<tfam::RyxActionMirrorBehavior>());
     return tfam::RyxActionMirrorCreator::Create(std::move(opInput));
+}
+
+vexa::OwnerPtr<vexa::IAction> CreateRyxOffsetTool() {
+    vexa::OwnerPtr<tfam::RyxActionOffsetInput> opInput = vexa::NewOwnerPtr<tfam::RyxActionOffsetInput>(nullptr);
+    opInput->SetOffsetBehavior(vexa::NewOwnerPtr<tfam::RyxZmActionOffsetBehavior>());
+    return tfam::RyxActionOffsetCreator::Create(std::move(opInput));
 }
 
 }  // namespace carvel

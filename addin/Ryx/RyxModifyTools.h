@@ -8,5 +8,6 @@ namespace carvel {
 vexa::OwnerPtr<vexa::IAction> CreateRyxAlignmentTool();
 vexa::OwnerPtr<vexa::IAction> CreateRyxLinearPatternTool();
 vexa::OwnerPtr<vexa::IAction> CreateRyxMirrorTool();
+vexa::OwnerPtr<vexa::IAction> CreateRyxOffsetTool();
 
 }  // namespace carvel

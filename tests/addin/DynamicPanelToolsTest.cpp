@@ -9,6 +9,7 @@
 
 #include "Modify/AlignmentPickFilter.h"
 #include "Modify/MirrorPickFilter.h"
+#include "DynamicPanelScreenshot.h"
 #include "OpenFamilyFixture.h"
 #include "Screenshots.h"
 #include "ShellFixture.h"
@@ -410,14 +411,7 @@ TEST_F(DynamicPanelToolsTest, TheMirrorPanelScreenshot) {
     Show();
     Select({m_line});
     ASSERT_TRUE(ICommandManager::Get()->ExecuteCommand(L"zmMirrorSelectionCmd"));
-    ASSERT_NE(ryx::DynamicPanel::current(), nullptr);
-    QWidget* pPanel = ryx::DynamicPanel::current()->widget();
-    ASSERT_NE(pPanel, nullptr);
-    pPanel->adjustSize();
-    pPanel->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pPanel));
-    for (const std::string& fault : fixtures::WidgetsThatDoNotFit(*pPanel)) ADD_FAILURE() << fault;
-    fixtures::Screenshot(pPanel, "mirror-dynamic-panel.png");
+    fixtures::ScreenshotDynamicPanel("mirror-dynamic-panel.png");
 }
 
 // An alignment behaviour that records its calls; it may spoil the first pick's reference.
