@@ -17,6 +17,7 @@
 #include "vexa/Command.h"
 #include "vexa/Config.h"
 #include "vexa/GraphicsElements.h"
+#include "vexa/GraphicsNodes.h"
 #include "vexa/ModelElements.h"
 #include "vexa/ReferenceElements.h"
 #include "vexa/Ui.h"
@@ -221,6 +222,37 @@ void SelectAndHighlightElements(vexa::IDocument* pDocument, const std::vector<ve
     }
     vexa::ISelection::Get()->ReplaceGraphicsNodeReferences(pDocument, selected);
     vexa::IHighlights::Get()->SetGraphicsNodeReferences(highlighted);
+}
+
+bool OffsetInTransaction(vexa::IDocument* pDocument, const vexa::IPlane* pWorkPlane, bool copy,
+                         const NodeReferences& references, const vexa::OffsetCurves& curves,
+                         const wchar_t* transactionWarning) {
+    UI_WARN_AND_RETURN_UNLESS(pDocument, false, L"文档为空");
+    if (references.empty() || !references.front()) return false;
+    const vexa::IElement* pElement = pDocument->GetElement(references.front()->GetElementId());
+    if (!pElement) return false;
+    const vexa::ICommonEditOffsetManager* pOffsetManager = vexa::ICommonEditOffsetManager::Get();
+    UI_WARN_AND_RETURN_UNLESS(pOffsetManager, false, L"pOffsetManager为空");
+    const vexa::ICommonEditOffsetHandler* pHandler = pOffsetManager->GetOffsetHandler(pElement);
+    if (!pHandler || !pHandler->CanBeOffset(pElement, std::wstring())) return false;
+    vexa::OwnerPtr<vexa::IUserTransaction> opTransaction =
+        vexa::IUserTransaction::Create(pDocument, CARVEL_TR(L"偏移"), true);
+    UI_WARN_AND_RETURN_UNLESS(opTransaction, false, transactionWarning);
+    std::vector<vexa::ElementId> results;
+    if (vexa::OffsetUtils::OffsetElements(pDocument, pWorkPlane, copy, curves, results)) {
+        opTransaction->Commit();
+    } else {
+        vexa::UiCommonDialog::ShowMessageBox(CARVEL_TR(L"偏移"), CARVEL_TR(L"偏移操作不满足约束条件！"), 1);
+        opTransaction->Rollback();
+    }
+    return true;
+}
+
+void AddOffsetPreviewCurves(const std::vector<vexa::OwnerPtr<vexa::ICurve3d>>& curves,
+                            vexa::OwnerPtr<vexa::IGraphicsNodeGroup>& opGroup) {
+    if (!opGroup) opGroup = vexa::IGraphicsNodeGroup::Create();
+    for (const vexa::OwnerPtr<vexa::ICurve3d>& opCurve : curves)
+        if (opCurve) opGroup->AddChild(vexa::IGraphicsCurve3d::Create(opCurve.get()));
 }
 
 }  // namespace carvel

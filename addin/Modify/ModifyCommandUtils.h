@@ -5,13 +5,17 @@
 #include <vector>
 
 #include "vexa/Core.h"
+#include "vexa/Editing.h"
 #include "vexa/GraphicsNodeReference.h"
 #include "vexa/Matrix4d.h"
 #include "vexa/PickFilter.h"
 
 namespace vexa {
+class ICurve3d;
 class IDocument;
 class IElement;
+class IGraphicsNodeGroup;
+class IPlane;
 class IUiView;
 class VexaCommandBase;
 }  // namespace vexa
@@ -68,5 +72,17 @@ void MirrorInTransaction(vexa::IUiView* pView, const vexa::Matrix4d& transform, 
                          bool copy);
 // The elements' whole graphics become the selection and the highlights, nothing else.
 void SelectAndHighlightElements(vexa::IDocument* pDocument, const std::vector<vexa::ElementId>& ids);
+
+// ---- What the classic and the dynamic-panel offset tools share.
+
+/*! The offset of the picked elements: the first one's offset handler must take it, then the curves
+    in one transaction "偏移" (copies with copy); a refusal shows "偏移操作不满足约束条件！" and is
+    rolled back. False when no transaction ran; the warning is given when none can be opened. */
+bool OffsetInTransaction(vexa::IDocument* pDocument, const vexa::IPlane* pWorkPlane, bool copy,
+                         const NodeReferences& references, const vexa::OffsetCurves& curves,
+                         const wchar_t* transactionWarning);
+// A graphics curve per curve, into the group (made when empty).
+void AddOffsetPreviewCurves(const std::vector<vexa::OwnerPtr<vexa::ICurve3d>>& curves,
+                            vexa::OwnerPtr<vexa::IGraphicsNodeGroup>& opGroup);
 
 }  // namespace carvel

@@ -19,12 +19,6 @@ namespace {
 
 bool InDocument() { return vexa::CmdAvailibilityUtils::IsInDocumentEnvironment(); }
 
-// A tool this editor does not offer yet in the running UI generation: no action, a developer warning.
-vexa::OwnerPtr<vexa::IAction> NotYetOffered(const wchar_t* tool) {
-    UI_WARN(std::wstring(tool) + (ryx::RyxMainWindow::ryxEnabled() ? L"：新界面的工具尚未提供" : L"：经典界面的工具尚未提供"));
-    return nullptr;
-}
-
 // The empty-selection notice of copy and linear array.
 bool RefuseEmptySelection(const wchar_t* text) {
     if (!vexa::Selection::Get()->GetGraphicsNodeReferences().empty()) return false;
@@ -73,7 +67,7 @@ CmdOffset::CmdOffset() : vexa::VexaCommandBase(L"zmOffsetSelectionCmd", false) {
 bool CmdOffset::IsEnabled() const { return vexa::CommandBase::IsEnabled() && carvel::ModifyViewTest(*this); }
 bool CmdOffset::IsVisible() const { return InDocument(); }
 vexa::OwnerPtr<vexa::IAction> CmdOffset::ExecuteCommand(const vexa::CommandParameters&) {
-    if (ryx::RyxMainWindow::ryxEnabled()) return NotYetOffered(L"偏移");
+    if (ryx::RyxMainWindow::ryxEnabled()) return carvel::CreateRyxOffsetTool();
     vexa::OwnerPtr<vexa::ActionOffsetInput> opInput = vexa::NewOwnerPtr<vexa::ActionOffsetInput>(nullptr);
     opInput->SetOffsetBehavior(vexa::NewOwnerPtr<vexa::ZmActionOffsetBehavior>());
     return vexa::ActionOffsetCreator::Create(std::move(opInput));

@@ -39,6 +39,13 @@ bool IsCurveOfEditedBlendSketch(const IDocument* pDocument, const IEditMode* pMo
 
 }  // namespace
 
+OwnerPtr<IPickFilter> OffsetPickFilter::CreateForDocument(IDocument* pDocument, bool copy) {
+    OwnerPtr<OffsetPickFilter> opFilter = NewOwnerPtr<OffsetPickFilter>(pDocument);
+    opFilter->SetCopyMode(copy);
+    opFilter->AddJudgersForDocument(pDocument);
+    return OwnerPtr<IPickFilter>(std::move(opFilter));
+}
+
 void OffsetPickFilter::AddJudgersForDocument(const IDocument* pDocument) {
     if (pDocument && pDocument->IsFamilyDocument()) {
         AddJudger(Judger<tfam::Fam2DSketchLine>());

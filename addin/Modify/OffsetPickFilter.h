@@ -11,6 +11,8 @@ namespace vexa {
 class OffsetPickFilter : public PickFilter {
 public:
     explicit OffsetPickFilter(IDocument* pDocument) : PickFilter(pDocument) {}
+    // The filter of the offset tools: the document's judgers, in that copy mode.
+    static OwnerPtr<IPickFilter> CreateForDocument(IDocument* pDocument, bool copy);
     ~OffsetPickFilter() override = default;
 
     bool AllowElement(const ElementId& id) override;

@@ -1,6 +1,7 @@
 #include "Modify/ZmActionOffsetBehavior.h"
 
 #include "AddinCommon.h"
+#include "Modify/ModifyCommandUtils.h"
 #include "Modify/OffsetPickFilter.h"
 #include "vexa/CommonDialog.h"
 #include "vexa/Config.h"
@@ -18,21 +19,16 @@ constexpr const wchar_t* kOffsetEditId = L"zmEditOffset";
 constexpr const wchar_t* kCopyGroupId = L"zmCheckCopyGroup";
 constexpr const wchar_t* kCopyCheckId = L"zmCheckCopy";
 
-// "KeepPreEditValue" counts only as exactly "true".
-bool KeepPreEditValue() {
-    return IBehaviorConfig::Get()->GetConfigRecordValueAsString(BehaviorConfigRecordNames::KeepPreEditValue) == L"true";
-}
-
 }  // namespace
 
 double ZmActionOffsetBehavior::s_lastOffsetValue = 1000.0;
 
 ZmActionOffsetBehavior::ZmActionOffsetBehavior() {
-    m_offsetValue = KeepPreEditValue() ? s_lastOffsetValue : 1000.0;
+    m_offsetValue = carvel::KeepsPreEditValue() ? s_lastOffsetValue : 1000.0;
 }
 
 ZmActionOffsetBehavior::~ZmActionOffsetBehavior() {
-    if (KeepPreEditValue()) s_lastOffsetValue = m_offsetValue;
+    if (carvel::KeepsPreEditValue()) s_lastOffsetValue = m_offsetValue;
 }
 
 bool ZmActionOffsetBehavior::DefineInputDialog(std::wstring& title, std::vector<OwnerPtr<IControlDefinition>>& controls) {
@@ -74,31 +70,12 @@ bool ZmActionOffsetBehavior::OnActionInputEvent(IActionInputEventArgs* pArgs) {
 bool ZmActionOffsetBehavior::OnOffsetFinished(IDocument* pDocument, const IPlane* pWorkPlane,
                                               const std::vector<OwnerPtr<IGraphicsNodeReference>>& references,
                                               const OffsetCurves& curves) {
-    UI_WARN_AND_RETURN_UNLESS(pDocument, false, L"文档为空");
-    if (references.empty() || !references.front()) return false;
-    const IElement* pElement = pDocument->GetElement(references.front()->GetElementId());
-    if (!pElement) return false;
-    const ICommonEditOffsetManager* pOffsetManager = ICommonEditOffsetManager::Get();
-    UI_WARN_AND_RETURN_UNLESS(pOffsetManager, false, L"pOffsetManager为空");
-    const ICommonEditOffsetHandler* pHandler = pOffsetManager->GetOffsetHandler(pElement);
-    if (!pHandler || !pHandler->CanBeOffset(pElement, std::wstring())) return false;
-    OwnerPtr<IUserTransaction> opTransaction = IUserTransaction::Create(pDocument, CARVEL_TR(L"偏移"), true);
-    UI_WARN_AND_RETURN_UNLESS(opTransaction, false, L"事务创建不成功");
-    std::vector<ElementId> results;
-    if (OffsetUtils::OffsetElements(pDocument, pWorkPlane, m_isCopy, curves, results)) {
-        opTransaction->Commit();
-    } else {
-        UiCommonDialog::ShowMessageBox(CARVEL_TR(L"偏移"), CARVEL_TR(L"偏移操作不满足约束条件！"), 1);
-        opTransaction->Rollback();
-    }
-    return true;
+    return carvel::OffsetInTransaction(pDocument, pWorkPlane, m_isCopy, references, curves, L"事务创建不成功");
 }
 
 bool ZmActionOffsetBehavior::GetOffsetPreviewGraphics(IUiView*, const IPlane*, const std::vector<OwnerPtr<ICurve3d>>& curves,
                                                       OwnerPtr<IGraphicsNodeGroup>& opGroup) {
-    if (!opGroup) opGroup = IGraphicsNodeGroup::Create();
-    for (const OwnerPtr<ICurve3d>& opCurve : curves)
-        if (opCurve) opGroup->AddChild(IGraphicsCurve3d::Create(opCurve.get()));
+    carvel::AddOffsetPreviewCurves(curves, opGroup);
     return true;
 }
 
@@ -118,10 +95,7 @@ bool ZmActionOffsetBehavior::IsCopy(bool& copy) {
 }
 
 OwnerPtr<IPickFilter> ZmActionOffsetBehavior::GetOffsetPickFilter(IDocument* pDocument) {
-    OwnerPtr<OffsetPickFilter> opFilter = NewOwnerPtr<OffsetPickFilter>(pDocument);
-    opFilter->SetCopyMode(m_isCopy);
-    opFilter->AddJudgersForDocument(pDocument);
-    return OwnerPtr<IPickFilter>(std::move(opFilter));
+    return OffsetPickFilter::CreateForDocument(pDocument, m_isCopy);
 }
 
 }  // namespace vexa

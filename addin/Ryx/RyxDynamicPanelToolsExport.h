@@ -1,5 +1,5 @@
-// The dynamic-panel tools published to sibling add-ins: the alignment and mirror tools' inputs,
-// behaviour interfaces and creators, and the radial pattern's input, behaviour interface and
+// The dynamic-panel tools published to sibling add-ins: the alignment, mirror and offset tools'
+// inputs, behaviour interfaces and creators, and the radial pattern's input, behaviour interface and
 // default behaviour. The interfaces export their virtual tables, so the order of their operations
 // binds the add-ins built against this header; a sibling includes only it.
 #pragma once
@@ -12,6 +12,7 @@
 #include "vexa/Action.h"
 #include "vexa/Any.h"
 #include "vexa/Core.h"
+#include "vexa/Editing.h"
 #include "vexa/GraphicsNodeReference.h"
 #include "vexa/GraphicsNodes.h"
 #include "vexa/Matrix4d.h"
@@ -21,7 +22,10 @@
 #define CARVEL_DYNAMIC_PANEL_EXPORT __attribute__((visibility("default")))
 
 namespace vexa {
+class ICurve3d;
 class IDocument;
+class IGraphicsNodeGroup;
+class IPlane;
 class IUiView;
 }  // namespace vexa
 
@@ -255,6 +259,54 @@ private:
     std::wstring m_presetGroup;
 
     static int S_arrayCount;
+};
+
+// ---- Offset
+
+/*! The pluggable part of the offset tool: what it offsets with (fixed value or two points, the
+    value, copy), its panel, the pick filter, the preview and the offset itself. */
+class CARVEL_DYNAMIC_PANEL_EXPORT IRyxActionOffsetBehavior {
+public:
+    IRyxActionOffsetBehavior();
+    IRyxActionOffsetBehavior(const IRyxActionOffsetBehavior&);
+    IRyxActionOffsetBehavior& operator=(const IRyxActionOffsetBehavior&);
+    virtual ~IRyxActionOffsetBehavior();
+    // Applies the offset curves of the picked elements; true once a transaction ran.
+    virtual bool OnOffsetFinished(vexa::IDocument* pDocument, const vexa::IPlane* pWorkPlane,
+                                  const GraphicsNodeReferences& references, const vexa::OffsetCurves& curves) = 0;
+    // The preview of the curves, into the group.
+    virtual bool GetOffsetPreviewGraphics(vexa::IUiView* pView, const vexa::Vector3d& cursorPoint,
+                                          const std::vector<vexa::OwnerPtr<vexa::ICurve3d>>& curves,
+                                          vexa::OwnerPtr<vexa::IGraphicsNodeGroup>& opGroup) = 0;
+    virtual bool IsFixedOffset(bool& fixed) = 0;
+    virtual bool GetOffsetValue(double& value) = 0;
+    virtual bool IsCopy(bool& copy) = 0;
+    // Whether the last change event switched between fixed value and two points.
+    virtual bool IsFixedOffsetChanged() = 0;
+    // The filter of the element pick; may be empty.
+    virtual vexa::OwnerPtr<vexa::IPickFilter> GetOffsetPickFilter(vexa::IDocument* pDocument) = 0;
+    virtual void onEvent(ryx::NotificationCenterEventArgs* pArgs) = 0;
+    virtual bool InitDynamicPanelItems(RyxActionBaseWithDynamicPanel* pAction) = 0;
+    virtual void OnPostProcess() = 0;
+};
+
+class CARVEL_DYNAMIC_PANEL_EXPORT RyxActionOffsetInput {
+public:
+    explicit RyxActionOffsetInput(vexa::OwnerPtr<IRyxActionOffsetBehavior> opBehavior);
+    ~RyxActionOffsetInput();
+    // Moves the behaviour out; the input is empty afterwards.
+    vexa::OwnerPtr<IRyxActionOffsetBehavior> GetOffsetBehavior();
+    void SetOffsetBehavior(vexa::OwnerPtr<IRyxActionOffsetBehavior> opBehavior);
+
+private:
+    vexa::OwnerPtr<IRyxActionOffsetBehavior> m_opBehavior;
+};
+
+class CARVEL_DYNAMIC_PANEL_EXPORT RyxActionOffsetCreator {
+public:
+    // The offset tool with the input's behaviour in place of its default one; empty without an
+    // input, a behaviour or the new UI. The input is consumed in every case.
+    static vexa::OwnerPtr<vexa::IAction> Create(vexa::OwnerPtr<RyxActionOffsetInput> opInput);
 };
 
 }  // namespace tfam

@@ -4,6 +4,7 @@
 #include "Ryx/RyxActionCreateLinearPattern.h"
 #include "Ryx/RyxActionMirrorBehavior.h"
 #include "Ryx/RyxActionRadialPatternCreator.h"
+#include "Ryx/RyxZmActionOffsetBehavior.h"
 
 namespace carvel {
 
@@ -27,6 +28,12 @@ vexa::OwnerPtr<vexa::IAction> CreateRyxRadialPatternTool() {
     vexa::OwnerPtr<tfam::RyxActionRadialPatternInput> opInput = vexa::NewOwnerPtr<tfam::RyxActionRadialPatternInput>();
     opInput->SetRadialPatternBehavior(vexa::NewOwnerPtr<tfam::RyxActionRadialPatternBehavior>());
     return tfam::RyxActionRadialPatternCreator::Create(std::move(opInput));
+}
+
+vexa::OwnerPtr<vexa::IAction> CreateRyxOffsetTool() {
+    vexa::OwnerPtr<tfam::RyxActionOffsetInput> opInput = vexa::NewOwnerPtr<tfam::RyxActionOffsetInput>(nullptr);
+    opInput->SetOffsetBehavior(vexa::NewOwnerPtr<tfam::RyxZmActionOffsetBehavior>());
+    return tfam::RyxActionOffsetCreator::Create(std::move(opInput));
 }
 
 }  // namespace carvel

@@ -9,5 +9,6 @@ vexa::OwnerPtr<vexa::IAction> CreateRyxAlignmentTool();
 vexa::OwnerPtr<vexa::IAction> CreateRyxLinearPatternTool();
 vexa::OwnerPtr<vexa::IAction> CreateRyxMirrorTool();
 vexa::OwnerPtr<vexa::IAction> CreateRyxRadialPatternTool();
+vexa::OwnerPtr<vexa::IAction> CreateRyxOffsetTool();
 
 }  // namespace carvel

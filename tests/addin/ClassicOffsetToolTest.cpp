@@ -1,11 +1,13 @@
 // The classic offset: what its pick filter takes (document kind × element × copy × edit mode ×
-// blend sketch), its option bar and input events, and offsets through the command manager and
-// journals, a refusal shown once and leaving nothing in the history.
+// blend sketch; the dynamic-panel family behaviour's filter alike), its option bar and input
+// events, and offsets through the command manager and journals, a refusal shown once and leaving
+// nothing in the history.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "Modify/OffsetPickFilter.h"
+#include "Ryx/RyxZmActionOffsetBehavior.h"
 #include "OpenFamilyFixture.h"
 #include "Screenshots.h"
 #include "common/PlayJournal.h"
@@ -160,6 +162,17 @@ TEST_F(ClassicOffsetToolTest, TheFilterTakesTheJudgedKindsOfEachDocumentWithTheC
             got += filter.AllowElement(id) ? '1' : '0';
         }
         EXPECT_EQ(got, c.allowed) << c.name;
+        // The dynamic-panel family behaviour's filter: the same rules, its copy check deciding.
+        std::string fromBehaviour;
+        for (const bool copy : {false, true}) {
+            tfam::RyxZmActionOffsetBehavior behaviour;
+            ryx::BoolValueInput item(2, L"复制", copy, nullptr);
+            ryx::ValueInputChangeEventArgs args(&item);
+            behaviour.onEvent(&args);
+            OwnerPtr<IPickFilter> opFilter = behaviour.GetOffsetPickFilter(m_pDoc);
+            fromBehaviour += opFilter && opFilter->AllowElement(id) ? '1' : '0';
+        }
+        EXPECT_EQ(fromBehaviour, c.allowed) << c.name << " (the dynamic-panel family behaviour)";
     }
     // Without judgers everything passes.
     OffsetPickFilter bare(m_pDoc);

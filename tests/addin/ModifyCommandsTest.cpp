@@ -13,6 +13,7 @@
 #include "Ryx/RyxActionCreateLinearPattern.h"
 #include "Ryx/RyxActionCreateRadialArray.h"
 #include "Ryx/RyxActionMirrorElement.h"
+#include "Ryx/RyxActionOffsetElement.h"
 #include "common/FamilyFixtures.h"
 #include "common/PlayJournal.h"
 #include "tfam/RyxActionDrawStraightElement.h"
@@ -128,7 +129,7 @@ TEST_F(ModifyCommandsTest, EachCommandBuildsItsToolInEitherGeneration) {
         {L"zmCreateLinearArrayCmd", true, "pattern", "pattern", L""},
         {L"zmCreateRadialArrayCmd", true, "radial", "radial", L""},
         {L"zmMirrorSelectionCmd", true, "mirror", "mirror", L""},
-        {L"zmOffsetSelectionCmd", true, "offset", "", L""},
+        {L"zmOffsetSelectionCmd", true, "offset", "offset", L""},
         {L"zmRotateSelectionCmd", true, "rotate", "rotate", L""},
         {L"zmRotateSelectionCmd", false, "", "", L"请先选中对象，再进行旋转操作。"},
         {L"fam.modify.trim.multi", true, "trim", "trim", L""},
@@ -160,6 +161,7 @@ TEST_F(ModifyCommandsTest, EachCommandBuildsItsToolInEitherGeneration) {
                 else if (dynamic_cast<const ActionTrimMultiElement*>(p)) tool = "trim";
                 else if (dynamic_cast<const ActionTrimToAngle*>(p)) tool = "corner";
                 else if (dynamic_cast<const ActionOffset*>(p)) tool = "offset";
+                else if (dynamic_cast<const tfam::RyxActionOffsetElement*>(p)) tool = "offset";
                 else if (tool.empty() && dynamic_cast<const tfam::RyxActionDrawStraightElement*>(p)) tool = "ryx-draw";
                 else if (tool.empty() && dynamic_cast<const ActionDrawStraightElement*>(p)) tool = "draw";
             }
@@ -170,8 +172,10 @@ TEST_F(ModifyCommandsTest, EachCommandBuildsItsToolInEitherGeneration) {
             const bool warned = !Warnings().empty() && Warnings().back().find(L"的工具尚未提供") != std::wstring::npos;
             EXPECT_EQ(warned, c.selection && tool.empty() && std::wstring(c.id) != L"zmMoveSelection") << name;
             const bool trim = std::wstring(c.id).rfind(L"fam.modify.trim", 0) == 0;
-            // The alignment tool starts with the selection cleared.
-            EXPECT_EQ(ISelection::Get()->GetCount() == 0, trim || !c.selection || (newUi && tool == "align")) << name;
+            // The alignment and offset tools start with the selection cleared.
+            EXPECT_EQ(ISelection::Get()->GetCount() == 0,
+                      trim || !c.selection || (newUi && (tool == "align" || tool == "offset")))
+                << name;
         }
 }
 

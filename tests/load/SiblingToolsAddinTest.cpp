@@ -1,6 +1,6 @@
 // A sibling add-in, built against the published header of the dynamic-panel tools alone, runs the
-// alignment tool with its own behaviour and the mirror tool with one that vetoes every mirror, and
-// bends the published radial pattern behaviour.
+// alignment tool with its own behaviour, the mirror tool with one that vetoes every mirror and the
+// offset tool with one that only counts, and bends the published radial pattern behaviour.
 #include <gtest/gtest.h>
 
 #include "common/FamilyFixtures.h"
@@ -89,6 +89,19 @@ TEST_F(SiblingToolsAddinTest, AVetoingMirrorChangesNothingAndEndsTheTool) {
 TEST_F(SiblingToolsAddinTest, TheRadialBehaviourAndItsCountAreReachedThroughTheHeader) {
     ASSERT_TRUE(ICommandManager::Get()->ExecuteCommand(L"siblingRadialCmd"));
     EXPECT_EQ(SiblingLog(), "radial count 3 last 3, sibling centre, 径向阵列选中物体 - 请输入旋转角度起点");
+    EXPECT_EQ(IActionManager::Get()->GetActionCount(), 0u);
+}
+
+TEST_F(SiblingToolsAddinTest, TheOffsetToolRunsTheSiblingsBehaviourInPlaceOfItsOwn) {
+    ASSERT_TRUE(ICommandManager::Get()->ExecuteCommand(L"siblingOffsetCmd"));
+    // The line from (2000, 1000) to (2000, 3000): a move beside it, then the pick there.
+    ViewInput::MovePoint(View(), {2050, 2000, 0});
+    IGraphicsNodeReference line(m_line, {});
+    line.SetPickedPoint({2050, 2000, 0});
+    EXPECT_TRUE(ViewInput::Pick(View(), line));
+    EXPECT_EQ(SiblingLog(), "panel, filter, preview 1, preview 1, offset 1 into 1, filter");
+    EXPECT_EQ(NewTransactions(), 0u);
+    ViewInput::Key(View(), KeyCode::Escape);
     EXPECT_EQ(IActionManager::Get()->GetActionCount(), 0u);
 }
 

@@ -1,6 +1,7 @@
 // A sibling add-in built against the published header of the dynamic-panel tools alone: its
-// alignment keeps a fixed offset and picks anything, its mirror vetoes every mirror, and its radial
-// behaviour bends the published default. The commands say in the log channel "sibling" what their
+// alignment keeps a fixed offset and picks anything, its mirror vetoes every mirror, its radial
+// behaviour bends the published default and its offset of 100 only counts the curves. The
+// commands say in the log channel "sibling" what their
 // behaviours were asked.
 #include <string>
 
@@ -86,6 +87,43 @@ public:
     }
 };
 
+class SiblingOffsetBehavior : public tfam::IRyxActionOffsetBehavior {
+public:
+    bool OnOffsetFinished(vexa::IDocument*, const vexa::IPlane*, const tfam::GraphicsNodeReferences& references,
+                          const vexa::OffsetCurves& curves) override {
+        Note(L"offset " + std::to_wstring(references.size()) + L" into " + std::to_wstring(curves.size()));
+        return false;
+    }
+    bool GetOffsetPreviewGraphics(vexa::IUiView*, const vexa::Vector3d&, const std::vector<vexa::OwnerPtr<vexa::ICurve3d>>& curves,
+                                  vexa::OwnerPtr<vexa::IGraphicsNodeGroup>&) override {
+        Note(L"preview " + std::to_wstring(curves.size()));
+        return true;
+    }
+    bool IsFixedOffset(bool& fixed) override {
+        fixed = true;
+        return true;
+    }
+    bool GetOffsetValue(double& value) override {
+        value = 100;
+        return true;
+    }
+    bool IsCopy(bool& copy) override {
+        copy = true;
+        return true;
+    }
+    bool IsFixedOffsetChanged() override { return false; }
+    vexa::OwnerPtr<vexa::IPickFilter> GetOffsetPickFilter(vexa::IDocument*) override {
+        Note(L"filter");
+        return nullptr;
+    }
+    void onEvent(ryx::NotificationCenterEventArgs*) override {}
+    bool InitDynamicPanelItems(tfam::RyxActionBaseWithDynamicPanel*) override {
+        Note(L"panel");
+        return false;
+    }
+    void OnPostProcess() override {}
+};
+
 class SiblingAlignmentCmd : public vexa::CommandBase {
 public:
     SiblingAlignmentCmd() : CommandBase(L"siblingAlignmentCmd", false) {}
@@ -108,14 +146,25 @@ public:
 
 }  // namespace
 
+class SiblingOffsetCmd : public vexa::CommandBase {
+public:
+    SiblingOffsetCmd() : CommandBase(L"siblingOffsetCmd", false) {}
+    vexa::OwnerPtr<vexa::IAction> ExecuteCommand(const vexa::CommandParameters&) override {
+        return tfam::RyxActionOffsetCreator::Create(
+            vexa::NewOwnerPtr<tfam::RyxActionOffsetInput>(vexa::NewOwnerPtr<SiblingOffsetBehavior>()));
+    }
+};
+
 extern "C" __attribute__((visibility("default"))) void InitializeAddin() {
     vexa::ICommandManager::Get()->RegisterCommand(L"SiblingToolsAddin", vexa::NewOwnerPtr<SiblingAlignmentCmd>());
     vexa::ICommandManager::Get()->RegisterCommand(L"SiblingToolsAddin", vexa::NewOwnerPtr<SiblingMirrorCmd>());
     vexa::ICommandManager::Get()->RegisterCommand(L"SiblingToolsAddin", vexa::NewOwnerPtr<SiblingRadialCmd>());
+    vexa::ICommandManager::Get()->RegisterCommand(L"SiblingToolsAddin", vexa::NewOwnerPtr<SiblingOffsetCmd>());
 }
 
 extern "C" __attribute__((visibility("default"))) void UnInitializeAddin() {
     vexa::ICommandManager::Get()->UnregisterCommand(L"siblingAlignmentCmd");
     vexa::ICommandManager::Get()->UnregisterCommand(L"siblingMirrorCmd");
     vexa::ICommandManager::Get()->UnregisterCommand(L"siblingRadialCmd");
+    vexa::ICommandManager::Get()->UnregisterCommand(L"siblingOffsetCmd");
 }

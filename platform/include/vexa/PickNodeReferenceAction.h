@@ -28,17 +28,60 @@ struct PickNodeReferenceExchangeData {
     ElementId* pPickedElementId;
 };
 
-/*! The pick's cursor and its host option flag (the tools pass 1). */
+class IPlane;
+
+/*! The running reference pick's current candidate: the references a click of that pick takes. A
+    cursor move makes the nearest one the candidate and a post-event handler may widen it; the
+    candidate's elements are the host's pick candidates (IPickCandidates::Get()). */
+class PickCandidate {
+public:
+    // Empty while the cursor is over nothing the pick may take.
+    static const std::vector<OwnerPtr<IGraphicsNodeReference>>& GetReferences();
+    // Copies of the valid references; their elements, each once, become the pick candidates.
+    static void Set(const std::vector<OwnerPtr<IGraphicsNodeReference>>& references);
+};
+
+/*! Hears a reference pick's input once the pick has handled it; it may change the pick's current
+    candidate (PickCandidate), which the next click takes. */
+class IPickEventHandler {
+public:
+    virtual ~IPickEventHandler() = default;
+    // A key the pick did not take; true when the handler took it. The filter is the pick's.
+    virtual bool PostKeyDown(IUiView* pView, int key, IPickFilter* pFilter) = 0;
+};
+
+/*! The post-event handler that Tab widens the candidate with: to the curves joined end to end with
+    the candidate's curve, that and they lying in the work plane and the filter allowing them. */
+class PickConnectedElements : public IPickEventHandler {
+public:
+    // Keeps a copy of the plane; without one Tab widens nothing.
+    explicit PickConnectedElements(const IPlane* pWorkPlane);
+    ~PickConnectedElements() override;
+    bool PostKeyDown(IUiView* pView, int key, IPickFilter* pFilter) override;
+
+private:
+    OwnerPtr<IPlane> m_opWorkPlane;
+};
+
+/*! The pick's cursor and its host option flag (the tools pass 1); the callback every cursor move
+    reaches once the candidate under it is found; the borrowed post-event handler; how many pixels
+    from the cursor a candidate may lie (0 for the view's own tolerance). */
 struct PickNodeReferenceOption {
     PickNodeReferenceOption() = default;
     PickNodeReferenceOption(int cursorType, int flags) : cursorType(cursorType), flags(flags) {}
     int cursorType = 0;
     int flags = 0;
+    PickMoveCallback moveCallback;
+    IPickEventHandler* pPostEventHandler = nullptr;
+    int pickPixelTolerance = 0;
 };
 
 /*! Picks references to elements of the document it runs in. A candidate is refused, and the
     pick goes on, when it is not valid, its element is missing, its kind is not in the pick
-    target, or the filter refuses its element or the reference. An accepted one is highlighted. */
+    target, or the filter refuses its element or the reference. An accepted one is highlighted.
+    A cursor move makes the nearest reference it would accept there the current candidate
+    (PickCandidate); a click where the cursor was moved to takes every reference of the
+    candidate, a click elsewhere what the ray there meets first. */
 class PickNodeReferenceAction : public ActionBase {
 public:
     static OwnerPtr<PickNodeReferenceAction> Create(const PickNodeReferenceExchangeData& data,
@@ -79,6 +122,10 @@ public:
 
 private:
     bool Accepts(const IGraphicsNodeReference& reference);
+    // The references the view's ray through the point meets that the pick accepts, nearest first.
+    std::vector<OwnerPtr<IGraphicsNodeReference>> AcceptedAt(IUiView* pView, const Vector3d& point);
+    void SetCandidate(std::vector<OwnerPtr<IGraphicsNodeReference>> references);
+    void TakeCandidate();
 
     PickNodeReferenceExchangeData m_data;
     PickNodeReferenceOption m_option;
@@ -89,6 +136,9 @@ private:
     bool m_returnPosOnNull = false;
     Vector3d* m_pNullReturnPos = nullptr;
     Vector3d m_lastPoint;
+    // Where the last move found the candidate.
+    bool m_hasCandidatePoint = false;
+    Vector3d m_candidatePoint;
 };
 
 using IPickNodeReferenceAction = PickNodeReferenceAction;

@@ -4,6 +4,7 @@
 #include "vexa/ActionManager.h"
 #include "vexa/Command.h"
 #include "vexa/TextWindow.h"
+#include "vexa/GraphicsNodeReference.h"
 #include "vexa/Ui.h"
 
 namespace vexa {
@@ -88,6 +89,8 @@ bool ViewInput::Key(IUiView* pView, int key) {
 }
 
 bool ViewInput::Pick(IUiView* pView, const IGraphicsNodeReference& reference) {
+    // The cursor reaches the pick point before it clicks there.
+    if (reference.HasPickedPoint()) MovePoint(pView, reference.GetPickedPoint());
     return IActionManager::Get()->PickReference(pView, reference);
 }
 

@@ -60,6 +60,7 @@ void ResetHostState() {
     if (IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get()) *pManager = IUiDocumentViewManager();
     *ISelection::Get() = ISelection();
     *IHighlights::Get() = IHighlights();
+    PickCandidate::Set({});
     *IPickCandidates::Get() = IPickCandidates();
     DebugMessageMgr::GetDebugMessageMgr()->Clear();
     DebugModeManager::Singleton()->ClearFlags();
