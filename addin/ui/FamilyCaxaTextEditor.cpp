@@ -631,7 +631,9 @@ void FamilyCaxaTextEditor::FinishEdit() {
     const AnnotationTextMargins& margins = m_pEditingText->GetMargins();
     m_pEditingText->SetWidth(m_scale * m_boxWidth + margins.left + margins.right);
     m_pEditingText->SetHeight(m_scale * (m_boxHeight - 1 / m_scale) + margins.top + margins.bottom);
-    const std::wstring content = RichTextContentCodes::PrepareForHandBack(CaxaTextToContentString(form));
+    // The element lays its content out in paper units.
+    const std::wstring content = RichTextContentCodes::ScaleHeightCodes(
+        RichTextContentCodes::PrepareForHandBack(CaxaTextToContentString(form)), m_scale);
     m_pEditingText->SetGlyphValue(m_ipDbText->GetValue15());
     m_opEditorHandler->OnTextEditFinish(content);
     CloseEditorAndBar();

@@ -296,6 +296,33 @@ print recorded-commands
     EXPECT_NE(replay.out.find("InitTextCadString"), std::string::npos) << replay.out;
 }
 
+TEST_F(RichTextEditTest, AHeightFromTheBarIsStoredInPaperUnitsAndItsLineStaysInTheFrame) {
+    const fixtures::Replay replay = fixtures::PlayJournal(LR"(command zmTestDrawingTextEditCmd
+point 100 200 0
+input-method 门窗
+key Shift+Home
+panel TextEditBarDlg TextHeightId="5.0 mm"
+key Escape
+key Escape
+print recorded-commands
+)", L".");
+    ASSERT_EQ(replay.failedLine, 0) << replay.error << replay.out;
+    const std::vector<tfam::IAnnotationRichText*> texts = Texts();
+    ASSERT_EQ(texts.size(), 1u) << replay.out;
+    const tfam::IAnnotationRichText* pText = texts[0];
+    EXPECT_NE(pText->GetContent().find(L"\\H5;"), std::wstring::npos) << StringUtil::ToString(pText->GetContent());
+    EXPECT_NE(replay.out.find("\\H5;"), std::string::npos) << "the journal records paper units too: " << replay.out;
+    // Two square glyphs 5 mm high: the box the editor wrote is as wide as the text it laid out.
+    EXPECT_NEAR(pText->GetWidth(), 10, 0.5);
+    const std::vector<Vector3d> frame = pText->GetFrameCorners();
+    const std::vector<tfam::IAnnotationRichText::Line> lines = pText->GetLaidOutLines();
+    ASSERT_EQ(lines.size(), 1u);
+    // Its baseline inside the frame, but for the rounding of the two layouts' font sizes.
+    const double frameHeight = frame[0].Y() - frame[3].Y();
+    EXPECT_LE(lines[0].position.Y(), frame[0].Y());
+    EXPECT_GE(lines[0].position.Y(), frame[3].Y() - 0.05 * frameHeight) << "the line is laid out inside the frame";
+}
+
 TEST_F(RichTextEditTest, ARecordedModifyLineReplaysToTheSameContent) {
     const std::wstring content = L"\\W700;粗\\\\体\\P第二行";
     // Written as the recorder writes it: inside quotes each backslash doubled.
