@@ -471,6 +471,14 @@ double FamilyCaxaTextEditor::GetTextHeightForBar() const {
 
 bool FamilyCaxaTextEditor::IsTextEmpty() const { return !m_pChapter || !m_pChapter->HasContent(); }
 
+bool FamilyCaxaTextEditor::HasParagraphWithContent() const {
+    if (!m_pChapter) return false;
+    for (CCxGlyph* pChild : m_pChapter->GetChildren()) {
+        const auto* pParagraph = dynamic_cast<const CCxGlyphCompParagraph*>(pChild);
+        if (pParagraph && !pParagraph->IsParaEndItem()) return true;
+    }
+    return false;
+}
 void FamilyCaxaTextEditor::RenderAndFocus() {
     RenderCaxaText();
     setFocus(Qt::OtherFocusReason);
@@ -599,7 +607,7 @@ void FamilyCaxaTextEditor::UpdateBar(int selectionType) {
 void FamilyCaxaTextEditor::FinishEdit() {
     if (m_pSelection) m_pSelection->SelectAll();
     if (m_pEditingText && m_pSelection) m_pEditingText->SetSelectionText(m_pSelection->GetSelectionText());
-    const bool empty = IsTextEmpty();
+    const bool empty = !HasParagraphWithContent();
     LeaveTextEditMode(m_ipDbText.get());
     DBG_WARN_AND_RETURN_VOID_UNLESS(m_ipDbText, L"m_ipDbText指针为空", kAuthor, kDate);
     const std::wstring form = m_ipDbText->GetEditingForm();
