@@ -84,6 +84,15 @@ protected:
         Flush();
         return Editor();
     }
+    // A text placed by a click, the text typed into its editor.
+    tfam::FamilyCaxaTextEditor* PlaceAndType(const QString& text) {
+        tfam::FamilyCaxaTextEditor* pEditor = PlaceByClick(Vector3d(100, 200, 0));
+        if (pEditor) Type(pEditor, text);
+        return pEditor;
+    }
+    static QComboBox* HeightBox(const tfam::FamilyCaxaTextEditor* pEditor) {
+        return pEditor->GetFormatBar()->findChild<QComboBox*>(QStringLiteral("TextHeightId"));
+    }
     static void Type(QWidget* pWidget, const QString& text) {
         QInputMethodEvent event;
         event.setCommitString(text);
@@ -591,10 +600,9 @@ TEST_F(RichTextEditTest, APercentFromTheInputMethodMakesASpecialItemAfterDCXOrU)
 }
 
 TEST_F(RichTextEditTest, AHeightTypedIntoTheBarIsTakenWhenThePointerLeaves) {
-    tfam::FamilyCaxaTextEditor* pEditor = PlaceByClick(Vector3d(100, 200, 0));
+    tfam::FamilyCaxaTextEditor* pEditor = PlaceAndType(QStringLiteral("ab"));
     ASSERT_NE(pEditor, nullptr);
-    Type(pEditor, QStringLiteral("ab"));
-    auto* pBox = pEditor->GetFormatBar()->findChild<QComboBox*>(QStringLiteral("TextHeightId"));
+    QComboBox* pBox = HeightBox(pEditor);
     ASSERT_NE(pBox, nullptr);
     struct Case {
         const wchar_t* typed;
@@ -621,10 +629,9 @@ TEST_F(RichTextEditTest, AHeightTypedIntoTheBarIsTakenWhenThePointerLeaves) {
 }
 
 TEST_F(RichTextEditTest, AHeightChosenInTheBoxIsNeitherLimitedNorTakenAtZero) {
-    tfam::FamilyCaxaTextEditor* pEditor = PlaceByClick(Vector3d(100, 200, 0));
+    tfam::FamilyCaxaTextEditor* pEditor = PlaceAndType(QStringLiteral("ab"));
     ASSERT_NE(pEditor, nullptr);
-    Type(pEditor, QStringLiteral("ab"));
-    auto* pBox = pEditor->GetFormatBar()->findChild<QComboBox*>(QStringLiteral("TextHeightId"));
+    QComboBox* pBox = HeightBox(pEditor);
     ASSERT_NE(pBox, nullptr);
     struct Case {
         const char* item;
