@@ -1,6 +1,7 @@
 #include "RichText/RichTextContentCodes.h"
 
 #include <QRegularExpression>
+#include <functional>
 #include <vector>
 
 #include "tfam/AnnotationRichText.h"
@@ -25,8 +26,9 @@ std::wstring CanonicalLineSpaceCode(double value) {
     return L"\\pxsm" + vexa::StringUtil::DoubleToString(value, 3) + L";";
 }
 
-// Each match, in order, becomes the canonical code of its value, found from behind the last one.
-std::wstring RewriteLineSpaceCodes(const std::wstring& content, const QRegularExpression& pattern, const std::wstring& prefix) {
+// Each match, in order, becomes the code made of its value, found from behind the last one.
+std::wstring RewriteCodes(const std::wstring& content, const QRegularExpression& pattern, const std::wstring& prefix,
+                          const std::function<std::wstring(double)>& makeCode) {
     std::wstring result = content;
     size_t searchFrom = 0;
     for (const std::wstring& match : Matches(content, pattern)) {
@@ -37,11 +39,16 @@ std::wstring RewriteLineSpaceCodes(const std::wstring& content, const QRegularEx
         if (!vexa::StringUtil::TryParseDouble(number, value)) continue;
         const size_t at = result.find(match, searchFrom);
         if (at == std::wstring::npos) continue;
-        const std::wstring code = CanonicalLineSpaceCode(value);
+        const std::wstring code = makeCode(value);
         result.replace(at, match.size(), code);
         searchFrom = at + code.size();
     }
     return result;
+}
+
+const QRegularExpression& HeightCodePattern() {
+    static const QRegularExpression s_pattern(QStringLiteral("\\\\H\\d+(\\.\\d+)?;"));
+    return s_pattern;
 }
 
 void ReplaceAll(std::wstring& text, const std::wstring& from, const std::wstring& to) {
@@ -53,19 +60,23 @@ void ReplaceAll(std::wstring& text, const std::wstring& from, const std::wstring
 
 std::wstring RichTextContentCodes::NormalizeLineSpaceCodes(const std::wstring& content) {
     static const QRegularExpression s_pattern(QStringLiteral("\\\\pxsm\\d+(\\.\\d+)?;"));
-    return RewriteLineSpaceCodes(content, s_pattern, L"\\pxsm");
+    return RewriteCodes(content, s_pattern, L"\\pxsm", CanonicalLineSpaceCode);
 }
 
 std::wstring RichTextContentCodes::RewriteOldLineSpaceCodes(const std::wstring& content) {
     static const QRegularExpression s_pattern(QStringLiteral("\\\\psm\\d+(\\.\\d+)?;"));
-    return RewriteLineSpaceCodes(content, s_pattern, L"\\psm");
+    return RewriteCodes(content, s_pattern, L"\\psm", CanonicalLineSpaceCode);
 }
 
 std::wstring RichTextContentCodes::RemoveHeightCodes(const std::wstring& content) {
-    static const QRegularExpression s_pattern(QStringLiteral("\\\\H\\d+(\\.\\d+)?;"));
     std::wstring result = content;
-    for (const std::wstring& match : Matches(content, s_pattern)) EraseAll(result, match);
+    for (const std::wstring& match : Matches(content, HeightCodePattern())) EraseAll(result, match);
     return result;
+}
+
+std::wstring RichTextContentCodes::ScaleHeightCodes(const std::wstring& content, double scale) {
+    return RewriteCodes(content, HeightCodePattern(), L"\\H",
+                        [scale](double value) { return L"\\H" + vexa::StringUtil::DoubleToString(value * scale, 6) + L";"; });
 }
 
 std::wstring RichTextContentCodes::ReplaceUnicodeSymbolCodes(const std::wstring& content) {

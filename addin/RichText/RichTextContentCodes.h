@@ -41,6 +41,10 @@ public:
     static std::wstring RewriteOldLineSpaceCodes(const std::wstring& content);
     // Every "\H" code removed.
     static std::wstring RemoveHeightCodes(const std::wstring& content);
+    /*! Every "\H" code's height multiplied by the scale. A content string holds heights in paper
+        units, as the element lays it out; the editor's text holds them in drawing units (paper
+        units divided by the view scale). */
+    static std::wstring ScaleHeightCodes(const std::wstring& content, double scale);
     // "\U+00D7", "\U+394", "\U+3a9", "\U+3b8" and "\U+3b4" as their characters, case-sensitively.
     static std::wstring ReplaceUnicodeSymbolCodes(const std::wstring& content);
     // What the editor does to a content string it loads, and to one it hands back.

@@ -471,6 +471,14 @@ double FamilyCaxaTextEditor::GetTextHeightForBar() const {
 
 bool FamilyCaxaTextEditor::IsTextEmpty() const { return !m_pChapter || !m_pChapter->HasContent(); }
 
+bool FamilyCaxaTextEditor::HasParagraphWithContent() const {
+    if (!m_pChapter) return false;
+    for (CCxGlyph* pChild : m_pChapter->GetChildren()) {
+        const auto* pParagraph = dynamic_cast<const CCxGlyphCompParagraph*>(pChild);
+        if (pParagraph && !pParagraph->IsParaEndItem()) return true;
+    }
+    return false;
+}
 void FamilyCaxaTextEditor::RenderAndFocus() {
     RenderCaxaText();
     setFocus(Qt::OtherFocusReason);
@@ -599,7 +607,7 @@ void FamilyCaxaTextEditor::UpdateBar(int selectionType) {
 void FamilyCaxaTextEditor::FinishEdit() {
     if (m_pSelection) m_pSelection->SelectAll();
     if (m_pEditingText && m_pSelection) m_pEditingText->SetSelectionText(m_pSelection->GetSelectionText());
-    const bool empty = IsTextEmpty();
+    const bool empty = !HasParagraphWithContent();
     LeaveTextEditMode(m_ipDbText.get());
     DBG_WARN_AND_RETURN_VOID_UNLESS(m_ipDbText, L"m_ipDbText指针为空", kAuthor, kDate);
     const std::wstring form = m_ipDbText->GetEditingForm();
@@ -631,7 +639,9 @@ void FamilyCaxaTextEditor::FinishEdit() {
     const AnnotationTextMargins& margins = m_pEditingText->GetMargins();
     m_pEditingText->SetWidth(m_scale * m_boxWidth + margins.left + margins.right);
     m_pEditingText->SetHeight(m_scale * (m_boxHeight - 1 / m_scale) + margins.top + margins.bottom);
-    const std::wstring content = RichTextContentCodes::PrepareForHandBack(CaxaTextToContentString(form));
+    // The element lays its content out in paper units.
+    const std::wstring content = RichTextContentCodes::ScaleHeightCodes(
+        RichTextContentCodes::PrepareForHandBack(CaxaTextToContentString(form)), m_scale);
     m_pEditingText->SetGlyphValue(m_ipDbText->GetValue15());
     m_opEditorHandler->OnTextEditFinish(content);
     CloseEditorAndBar();

@@ -120,6 +120,8 @@ private:
     void UpdateDeviceWindow();
     CCxGlyphCompParagraph* CaretParagraph() const;
     void ApplyRowDistanceAtCaret();
+    // Empty paragraphs only make an empty text to hand back.
+    bool HasParagraphWithContent() const;
     int SelectionType() const { return m_pSelection ? m_pSelection->GetSelType() : 1; }
     bool IsShiftDown() const;
 

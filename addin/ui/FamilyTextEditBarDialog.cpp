@@ -353,7 +353,8 @@ double FamilyTextEditBarDialog::ReadHeightText(const QString& text, QString& wri
     while (rest.endsWith(QLatin1Char('m'))) rest.chop(2);
     bool ok = false;
     const float number = rest.trimmed().toFloat(&ok);
-    const double height = std::floor((ok ? number : 0.0f) * 10.0) / 10.0;
+    // The tenths in single precision, as the number was read: 2.3 stays 2.3.
+    const double height = std::floor(static_cast<double>((ok ? number : 0.0f) * 10.0f)) / 10.0;
     written = HeightText(height);
     return height;
 }
@@ -423,8 +424,7 @@ void FamilyTextEditBarDialog::On(vexa::IActionInputEventArgs* pArgs) {
     if (text.isEmpty()) return;
     QString written;
     const double height = std::clamp(std::fabs(ReadHeightText(text, written)), 1.0, 1000.0);
-    ReadHeightText(QString::number(height, 'f', 1), written);
-    ApplyHeight(height, written, true);
+    ApplyHeight(height, HeightText(height), true);
     m_pTextEditor->setFocus(Qt::OtherFocusReason);
 }
 

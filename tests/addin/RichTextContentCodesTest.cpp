@@ -49,6 +49,23 @@ TEST(RichTextContentCodesTest, LoadRemovesHeightCodesAndNormalisesLineSpace) {
     for (const Case& c : cases) EXPECT_EQ(RichTextContentCodes::PrepareForLoad(c.content), c.loaded) << Narrow(c.content);
 }
 
+TEST(RichTextContentCodesTest, HeightCodesTurnFromDrawingIntoPaperUnits) {
+    struct Case {
+        const wchar_t* content;
+        double scale;
+        const wchar_t* scaled;
+    };
+    const Case cases[] = {
+        {L"\\H500;a", 0.01, L"\\H5;a"},
+        {L"\\H350;a\\H350;b\\H125.5;c", 0.01, L"\\H3.5;a\\H3.5;b\\H1.255;c"},
+        {L"\\H5;a", 1, L"\\H5;a"},
+        {L"\\H-1;a\\H.5;b", 0.01, L"\\H-1;a\\H.5;b"},
+        {L"\\pxsm1.5;\\C192;a", 0.01, L"\\pxsm1.5;\\C192;a"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RichTextContentCodes::ScaleHeightCodes(c.content, c.scale), c.scaled) << Narrow(c.content);
+}
+
 TEST(RichTextContentCodesTest, SymbolCodesBecomeTheirCharacters) {
     struct Case {
         const wchar_t* content;

@@ -8,7 +8,11 @@
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTest>
+#include <cwchar>
+#include <functional>
+#include <map>
 
 #include "Actions/DrawingTextEditAction.h"
 #include "NewFamilyFixture.h"
@@ -21,6 +25,7 @@
 #include "ui/FamilyCaxaTextEditor.h"
 #include "ui/FamilyTextEditBarDialog.h"
 #include "vexa/ActionManager.h"
+#include "vexa/Canvas.h"
 #include "vexa/Document.h"
 #include "vexa/ModelElements.h"
 #include "vexa/Services.h"
@@ -78,6 +83,15 @@ protected:
         ViewInput::Release(m_pView, point);
         Flush();
         return Editor();
+    }
+    // A text placed by a click, the text typed into its editor.
+    tfam::FamilyCaxaTextEditor* PlaceAndType(const QString& text) {
+        tfam::FamilyCaxaTextEditor* pEditor = PlaceByClick(Vector3d(100, 200, 0));
+        if (pEditor) Type(pEditor, text);
+        return pEditor;
+    }
+    static QComboBox* HeightBox(const tfam::FamilyCaxaTextEditor* pEditor) {
+        return pEditor->GetFormatBar()->findChild<QComboBox*>(QStringLiteral("TextHeightId"));
     }
     static void Type(QWidget* pWidget, const QString& text) {
         QInputMethodEvent event;
@@ -296,6 +310,33 @@ print recorded-commands
     EXPECT_NE(replay.out.find("InitTextCadString"), std::string::npos) << replay.out;
 }
 
+TEST_F(RichTextEditTest, AHeightFromTheBarIsStoredInPaperUnitsAndItsLineStaysInTheFrame) {
+    const fixtures::Replay replay = fixtures::PlayJournal(LR"(command zmTestDrawingTextEditCmd
+point 100 200 0
+input-method 门窗
+key Shift+Home
+panel TextEditBarDlg TextHeightId="5.0 mm"
+key Escape
+key Escape
+print recorded-commands
+)", L".");
+    ASSERT_EQ(replay.failedLine, 0) << replay.error << replay.out;
+    const std::vector<tfam::IAnnotationRichText*> texts = Texts();
+    ASSERT_EQ(texts.size(), 1u) << replay.out;
+    const tfam::IAnnotationRichText* pText = texts[0];
+    EXPECT_NE(pText->GetContent().find(L"\\H5;"), std::wstring::npos) << StringUtil::ToString(pText->GetContent());
+    EXPECT_NE(replay.out.find("\\H5;"), std::string::npos) << "the journal records paper units too: " << replay.out;
+    // Two square glyphs 5 mm high: the box the editor wrote is as wide as the text it laid out.
+    EXPECT_NEAR(pText->GetWidth(), 10, 0.5);
+    const std::vector<Vector3d> frame = pText->GetFrameCorners();
+    const std::vector<tfam::IAnnotationRichText::Line> lines = pText->GetLaidOutLines();
+    ASSERT_EQ(lines.size(), 1u);
+    // Its baseline inside the frame, but for the rounding of the two layouts' font sizes.
+    const double frameHeight = frame[0].Y() - frame[3].Y();
+    EXPECT_LE(lines[0].position.Y(), frame[0].Y());
+    EXPECT_GE(lines[0].position.Y(), frame[3].Y() - 0.05 * frameHeight) << "the line is laid out inside the frame";
+}
+
 TEST_F(RichTextEditTest, ARecordedModifyLineReplaysToTheSameContent) {
     const std::wstring content = L"\\W700;粗\\\\体\\P第二行";
     // Written as the recorder writes it: inside quotes each backslash doubled.
@@ -342,7 +383,7 @@ TEST(RichTextFormatBarTest, ReadsHeightTextsInMillimetresWithOneDecimal) {
         double height;
         const char* written;
     };
-    const Case cases[] = {{"2.34", 2.3, "2.3 mm"}, {"7", 7.0, "7.0 mm"}, {"5m", 0, "0.0 mm"},
+    const Case cases[] = {{"2.34", 2.3, "2.3 mm"}, {"2.3", 2.3, "2.3 mm"}, {"7", 7.0, "7.0 mm"}, {"5m", 0, "0.0 mm"},
                           {"-2.34", -2.4, "-2.4 mm"}, {"3.5 mm", 3.5, "3.5 mm"}, {"", 0, "0.0 mm"}};
     for (const Case& c : cases) {
         QString written;
@@ -404,6 +445,293 @@ TEST_F(RichTextEditTest, TheBarSendsColoursAsTheLibraryTakesThem) {
         pEditor->GetSelection()->SelectAll();
         EXPECT_EQ(pEditor->GetSelection()->GetSelAttrib().Get(CXA_COLOR).toInt(), c.sent) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the events of some types a widget gets, before its own filters.
+class EventCounter : public QObject {
+public:
+    explicit EventCounter(QObject* pTarget) { pTarget->installEventFilter(this); }
+    int Count(int type) const { return m_counts.count(type) ? m_counts.at(type) : 0; }
+    std::vector<int> keys;
+
+protected:
+    bool eventFilter(QObject*, QEvent* pEvent) override {
+        ++m_counts[pEvent->type()];
+        if (pEvent->type() == QEvent::KeyPress) keys.push_back(static_cast<QKeyEvent*>(pEvent)->key());
+        return false;
+    }
+
+private:
+    std::map<int, int> m_counts;
+};
+
+// The height at the caret or over the selection as the bar shows it, in millimetres.
+double ShownHeight(const tfam::FamilyCaxaTextEditor* pEditor) {
+    return pEditor->GetTextHeightForBar() * pEditor->GetScale();
+}
+
+TEST_F(RichTextEditTest, AnUnknownAlignmentOrFitTypeOneBlocksTheFinish) {
+    struct Case {
+        const char* name;
+        std::function<void(CCxText*)> spoil;
+        const wchar_t* warning;
+    };
+    const Case cases[] = {
+        {"alignment code 9", [](CCxText* p) { p->SetAlignCode(9); }, L"对齐方式不存在！"},
+        {"fit type 1", [](CCxText* p) { p->SetFitType(1); }, L"压缩方式平台不支持！"},
+    };
+    for (const Case& c : cases) {
+        tfam::FamilyCaxaTextEditor* pEditor = PlaceByClick(Vector3d(100, 200, 0));
+        ASSERT_NE(pEditor, nullptr) << c.name;
+        Type(pEditor, QStringLiteral("ab"));
+        c.spoil(pEditor->GetDbText());
+        DebugMessageMgr::GetDebugMessageMgr()->Clear();
+        const size_t undoSteps = m_pDoc->GetUndoStepNames().size();
+        Key(pEditor, Qt::Key_Escape);
+        EXPECT_TRUE(HasWarning(c.warning)) << c.name;
+        ASSERT_EQ(Editor(), pEditor) << c.name;
+        EXPECT_TRUE(pEditor->isVisible()) << c.name << ": the editor stays open";
+        EXPECT_TRUE(Tool()->HasTransaction()) << c.name << ": nothing committed";
+        EXPECT_EQ(m_pDoc->GetUndoStepNames().size(), undoSteps) << c.name;
+        EXPECT_EQ(Tool()->GetText()->GetContent(), L"") << c.name << ": nothing handed over";
+        const std::wstring selection = Tool()->GetText()->GetSelectionText();
+        EXPECT_EQ(selection.substr(selection.size() - 2), L"ab") << c.name << ": the selection's text is written";
+        Tool()->ActionCancelled();
+        IActionManager::Get()->PopAllActions();
+        Flush();
+        EXPECT_TRUE(Texts().empty()) << c.name << ": the cancel rolls the creation back";
+    }
+}
+
+TEST_F(RichTextEditTest, ATextOfEmptyParagraphsIsDeletedAndJournalledAsABlank) {
+    const fixtures::Replay replay = fixtures::PlayJournal(LR"(command zmTestDrawingTextEditCmd
+point 100 200 0
+key Enter
+key Enter
+key Escape
+key Escape
+print recorded-commands
+)", L".");
+    ASSERT_EQ(replay.failedLine, 0) << replay.error << replay.out;
+    EXPECT_TRUE(Texts().empty()) << replay.out;
+    EXPECT_NE(replay.out.find("zmTestDrawingTextEditCmd \"InitTextCadString= \""), std::string::npos) << replay.out;
+}
+
+TEST_F(RichTextEditTest, TheBoxGrowsWithAWiderTextAndKeepsWithinHalfAUnit) {
+    tfam::FamilyCaxaTextEditor* pEditor = PlaceByClick(Vector3d(100, 200, 0));
+    ASSERT_NE(pEditor, nullptr);
+    const double area = pEditor->GetFrame().GetAreaWidth();
+    const int baseWidth = pEditor->width();
+    Type(pEditor, QStringLiteral("a wide text of a line"));
+    double width = 0, height = 0;
+    pEditor->GetBoxSize(width, height);
+    ASSERT_GT(width, 2 * area) << "a clicked text is one line as wide as its glyphs";
+    // The widget's first width is the base width plus one; it grows by the box's ratio.
+    EXPECT_NEAR(pEditor->width(), (baseWidth - 1) * width / area + 1, 1) << "the widget widens in proportion";
+
+    // At a scale of 2 a forced size leaves the box half a unit above the text: within the
+    // threshold, an unforced size leaves the widget alone.
+    pEditor->SetScale(2);
+    pEditor->AdjustEditorSize(true);
+    const QRect sized = pEditor->geometry();
+    pEditor->setGeometry(sized.adjusted(0, 0, 40, 0));
+    pEditor->AdjustEditorSize(false);
+    EXPECT_EQ(pEditor->width(), sized.width() + 40) << "0.5 or less: no resize";
+    pEditor->AdjustEditorSize(true);
+    EXPECT_EQ(pEditor->geometry(), sized) << "forced: resized";
+}
+
+TEST_F(RichTextEditTest, ADraggedTextNarrowerThanItsAreaKeepsTheAreaWidth) {
+    ASSERT_TRUE(Run(L"zmTestDrawingTextEditCmd"));
+    ViewInput::Press(m_pView, Vector3d(0, 0, 0));
+    ViewInput::MovePoint(m_pView, Vector3d(2000, -800, 0));
+    ViewInput::Release(m_pView, Vector3d(2000, -800, 0));
+    Flush();
+    tfam::FamilyCaxaTextEditor* pEditor = Editor();
+    ASSERT_NE(pEditor, nullptr);
+    const int areaPixels = pEditor->width();
+    Type(pEditor, QStringLiteral("a"));
+    double width = 0, height = 0;
+    pEditor->GetBoxSize(width, height);
+    EXPECT_DOUBLE_EQ(width, pEditor->GetFrame().GetAreaWidth());
+    EXPECT_EQ(pEditor->width(), areaPixels);
+}
+
+TEST_F(RichTextEditTest, ARowOfThreeThousandGlyphsTakesOneMoreAndThenNoKey) {
+    const std::wstring row(3000, L'a');
+    const fixtures::Replay replay = fixtures::PlayJournal(L"command richText.modify InitTextCadString=" + row +
+                                                              L"\npoint 100 200 0\nkey End\nkey b\nkey c\nkey Backspace\n"
+                                                              L"input-method d\nkey Escape\nkey Escape\n",
+                                                          L".");
+    ASSERT_EQ(replay.failedLine, 0) << replay.error;
+    const std::vector<tfam::IAnnotationRichText*> texts = Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->GetPlainText(), row + L"b") << "at 3001 glyphs neither a key, Backspace nor the input method";
+}
+
+TEST_F(RichTextEditTest, APercentFromTheInputMethodMakesASpecialItemAfterDCXOrU) {
+    struct Case {
+        const wchar_t* typed;
+        const wchar_t* content;  // null: no text is left
+    };
+    const Case cases[] = {{L"d%", L"\\S%d;"}, {L"D%", L"\\S%D;"}, {L"a%", L"a"}, {L"%", nullptr}};
+    for (const Case& c : cases) {
+        const size_t before = Texts().size();
+        const fixtures::Replay replay = fixtures::PlayJournal(
+            L"command zmTestDrawingTextEditCmd\npoint 100 200 0\ninput-method " + std::wstring(c.typed) +
+                L"\nkey Escape\nkey Escape\n",
+            L".");
+        ASSERT_EQ(replay.failedLine, 0) << replay.error;
+        const std::vector<tfam::IAnnotationRichText*> texts = Texts();
+        if (!c.content) {
+            EXPECT_EQ(texts.size(), before) << StringUtil::ToString(c.typed) << ": an empty text is deleted";
+            continue;
+        }
+        ASSERT_EQ(texts.size(), before + 1) << StringUtil::ToString(c.typed);
+        const std::wstring& content = texts.back()->GetContent();
+        EXPECT_EQ(content.substr(content.size() - std::wcslen(c.content)), c.content) << StringUtil::ToString(content);
+        EXPECT_EQ(content.find(L'%') == std::wstring::npos, c.content[0] != L'\\')
+            << StringUtil::ToString(content) << ": no plain percent sign";
+    }
+}
+
+TEST_F(RichTextEditTest, AHeightTypedIntoTheBarIsTakenWhenThePointerLeaves) {
+    tfam::FamilyCaxaTextEditor* pEditor = PlaceAndType(QStringLiteral("ab"));
+    ASSERT_NE(pEditor, nullptr);
+    QComboBox* pBox = HeightBox(pEditor);
+    ASSERT_NE(pBox, nullptr);
+    struct Case {
+        const wchar_t* typed;
+        const char* shown;  // null: the height stays
+        double height;
+    };
+    const Case cases[] = {{L"2.34", "2.3 mm", 2.3}, {L"2.3", "2.3 mm", 2.3},     {L"5m", "1.0 mm", 1},
+                          {L"-2.34", "2.4 mm", 2.4},
+                          {L"0", "1.0 mm", 1},       {L"5000", "1000.0 mm", 1000}, {L"", nullptr, 0}};
+    for (const Case& c : cases) {
+        pEditor->GetSelection()->SelectAll();
+        const double before = ShownHeight(pEditor);
+        const fixtures::Replay replay =
+            fixtures::PlayJournal(L"panel TextEditBarDlg \"TextHeightId=typed:" + std::wstring(c.typed) + L"\"\n", L".");
+        ASSERT_EQ(replay.failedLine, 0) << replay.error;
+        pEditor->GetSelection()->SelectAll();
+        if (!c.shown) {
+            EXPECT_DOUBLE_EQ(ShownHeight(pEditor), before) << "empty: nothing changes";
+            continue;
+        }
+        EXPECT_EQ(pBox->currentText().toStdString(), c.shown) << StringUtil::ToString(c.typed);
+        EXPECT_NEAR(ShownHeight(pEditor), c.height, 1e-6) << StringUtil::ToString(c.typed);
+    }
+}
+
+TEST_F(RichTextEditTest, AHeightChosenInTheBoxIsNeitherLimitedNorTakenAtZero) {
+    tfam::FamilyCaxaTextEditor* pEditor = PlaceAndType(QStringLiteral("ab"));
+    ASSERT_NE(pEditor, nullptr);
+    QComboBox* pBox = HeightBox(pEditor);
+    ASSERT_NE(pBox, nullptr);
+    struct Case {
+        const char* item;
+        double height;  // 0: the height stays
+    };
+    const Case cases[] = {{"2.34", 2.3}, {"5m", 0}, {"-2.34", 0}, {"0", 0}, {"5000", 5000}};
+    for (const Case& c : cases) {
+        pEditor->GetSelection()->SelectAll();
+        const double before = ShownHeight(pEditor);
+        pBox->addItem(QString::fromLatin1(c.item));
+        pBox->setCurrentIndex(pBox->count() - 1);
+        Flush();
+        pEditor->GetSelection()->SelectAll();
+        EXPECT_NEAR(ShownHeight(pEditor), c.height > 0 ? c.height : before, 1e-6) << c.item;
+    }
+}
+
+TEST_F(RichTextEditTest, TheFontBoxesMatchWithoutCaseAndShowNothingUnknown) {
+    tfam::FamilyCaxaTextEditor* pEditor = PlaceByClick(Vector3d(100, 200, 0));
+    ASSERT_NE(pEditor, nullptr);
+    tfam::FamilyTextEditBarDialog* pBar = pEditor->GetFormatBar();
+    auto* pWestern = pBar->findChild<QComboBox*>(QStringLiteral("FontId"));
+    auto* pChinese = pBar->findChild<QComboBox*>(QStringLiteral("ChnFontId"));
+    ASSERT_NE(pWestern, nullptr);
+    ASSERT_NE(pChinese, nullptr);
+    struct Case {
+        const wchar_t* chinese;
+        const wchar_t* western;
+        bool known;
+        int chineseIndex;
+        int westernIndex;
+    };
+    const Case cases[] = {{L"黑体", L"times new roman", true, 2, 4},
+                          {L"未知字体", L"Arial", true, -1, -1},
+                          {L"宋体", L"Times New Roman", false, -1, -1}};
+    for (const Case& c : cases) {
+        pBar->UpdateFontComboBoxes(c.chinese, c.western, c.known, c.known);
+        EXPECT_EQ(pChinese->currentIndex(), c.chineseIndex) << StringUtil::ToString(c.chinese);
+        EXPECT_EQ(pWestern->currentIndex(), c.westernIndex) << StringUtil::ToString(c.western);
+        EXPECT_EQ(pWestern->itemText(0), QString::fromUtf8("宋体")) << "the fixed names first";
+    }
+}
+
+TEST_F(RichTextEditTest, TheBarPassesTabToTheViewAndSwallowsEscape) {
+    tfam::FamilyCaxaTextEditor* pEditor = PlaceByClick(Vector3d(100, 200, 0));
+    ASSERT_NE(pEditor, nullptr);
+    Type(pEditor, QStringLiteral("ab"));
+    EventCounter view(UiViewWidget(m_pView));
+    Key(pEditor->GetFormatBar(), Qt::Key_Tab);
+    EXPECT_EQ(view.keys, std::vector<int>{Qt::Key_Tab}) << "Tab goes on to the view";
+    Key(pEditor->GetFormatBar(), Qt::Key_Escape);
+    EXPECT_EQ(view.keys.size(), 1u) << "Escape goes nowhere";
+    ASSERT_EQ(Editor(), pEditor);
+    EXPECT_TRUE(pEditor->isVisible()) << "the edit goes on";
+    EXPECT_TRUE(Tool()->HasTransaction());
+}
+
+TEST_F(RichTextEditTest, DraggingTheBarMovesItAndAsksTheEditorToRender) {
+    tfam::FamilyCaxaTextEditor* pEditor = PlaceByClick(Vector3d(100, 200, 0));
+    ASSERT_NE(pEditor, nullptr);
+    tfam::FamilyTextEditBarDialog* pBar = pEditor->GetFormatBar();
+    EventCounter editor(pEditor);
+    const QPoint start = pBar->pos();
+    const QPoint grip(140, 48);
+    // The pointer's screen position from where the drag starts; the bar's own position follows.
+    const QPoint screenGrip = pBar->mapToGlobal(grip);
+    auto send = [pBar, grip, screenGrip](QEvent::Type type, const QPoint& local, Qt::MouseButton button,
+                                         Qt::MouseButtons buttons) {
+        const QPoint screen = screenGrip + (local - grip);
+        QMouseEvent event(type, pBar->mapFromGlobal(screen), screen, button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(pBar, &event);
+    };
+    send(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, grip + QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
+    Flush();
+    EXPECT_EQ(pBar->pos(), start + QPoint(30, 20));
+    EXPECT_EQ(editor.Count(tfam::FamilyTextEditUpdateEvent::kType), 1) << "one refresh per move";
+    send(QEvent::MouseMove, grip + QPoint(40, 20), Qt::NoButton, Qt::RightButton);
+    Flush();
+    EXPECT_EQ(pBar->pos(), start + QPoint(40, 20)) << "any button held keeps the drag";
+    send(QEvent::MouseButtonRelease, grip + QPoint(40, 20), Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseMove, grip + QPoint(90, 20), Qt::NoButton, Qt::LeftButton);
+    Flush();
+    EXPECT_EQ(pBar->pos(), start + QPoint(40, 20)) << "the release ends the drag";
+    EXPECT_EQ(editor.Count(tfam::FamilyTextEditUpdateEvent::kType), 2);
+}
+
+TEST_F(RichTextEditTest, TheEditorFollowsTheCamera) {
+    tfam::FamilyCaxaTextEditor* pEditor = PlaceByClick(Vector3d(100, 200, 0));
+    ASSERT_NE(pEditor, nullptr);
+    ICanvas* pCanvas = m_pView->GetCanvas();
+    ICamera* pCamera = pCanvas->GetCamera();
+    ASSERT_NE(pCamera, nullptr);
+    const double pixel = pCamera->GetViewHeight() / pCanvas->GetHeightInPixels();
+    const QPoint before = pEditor->pos();
+    ASSERT_TRUE(pCamera->Set(pCamera->GetPosition() + Vector3d(1000, -500, 0), pCamera->GetDirection(),
+                             pCamera->GetUpDirection()));
+    Flush();
+    EXPECT_NEAR(pEditor->x(), before.x() - 1000 / pixel, 1.5);
+    EXPECT_NEAR(pEditor->y(), before.y() - 500 / pixel, 1.5);
 }
 
 }  // namespace
