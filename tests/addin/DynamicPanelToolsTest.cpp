@@ -11,6 +11,7 @@
 #include "Modify/MirrorPickFilter.h"
 #include "DynamicPanelScreenshot.h"
 #include "OpenFamilyFixture.h"
+#include "PlacementFixture.h"
 #include "Screenshots.h"
 #include "ShellFixture.h"
 #include "WidgetFit.h"
@@ -28,7 +29,9 @@
 #include "vexa/Command.h"
 #include "vexa/Curve3d.h"
 #include "vexa/GraphicsElements.h"
+#include "vexa/FamilyUtils.h"
 #include "vexa/GraphicsNodes.h"
+#include "vexa/Instance.h"
 #include "vexa/PickTarget.h"
 #include "vexa/Curve2d.h"
 #include "vexa/ModelElements.h"
@@ -105,6 +108,23 @@ protected:
         for (const std::wstring& name : Testing::GetCommittedTransactionNames(pDoc))
             names += (names.empty() ? "" : ", ") + Text(name);
         return names;
+    }
+
+    // The batch folder's stool loaded and placed at (1000, 500), turned a quarter about Z.
+    static ElementId TurnedStool(IDocument* pDoc) {
+        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(pDoc, L"stool");
+        LoadFamilyInfos infos;
+        infos.filePath = StringUtil::ToWString(VEXA_SOURCE_DIR) + L"/examples/batch/stool.fmx";
+        std::wstring error;
+        IFamily* pFamily = FamilyUtils::LoadFamily(pDoc, infos, error, placement::OverwriteOptions());
+        EXPECT_NE(pFamily, nullptr) << Text(error);
+        if (!pFamily) return ElementId();
+        IInstance* pInstance = CreateInstanceUtility::CreateInstanceByOnePoint(
+            pDoc, ElementId(), Coordinate3d(), Vector3d(1000, 500, 0), pFamily->GetElementId(), L"圆凳", ElementId(),
+            Constants::MATH_PI / 2, false, 0, false, false);
+        EXPECT_NE(pInstance, nullptr);
+        op->Commit();
+        return pInstance ? pInstance->GetElementId() : ElementId();
     }
 
     fixtures::SampleFamily m_family;
@@ -559,7 +579,7 @@ TEST_F(DynamicPanelToolsTest, AMirrorWithoutAxisOrMatrixOrWithAVetoEndsWithoutAC
 TEST_F(DynamicPanelToolsTest, TheMirrorMatrixOfEachKindOfAxis) {
     struct Case {
         const char* name;
-        const wchar_t* setUp;  // the journal before the tool starts; the selection is the last element listed
+        const wchar_t* setUp;  // "instance": a turned instance of the stool is placed first
         const wchar_t* axis;   // the journal that gives the axis
         Vector3d in, out;
     };
@@ -571,19 +591,25 @@ TEST_F(DynamicPanelToolsTest, TheMirrorMatrixOfEachKindOfAxis) {
          Vector3d(0, 1, 0)},
         {"two coincident points: across the work plane's Y", L"", L"dynamic-panel 0=1\npoint 500 500 0\npoint 500 500 0",
          Vector3d(3, 2, 0), Vector3d(3, 998, 0)},
+        // The stool's first outline line runs along its X at y = -175; the instance stands at
+        // (1000, 500) turned a quarter, so the line is drawn along Y at x = 1175.
+        {"a line of a turned instance", L"instance", L"pick INSTANCE 0 0", Vector3d(1275, 507, 0), Vector3d(1075, 507, 0)},
     };
     for (const Case& c : cases) {
         Testing::ResetHostState();
         ScriptedMirrorBehavior::checks = 0;
         ScriptedMirrorBehavior::matrix = Matrix4d();
-        Show();
+        IDocument* pDoc = Show();
+        ElementId instance;
+        if (std::wstring(c.setUp) == L"instance") instance = TurnedStool(pDoc);
         Select({m_line});
         auto opInput = NewOwnerPtr<tfam::RyxActionMirrorInput>();
         opInput->SetMirrorActionBehavior(NewOwnerPtr<ScriptedMirrorBehavior>(true));
         IActionManager::Get()->StartAction(tfam::RyxActionMirrorCreator::Create(std::move(opInput)));
         std::wstring axis = c.axis;
         for (const auto& [name, id] : {std::make_pair(std::wstring(L"PLANE"), m_family.plane),
-                                       std::make_pair(std::wstring(L"LINE"), m_line)}) {
+                                       std::make_pair(std::wstring(L"LINE"), m_line),
+                                       std::make_pair(std::wstring(L"INSTANCE"), instance)}) {
             const size_t at = axis.find(name);
             if (at != std::wstring::npos) axis.replace(at, name.size(), std::to_wstring(id.AsInt64()));
         }
@@ -809,6 +835,99 @@ TEST_F(DynamicPanelToolsTest, TheAlignmentFilterTakesTheWorkPlanesNormalAndZeroI
     EXPECT_FALSE(behaviour.GetElementPickFilter(3, pDoc, {}, pPlan));
     EXPECT_FALSE(behaviour.GetElementPickFilter(1, nullptr, {}, pPlan));
     EXPECT_EQ(CountWarning(L"pDocument为空"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The default behaviour through the command, copying about the plane x = 0: the copies alone end
+// selected and highlighted, in one step "镜像"; a mirror the host refuses part-way (an element that
+// cannot be mirrored beside the line) shows why and leaves no element, no step and the selection.
+TEST_F(DynamicPanelToolsTest, AMirrorSelectsOnlyItsCopiesAndAFailedOneChangesNothing) {
+    struct Case {
+        const char* name;
+        bool withUnmirrorable;
+    };
+    const Case cases[] = {{"the line", false}, {"the line and an element that cannot be mirrored", true}};
+    for (const Case& c : cases) {
+        Testing::ResetHostState();
+        IDocument* pDoc = Show();
+        std::vector<ElementId> chosen{m_line};
+        if (c.withUnmirrorable) {
+            OwnerPtr<IUserTransaction> op = IUserTransaction::Create(pDoc, L"set up");
+            chosen.push_back(fixtures::Add<IGenericElement>(pDoc, L"标记")->GetElementId());
+            op->Commit();
+        }
+        Select(chosen);
+        const size_t elements = pDoc->GetAllElements().size();
+        const size_t committed = Testing::GetCommittedTransactionNames(pDoc).size();
+        ASSERT_TRUE(ICommandManager::Get()->ExecuteCommand(L"zmMirrorSelectionCmd")) << c.name;
+        const fixtures::Replay replay = Play(L"pick " + std::to_wstring(m_family.plane.AsInt64()) + L" 0\n");
+        ASSERT_EQ(replay.failedLine, 0) << c.name << ": " << replay.error;
+        EXPECT_EQ(Running<tfam::RyxActionMirrorElement>(), nullptr) << c.name << ": the tool ends either way";
+        EXPECT_EQ(IActionManager::Get()->GetActionCount(), 0u) << c.name;
+        const std::vector<ElementId> selected = ISelection::Get()->GetElementIds();
+        if (c.withUnmirrorable) {
+            EXPECT_EQ(Text(LastMessage()), "镜像 | “标记”不能镜像 | 1") << c.name;
+            EXPECT_EQ(pDoc->GetAllElements().size(), elements) << c.name << ": no copy is left";
+            EXPECT_EQ(Testing::GetCommittedTransactionNames(pDoc).size(), committed) << c.name << ": no step";
+            EXPECT_EQ(selected, chosen) << c.name << ": the selection stays";
+            continue;
+        }
+        ASSERT_EQ(Testing::GetCommittedTransactionNames(pDoc).size(), committed + 1) << c.name;
+        EXPECT_EQ(Text(Testing::GetCommittedTransactionNames(pDoc).back()), "镜像") << c.name;
+        ASSERT_EQ(selected.size(), 1u) << c.name << ": the copy alone";
+        EXPECT_NE(selected[0], m_line) << c.name << ": not the original";
+        const auto* pCopy = pDoc->GetElement(selected[0]) ? pDoc->GetElement(selected[0])->QueryObject<IModelLine>() : nullptr;
+        ASSERT_NE(pCopy, nullptr) << c.name;
+        EXPECT_NEAR(pCopy->GetCurve().GetCurve3d(pDoc)->GetStartPoint().X(), -2000, 1e-6) << c.name;
+        const auto& highlighted = IHighlights::Get()->GetGraphicsNodeReferences();
+        ASSERT_EQ(highlighted.size(), 1u) << c.name;
+        EXPECT_EQ(highlighted[0]->GetElementId(), selected[0]) << c.name;
+    }
+}
+
+// The view switch itself ends the mirror tool, from either way of running it and in each state
+// with a child; a tool that does not care about views (the alignment) keeps running.
+TEST_F(DynamicPanelToolsTest, SwitchingTo3DEndsTheMirrorToolButNotTheAlignment) {
+    struct Case {
+        const char* name;
+        const wchar_t* command;
+        const wchar_t* before;  // the journal that brings the mirror tool to its state
+        bool journal;           // the switch by a journal, else through the command manager
+    };
+    const Case cases[] = {
+        {"picking the axis, by the manager", L"zmMirrorSelectionCmd", L"", false},
+        {"drawing the axis end, by the manager", L"zmMirrorSelectionCmd", L"dynamic-panel 0=1\npoint 0 0 0\nmove 0 500 0\n",
+         false},
+        {"drawing the axis end, by a journal", L"zmMirrorSelectionCmd", L"dynamic-panel 0=1\npoint 0 0 0\nmove 0 500 0\n",
+         true},
+        {"the alignment, by the manager", L"zmAlignmentCmd", L"", false},
+    };
+    for (const Case& c : cases) {
+        Testing::ResetHostState();
+        IDocument* pDoc = Show();
+        Select({m_line});
+        ASSERT_TRUE(ICommandManager::Get()->ExecuteCommand(c.command)) << c.name;
+        ASSERT_EQ(Play(c.before).failedLine, 0) << c.name;
+        const size_t committed = Testing::GetCommittedTransactionNames(pDoc).size();
+        if (c.journal) {
+            ASSERT_EQ(Play(L"command zmSwitchTo3DView\n").failedLine, 0) << c.name;
+        } else {
+            ASSERT_TRUE(ICommandManager::Get()->ExecuteCommand(L"zmSwitchTo3DView")) << c.name;
+        }
+        const IModelView* pCurrent = UiDocumentViewUtils::GetCurrentUiView()->GetModelView();
+        EXPECT_EQ(pCurrent->GetViewKind(), ModelViewKind_3D) << c.name;
+        const bool mirror = std::wstring(c.command) == L"zmMirrorSelectionCmd";
+        EXPECT_EQ(Running<tfam::RyxActionMirrorElement>(), nullptr) << c.name;
+        EXPECT_EQ(Running<tfam::RyxActionAlignment>() != nullptr, !mirror) << c.name;
+        if (!mirror) continue;
+        EXPECT_EQ(IActionManager::Get()->GetActionCount(), 0u) << c.name << ": no child is left";
+        EXPECT_TRUE(IActionManager::Get()->GetAllTempGraphics().empty()) << c.name << ": no preview is left";
+        EXPECT_EQ(ryx::DynamicPanel::current(), nullptr) << c.name << ": the panel goes with it";
+        EXPECT_EQ(Testing::GetCommittedTransactionNames(pDoc).size(), committed) << c.name << ": nothing mirrored";
+    }
 }
 
 }  // namespace

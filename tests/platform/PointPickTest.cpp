@@ -155,6 +155,41 @@ TEST_F(PointPickTest, APickOnAnInstancesBaseGraphicsNamesItsNodesWithWorldPoints
     }
 }
 
+// Either pick hands out an instance's piece in the instance's coordinates with its placement,
+// which takes it to where it is drawn; a mirrored instance's flip stays with the piece.
+TEST_F(PointPickTest, AnInstancesPickedPieceComesWithThePlacementThatDrawsIt) {
+    for (const bool mirrored : {false, true}) {
+        if (mirrored) {
+            OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pDocument, L"mirror");
+            ASSERT_TRUE(m_walls[1]->Transform(Matrix4d::MakeMirror(Vector3d(6000, 0, 0), Vector3d(1, 0, 0))));
+            op->Commit();
+        }
+        OwnerPtr<IPointPickContext> opContext = IPointPickContext::Create();
+        opContext->SetDocument(m_pDocument);
+        opContext->SetRay(
+            UiViewUtility::WorldPositionToWorldRay(UiDocumentViewUtils::GetCurrentUiView(), Vector3d(6100, 1000, 0)));
+        for (const OwnerPtr<IPickResult>& opResult :
+             {IPicker::PickByPoint(opContext.get()), Picker::PickByPoint4InstanceBaseGRep(opContext.get())}) {
+            ASSERT_FALSE(opResult->IsEmpty()) << mirrored;
+            for (const IGraphicsNodeReference* p : opResult->GetAll()) {
+                const IGraphicsElementShape* pDrawn = m_pDocument->GetElement(p->GetElementId())->GetElementModelShape();
+                const auto* pDrawnFace = pDrawn->FindNodeByIdPath(p->GetGraphicsNodeIdPath())->QueryObject<IGraphicsBRepFace>();
+                Coordinate3d placement;
+                const IGraphicsNode* pNode = p->GetIntersectGraphicsNode(&placement);
+                const auto* pFace = pNode ? pNode->QueryObject<IGraphicsBRepFace>() : nullptr;
+                ASSERT_TRUE(pFace && pDrawnFace) << mirrored;
+                EXPECT_FALSE(placement.GetOrigin().IsZero()) << mirrored << ": the wall's own placement";
+                const Matrix4d toWorld = Matrix4d::MakeFromCoordinate(placement);
+                for (const Vector2d& uv : {Vector2d(0, 0), Vector2d(0.5, 0.5), Vector2d(1, 0.25)})
+                    EXPECT_TRUE(Near(toWorld.TransformPoint(pFace->GetPoint(uv)), pDrawnFace->GetPoint(uv)))
+                        << mirrored << " " << Text(toWorld.TransformPoint(pFace->GetPoint(uv)));
+                EXPECT_TRUE(Near(toWorld.TransformVector(pFace->GetNormal(Vector2d())), pDrawnFace->GetNormal(Vector2d())))
+                    << mirrored;
+            }
+        }
+    }
+}
+
 TEST_F(PointPickTest, APlaneMadeFromAnInstancesFaceLiesOnTheFaceInTheWorld) {
     const IInstance* pWall = m_walls[1];  // along +Y from (6000, 0), 300 thick
     struct Case {

@@ -72,15 +72,19 @@ public:
     const Vector3d& GetPickedPoint() const { return m_pickedPoint; }
     void SetPickedPoint(const Vector3d& point);
 
-    // The piece of graphics the reference hits, in the element's own coordinates; null when the
-    // reference was made from ids alone.
+    // The piece of graphics the reference hits, as the element draws it; null when the reference
+    // was made from ids alone.
     const IGraphicsNode* GetUntransformedIntersectGraphicsNode() const { return m_pNode.get(); }
     void SetIntersectGraphicsNode(OwnerPtr<IGraphicsNode> opNode);
-    /*! The same node placed in the world, with the placement written into the transform when one
-        is given; elements draw in world coordinates here, so the placement is the world system. */
+    /*! The same piece in the coordinates of the element that places it (an instance: its own,
+        with its placement), which the placement takes to the world.*/
+    void SetPlacedIntersectGraphicsNode(OwnerPtr<IGraphicsNode> opNode, const Coordinate3d& placement);
+    /*! The piece with the placement that takes it to the world written into the transform when
+        one is given: an instance's piece in the instance's coordinates with its placement, any
+        other the piece as drawn with the world system. */
     const IGraphicsNode* GetIntersectGraphicsNode(Coordinate3d* pTransform = nullptr) const {
-        if (pTransform) *pTransform = Coordinate3d();
-        return m_pNode.get();
+        if (pTransform) *pTransform = m_pPlacedNode ? m_placement : Coordinate3d();
+        return m_pPlacedNode ? m_pPlacedNode.get() : m_pNode.get();
     }
 
     OwnerPtr<IGraphicsNodeReference> Clone() const;
@@ -106,6 +110,8 @@ private:
     Vector3d m_pickedPoint;
     // Shared by copies: nobody changes a node once a reference holds it.
     std::shared_ptr<const IGraphicsNode> m_pNode;
+    std::shared_ptr<const IGraphicsNode> m_pPlacedNode;
+    Coordinate3d m_placement;
 };
 
 // The reference as a value callers make and hand on.

@@ -194,6 +194,10 @@ public:
     const IGraphicsElementShape* GetElementModelShape() const override;
     // The same graphics in instance coordinates; GetElementPosition's matrix takes them to the world.
     const IGraphicsElementShape* GetBaseGraphicsElementShape() const;
+    /*! Gives a reference to a piece of this instance's graphics that piece in the instance's own
+        coordinates with the instance's placement (a mirrored instance's flip stays with the
+        piece); false, the reference unchanged, for another element's or a piece it does not draw. */
+    bool PlaceReference(IGraphicsNodeReference& reference) const;
 
     // Family, type, host and plane; the instance goes with any of them.
     std::vector<ElementId> GetReferencedIds() const override;

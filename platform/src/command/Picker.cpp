@@ -161,6 +161,9 @@ struct Walker {
             NewOwnerPtr<IGraphicsNodeReference>(elementId, path, GNRT_Node, kind);
         opReference->SetPickedPoint(pToWorld ? pToWorld->TransformPoint(hit.point) : hit.point);
         opReference->SetIntersectGraphicsNode(node.Clone());
+        const IElement* pElement = context.GetDocument() ? context.GetDocument()->GetElement(elementId) : nullptr;
+        if (const IInstance* pInstance = pElement ? pElement->QueryObject<IInstance>() : nullptr)
+            pInstance->PlaceReference(*opReference);
         if (IPickFilter* pFilter = context.GetPickFilter())
             if (!pFilter->AllowGraphicsNode(*opReference)) return;
         result.Add(std::move(opReference), hit.distance);

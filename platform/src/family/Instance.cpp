@@ -480,6 +480,21 @@ const IGraphicsElementShape* IInstance::GetBaseGraphicsElementShape() const {
     return m_pBaseShape.get();
 }
 
+bool IInstance::PlaceReference(IGraphicsNodeReference& reference) const {
+    if (reference.GetElementId() != GetElementId() || reference.GetGraphicsNodeIdPath().empty()) return false;
+    const IGraphicsElementShape* pBase = GetBaseGraphicsElementShape();
+    const IGraphicsNode* pNode = pBase ? pBase->FindNodeByIdPath(reference.GetGraphicsNodeIdPath()) : nullptr;
+    if (!pNode) return false;
+    OwnerPtr<IGraphicsNode> opLocal = pNode->Clone();
+    if (m_mirrored) {
+        Matrix4d flip;
+        flip.Set(2, 2, -1);
+        if (!opLocal->Transform(flip)) return false;
+    }
+    reference.SetPlacedIntersectGraphicsNode(std::move(opLocal), m_coordinate);
+    return true;
+}
+
 const IGraphicsElementShape* IInstance::GetElementModelShape() const {
     const IGraphicsElementShape* pBase = GetBaseGraphicsElementShape();
     const Coordinate3d& cs = m_coordinate;

@@ -267,8 +267,10 @@ bool MirrorOne(IDocument* pDocument, IElement* pElement, const Matrix4d& matrix,
         return pInstance->Transform(matrix) || Fail(pErrorText, L"文档拒绝修改");
     // Planes and curves take any transform as a turn does.
     const std::wstring refusal = EditingUtils::NameOf(pElement) + L"不能镜像";
+    const std::wstring turnRefusal = L"不能旋转";
     if (!editing::TransformElement(pDocument, pElement, matrix, pErrorText)) {
-        if (pErrorText && pErrorText->size() > 3 && pErrorText->compare(pErrorText->size() - 3, 3, L"不能旋转") == 0)
+        if (pErrorText && pErrorText->size() >= turnRefusal.size() &&
+            pErrorText->compare(pErrorText->size() - turnRefusal.size(), turnRefusal.size(), turnRefusal) == 0)
             *pErrorText = refusal;
         return false;
     }

@@ -76,6 +76,12 @@ void IGraphicsNodeReference::SetIntersectGraphicsNode(OwnerPtr<IGraphicsNode> op
     m_pNode = std::shared_ptr<const IGraphicsNode>(opNode.ReleaseOwnership());
 }
 
+void IGraphicsNodeReference::SetPlacedIntersectGraphicsNode(OwnerPtr<IGraphicsNode> opNode,
+                                                            const Coordinate3d& placement) {
+    m_pPlacedNode = std::shared_ptr<const IGraphicsNode>(opNode.ReleaseOwnership());
+    m_placement = placement;
+}
+
 void IGraphicsNodeReference::SetPickedPoint(const Vector3d& point) {
     m_pickedPoint = point;
     m_hasPickedPoint = true;

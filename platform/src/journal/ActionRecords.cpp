@@ -16,6 +16,7 @@
 #include "vexa/Curve3d.h"
 #include "vexa/Document.h"
 #include "vexa/GraphicsNodeReference.h"
+#include "vexa/Instance.h"
 #include "vexa/Journal.h"
 #include "vexa/TextWindow.h"
 #include "vexa/Ui.h"
@@ -304,6 +305,7 @@ bool PickRecord(const JournalRecord& record, JournalContext& context) {
         return false;
     }
     if (hasPoint) opReference->SetPickedPoint(pickedAt);
+    if (const IInstance* pInstance = pElement->QueryObject<IInstance>()) pInstance->PlaceReference(*opReference);
     if (!ViewInput::Pick(pView, *opReference)) {
         context.error = L"pick: the running tool takes no pick";
         return false;
