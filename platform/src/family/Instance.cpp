@@ -84,8 +84,9 @@ public:
         bool built = false;
     };
     using Values = std::map<std::wstring, std::wstring>;
-    // Instance values come and go as they are edited: past this many, the old ones are dropped.
-    static constexpr size_t kReplacedKept = 64;
+    // Instance values come and go as they are edited: past this many, the old ones are dropped (a
+    // family drawn at more distinct values at once solves again as it is drawn).
+    static constexpr size_t kReplacedKept = 256;
     std::map<ElementId, Entry> entries;
     std::map<std::pair<ElementId, Values>, Entry> replaced;
 };
