@@ -607,6 +607,13 @@ TEST_F(ImportDimensionFormSideTest, AnAngleOnAFaceGetsAHiddenPlaneOrFailsWithout
     const IElement* pPlane = m_pFamily->GetElement(references[0]->GetElementId());
     ASSERT_NE(dynamic_cast<const IReferencePlane*>(pPlane), nullptr);
     EXPECT_FALSE(pPlane->GetStatus()->IsVisible());
+    // The plane follows the face it was made from.
+    const auto* pMade = static_cast<const IReferencePlane*>(pPlane);
+    EXPECT_TRUE(pMade->IsFollowingSource());
+    OwnerPtr<IGraphicsNodeReference> opSource = pMade->GetSourceReference();
+    ASSERT_TRUE(opSource);
+    EXPECT_EQ(opSource->GetElementId(), pExtrusion->GetElementId());
+    EXPECT_EQ(opSource->GetGraphicsNodeIdPath(), (GraphicsNodeIdPath{pBody->GetGraphicsNodeId(), face}));
 }
 
 // ---- The category converters ----

@@ -156,6 +156,25 @@ TEST_F(ImportFamilyInstancesTest, HostsDispatchAndCountOnlyWhatWasPlaced) {
     }
 }
 
+// The hidden plane made on the form's face follows the face, and the instance stands on it.
+TEST_F(ImportFamilyInstancesTest, AnInstanceOnAFormFaceRisesWithTheFace) {
+    StartWith(InstancesXml({Bracket(
+        R"(type="默认" hostId="100" offset="0" xAxis="1,0,0" yAxis="0,1,0" refPlaneOrigin="500,250,300" refPlaneNormal="0,0,1")")}));
+    RunInstances(false);
+    ASSERT_EQ(Instances().size(), 1u);
+    const IInstance* pInstance = Instances()[0];
+    const auto* pPlane = dynamic_cast<const IReferencePlane*>(m_pFamily->GetElement(pInstance->GetAssociatedPlaneId()));
+    ASSERT_NE(pPlane, nullptr);
+    EXPECT_TRUE(pPlane->IsFollowingSource());
+    auto* pForm = dynamic_cast<tfam::FamExtrusion*>(m_pFamily->GetElement(m_formMap.begin()->second));
+    ASSERT_NE(pForm, nullptr);
+    EXPECT_EQ(pPlane->GetSourceReference()->GetElementId(), pForm->GetElementId());
+    ASSERT_TRUE(pForm->SetEndOffset(pForm->GetEndOffset() + 150));
+    m_pFamily->GetRegenerator()->Regenerate();
+    EXPECT_NEAR(pPlane->GetOrigin().Z(), 450, 1e-6);
+    EXPECT_TRUE(Near(pInstance->GetPosition(), {10, 20, 450})) << Text(pInstance->GetPosition());
+}
+
 TEST_F(ImportFamilyInstancesTest, AliasesAndTheUnknowType) {
     const std::string aliases =
         "  <FamilyTypeAliass>\n    <Alias fname=\"Old\" type=\"默认\" newfname=\"Bracket\" instanceIds=\"312,45\"/>\n"

@@ -11,6 +11,7 @@
 #include "tfam/Sketch.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/GraphicsNodes.h"
+#include "vexa/Plane.h"
 #include "vexa/ReferenceElements.h"
 
 using namespace vexa;
@@ -263,10 +264,15 @@ bool DimensionConverterBase::HandleFacePlane(IDocument* pDocument, GraphicsNodeR
     // Without a planar face of that id there is no plane to make: the step fails as without a body.
     UI_WARN_AND_RETURN_UNLESS(pFace && pFace->IsPlanar(), false, L"pFace为空");
     const Vector3d u = pFace->GetFirstDirection(), v = pFace->GetSecondDirection();
-    IReferencePlane* pPlane =
-        ReferencePlaneUtils::CreateByDirections(pDocument, pFace->GetOrigin(), u.Normalized(), v.Normalized(),
-                                                Vector2d(0, 0), Vector2d(u.Length(), v.Length()), 0);
+    OwnerPtr<IPlane> opFacePlane =
+        IPlane::Create(pFace->GetOrigin(), u, v, Intervald(0, u.Length()), Intervald(0, v.Length()));
+    UI_WARN_AND_RETURN_UNLESS(opFacePlane, false, L"pPlane为空");
+    IReferencePlane* pPlane = IReferencePlane::Create(pDocument, *opFacePlane, 0);
     UI_WARN_AND_RETURN_UNLESS(pPlane, false, L"pReferencePlane为空");
+    // The plane goes on following the face as its form changes.
+    const GraphicsNodeIdPath facePath{pBody->GetGraphicsNodeId(), faceId};
+    UI_WARN_AND_RETURN_UNLESS(pPlane->SetSourceReference(*IGraphicsNodeReference::Create(pForm->GetElementId(), facePath)),
+                              false, L"pReferencePlane为空");
     UI_WARN_AND_RETURN_UNLESS(pPlane->GetStatus(), false, L"无法获取状态集");
     pPlane->GetStatus()->SetIsVisible(false);
     *pFormReference = IGraphicsNodeReference::Create(pPlane->GetElementId(), GraphicsNodeId(1), 0);

@@ -251,6 +251,8 @@ void FamilyInstanceConverter::Handle4FormHost(int64_t hostId, const Vector3d& xA
     IReferencePlane* pPlane = ReferencePlane::CreateByGraphicsNodeReference(m_pDocument, *opReference, RPT_FromPickedFace, 0);
     UI_WARN_AND_RETURN_VOID_UNLESS(pPlane, L"创建ReferencePlane失败");
     UI_WARN_AND_RETURN_VOID_UNLESS(SwitchOff(pPlane), L"无法获取状态集");
+    // The plane, and the instance with it, follow the face as the form changes.
+    UI_WARN_AND_RETURN_VOID_UNLESS(pPlane->SetSourceReference(*opReference), L"创建ReferencePlane失败");
     const Coordinate3d planeCs = pPlane->GetPlaneCoordinate3d();
     pInstance = CreateOnPlane(pPlane->GetElementId(), planeCs, origin, pFamily, pType,
                               SignedAngle(planeCs.GetX(), xAxis, planeCs.GetZ()));

@@ -54,6 +54,11 @@ private:
 // Ids from the element's shape down to a node, each found below the one before.
 using GraphicsNodeIdPath = std::vector<GraphicsNodeId>;
 
+// A path as files keep it: the ids in decimal, one space apart.
+std::wstring FormatGraphicsNodeIdPath(const GraphicsNodeIdPath& ids);
+// False for a text that is no such list (a negative id included).
+bool ParseGraphicsNodeIdPath(const std::wstring& text, GraphicsNodeIdPath& ids);
+
 class IGraphicsNode : public IObject {
 public:
     ~IGraphicsNode() override = default;

@@ -190,7 +190,9 @@ public:
     Vector3d GetPoint(int index) const override;
     const IElementLocation* GetLocation() const override { return this; }
 
-    // The graphics in the world: the type's model graphics carried by the coordinate system.
+    /*! The graphics in the world: the type's model graphics carried by the coordinate system,
+        solved at its own values of its family's instance parameters where they differ from the
+        type's. */
     const IGraphicsElementShape* GetElementModelShape() const override;
     // The same graphics in instance coordinates; GetElementPosition's matrix takes them to the world.
     const IGraphicsElementShape* GetBaseGraphicsElementShape() const;
@@ -219,6 +221,8 @@ private:
     OwnerPtr<IParameter> MakeParameter(const ParameterDefinition& definition) const;
     // Moves it along its plane's normal to stand at the offset.
     bool SetBottomOffset(double offset);
+    // Its values of its family's instance parameters that differ from its type's, by name.
+    std::map<std::wstring, std::wstring> GetValuesReplacingType() const;
 
     ElementId m_familyId;
     ElementId m_typeId;
@@ -401,13 +405,19 @@ public:
 
 /*! The model graphics of a loaded family's type, in family coordinates: built from the family's
     model data by the function the modelling library registers at load (it solves a private copy at
-    the type's values). Cached per type until the type, its family or its definitions change. */
+    the values given, by parameter name). Cached per type until the type, its family or its
+    definitions change. */
 class FamilyTypeGraphics {
 public:
-    using Builder = OwnerPtr<IGraphicsElementShape> (*)(const IFamily& family, const FamilyType& type);
+    using Builder = OwnerPtr<IGraphicsElementShape> (*)(const IFamily& family, const FamilyType& type,
+                                                        const std::map<std::wstring, std::wstring>& values);
     static void SetBuilder(Builder builder);
     // Null when the family has no model data or nothing to draw.
     static std::shared_ptr<const IGraphicsElementShape> Get(const IFamily* pFamily, const FamilyType* pType);
+    /*! The same at the type's values with some replaced (an instance's own values, by parameter
+        name): the type's own graphics when none differs, else cached per type and values. */
+    static std::shared_ptr<const IGraphicsElementShape> Get(const IFamily* pFamily, const FamilyType* pType,
+                                                            const std::map<std::wstring, std::wstring>& replaced);
     // The number of builds done, for tests of the cache.
     static int GetBuildCount();
     /*! Whether an element of a profile family's document draws its profile, beside its model

@@ -317,6 +317,17 @@ public:
     }
     // The reference it was made from; null for a plane drawn otherwise.
     OwnerPtr<IGraphicsNodeReference> GetSourceReference() const;
+    /*! Makes the plane follow the planar face the reference names (a face of a form): it takes the
+        face's plane now and again whenever the document regenerates (origin the face's corner,
+        direction its first side, normal the first side x the second, extent the two sides). False,
+        changing nothing, for a reference to no planar face of the document or a refused change. */
+    bool SetSourceReference(const IGraphicsNodeReference& reference);
+    // It follows the face of its source reference.
+    bool IsFollowingSource() const { return m_followsSource; }
+    /*! The face it followed no longer resolves: the plane stays where it was, a plane like any
+        other. A face gone from its body is followed again when it comes back; a deleted source
+        element ends the following (the plane lets go of it). */
+    bool IsSourceLost() const { return m_sourceLost; }
     Coordinate3d GetPlaneCoordinate3d() const override;
 
     // Its trace, a line along the direction through the origin, 2000 long, and the trace's two end
@@ -326,6 +337,10 @@ public:
     static constexpr GraphicsNodeId TraceEndNodeId{3};
     const IGraphicsElementShape* GetElementModelShape() const override;
 
+    // The element of the face it follows.
+    std::vector<ElementId> GetReferencedIds() const override;
+    // Onto the face it follows.
+    void Regenerate() override;
     void WriteFields(pugi::xml_node& node) const override;
     bool ReadFields(const ElementXml::Reader& node) override;
 
@@ -341,6 +356,8 @@ private:
     Vector2d m_extentMax{1000, 1000};
     ElementId m_sourceElementId;
     GraphicsNodeIdPath m_sourceNodeIds;
+    bool m_followsSource = false;
+    bool m_sourceLost = false;
     // Built on demand; copies share it, a changed plane builds its own.
     mutable std::shared_ptr<const IGraphicsElementShape> m_pShape;
 };

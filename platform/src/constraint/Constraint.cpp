@@ -2,7 +2,6 @@
 
 #include <pugixml.hpp>
 #include <set>
-#include <sstream>
 
 #include "../family/FamilyState.h"
 #include "NodeIdText.h"
@@ -20,26 +19,6 @@ using namespace vexa::ElementXml;
 
 VEXA_REGISTER_ELEMENT_KIND(FamConstraint);
 VEXA_REGISTER_ELEMENT_KIND(FamDistanceRatioConstraint);
-
-std::wstring FormatNodeIds(const GraphicsNodeIdPath& ids) {
-    std::wstring text;
-    for (const GraphicsNodeId& id : ids) {
-        if (!text.empty()) text += L' ';
-        text += std::to_wstring(id.AsInt64());
-    }
-    return text;
-}
-
-bool ParseNodeIds(const std::wstring& text, GraphicsNodeIdPath& ids) {
-    ids.clear();
-    std::wistringstream in(text);
-    long long value = 0;
-    while (in >> value) {
-        if (value < 0) return false;
-        ids.push_back(GraphicsNodeId(value));
-    }
-    return in.eof();
-}
 
 namespace {
 

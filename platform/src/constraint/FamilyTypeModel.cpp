@@ -1,5 +1,6 @@
 // The model graphics of a loaded family's type: its model data read into a private document, its
-// type made current there, the constraints solved, and the model geometry taken out.
+// type made current there at the values asked for, the constraints solved, and the model geometry
+// taken out.
 #include "../document/DocumentStore.h"
 #include "tfam/FamilyManager.h"
 #include "tfam/Solver.h"
@@ -21,7 +22,8 @@ bool IsModelGeometry(IDocument& document, const IElement& element, const IGraphi
     return !shape.CollectNodesOf<IGraphicsBRepFace>().empty();
 }
 
-OwnerPtr<IGraphicsElementShape> BuildTypeModel(const IFamily& family, const FamilyType& type) {
+OwnerPtr<IGraphicsElementShape> BuildTypeModel(const IFamily& family, const FamilyType& type,
+                                               const std::map<std::wstring, std::wstring>& values) {
     const auto* pRecord = family.QueryObject<FamilyConfigElement>();
     if (!pRecord || pRecord->GetModelData().empty()) return nullptr;
     OwnerPtr<IDocument> opCopy = NewOwnerPtr<IDocument>(family.GetName());
@@ -37,9 +39,10 @@ OwnerPtr<IGraphicsElementShape> BuildTypeModel(const IFamily& family, const Fami
         tfam::FamFamilyManager* pManager = tfam::FamFamilyManager::GetFamilyManagerFW(pCopy);
         FamilyType* pOwn = pManager ? pManager->GetFamilyType(type.GetName()) : nullptr;
         if (!pOwn && pManager) pOwn = pManager->GetCurrentFamilyType();
-        // The loaded type's values win: they may have been edited in the loading document.
+        // The values given win: the loaded type's may have been edited in the loading document,
+        // and an instance may hold its own.
         if (pOwn) {
-            pOwn->SetParameterValues(type.GetParameterValues());
+            pOwn->SetParameterValues(values);
             pManager->SetCurrentFamilyType(pOwn);
             tfam::SolverHelper::SolveDocument(pCopy);
         }

@@ -7,8 +7,10 @@
 
 namespace tfam {
 
-std::wstring FormatNodeIds(const vexa::GraphicsNodeIdPath& ids);
+inline std::wstring FormatNodeIds(const vexa::GraphicsNodeIdPath& ids) { return vexa::FormatGraphicsNodeIdPath(ids); }
 // False for a text that is not such a list (a negative id included).
-bool ParseNodeIds(const std::wstring& text, vexa::GraphicsNodeIdPath& ids);
+inline bool ParseNodeIds(const std::wstring& text, vexa::GraphicsNodeIdPath& ids) {
+    return vexa::ParseGraphicsNodeIdPath(text, ids);
+}
 
 }  // namespace tfam

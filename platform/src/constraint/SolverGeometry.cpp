@@ -140,7 +140,8 @@ double MeasureDistance(const ResolvedGeometry& a, const ResolvedGeometry& b) {
 bool IsFixedPlane(const IElement* pElement) {
     if (dynamic_cast<const Level_Deprecated*>(pElement)) return true;
     const auto* pPlane = dynamic_cast<const IReferencePlane*>(pElement);
-    return pPlane && StringUtil::StartsWith(pPlane->GetName(), L"中心(");
+    // A plane that follows a face goes where its face goes, never where a solve puts it.
+    return pPlane && (StringUtil::StartsWith(pPlane->GetName(), L"中心(") || pPlane->IsFollowingSource());
 }
 
 }  // namespace tfam

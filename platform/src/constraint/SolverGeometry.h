@@ -29,7 +29,7 @@ bool ResolveReference(const vexa::IDocument* pDocument, const DimensionReference
 // The distance between two resolved pieces; NaN for pieces with no distance (crossing planes).
 double MeasureDistance(const ResolvedGeometry& a, const ResolvedGeometry& b);
 
-// Levels and the templates' centre planes stay where they are.
+// Levels, the templates' centre planes and planes following a face stay where they are.
 bool IsFixedPlane(const vexa::IElement* pElement);
 
 }  // namespace tfam

@@ -31,6 +31,32 @@ namespace {
 struct SettingsInFamilies {
     SettingsInFamilies() { ElementKindRegistry::RequireInFamilyDocuments(FamilyDocumentSettings::KindName, true); }
 } s_settingsInFamilies;
+
+// The planar face a reference names in its element's own shape; null when it names none.
+const IGraphicsBRepFace* ModelPlanarFace(const IDocument* pDocument, const IGraphicsNodeReference& reference) {
+    const IElement* pSource = pDocument ? pDocument->GetElement(reference.GetElementId()) : nullptr;
+    const IGraphicsElementShape* pShape = pSource ? pSource->GetElementModelShape() : nullptr;
+    const IGraphicsNode* pNode =
+        pShape && !reference.GetGraphicsNodeIdPath().empty() ? reference.FindGraphicsNode(*pShape) : nullptr;
+    const auto* pFace = pNode ? pNode->QueryObject<IGraphicsBRepFace>() : nullptr;
+    return pFace && pFace->IsPlanar() ? pFace : nullptr;
+}
+
+// Where a plane following a face stands: on the face's corner, along its sides.
+struct FacePlace {
+    Vector3d origin, normal, direction;
+    Vector2d extentMax;
+};
+
+bool PlaceOnFace(const IGraphicsBRepFace& face, FacePlace& place) {
+    const Vector3d& u = face.GetFirstDirection();
+    const Vector3d& v = face.GetSecondDirection();
+    const Vector3d normal = u.Cross(v).Normalized();
+    if (!face.GetOrigin().IsFinite() || normal.IsZero() || !normal.IsFinite()) return false;
+    place = {face.GetOrigin(), normal, u.Normalized(), Vector2d(u.Length(), v.Length())};
+    return true;
+}
+
 }  // namespace
 
 namespace {
@@ -407,10 +433,9 @@ IReferencePlane* IReferencePlane::CreateByGraphicsNodeReference(IDocument* pDocu
     } else {
         // The element's own shape is in the world; the node a pick carries may be in an instance's
         // coordinates.
-        const IGraphicsElementShape* pShape = pSource->GetElementModelShape();
-        const IGraphicsNode* pNode = pShape && !reference.GetGraphicsNodeIdPath().empty() ? reference.FindGraphicsNode(*pShape) : nullptr;
-        if (!pNode) pNode = reference.GetUntransformedIntersectGraphicsNode();
-        const auto* pFace = pNode ? pNode->QueryObject<IGraphicsBRepFace>() : nullptr;
+        const IGraphicsBRepFace* pFace = ModelPlanarFace(pDocument, reference);
+        const IGraphicsNode* pNode = reference.GetUntransformedIntersectGraphicsNode();
+        if (!pFace && pNode) pFace = pNode->QueryObject<IGraphicsBRepFace>();
         if (!pFace || !pFace->IsPlanar()) return nullptr;
         origin = pFace->GetOrigin();
         direction = pFace->GetFirstDirection().Normalized();
@@ -431,11 +456,69 @@ OwnerPtr<IGraphicsNodeReference> IReferencePlane::GetSourceReference() const {
     return IGraphicsNodeReference::Create(m_sourceElementId, m_sourceNodeIds);
 }
 
+bool IReferencePlane::SetSourceReference(const IGraphicsNodeReference& reference) {
+    const IGraphicsBRepFace* pFace = ModelPlanarFace(GetDocument(), reference);
+    FacePlace place;
+    if (!pFace || !PlaceOnFace(*pFace, place)) return false;
+    if (!ModifyFields([&] {
+            m_sourceElementId = reference.GetElementId();
+            m_sourceNodeIds = reference.GetGraphicsNodeIdPath();
+            m_followsSource = true;
+            m_sourceLost = false;
+        }))
+        return false;
+    // Onto the face at once.
+    Regenerate();
+    return true;
+}
+
+std::vector<ElementId> IReferencePlane::GetReferencedIds() const {
+    return m_followsSource ? ValidElementIds({m_sourceElementId}) : std::vector<ElementId>();
+}
+
+void IReferencePlane::Regenerate() {
+    if (!m_followsSource) return;
+    const IDocument* pDocument = GetDocument();
+    if (!pDocument) return;
+    if (!pDocument->GetElement(m_sourceElementId)) {
+        // Nothing is left to follow; the document keeps no reference to what is gone.
+        ModifyFields([&] {
+            m_sourceElementId = ElementId();
+            m_sourceNodeIds.clear();
+            m_followsSource = false;
+            m_sourceLost = true;
+        });
+        return;
+    }
+    const IGraphicsBRepFace* pFace = ModelPlanarFace(pDocument, *GetSourceReference());
+    FacePlace place;
+    if (!pFace || !PlaceOnFace(*pFace, place)) {
+        // Stays where it was, so a lost face never moves it.
+        if (!m_sourceLost) SetField(m_sourceLost, true);
+        return;
+    }
+    if (!m_sourceLost && Vector3dUtils::IsEqual(place.origin, m_origin, Constants::LENGTH_EPS) &&
+        Vector3dUtils::IsEqual(place.normal, m_normal) && Vector3dUtils::IsEqual(place.direction, m_direction) &&
+        Vector2dUtils::IsEqual(place.extentMax, m_extentMax, Constants::LENGTH_EPS) && m_extentMin == Vector2d(0, 0))
+        return;
+    ModifyFields([&] {
+        m_origin = place.origin;
+        m_normal = place.normal;
+        m_direction = place.direction;
+        m_extentMin = Vector2d(0, 0);
+        m_extentMax = place.extentMax;
+        m_sourceLost = false;
+    });
+}
+
 void IReferencePlane::WriteFields(pugi::xml_node& node) const {
     WriteVector(node, "origin", m_origin);
     WriteVector(node, "normal", m_normal);
     WriteVector(node, "direction", m_direction);
     if (m_sourceElementId.IsValid()) WriteId(node, "sourceElement", m_sourceElementId);
+    if (!m_sourceNodeIds.empty()) WriteText(node, "sourceNodes", FormatGraphicsNodeIdPath(m_sourceNodeIds));
+    if (m_followsSource) WriteBool(node, "followsSource", m_followsSource);
+    if (m_sourceLost) WriteBool(node, "sourceLost", m_sourceLost);
     // Written only when set, so the planes of older files keep their text.
     if (m_referencePlaneType != RPT_Normal) WriteInt(node, "referencePlaneType", m_referencePlaneType);
     if (m_referenceType != 0) WriteInt(node, "referenceType", m_referenceType);
@@ -461,6 +544,18 @@ bool IReferencePlane::ReadFields(const ElementXml::Reader& node) {
         return false;
     m_extentMin = Vector2d(minX, minY);
     m_extentMax = Vector2d(maxX, maxY);
+    std::wstring nodes;
+    m_followsSource = false;
+    m_sourceLost = false;
+    if (!ReadText(node, "sourceNodes", nodes) || !ParseGraphicsNodeIdPath(nodes, m_sourceNodeIds) ||
+        !ReadBool(node, "followsSource", m_followsSource) || !ReadBool(node, "sourceLost", m_sourceLost))
+        return false;
+    // A copy into a document without the source keeps its place, as a deleted source leaves it.
+    if (m_followsSource && !m_sourceElementId.IsValid()) {
+        m_sourceNodeIds.clear();
+        m_followsSource = false;
+        m_sourceLost = true;
+    }
     return m_referencePlaneType >= RPT_Normal && m_referencePlaneType <= RPT_Internal && m_referenceType >= 0 &&
            m_planeProperty >= 0;
 }

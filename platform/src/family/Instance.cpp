@@ -72,7 +72,8 @@ InstanceType* TypeOf(IDocument* pDocument, const ElementId& familyId, const std:
     return pType;
 }
 
-// The model graphics of each type of the document's families, with what they were built from.
+// The model graphics of each type of the document's families, and of the types at instances' own
+// values, with what they were built from.
 class TypeGraphicsCache : public IDocumentService {
 public:
     struct Entry {
@@ -82,7 +83,12 @@ public:
         std::shared_ptr<const IGraphicsElementShape> pShape;
         bool built = false;
     };
+    using Values = std::map<std::wstring, std::wstring>;
+    // Instance values come and go as they are edited: past this many, the old ones are dropped (a
+    // family drawn at more distinct values at once solves again as it is drawn).
+    static constexpr size_t kReplacedKept = 256;
     std::map<ElementId, Entry> entries;
+    std::map<std::pair<ElementId, Values>, Entry> replaced;
 };
 
 const char* const kCacheKey = "vexa::FamilyTypeGraphics";
@@ -457,13 +463,32 @@ bool IInstance::SetInstanceValueText(const UniIdentity& uid, const std::wstring&
 }
 
 
+std::map<std::wstring, std::wstring> IInstance::GetValuesReplacingType() const {
+    std::map<std::wstring, std::wstring> replacing;
+    // Most instances keep no value of their own: they cost nothing here.
+    const IFamily* pFamily = m_values.empty() ? nullptr : GetFamily();
+    const FamilyType* pType = pFamily ? GetFamilyType() : nullptr;
+    if (!pType) return replacing;
+    for (const FamilyParameterDefinition* p : pFamily->GetParameterDefinitions()) {
+        auto it = p->IsInstance() ? m_values.find(p->GetParameterUid()) : m_values.end();
+        if (it == m_values.end()) continue;
+        // Compared as the definition reads them, so "800" and "800.0" are one value.
+        const std::wstring own = p->MakeParameter(it->second)->GetValueText();
+        auto typedIt = pType->GetParameterValues().find(p->GetName());
+        const std::wstring& typedText = typedIt == pType->GetParameterValues().end() ? p->GetValueText() : typedIt->second;
+        const std::wstring typed = p->MakeParameter(typedText)->GetValueText();
+        if (own != typed) replacing[p->GetName()] = it->second;
+    }
+    return replacing;
+}
+
 Vector3d IInstance::GetPoint(int index) const { return index == 0 ? m_coordinate.GetOrigin() : Vector3d(); }
 
 const IGraphicsElementShape* IInstance::GetBaseGraphicsElementShape() const {
     // A wall draws its box from its own values; other instances their type's model.
     const bool wall = ProjectUtils::IsWall(this);
     std::shared_ptr<const IGraphicsElementShape> pTypeShape =
-        wall ? nullptr : FamilyTypeGraphics::Get(GetFamily(), GetFamilyType());
+        wall ? nullptr : FamilyTypeGraphics::Get(GetFamily(), GetFamilyType(), GetValuesReplacingType());
     if (m_pBaseShape && m_pTypeShape == pTypeShape && m_pBaseShape->GetElementId() == GetElementId() &&
         (!wall || m_shapeValues == m_values))
         return m_pBaseShape.get();
@@ -710,6 +735,11 @@ bool FamilyTypeGraphics::IsProfileGeometry(IDocument& document, const IElement& 
 }
 
 std::shared_ptr<const IGraphicsElementShape> FamilyTypeGraphics::Get(const IFamily* pFamily, const FamilyType* pType) {
+    return Get(pFamily, pType, {});
+}
+
+std::shared_ptr<const IGraphicsElementShape> FamilyTypeGraphics::Get(const IFamily* pFamily, const FamilyType* pType,
+                                                                     const std::map<std::wstring, std::wstring>& replaced) {
     const auto* pRecord = pFamily ? pFamily->QueryObject<FamilyConfigElement>() : nullptr;
     IDocument* pDocument = pFamily ? pFamily->GetDocument() : nullptr;
     if (!pRecord || !pType || !pDocument || !s_builder || pRecord->GetModelData().empty()) return nullptr;
@@ -717,17 +747,23 @@ std::shared_ptr<const IGraphicsElementShape> FamilyTypeGraphics::Get(const IFami
     if (!pCache)
         pCache = static_cast<TypeGraphicsCache*>(
             pDocument->SetService(kCacheKey, OwnerPtr<IDocumentService>(new TypeGraphicsCache())));
-    TypeGraphicsCache::Entry& entry = pCache->entries[pType->GetElementId()];
+    std::map<std::wstring, std::wstring> values = pType->GetParameterValues();
+    for (const auto& value : replaced) values[value.first] = value.second;
+    const bool own = values == pType->GetParameterValues();
+    if (!own && pCache->replaced.size() >= TypeGraphicsCache::kReplacedKept &&
+        !pCache->replaced.count({pType->GetElementId(), replaced}))
+        pCache->replaced.clear();
+    TypeGraphicsCache::Entry& entry =
+        own ? pCache->entries[pType->GetElementId()] : pCache->replaced[{pType->GetElementId(), replaced}];
     const std::shared_ptr<const std::string> pData = pRecord->GetSharedModelData();
     std::vector<std::wstring> formulas = FormulasOf(*pFamily);
-    if (entry.built && entry.pModelData == pData && entry.values == pType->GetParameterValues() &&
-        entry.formulas == formulas)
+    if (entry.built && entry.pModelData == pData && entry.values == values && entry.formulas == formulas)
         return entry.pShape;
-    OwnerPtr<IGraphicsElementShape> opShape = s_builder(*pFamily, *pType);
+    OwnerPtr<IGraphicsElementShape> opShape = s_builder(*pFamily, *pType, values);
     ++s_buildCount;
     entry.built = true;
     entry.pModelData = pData;
-    entry.values = pType->GetParameterValues();
+    entry.values = std::move(values);
     entry.formulas = std::move(formulas);
     entry.pShape = std::shared_ptr<const IGraphicsElementShape>(opShape.ReleaseOwnership());
     return entry.pShape;

@@ -1,10 +1,31 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <sstream>
 
 #include "vexa/GraphicsNodes.h"
 
 namespace vexa {
+
+std::wstring FormatGraphicsNodeIdPath(const GraphicsNodeIdPath& ids) {
+    std::wstring text;
+    for (const GraphicsNodeId& id : ids) {
+        if (!text.empty()) text += L' ';
+        text += std::to_wstring(id.AsInt64());
+    }
+    return text;
+}
+
+bool ParseGraphicsNodeIdPath(const std::wstring& text, GraphicsNodeIdPath& ids) {
+    ids.clear();
+    std::wistringstream in(text);
+    long long value = 0;
+    while (in >> value) {
+        if (value < 0) return false;
+        ids.push_back(GraphicsNodeId(value));
+    }
+    return in.eof();
+}
 
 OwnerPtr<IGraphicsNode> IGraphicsLine::Clone() const { return NewOwnerPtr<IGraphicsLine>(*this); }
 

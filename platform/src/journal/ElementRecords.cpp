@@ -101,7 +101,9 @@ std::wstring Geometry(const IElement& element) {
         return L"origin " + FormatPoint(pPlane->GetOrigin()) + L" normal " + FormatPoint(pPlane->GetNormal()) +
                L" type " + std::to_wstring(pPlane->GetReferencePlaneType()) +
                (pPlane->GetReferenceType() != 0 ? L" reference " + std::to_wstring(pPlane->GetReferenceType())
-                                                : std::wstring());
+                                                : std::wstring()) +
+               (pPlane->IsFollowingSource() ? L" follows " + FormatReference(*pPlane->GetSourceReference()) : std::wstring()) +
+               (pPlane->IsSourceLost() ? L" lost" : L"");
     if (const auto* pLevel = element.QueryObject<Level_Deprecated>())
         return L"elevation " + FormatNumber(pLevel->GetElevation());
     if (const auto* pWorkPlane = element.QueryObject<WorkPlane>()) {
