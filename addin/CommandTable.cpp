@@ -58,6 +58,8 @@
 #include "Test/CmdTestLoadFamilyWithFirstType.h"
 #include "Commands/CmdBatchLoadFamily.h"
 #include "Commands/CmdEditSelectedForm.h"
+#include "Commands/CmdCreateRichText.h"
+#include "Commands/CmdRichTextModify.h"
 #include "Commands/CmdFamilyLoad.h"
 #include "Commands/CmdSetFamilyScale.h"
 #include "Commands/EditFamilyOfSelectedInstanceCmd.h"
@@ -107,6 +109,8 @@ std::vector<LoadTimeStep> BuildSteps() {
     steps.push_back(CARVEL_COMMAND_ROW(27, tfam::CmdCreateLinearArray));
     steps.push_back(CARVEL_COMMAND_ROW(28, vexa::CmdCreatePlanView));
     steps.push_back(CARVEL_COMMAND_ROW(29, vexa::CmdCreateRadialArray));
+    steps.push_back(CARVEL_COMMAND_ROW(30, tfam::CmdCreateRichText));
+    steps.push_back(CARVEL_COMMAND_ROW(31, tfam::CmdRichTextModify));
     steps.push_back(CARVEL_COMMAND_ROW(32, vexa::CmdDeleteCADElement));
     steps.push_back(CARVEL_COMMAND_ROW(33, vexa::CmdDeleteSelection));
     steps.push_back(CARVEL_COMMAND_ROW(34, CmdEditSelectedForm));

@@ -6,7 +6,14 @@
 #include <memory>
 #include <string>
 
+namespace vexa {
+class IUiView;
+class Vector3d;
+}  // namespace vexa
+
 namespace tfam {
+
+class IAnnotationRichText;
 
 /*! The result sink: the editor owns it from SetEditorHandler on. */
 class __attribute__((visibility("default"))) RichTextEditorHandler {
@@ -29,6 +36,13 @@ public:
     RichTextEditWidget(const RichTextEditWidget&);
     RichTextEditWidget& operator=(const RichTextEditWidget&);
     virtual ~RichTextEditWidget();
+
+    /*! A new editor over the view, on the text's box: its top-left corner at the model point, its
+        width and height along the view's right and up directions in model units. Empty for a null
+        text, a negative width or height, a view without window, model view or drawing device. */
+    static std::unique_ptr<RichTextEditWidget> Create(vexa::IUiView* pView, IAnnotationRichText* pText,
+                                                      const vexa::Vector3d& position, double width, double height,
+                                                      bool flag);
 
     // Places the widget at (x, y) of its parent, w + 1 by h + 1, and resizes the drawing surface.
     virtual bool SetGeometry(int x, int y, int width, int height) = 0;

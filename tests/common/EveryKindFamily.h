@@ -5,6 +5,8 @@
 #include "common/FamilyFixtures.h"
 #include "fam/DisplayFilters.h"
 #include "tfam/AnnotationRichText.h"
+#include "tfam/AnnotationTextInteraction.h"
+#include "vexa/GraphicsElements.h"
 #include "tfam/Constraint.h"
 #include "tfam/Dimension.h"
 #include "tfam/Form.h"
@@ -171,6 +173,11 @@ inline vexa::IDocument* CreateEveryKindFamily(const std::wstring& name) {
     tfam::IAnnotationRichText* pNote = tfam::IAnnotationRichText::Create(note);
     pNote->SetPosition(Vector3d(1.0 / 3, 2, 0));
     pNote->SetMargins({0.5, 0.5, 1, 1});
+    tfam::TextStyleData textStyle;
+    textStyle.fontHeight = 2.5;
+    tfam::TextStyle::Create(pDocument, textStyle);
+    vexa::IPureGraphicsElement* pMarker = vexa::IPureGraphicsElement::Create(pDocument, 1, false);
+    pMarker->SetViewId(f.plan);
     auto* pSketchPlane = tfam::FamSketchPlane::Create(
         pDocument, Coordinate3d(Vector3d(0, 0, 1.0 / 3), Vector3d(1, 0, 0), Vector3d(0, 1, 0)), f.level);
     auto* pSketch = tfam::FamSketch::Create(pDocument, pSketchPlane->GetElementId());

@@ -147,7 +147,8 @@ TEST_F(ActionJournalTest, RecordsFailWithAClearMessage) {
         {L"two coordinates", L"command testTwoPointCmd\npoint 1 2", L"point needs three numbers X Y Z"},
         {L"a word for a number", L"command testTwoPointCmd\nmove 1 y 3", L"move needs three numbers X Y Z"},
         {L"an unknown key", L"command testTwoPointCmd\nkey Hyper",
-         L"key needs one key name: Escape, Enter, Tab, Space, Backspace, Delete, a letter or a digit"},
+         L"key needs one key name (Escape, Enter, Tab, Space, Backspace, Delete, Left, Right, Up, Down, Home, End, "
+         L"Alt, CapsLock) or character, after modifiers such as Ctrl+ or Shift+"},
         {L"an id that is no number", L"command testPickOneCmd\npick x",
          L"pick needs one element id, then the indices of a piece of its graphics"},
         {L"an element not in the document", L"command testPickOneCmd\npick 999",

@@ -183,6 +183,14 @@ const std::map<std::wstring, void (*)(IElement*)> kFills = {
          static_cast<fam::VexaFamDocumentDisplayFilter*>(p)->AddCategory(BuiltInCategoryUniIdentities::BICU_DOOR);
      }},
     {L"FamModelViewDisplayFilterWithinRange", [](IElement*) {}},
+    {L"PureGraphicsElement", [](IElement* p) {
+         auto* pElement = static_cast<IPureGraphicsElement*>(p);
+         pElement->SetViewId(kSelf);
+         OwnerPtr<IGraphicsElementShape> opShape = IGraphicsElementShape::Create(6);
+         opShape->AddChild(IGraphicsLine::Create(Vector3d(0, 0, 0), Vector3d(1.0 / 3, 2, 0)));
+         pElement->SetShape(std::move(opShape));
+     }},
+    {L"RichTextStyle", [](IElement*) {}},
     {L"AnnotationRichText", [](IElement* p) {
          auto* pText = static_cast<tfam::IAnnotationRichText*>(p);
          pText->SetModelViewId(kSelf);

@@ -151,6 +151,9 @@ const std::map<std::string, std::string> kHeaderAreas = {
     {"vexa/Dimension.h", "constraint"},
     {"vexa/AnnotationText.h", "family"},
     {"vexa/ActionClassicEditing.h", "command"},
+    {"vexa/Event.h", "core"},
+    {"ryx/RyxWidgets.h", "ryx"},
+    {"tfam/AnnotationTextInteraction.h", "familyui"},
 };
 
 int Rank(const std::string& area) {

@@ -19,7 +19,7 @@ using namespace actiontest;
 
 namespace {
 
-struct Event {
+struct InputEvent {
     std::wstring id;
     std::wstring value;
 };
@@ -53,7 +53,7 @@ protected:
             m_events.push_back({pArgs->GetControlId(), pArgs->GetInputValue().ToWString()});
         }));
     }
-    std::vector<Event> m_events;
+    std::vector<InputEvent> m_events;
 };
 
 std::string Text(const std::wstring& text) { return StringUtil::ToString(text); }
@@ -104,7 +104,7 @@ TEST_F(InputDialogTest, EachChangeSendsItsControlsIdAndValue) {
         EXPECT_EQ(opBar->Input(c.id, c.value, error), c.taken) << name;
         EXPECT_EQ(error.empty(), c.taken) << name << ": " << Text(error);
         std::vector<std::string> events;
-        for (const Event& e : m_events) events.push_back(Text(e.id) + "=" + Text(e.value));
+        for (const InputEvent& e : m_events) events.push_back(Text(e.id) + "=" + Text(e.value));
         EXPECT_EQ(events, c.events) << name;
     }
     // A refused number leaves the last good text in the field.

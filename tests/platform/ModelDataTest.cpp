@@ -266,7 +266,8 @@ TEST_F(ModelDataTest, AFamilyOfTheEarlierWriterOpensWithTheValuesItHolds) {
                                 L"Fam3DSketchArc", L"Fam2DSketchEllipse", L"Fam2DSketchNurbs", L"Instance", L"ImportCAD",
                                 L"SubCategory", L"FamDimensionDrawing", L"DrawingLine", L"FamDistanceRatioConstraint",
                                 L"ElectricalConnector", L"CableTrayConnector", L"ConduitConnector",
-                                L"VentilatingPipeConnector", L"WaterPipeConnector"})
+                                L"VentilatingPipeConnector", L"WaterPipeConnector", L"PureGraphicsElement",
+                                L"RichTextStyle"})
         known.erase(kind);
     EXPECT_EQ(KindsOf(pDocument), known);
 

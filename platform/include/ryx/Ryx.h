@@ -1,8 +1,9 @@
 // The in-house UI framework: the switch between the new and the classic UI with the new UI's main
 // window, the bottom toolbar of the new UI with its text item, the hot-key manager, tool
-// definitions and the graphics canvas.
+// definitions, the graphics canvas and the UI theme.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -100,7 +101,15 @@ class GraphicsCanvas {
 public:
     // Null when the host shows no canvas.
     static GraphicsCanvas* get();
-    int windowId() const;
+    uintptr_t windowId() const;
+};
+
+class BaseUtil {
+public:
+    // The UI theme: 0 light, 1 dark.
+    static int currentTheme();
+    // Testing: the theme reported.
+    static void setCurrentTheme(int theme);
 };
 
 }  // namespace ryx

@@ -129,6 +129,19 @@ private:
     ValueInputBase* m_pItem;
 };
 
+/*! A key the host got, sent on channel 1 before the key goes anywhere: while both flags stay set
+    the host runs the key's hot key and passes the key on to the running tool. */
+class HotkeysEventArgs : public NotificationCenterEventArgs {
+public:
+    explicit HotkeysEventArgs(int key) : m_key(key) {}
+    int key() const { return m_key; }
+    bool m_bTriggerHotkey = true;
+    bool m_bPassToAction = true;
+
+private:
+    int m_key;
+};
+
 /*! Hears the events the notification centre sends on the channels it listens to. */
 class INotificationCenterEventHandler {
 public:
@@ -141,12 +154,16 @@ public:
 class NotificationCenter {
 public:
     static constexpr int ValueInputChannel = 1;
+    // Every key the host gets goes out on this channel as a HotkeysEventArgs.
+    static constexpr int HotkeysChannel = 1;
     static NotificationCenter* get();
     void addHandler(int channel, INotificationCenterEventHandler* pHandler);
     void removeHandler(int channel, INotificationCenterEventHandler* pHandler);
     // To every handler of the channel, in the order added; whether one took it.
     bool send(int channel, NotificationCenterEventArgs* pArgs);
     size_t handlerCount(int channel) const;
+    // Testing: no handler left.
+    void reset() { m_handlers.clear(); }
 
 private:
     std::vector<std::pair<int, INotificationCenterEventHandler*>> m_handlers;

@@ -50,6 +50,8 @@ public:
         warning, for no document, a model-view id naming no model view, a height or area width not
         above zero, or a refused change. The further set-up flag is accepted and does nothing. */
     static IAnnotationRichText* Create(const AnnotationTextInput& input, bool setUp = false);
+    // The same, transient when asked: outside the undo history and never saved.
+    static IAnnotationRichText* Create(const AnnotationTextInput& input, bool setUp, bool transient);
 
     // Each setter answers false when the document refuses the change.
     const std::wstring& GetContent() const { return m_content; }

@@ -100,4 +100,38 @@ private:
     vexa::FamilyFoundStrategy m_strategy;
 };
 
+/*! The new UI's property panel of the element a tool works on; its calls are recorded. */
+class IRyxPanel {
+public:
+    void SetEnabled(bool enabled);
+    bool IsEnabled() const { return m_enabled; }
+    void SetElementId(const vexa::ElementId& id);
+    const vexa::ElementId& GetElementId() const { return m_elementId; }
+    void Refresh();
+    // "SetEnabled true", "SetElementId 5", "Refresh", ... in order.
+    const std::vector<std::wstring>& GetCalls() const { return m_calls; }
+    void Reset() { *this = IRyxPanel(); }
+
+private:
+    bool m_enabled = true;
+    vexa::ElementId m_elementId;
+    std::vector<std::wstring> m_calls;
+};
+
+class IRyxUIFactory {
+public:
+    static IRyxUIFactory* Get();
+    // Null when the host shows no panel.
+    IRyxPanel* GetPanel();
+    // The panel's mode (0: the element's own properties).
+    static void SetMode(int mode);
+    static int GetMode();
+    // Every SetMode, in order.
+    static const std::vector<int>& GetModeCalls();
+    static void Reset();
+
+private:
+    IRyxPanel m_panel;
+};
+
 }  // namespace tfam

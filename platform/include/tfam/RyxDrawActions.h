@@ -15,6 +15,7 @@
 #include "vexa/ActionDrawStraightElement.h"
 #include "vexa/Any.h"
 #include "vexa/Curve3d.h"
+#include "vexa/Event.h"
 #include "vexa/GraphicsNodes.h"
 #include "vexa/InputDialog.h"
 #include "vexa/Snap.h"

@@ -38,6 +38,8 @@ public:
     virtual void InitAction(IUiView* pCurrentView) = 0;
     virtual bool OnMovePoint(IUiView* pView, const Vector3d& point) = 0;
     virtual bool OnLButtonDown(IUiView* pView, const Vector3d& point) = 0;
+    // The left button released; only tools that track a drag take it.
+    virtual bool OnLButtonUp(IUiView* /*pView*/, const Vector3d& /*point*/) { return false; }
     virtual bool OnKeyDown(IUiView* pView, int key) = 0;
     virtual bool OnPickReference(IUiView* pView, const IGraphicsNodeReference& reference) = 0;
     // A child this action started has ended, finished or cancelled; pView is the view it ran in.

@@ -55,6 +55,10 @@ public:
     // Hands the request to the host, which runs it after the current event.
     void PostRequest(OwnerPtr<IActionRequest> opRequest);
 
+    /*! The point moved along the view's viewing direction onto the view's work plane; false,
+        leaving the result, for no view or model view or a direction along the plane. */
+    bool ProjectPositionOnWorkPlane(IUiView* pView, const Vector3d& point, Vector3d& projected) const;
+
     int GetCursorType() const { return m_cursorType; }
     void SetCursorType(int cursorType) { m_cursorType = cursorType; }
     // The element the tool is to work on from the start; invalid for none.

@@ -59,6 +59,7 @@ public:
     // Each answers whether an action took the input.
     bool MovePoint(IUiView* pView, const Vector3d& point);
     bool LButtonDown(IUiView* pView, const Vector3d& point);
+    bool LButtonUp(IUiView* pView, const Vector3d& point);
     bool KeyDown(IUiView* pView, int key);
     bool PickReference(IUiView* pView, const IGraphicsNodeReference& reference);
 

@@ -4,25 +4,50 @@
 #include <vector>
 
 #include "vexa/Core.h"
+#include "vexa/Event.h"
 #include "vexa/Geometry.h"
 
 namespace vexa {
 
 enum CameraType : int { CT_Perspective = 0, CT_Orthographic = 1 };
 
+class ICamera;
+
+class ICameraChangedEventArgs {
+public:
+    explicit ICameraChangedEventArgs(ICamera* pCamera) : m_pCamera(pCamera) {}
+    ICamera* GetCamera() const { return m_pCamera; }
+
+private:
+    ICamera* m_pCamera;
+};
+
+class ICameraChangedEventHandler : public IObject, public WeakReferenceable {
+public:
+    ~ICameraChangedEventHandler() override = default;
+    virtual void On(ICameraChangedEventArgs* pArgs) = 0;
+};
+
+// Raised on every change of the camera; holds its handlers weakly.
+using ICameraChangedEvent = HandlerList<ICameraChangedEventHandler, ICameraChangedEventArgs>;
+
 /*! Where the canvas looks from. The user orbits and zooms it freely; a model view keeps its own
     origin and directions until a command copies the camera back. */
 class ICamera {
 public:
     ICamera() = default;
+    ICamera(const ICamera&) = delete;
+    ICamera& operator=(const ICamera&) = delete;
 
     void GetParameters(int& cameraType, Vector3d& position, Vector3d& direction, Vector3d& upDirection,
                        double& fieldOfView, double& aspectRatio, double& nearDistance, double& farDistance,
                        double& viewHeight) const;
     // Direction and up are normalised; a zero direction or up is refused.
     bool Set(const Vector3d& position, const Vector3d& direction, const Vector3d& upDirection);
-    void SetCameraType(int cameraType) { m_type = cameraType; }
-    void SetViewHeight(double height) { m_viewHeight = height; }
+    void SetCameraType(int cameraType);
+    void SetViewHeight(double height);
+    // The event the camera raises on a change; null for none.
+    void SetChangedEvent(ICameraChangedEvent* pEvent) { m_pChangedEvent = pEvent; }
 
     int GetCameraType() const { return m_type; }
     const Vector3d& GetPosition() const { return m_position; }
@@ -40,6 +65,9 @@ private:
     double m_nearDistance = 100;
     double m_farDistance = 200000;
     double m_viewHeight = 10000;
+    ICameraChangedEvent* m_pChangedEvent = nullptr;
+
+    void RaiseChanged();
 };
 
 /*! The drawing surface of one UI view. Zooming moves the camera so the box fills the view,
@@ -51,7 +79,7 @@ public:
         Box3d box;         // the box zoomed to; empty when a fit found nothing to show
     };
 
-    ICanvas() = default;
+    ICanvas() { m_camera.SetChangedEvent(&m_cameraChangedEvent); }
     ICanvas(const ICanvas&) = delete;
     ICanvas& operator=(const ICanvas&) = delete;
 
@@ -71,6 +99,14 @@ public:
     int GetHeightInPixels() const { return m_heightInPixels; }
     void SetHeightInPixels(int pixels) { m_heightInPixels = pixels; }
 
+    ICameraChangedEvent* GetCameraChangedEvent() { return m_hasCameraChangedEvent ? &m_cameraChangedEvent : nullptr; }
+    void SetHasCameraChangedEvent(bool has) { m_hasCameraChangedEvent = has; }
+    // Host states of the canvas by number; 2 is on while an in-place editor covers the view.
+    void SetCanvasFlag(int flag, bool on);
+    bool GetCanvasFlag(int flag) const;
+    // Every SetCanvasFlag, in order.
+    const std::vector<std::pair<int, bool>>& GetCanvasFlagRecords() const { return m_flagRecords; }
+
     // Regenerates the graphics (forced or not) / redraws them.
     void Update(bool force);
     void Refresh() { ++m_refreshCount; }
@@ -83,8 +119,11 @@ public:
 private:
     bool ZoomCameraTo(const Box3d& box);
 
+    ICameraChangedEvent m_cameraChangedEvent;
+    bool m_hasCameraChangedEvent = true;
     ICamera m_camera;
     bool m_hasCamera = true;
+    std::vector<std::pair<int, bool>> m_flagRecords;
     Box3d m_modelExtent;
     int m_heightInPixels = 1000;
     std::vector<ZoomRecord> m_zooms;

@@ -63,6 +63,8 @@ struct ColorDialogRecord {
     bool answered = false;
     bool accepted = false;
     Color result;
+    // The chooser's smart (automatic) colour was taken.
+    bool smart = false;
 };
 
 struct MaterialDialogRecord {
@@ -109,6 +111,10 @@ public:
     /*! The colour chooser: Qt's with a screen; else the next queued colour answer. False, leaving
         the colour, when cancelled or unanswered. */
     static bool ShowColorDialog(QWidget* pParent, const Color& initial, const std::wstring& title, Color& chosen);
+    /*! The same with the smart colour offered: an "auto" answer accepts with `smart` set and the
+        colour left. */
+    static bool ShowColorDialog(QWidget* pParent, const Color& initial, const std::wstring& title, Color& chosen,
+                                bool& smart);
     /*! The material library: the answer names a material of GetMaterialLibraryNames, which the
         document gets as an instance (a graphics material without category; the one of that name
         when it has one already), inside the caller's transaction. Answers 1 with its id, or 0
@@ -134,6 +140,8 @@ void QueueSaveFileAnswer(const std::wstring& path);
 void QueueDialogAnswer(const ModalDialogAnswer& answer);
 // A colour, or cancel when `accept` is false.
 void QueueColorAnswer(bool accept, const Color& color);
+// The smart colour of a chooser that offers one.
+void QueueSmartColorAnswer();
 // A material name; empty cancels.
 void QueueMaterialAnswer(const std::wstring& name);
 const std::vector<ColorDialogRecord>& GetColorDialogs();

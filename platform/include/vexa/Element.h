@@ -191,6 +191,11 @@ public:
     /*! Display state (what views hide) rather than the model: changed outside an undo step, it
         leaves undo and redo as they are. */
     virtual bool IsDisplayState() const { return false; }
+    /*! A transient element lives outside the undo history: made, changed and deleted outside
+        transactions, never saved. */
+    bool IsTransient() const { return m_transient; }
+    // Before the element is added.
+    void SetTransient(bool transient) { m_transient = transient; }
 
 protected:
     friend class IElementBasicInformation;
@@ -219,6 +224,8 @@ protected:
     static void DetachCopy(IElement& copy);
 
 private:
+    bool m_transient = false;
+
     // Tells the document that this element is about to change; false when it refuses changes.
     bool PrepareForModify();
 };

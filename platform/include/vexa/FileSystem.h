@@ -125,6 +125,8 @@ bool Remove(const std::wstring& path);
 bool RemoveAll(const std::wstring& path);
 bool CreateDirectories(const std::wstring& path);
 bool ReadFile(const std::wstring& path, std::string& bytes);
+// The file's bytes; empty for a file that cannot be read.
+std::string Load(const std::wstring& path);
 bool WriteFile(const std::wstring& path, const std::string& bytes);
 /*! Creates the file (mode 0600) for writing and answers its descriptor, or -1 when anything, a
     link included, is at the path already. The caller closes it. */

@@ -32,6 +32,8 @@ constexpr T Clamp(T value, T low, T high) {
     return value < low ? low : (high < value ? (low < high ? high : low) : value);
 }
 inline bool IsEqual(double a, double b, double eps = Constants::DOUBLE_EPS) { return std::fabs(a - b) <= eps; }
+// Less by more than the tolerance.
+inline bool IsLessThan(double a, double b, double eps = Constants::DOUBLE_EPS) { return a < b - eps; }
 inline double AngleToRadians(double degrees) { return degrees * Constants::MATH_PI / 180.0; }
 }  // namespace MathUtils
 

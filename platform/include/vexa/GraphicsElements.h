@@ -63,6 +63,49 @@ private:
     std::shared_ptr<const IObject> m_pExternal;
 };
 
+class IPureGraphicsElement;
+
+/*! Gives a pure-graphics element its shape. */
+class IGraphicsElementShapeBehavior {
+public:
+    explicit IGraphicsElementShapeBehavior(IPureGraphicsElement* pElement) : m_pElement(pElement) {}
+    // The shape reports the element's transience (IsElementTransient).
+    bool SetGraphicsElementShape(OwnerPtr<IGraphicsElementShape> opShape);
+
+private:
+    IPureGraphicsElement* m_pElement;
+};
+
+/*! Graphics of their own that a tool shows in one view: a rubber band, a marker. */
+class IPureGraphicsElement : public ElementOf<IPureGraphicsElement> {
+public:
+    static constexpr const wchar_t* KindName = L"PureGraphicsElement";
+    IPureGraphicsElement();
+    IPureGraphicsElement(const IPureGraphicsElement& other);
+    IPureGraphicsElement& operator=(const IPureGraphicsElement& other);
+
+    /*! A new element of the document; a transient one is made outside transactions and never
+        saved. The creation option is the host's (1: shown in one view). Null for no document. */
+    static IPureGraphicsElement* Create(IDocument* pDocument, int creationOption, bool transient);
+
+    const ElementId& GetViewId() const { return m_viewId; }
+    bool SetViewId(const ElementId& id);
+    IGraphicsElementShapeBehavior* GetShapeBehavior() { return &m_behavior; }
+    bool SetShape(OwnerPtr<IGraphicsElementShape> opShape);
+    const IGraphicsElementShape* GetElementModelShape() const override { return m_graphics.Get(GetElementId()); }
+    // How many times the shape was given.
+    int GetShapeCount() const { return m_shapeCount; }
+
+    void WriteFields(pugi::xml_node& node) const override;
+    bool ReadFields(const ElementXml::Reader& node) override;
+
+private:
+    ElementId m_viewId;
+    ElementGraphics m_graphics;
+    int m_shapeCount = 0;
+    IGraphicsElementShapeBehavior m_behavior;
+};
+
 /*! The single-line text of an annotation, as a generic element carries it: one model view's own,
     on a plane of that view, with its font file, height and direction in the model. */
 class IDrawingAnnotationText : public IObject, public IElementViewSpecificComponent {

@@ -381,6 +381,9 @@ public:
     // The element whose graphics these are; invalid for temporary graphics.
     const ElementId& GetElementId() const { return m_elementId; }
     void SetElementId(const ElementId& id) { m_elementId = id; }
+    // Whether the shape belongs to a transient element.
+    bool IsElementTransient() const { return m_transient; }
+    void SetElementTransient(bool transient) { m_transient = transient; }
     // Gives every node below that has no id, or one an earlier node holds, its place in depth-first
     // order counted from 1, or the next id above the highest when that place is taken.
     void AssignGraphicsNodeIds();
@@ -388,6 +391,7 @@ public:
 private:
     int m_renderLayer;
     ElementId m_elementId;
+    bool m_transient = false;
 };
 
 }  // namespace vexa

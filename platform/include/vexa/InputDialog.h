@@ -10,20 +10,11 @@
 
 #include "vexa/Any.h"
 #include "vexa/Core.h"
+#include "vexa/Event.h"
 
 class QWidget;
 
 namespace vexa {
-
-/*! A value changed in a tool's input panel or dialog: the control's id and its value. */
-class IActionInputEventArgs {
-public:
-    virtual ~IActionInputEventArgs() = default;
-    virtual std::wstring GetInputId() const = 0;
-    virtual Any GetInputValue() const = 0;
-    // The id of the control that changed (a check box: its group's id, "_" and its own id).
-    std::wstring GetControlId() const { return GetInputId(); }
-};
 
 class ActionInputEventArgs : public IActionInputEventArgs {
 public:

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,8 @@ bool Parse(const std::wstring& text, std::vector<Coordinate3d>& systems);
 }  // namespace CoordinateListText
 UniIdentity GetParamDef_RectSectionWidthBuiltInParameter();
 UniIdentity GetParamDef_RectSectionHeightBuiltInParameter();
+// The rich text's style; its custom data is a tfam::ITextStyleCustomData.
+UniIdentity GetParamDef_RichTextStyleBuiltInParameter();
 UniIdentity GetParamDef_ColumnHeightBuiltInParameter();
 // The plane an instance is associated with (its element id) and its offset along the plane's normal.
 UniIdentity GetParamDef_AssociatedPlaneBuiltInParameter();
@@ -263,7 +266,12 @@ public:
     // False, the value unchanged, for a text that does not read whole as the storage type.
     bool SetValueText(const std::wstring& text);
 
+    // What the parameter's owner attaches to it (a text style's id, ...); null for none.
+    IObject* GetCustomData() const { return m_pCustomData.get(); }
+    void SetCustomData(std::shared_ptr<IObject> pData) { m_pCustomData = std::move(pData); }
+
 private:
+    std::shared_ptr<IObject> m_pCustomData;
     IDocument* m_pDocument = nullptr;
     UniIdentity m_uid;
     int m_definitionId = kInvalidParameterDefinitionId;

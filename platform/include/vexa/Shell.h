@@ -49,7 +49,7 @@ class IUiManager {
 public:
     static IUiManager* Get();
     IMainWindow* GetMainWindow() { return IMainWindow::GetMainWindow(); }
-    void ActivateWindow(int windowId);
+    void ActivateWindow(uintptr_t windowId);
     // The docks around the main window; null when the host shows none.
     IDockManager* GetDockManager() const;
 };

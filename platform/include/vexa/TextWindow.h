@@ -38,4 +38,22 @@ public:
     static const State& GetState();
 };
 
+/*! The keyboard and mouse state the window system reports: Shift while a key with that modifier
+    is delivered, the CapsLock toggle, the left button between a press and its release. */
+class KeyboardState {
+public:
+    static void SetShiftDown(bool down);
+    static void ToggleCapsLock();
+    static void SetCapsLock(bool on);
+    static void SetLeftButtonDown(bool down);
+    static bool IsShiftDown();
+    static bool IsCapsLockOn();
+    static bool IsLeftButtonDown();
+};
+
 }  // namespace vexa
+
+// The window system's key states by virtual key: the high bit while down, the low bit for a
+// toggled key (CapsLock, 0x14). Shift is 0x10, the left button 0x01.
+short GetKeyState(int virtualKey);
+short GetAsyncKeyState(int virtualKey);

@@ -1,6 +1,8 @@
 // UI documents, UI views, their events, selection, highlights and pick candidates.
 #pragma once
 
+#include <QPointer>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -12,8 +14,11 @@
 #include "vexa/FamilyUtils.h"
 #include "vexa/GraphicsNodeReference.h"
 
+class QWidget;
+
 namespace vexa {
 
+class IDrawingViewport;
 class IUiDocument;
 class IUiDocumentViewManager;
 class IUiView;
@@ -124,6 +129,7 @@ private:
 class IUiView : public IObject, public WeakReferenceable {
 public:
     IUiView(IUiDocument* pUiDocument, IModelView* pModelView);
+    ~IUiView() override;
 
     IModelView* GetModelView() const { return m_pModelView.Get(); }
     ElementId GetModelViewId() const { return m_modelViewId; }
@@ -136,7 +142,14 @@ public:
     // Null for a view that has no canvas.
     ICanvas* GetCanvas() { return m_hasCanvas ? &m_canvas : nullptr; }
     void SetHasCanvas(bool has) { m_hasCanvas = has; }
-    int GetWindowId() const { return m_id; }
+    /*! The view's window: a Qt widget in the main window's widget, at its origin, shown, as large
+        as the canvas (1.5 times as wide as high); made on first use, null without the main
+        window's widget. */
+    QWidget* GetQWidget();
+    // The native id of the window (QWidget::find finds it); the view's id without a window.
+    uintptr_t GetWindowId();
+    // Where the windows are made: the main window's widget, which the shell gives at load.
+    static void SetWindowParentProvider(QWidget* (*provider)());
     const std::wstring& GetTag() const { return m_tag; }
     void SetTag(const std::wstring& tag) { m_tag = tag; }
     // The text the view's window shows.
@@ -155,7 +168,11 @@ private:
     std::wstring m_tag;
     std::wstring m_caption;
     int m_id;
+    QPointer<QWidget> m_pWidget;
 };
+
+// The view's window widget; null for no view or one without a window.
+QWidget* UiViewWidget(IUiView* pView);
 
 class IUiDocument {
 public:
@@ -416,6 +433,15 @@ public:
     /*! The viewing ray through the point: along the view's camera (its model view's direction without
         a camera), starting far on the camera's side of the point. Along -Z for no view. */
     static Ray3d WorldPositionToWorldRay(const IUiView* pView, const Vector3d& point);
+    /*! The inverse: the point's pixel in the view's window (x right, y down from the top-left)
+        and its depth along the viewing direction, as the view's camera shows it. Zero for no
+        view or no camera. */
+    static Vector3d WorldPositionToScreenPosition(const IUiView* pView, const Vector3d& point);
+    /*! The same in the window of the parent view (a drawing layout's view) when a viewport is
+        given, rounded; without parent view or viewport, the view's own pixel. False for no view. */
+    static bool WorldPositionToScreenPosition(const IUiView* pView, const IUiView* pParentView,
+                                              const IDrawingViewport* pViewport, const Vector3d& point, int& x,
+                                              int& y, float& depth);
     // How far from a curve a pick still takes it, in world units: five pixels, 10 without a camera.
     static double GetPickTolerance(const IUiView* pView);
 };

@@ -1,9 +1,12 @@
 #include "vexa/ActionBase.h"
 
+#include <cmath>
+
 #include "vexa/ActionManager.h"
 #include "vexa/Document.h"
 #include "vexa/Shell.h"
 #include "vexa/Ui.h"
+#include "vexa/ZmModelViewUtil.h"
 
 namespace vexa {
 namespace {
@@ -39,6 +42,19 @@ bool ActionBase::StartChildAction(OwnerPtr<IAction> opChild) {
 }
 
 void ActionBase::CancelChildAction() { IActionManager::Get()->CancelChildAction(this); }
+
+bool ActionBase::ProjectPositionOnWorkPlane(IUiView* pView, const Vector3d& point, Vector3d& projected) const {
+    const IModelView* pModelView = pView ? pView->GetModelView() : nullptr;
+    if (!pModelView) return false;
+    const Coordinate3d plane = ZmModelViewUtil::GetWorkPlaneCoordinate(pModelView);
+    const Vector3d direction = UiViewUtility::WorldPositionToWorldRay(pView, point).direction;
+    const Vector3d normal = plane.GetZ();
+    const double along = direction.Dot(normal);
+    if (std::fabs(along) < 1e-9) return false;
+    const double t = (plane.GetOrigin() - point).Dot(normal) / along;
+    projected = point + direction * t;
+    return true;
+}
 
 void ActionBase::UpdateView() { IActionManager::Get()->UpdateView(); }
 

@@ -130,6 +130,18 @@ bool IActionManager::LButtonDown(IUiView* pView, const Vector3d& point) {
     return taken;
 }
 
+bool IActionManager::LButtonUp(IUiView* pView, const Vector3d& point) {
+    if (!point.IsFinite()) return false;
+    bool taken = false;
+    RunEvent([&] {
+        IAction* pTop = CurrentAction();
+        if (!pTop) return;
+        FollowView(pTop, pView);
+        taken = pTop->OnLButtonUp(pView, point);
+    });
+    return taken;
+}
+
 bool IActionManager::KeyDown(IUiView* pView, int key) {
     bool taken = false;
     RunEvent([&] {

@@ -1,7 +1,9 @@
 #include "vexa/ViewInput.h"
 
+#include "ryx/ValueInput.h"
 #include "vexa/ActionManager.h"
 #include "vexa/Command.h"
+#include "vexa/TextWindow.h"
 #include "vexa/Ui.h"
 
 namespace vexa {
@@ -60,13 +62,30 @@ bool ViewInput::MovePoint(IUiView* pView, const Vector3d& point) {
 }
 
 bool ViewInput::Click(IUiView* pView, const Vector3d& point) {
+    const bool taken = Press(pView, point);
+    Release(pView, point);
+    return taken;
+}
+
+bool ViewInput::Press(IUiView* pView, const Vector3d& point) {
+    KeyboardState::SetLeftButtonDown(true);
     const bool taken = IActionManager::Get()->LButtonDown(pView, point);
     RaiseMouseEvent(pView, UiViewMouse_Press);
+    return taken;
+}
+
+bool ViewInput::Release(IUiView* pView, const Vector3d& point) {
+    KeyboardState::SetLeftButtonDown(false);
+    const bool taken = IActionManager::Get()->LButtonUp(pView, point);
     RaiseMouseEvent(pView, UiViewMouse_Release);
     return taken;
 }
 
-bool ViewInput::Key(IUiView* pView, int key) { return IActionManager::Get()->KeyDown(pView, key); }
+bool ViewInput::Key(IUiView* pView, int key) {
+    ryx::HotkeysEventArgs args(key);
+    ryx::NotificationCenter::get()->send(ryx::NotificationCenter::HotkeysChannel, &args);
+    return IActionManager::Get()->KeyDown(pView, key);
+}
 
 bool ViewInput::Pick(IUiView* pView, const IGraphicsNodeReference& reference) {
     return IActionManager::Get()->PickReference(pView, reference);

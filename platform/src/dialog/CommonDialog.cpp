@@ -113,6 +113,13 @@ ElementId AddLibraryMaterial(IDocument* pDocument, const LibraryMaterial& entry)
 
 bool UiCommonDialog::ShowColorDialog(QWidget* pParent, const Color& initial, const std::wstring& title,
                                      Color& chosen) {
+    bool smart = false;
+    return ShowColorDialog(pParent, initial, title, chosen, smart);
+}
+
+bool UiCommonDialog::ShowColorDialog(QWidget* pParent, const Color& initial, const std::wstring& title,
+                                     Color& chosen, bool& smart) {
+    smart = false;
     DialogState& state = DialogState::Instance();
     ColorDialogRecord record{title, initial, false, false, initial};
     if (state.interactiveDialogs) {
@@ -130,8 +137,10 @@ bool UiCommonDialog::ShowColorDialog(QWidget* pParent, const Color& initial, con
         state.colorAnswers.pop_front();
         record.answered = true;
         record.accepted = answer.accept;
-        if (answer.accept) record.result = answer.color;
+        record.smart = answer.accept && answer.smart;
+        if (answer.accept && !answer.smart) record.result = answer.color;
     }
+    smart = record.smart;
     state.colorDialogs.push_back(record);
     if (record.accepted) chosen = record.result;
     return record.accepted;
@@ -252,6 +261,7 @@ void QueueOpenFileAnswer(const std::wstring& path) { DialogState::Instance().ope
 void QueueSaveFileAnswer(const std::wstring& path) { DialogState::Instance().saveFileAnswers.push_back(path); }
 void QueueDialogAnswer(const ModalDialogAnswer& answer) { DialogState::Instance().dialogAnswers.push_back(answer); }
 void QueueColorAnswer(bool accept, const Color& color) { DialogState::Instance().colorAnswers.push_back({accept, color}); }
+void QueueSmartColorAnswer() { DialogState::Instance().colorAnswers.push_back({true, Color(), true}); }
 void QueueMaterialAnswer(const std::wstring& name) { DialogState::Instance().materialAnswers.push_back(name); }
 const std::vector<ColorDialogRecord>& GetColorDialogs() { return DialogState::Instance().colorDialogs; }
 const std::vector<MaterialDialogRecord>& GetMaterialDialogs() { return DialogState::Instance().materialDialogs; }
@@ -268,7 +278,7 @@ std::vector<std::wstring> GetPendingAnswers() {
     for (const std::wstring& p : state.saveFileAnswers) pending.push_back(L"savefile " + (p.empty() ? L"cancel" : p));
     for (const ModalDialogAnswer& a : state.dialogAnswers) pending.push_back(L"dialog " + (a.dialog.empty() ? a.button : a.dialog));
     for (const DialogState::ColorAnswer& a : state.colorAnswers)
-        pending.push_back(L"color " + (a.accept ? a.color.ToText() : L"cancel"));
+        pending.push_back(L"color " + (a.smart ? L"auto" : a.accept ? a.color.ToText() : L"cancel"));
     for (const std::wstring& name : state.materialAnswers) pending.push_back(L"material " + (name.empty() ? L"cancel" : name));
     for (const DialogState::InputAnswer& a : state.inputAnswers)
         pending.push_back(L"inputbox " + (a.accept ? a.text : L"cancel"));

@@ -25,6 +25,7 @@ struct DialogState {
     struct ColorAnswer {
         bool accept;
         Color color;
+        bool smart = false;
     };
     std::deque<ColorAnswer> colorAnswers;
     std::deque<std::wstring> materialAnswers;

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
 #include <QDialog>
 #include <QItemSelectionModel>
 #include <QLayout>
@@ -26,6 +28,15 @@ namespace {
 QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
 
 std::wstring FillComboBox(QComboBox* pBox, const std::wstring& name, const std::wstring& value) {
+    // "typed:TEXT": typed into an editable box that has the focus; the pointer then leaves the box's window.
+    if (value.rfind(L"typed:", 0) == 0) {
+        if (!pBox->isEditable()) return L"the combo box \"" + name + L"\" takes no typing";
+        pBox->setFocus(Qt::OtherFocusReason);
+        pBox->setEditText(Q(value.substr(6)));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(pBox->parentWidget() ? pBox->parentWidget() : pBox, &leave);
+        return L"";
+    }
     const int index = pBox->findText(Q(value), Qt::MatchExactly);
     if (index < 0) return L"the combo box \"" + name + L"\" has no entry \"" + value + L"\"";
     // A choice, as the user makes it: the index changes (when it does), then the activation.
@@ -284,6 +295,12 @@ std::wstring WidgetEntries::Fill(QWidget* pRoot, const std::wstring& name, const
         return L"";
     }
     if (auto* pBox = qobject_cast<QComboBox*>(pWidget)) return FillComboBox(pBox, name, value);
+    if (auto* pSpin = qobject_cast<QDoubleSpinBox*>(pWidget)) {
+        double number = 0;
+        if (!StringUtil::TryParseDouble(value, number)) return L"the spin box \"" + name + L"\" takes a number";
+        pSpin->setValue(number);
+        return L"";
+    }
     if (auto* pRadio = qobject_cast<QRadioButton*>(pWidget)) return FillRadioButton(pRadio, name, value);
     if (auto* pList = qobject_cast<QListWidget*>(pWidget)) return OpenListRow(pList, name, value);
     if (auto* pTabs = qobject_cast<QTabWidget*>(pWidget)) return ShowTab(pTabs, name, value);

@@ -342,7 +342,7 @@ IElement* IDocument::AddElement(OwnerPtr<IElement> opElement) {
         return nullptr;
     }
     const ElementId id(m_nextId++);
-    if (!m_loading) {
+    if (!m_loading && !opElement->IsTransient()) {
         if (m_pRecording) {
             m_pRecording->index[id] = m_pRecording->changes.size();
             m_pRecording->changes.push_back({id, nullptr});
@@ -490,6 +490,7 @@ bool IDocument::BeforeElementChange(const ElementId& id) {
         return false;
     }
     const IElement* pElement = GetElement(id);
+    if (pElement && pElement->IsTransient()) return true;
     if (!m_pRecording) {
         NoteUnrecordedChange(pElement && pElement->IsDisplayState());
         return true;

@@ -280,6 +280,7 @@ void DocumentStore::WriteModelData(const IDocument& document, pugi::xml_writer& 
     KindKeys kinds;
     for (const auto& e : document.GetElementIndex().GetAll()) {
         const IElement* p = e.second;
+        if (p->IsTransient()) continue;
         pugi::xml_node node = root.append_child("Element");
         const std::string& kind = kinds.Find(p->GetKindName());
         node.append_attribute("kind").set_value(kind.c_str(), kind.size());

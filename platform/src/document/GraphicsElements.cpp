@@ -13,6 +13,7 @@ using namespace ElementXml;
 VEXA_REGISTER_ELEMENT_KIND(IGenericElement);
 VEXA_REGISTER_ELEMENT_KIND(ILinkElementProxy);
 VEXA_REGISTER_ELEMENT_KIND(ILinkDocumentElement);
+VEXA_REGISTER_ELEMENT_KIND(IPureGraphicsElement);
 VEXA_REGISTER_ELEMENT_KIND(IDrawingLine);
 
 namespace {
@@ -268,6 +269,52 @@ bool IGenericElement::ReadFields(const ElementXml::Reader& node) {
     if (!node.Node().child("FillPattern")) return true;
     m_pFillPattern = IFillPattern::Read(node.Node());
     return m_pFillPattern != nullptr;
+}
+
+bool IGraphicsElementShapeBehavior::SetGraphicsElementShape(OwnerPtr<IGraphicsElementShape> opShape) {
+    if (!m_pElement || !opShape) return false;
+    opShape->SetElementTransient(m_pElement->IsTransient());
+    return m_pElement->SetShape(std::move(opShape));
+}
+
+IPureGraphicsElement::IPureGraphicsElement()
+    : ElementOf(BuiltInCategoryUniIdentities::BICU_GENERIC_MODEL), m_behavior(this) {}
+
+IPureGraphicsElement::IPureGraphicsElement(const IPureGraphicsElement& other)
+    : ElementOf(other), m_viewId(other.m_viewId), m_graphics(other.m_graphics), m_shapeCount(other.m_shapeCount),
+      m_behavior(this) {}
+
+IPureGraphicsElement& IPureGraphicsElement::operator=(const IPureGraphicsElement& other) {
+    ElementOf::operator=(other);
+    m_viewId = other.m_viewId;
+    m_graphics = other.m_graphics;
+    m_shapeCount = other.m_shapeCount;
+    return *this;
+}
+
+IPureGraphicsElement* IPureGraphicsElement::Create(IDocument* pDocument, int, bool transient) {
+    if (!pDocument) return nullptr;
+    OwnerPtr<IPureGraphicsElement> opElement = NewOwnerPtr<IPureGraphicsElement>();
+    opElement->SetTransient(transient);
+    return pDocument->AddElementOf(std::move(opElement));
+}
+
+bool IPureGraphicsElement::SetViewId(const ElementId& id) { return SetField(m_viewId, id); }
+
+bool IPureGraphicsElement::SetShape(OwnerPtr<IGraphicsElementShape> opShape) {
+    return ModifyFields([&] {
+        m_graphics.Set(std::move(opShape));
+        ++m_shapeCount;
+    });
+}
+
+void IPureGraphicsElement::WriteFields(pugi::xml_node& node) const {
+    ElementXml::WriteId(node, "view", m_viewId);
+    m_graphics.Write(node);
+}
+
+bool IPureGraphicsElement::ReadFields(const ElementXml::Reader& node) {
+    return ElementXml::ReadId(node, "view", m_viewId) && m_graphics.Read(node.Node());
 }
 
 ILinkDocumentElement* ILinkElementProxy::GetLinkDocumentElement() const {

@@ -143,6 +143,7 @@ UniIdentity GetParamDef_InstancePlacementTypeBuiltInParamter() { return BuiltInU
 UniIdentity GetParamDef_CoordinateSystemBuiltInParameter() { return BuiltInUid(5); }
 UniIdentity GetParamDef_WindowSillHeightBuiltInParameter() { return BuiltInUid(6); }
 UniIdentity GetParamDef_WallHeightBuiltInParameter() { return BuiltInUid(7); }
+UniIdentity GetParamDef_RichTextStyleBuiltInParameter() { return UniIdentity::CreateBuiltIn(L"PD_RichTextStyle"); }
 
 namespace CoordinateListText {
 

@@ -54,7 +54,11 @@ private:
 
 IAnnotationRichText::IAnnotationRichText() : ElementOf(BuiltInCategoryUniIdentities::BICU_DIMENSION_TEXT) {}
 
-IAnnotationRichText* IAnnotationRichText::Create(const AnnotationTextInput& input, bool) {
+IAnnotationRichText* IAnnotationRichText::Create(const AnnotationTextInput& input, bool setUp) {
+    return Create(input, setUp, false);
+}
+
+IAnnotationRichText* IAnnotationRichText::Create(const AnnotationTextInput& input, bool, bool transient) {
     DBG_WARN_AND_RETURN_UNLESS(input.pDocument, nullptr, L"pDocument为空", L"vexa", L"2026-12-27");
     const auto* pView = dynamic_cast<const IModelView*>(input.pDocument->GetElement(input.modelViewId));
     DBG_WARN_AND_RETURN_UNLESS(pView, nullptr, L"pModelView为空", L"vexa", L"2026-12-27");
@@ -70,6 +74,7 @@ IAnnotationRichText* IAnnotationRichText::Create(const AnnotationTextInput& inpu
     opText->m_frameVisible = input.frameVisible;
     opText->m_fit = input.fitType == 0;
     opText->m_widthFactor = input.widthFactor;
+    opText->SetTransient(transient);
     LaidOutText laidOut(*opText);
     if (laidOut) {
         opText->m_width = laidOut->GetWidth();

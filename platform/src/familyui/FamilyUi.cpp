@@ -75,4 +75,41 @@ bool FamilyLoadOptionsWithUI::OnFamilyFound(const vexa::IFamily* pExisting, vexa
     return vexa::FamilyLoadOptionsDefaultImpl(m_strategy).OnFamilyFound(pExisting, strategy);
 }
 
+namespace {
+std::vector<int>& ModeCalls() {
+    static std::vector<int> s_calls;
+    return s_calls;
+}
+}  // namespace
+
+void IRyxPanel::SetEnabled(bool enabled) {
+    m_enabled = enabled;
+    m_calls.push_back(std::wstring(L"SetEnabled ") + (enabled ? L"true" : L"false"));
+}
+
+void IRyxPanel::SetElementId(const vexa::ElementId& id) {
+    m_elementId = id;
+    m_calls.push_back(L"SetElementId " + std::to_wstring(id.AsInt64()));
+}
+
+void IRyxPanel::Refresh() { m_calls.push_back(L"Refresh"); }
+
+IRyxUIFactory* IRyxUIFactory::Get() {
+    static IRyxUIFactory* s_factory = new IRyxUIFactory();
+    return s_factory;
+}
+
+IRyxPanel* IRyxUIFactory::GetPanel() { return &m_panel; }
+
+void IRyxUIFactory::SetMode(int mode) { ModeCalls().push_back(mode); }
+
+int IRyxUIFactory::GetMode() { return ModeCalls().empty() ? 0 : ModeCalls().back(); }
+
+const std::vector<int>& IRyxUIFactory::GetModeCalls() { return ModeCalls(); }
+
+void IRyxUIFactory::Reset() {
+    Get()->m_panel.Reset();
+    ModeCalls().clear();
+}
+
 }  // namespace tfam

@@ -273,6 +273,7 @@ void IGraphicsElementShape::AssignGraphicsNodeIds() {
 OwnerPtr<IGraphicsNode> IGraphicsElementShape::Clone() const {
     OwnerPtr<IGraphicsElementShape> opCopy = Create(m_renderLayer);
     opCopy->SetElementId(m_elementId);
+    opCopy->SetElementTransient(m_transient);
     CopyChildrenTo(*opCopy);
     return OwnerPtr<IGraphicsNode>(std::move(opCopy));
 }

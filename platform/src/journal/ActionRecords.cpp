@@ -1,16 +1,23 @@
 // Journal records that drive the running tool, and the printers of its state.
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
 #include <cmath>
 #include <iomanip>
 #include <map>
 #include <sstream>
 
 #include "Format.h"
+#include "ryx/ValueInput.h"
 #include "vexa/ActionManager.h"
 #include "vexa/ClipBoard.h"
 #include "vexa/Curve3d.h"
 #include "vexa/Document.h"
 #include "vexa/GraphicsNodeReference.h"
 #include "vexa/Journal.h"
+#include "vexa/TextWindow.h"
 #include "vexa/Ui.h"
 #include "vexa/ViewInput.h"
 
@@ -66,9 +73,35 @@ bool ParsePoint(const JournalRecord& record, JournalContext& context, Vector3d& 
     return true;
 }
 
+// The widget over the view at the point's pixel; null for the view itself.
+QWidget* WidgetAtPoint(IUiView* pView, const Vector3d& point, QPoint& local) {
+    QWidget* pViewWidget = UiViewWidget(pView);
+    if (!pViewWidget) return nullptr;
+    const Vector3d pixel = UiViewUtility::WorldPositionToScreenPosition(pView, point);
+    const QPoint at(static_cast<int>(std::lround(pixel.X())), static_cast<int>(std::lround(pixel.Y())));
+    QWidget* pChild = pViewWidget->childAt(at);
+    if (!pChild) return nullptr;
+    local = pChild->mapFrom(pViewWidget, at);
+    return pChild;
+}
+
+void ClickWidget(QWidget* pWidget, const QPoint& local) {
+    const QPoint global = pWidget->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pWidget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pWidget, &release);
+}
+
 bool PointRecord(const JournalRecord& record, JournalContext& context) {
     Vector3d point;
     if (!ParsePoint(record, context, point)) return false;
+    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
+    QPoint local;
+    if (QWidget* pWidget = WidgetAtPoint(pManager ? pManager->GetCurrentUiView() : nullptr, point, local)) {
+        ClickWidget(pWidget, local);
+        return true;
+    }
     IUiView* pView = InputView(record, context);
     if (!pView) return false;
     ViewInput::Click(pView, point);
@@ -84,17 +117,123 @@ bool MoveRecord(const JournalRecord& record, JournalContext& context) {
     return true;
 }
 
-bool KeyRecord(const JournalRecord& record, JournalContext& context) {
+/*! A key as Qt gives it to a widget: key, modifiers and text. */
+struct QtKey {
     int key = 0;
-    if (record.args.size() != 1 || !ParseKey(record.args[0], key)) {
-        context.error = L"key needs one key name: Escape, Enter, Tab, Space, Backspace, Delete, a letter or a digit";
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    QString text;
+    // The name without modifiers, for the tool.
+    std::wstring baseName;
+};
+
+const std::map<std::wstring, int>& QtKeyNames() {
+    static const std::map<std::wstring, int> s_names = {
+        {L"Escape", Qt::Key_Escape}, {L"Enter", Qt::Key_Return}, {L"Tab", Qt::Key_Tab},
+        {L"Space", Qt::Key_Space},   {L"Backspace", Qt::Key_Backspace}, {L"Delete", Qt::Key_Delete},
+        {L"Left", Qt::Key_Left},     {L"Right", Qt::Key_Right}, {L"Up", Qt::Key_Up},
+        {L"Down", Qt::Key_Down},     {L"Home", Qt::Key_Home},   {L"End", Qt::Key_End},
+        {L"Alt", Qt::Key_Alt},       {L"CapsLock", Qt::Key_CapsLock}, {L"Shift", Qt::Key_Shift},
+        {L"Control", Qt::Key_Control}, {L"F1", Qt::Key_F1}, {L"F25", Qt::Key_F25}};
+    return s_names;
+}
+
+// "Ctrl+Z", "Shift+Left", "%", "a": modifiers joined by '+', then one key name or character.
+bool ParseQtKey(const std::wstring& word, QtKey& out) {
+    std::vector<std::wstring> parts;
+    size_t start = 0;
+    while (start < word.size()) {
+        size_t plus = word.find(L'+', start);
+        // A '+' that is the last character is the key itself.
+        if (plus == std::wstring::npos || plus + 1 == word.size() || plus == start) plus = word.size();
+        parts.push_back(word.substr(start, plus - start));
+        start = plus + 1;
+    }
+    if (parts.empty()) return false;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        if (parts[i] == L"Ctrl") out.modifiers |= Qt::ControlModifier;
+        else if (parts[i] == L"Shift") out.modifiers |= Qt::ShiftModifier;
+        else if (parts[i] == L"Alt") out.modifiers |= Qt::AltModifier;
+        else return false;
+    }
+    out.baseName = parts.back();
+    auto it = QtKeyNames().find(out.baseName);
+    if (it != QtKeyNames().end()) {
+        out.key = it->second;
+        if (out.key == Qt::Key_Space) out.text = QStringLiteral(" ");
+        return true;
+    }
+    const QString name = QString::fromStdWString(out.baseName);
+    if (name.size() != 1 || !name[0].isPrint()) return false;
+    const QChar c = name[0];
+    out.key = c.isLetter() && c.unicode() < 0x80 ? c.toUpper().unicode() : c.unicode();
+    if (!(out.modifiers & Qt::ControlModifier))
+        out.text = c.isLetter() && (out.modifiers & Qt::ShiftModifier) ? QString(c.toUpper()) : QString(c);
+    return true;
+}
+
+// The widget over the view that has the focus; null when the view itself or nothing has it.
+QWidget* FocusedWidgetOver(IUiView* pView) {
+    QWidget* pViewWidget = UiViewWidget(pView);
+    QWidget* pFocus = QApplication::focusWidget();
+    if (!pViewWidget || !pFocus || pFocus == pViewWidget || !pViewWidget->isAncestorOf(pFocus)) return nullptr;
+    return pFocus;
+}
+
+bool KeyRecord(const JournalRecord& record, JournalContext& context) {
+    QtKey key;
+    if (record.args.size() != 1 || !ParseQtKey(record.args[0], key)) {
+        context.error = L"key needs one key name (Escape, Enter, Tab, Space, Backspace, Delete, Left, Right, Up, "
+                        L"Down, Home, End, Alt, CapsLock) or character, after modifiers such as Ctrl+ or Shift+";
+        return false;
+    }
+    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
+    IUiView* pCurrent = pManager ? pManager->GetCurrentUiView() : nullptr;
+    if (key.key == Qt::Key_CapsLock) KeyboardState::ToggleCapsLock();
+    if (QWidget* pFocus = FocusedWidgetOver(pCurrent)) {
+        ryx::HotkeysEventArgs args(key.key);
+        ryx::NotificationCenter::get()->send(ryx::NotificationCenter::HotkeysChannel, &args);
+        KeyboardState::SetShiftDown(key.modifiers & Qt::ShiftModifier);
+        QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers, key.text);
+        QCoreApplication::sendEvent(pFocus, &press);
+        // The press may have closed the widget.
+        if (QWidget* pStill = QApplication::focusWidget()) {
+            QKeyEvent release(QEvent::KeyRelease, key.key, key.modifiers, key.text);
+            QCoreApplication::sendEvent(pStill, &release);
+        }
+        KeyboardState::SetShiftDown(false);
+        return true;
+    }
+    int toolKey = 0;
+    if (key.modifiers != Qt::NoModifier || !ParseKey(key.baseName, toolKey)) {
+        context.error = L"key: " + record.args[0] + L" goes to a widget over the view, and none has the focus";
         return false;
     }
     IUiView* pView = InputView(record, context);
     if (!pView) return false;
-    ViewInput::Key(pView, key);
+    ViewInput::Key(pView, toolKey);
     return true;
 }
+
+// "input-method TEXT": the input method commits the text to the widget over the view that has the focus.
+bool InputMethodRecord(const JournalRecord& record, JournalContext& context) {
+    if (record.args.empty()) {
+        context.error = L"input-method needs the text to commit";
+        return false;
+    }
+    std::wstring text;
+    for (const std::wstring& a : record.args) text += (text.empty() ? L"" : L" ") + a;
+    IUiDocumentViewManager* pManager = IUiDocumentViewManager::Get();
+    QWidget* pFocus = FocusedWidgetOver(pManager ? pManager->GetCurrentUiView() : nullptr);
+    if (!pFocus) {
+        context.error = L"input-method: no widget over the view has the focus";
+        return false;
+    }
+    QInputMethodEvent event;
+    event.setCommitString(QString::fromStdWString(text));
+    QCoreApplication::sendEvent(pFocus, &event);
+    return true;
+}
+
 
 // The node ids after "node", the shape's own names for its pieces.
 bool ParseNodeIds(const std::vector<std::wstring>& words, GraphicsNodeIdPath& ids) {
@@ -237,6 +376,7 @@ struct Registrar {
         JournalPlayer::RegisterRecord(L"point", PointRecord);
         JournalPlayer::RegisterRecord(L"move", MoveRecord);
         JournalPlayer::RegisterRecord(L"key", KeyRecord);
+        JournalPlayer::RegisterRecord(L"input-method", InputMethodRecord);
         JournalPlayer::RegisterRecord(L"pick", PickRecord);
         JournalPlayer::RegisterPrinter(L"actions", PrintActions);
         JournalPlayer::RegisterPrinter(L"preview", PrintPreview);

@@ -137,7 +137,8 @@ bool PrintElements(const JournalRecord&, JournalContext& context) {
     }
     for (const auto& entry : pDocument->GetElementIndex().GetAll()) {
         const IElement& element = *entry.second;
-        if (element.QueryObject<IModelView>()) continue;
+        // Views and the tools' transient elements are left out.
+        if (element.QueryObject<IModelView>() || element.IsTransient()) continue;
         const std::wstring geometry = Geometry(element);
         const std::wstring hidden = element.GetStatus()->IsVisible() ? L"" : L" (hidden)";
         context.Print(L"element " + FormatId(entry.first) + L" " + element.GetKindName() + L" \"" + element.GetName() +

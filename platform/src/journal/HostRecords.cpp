@@ -51,7 +51,7 @@ bool AnswerDialogRecord(const JournalRecord& record, JournalContext& context) {
 }
 
 // "answer messagebox N|ok|yes|no|cancel", "answer openfile PATH|cancel", "answer savefile PATH|cancel",
-// "answer color #RRGGBB[AA]|cancel", "answer material NAME|cancel", "answer inputbox TEXT|cancel"
+// "answer color #RRGGBB[AA]|auto|cancel", "answer material NAME|cancel", "answer inputbox TEXT|cancel"
 bool AnswerRecord(const JournalRecord& record, JournalContext& context) {
     if (!record.args.empty() && record.args[0] == L"dialog") return AnswerDialogRecord(record, context);
     if (record.args.size() != 2) return Fail(context, L"answer takes what is asked and the answer");
@@ -74,6 +74,10 @@ bool AnswerRecord(const JournalRecord& record, JournalContext& context) {
     }
     if (what == L"dialog") {
         CommonDialogAnswers::QueueDialogAnswer(ModalDialogAnswer{L"", {}, value});
+        return true;
+    }
+    if (what == L"color" && value == L"auto") {
+        CommonDialogAnswers::QueueSmartColorAnswer();
         return true;
     }
     if (what == L"color") {

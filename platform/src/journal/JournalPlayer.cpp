@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QEvent>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -386,6 +388,11 @@ int JournalPlayer::PlayText(const std::wstring& text, const std::wstring& folder
         auto it = records.find(record.keyword);
         const size_t unansweredBefore = CommonDialogAnswers::GetDialogErrors().size();
         bool ok = it != records.end() && it->second(record, context);
+        // What the record posted runs now: queued signals, re-renders, deferred deletions.
+        if (QCoreApplication::instance()) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         if (ok && CommonDialogAnswers::GetDialogErrors().size() > unansweredBefore) {
             context.error = L"no answer for the " + CommonDialogAnswers::GetDialogErrors()[unansweredBefore];
             ok = false;

@@ -57,7 +57,11 @@ bool PanelRecord(const JournalRecord& record, JournalContext& context) {
         if (eq == std::wstring::npos || eq == 0) return Fail(context, L"panel entry \"" + word + L"\" is not ENTRY=VALUE");
         entries.emplace_back(word.substr(0, eq), word.substr(eq + 1));
     }
-    QWidget* pPanel = ShownPanel(record.args[0], context);
+    // A floating widget over the current view (a tool's bar) is reached by its name.
+    QWidget* pViewWidget = UiViewWidget(UiDocumentViewUtils::GetCurrentUiView());
+    QWidget* pPanel = pViewWidget ? pViewWidget->findChild<QWidget*>(QString::fromStdWString(record.args[0])) : nullptr;
+    if (pPanel && !pPanel->isVisible()) return Fail(context, L"panel: the widget \"" + record.args[0] + L"\" is hidden");
+    if (!pPanel) pPanel = ShownPanel(record.args[0], context);
     if (!pPanel) return false;
     for (const auto& entry : entries) {
         const std::wstring refused = WidgetEntries::Fill(pPanel, entry.first, entry.second);

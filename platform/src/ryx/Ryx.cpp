@@ -1,5 +1,7 @@
 #include "ryx/Ryx.h"
 
+#include <algorithm>
+
 #include "RyxState.h"
 #include "vexa/Shell.h"
 #include "vexa/Ui.h"
@@ -75,10 +77,13 @@ GraphicsCanvas* GraphicsCanvas::get() {
     return RyxState::Instance().graphicsCanvasAvailable ? s_canvas : nullptr;
 }
 
-int GraphicsCanvas::windowId() const {
+uintptr_t GraphicsCanvas::windowId() const {
     vexa::IUiDocumentViewManager* pManager = vexa::IUiDocumentViewManager::Get();
     vexa::IUiView* pView = pManager ? pManager->GetCurrentUiView() : nullptr;
     return pView ? pView->GetWindowId() : 0;
 }
+
+int BaseUtil::currentTheme() { return RyxState::Instance().theme; }
+void BaseUtil::setCurrentTheme(int theme) { RyxState::Instance().theme = theme; }
 
 }  // namespace ryx

@@ -9,6 +9,8 @@ struct RyxState {
 
     bool newUiEnabled = true;
     bool graphicsCanvasAvailable = true;
+    int theme = 0;
+    bool workBenchAvailable = true;
     // A panel change reaches the tool's onEvent before the item's callback.
     bool changeEventFirst = false;
 };

@@ -294,6 +294,11 @@ bool ReadFile(const std::wstring& path, std::string& bytes) {
     return !in.bad();
 }
 
+std::string Load(const std::wstring& path) {
+    std::string bytes;
+    return ReadFile(path, bytes) ? bytes : std::string();
+}
+
 bool WriteFile(const std::wstring& path, const std::string& bytes) {
     std::ofstream out(ToPath(path), std::ios::binary | std::ios::trunc);
     if (!out) return false;

@@ -34,6 +34,15 @@ IUiView* IMainWindow::OpenModelView(int uiDocumentId, const ElementId& modelView
     return pManager ? pManager->OpenUiView(uiDocumentId, modelViewId, tag, 0) : nullptr;
 }
 
+namespace {
+QWidget* MainWindowWidget() {
+    IMainWindow* pMainWindow = IMainWindow::GetMainWindow();
+    return pMainWindow ? pMainWindow->GetQWidget() : nullptr;
+}
+// The UI views make their windows in the main window's widget.
+[[maybe_unused]] const bool s_viewWindows = (IUiView::SetWindowParentProvider(MainWindowWidget), true);
+}  // namespace
+
 QWidget* IMainWindow::GetQWidget() {
     if (!ShellState::Instance().mainWindowWidgetAvailable || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return nullptr;
@@ -60,7 +69,7 @@ IUiManager* IUiManager::Get() {
     return ShellState::Instance().uiManagerAvailable ? s_manager : nullptr;
 }
 
-void IUiManager::ActivateWindow(int windowId) { NoteHostCall(L"IUiManager::ActivateWindow " + std::to_wstring(windowId)); }
+void IUiManager::ActivateWindow(uintptr_t windowId) { NoteHostCall(L"IUiManager::ActivateWindow " + std::to_wstring(windowId)); }
 
 IDockManager* IUiManager::GetDockManager() const {
     return ShellState::Instance().dockManagerAvailable ? &HostDockManager() : nullptr;

@@ -28,6 +28,7 @@
 #include "vexa/Services.h"
 #include "vexa/SnapSettings.h"
 #include "vexa/TemporaryDimension.h"
+#include "vexa/TextWindow.h"
 #include "vexa/TitleBar.h"
 #include "vexa/Ui.h"
 
@@ -69,6 +70,12 @@ void ResetHostState() {
     ryx::HotkeyManager::setAvailable(true);
     ryx::HotkeyManager::get()->setHotKeyPromptMessage(L"");
     ryx::ToolDefinitionManager::get()->reset();
+    ryx::NotificationCenter::get()->reset();
+    tfam::IRyxUIFactory::Reset();
+    ryx::BaseUtil::setCurrentTheme(0);
+    KeyboardState::SetShiftDown(false);
+    KeyboardState::SetCapsLock(false);
+    KeyboardState::SetLeftButtonDown(false);
     tfam::RyxExplorer::reset();
     tfam::AddDynamicPannelUtil::ClearRecordedSetups();
     tfam::ArchitectureDynamicPanelParameterManager::GetInstance()->Clear();

@@ -35,7 +35,32 @@ bool ICamera::Set(const Vector3d& position, const Vector3d& direction, const Vec
     m_position = position;
     m_direction = d;
     m_up = u;
+    RaiseChanged();
     return true;
+}
+
+void ICamera::SetCameraType(int cameraType) {
+    m_type = cameraType;
+    RaiseChanged();
+}
+
+void ICamera::SetViewHeight(double height) {
+    m_viewHeight = height;
+    RaiseChanged();
+}
+
+void ICamera::RaiseChanged() {
+    if (!m_pChangedEvent) return;
+    ICameraChangedEventArgs args(this);
+    m_pChangedEvent->Emit(&args);
+}
+
+void ICanvas::SetCanvasFlag(int flag, bool on) { m_flagRecords.emplace_back(flag, on); }
+
+bool ICanvas::GetCanvasFlag(int flag) const {
+    for (auto it = m_flagRecords.rbegin(); it != m_flagRecords.rend(); ++it)
+        if (it->first == flag) return it->second;
+    return false;
 }
 
 bool ICanvas::ZoomToBox(const Box3d& box) {

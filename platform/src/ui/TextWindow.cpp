@@ -118,4 +118,31 @@ bool SystemCaret::GetPos(QPoint& position) {
 
 const SystemCaret::State& SystemCaret::GetState() { return s_state; }
 
+namespace {
+struct Keys {
+    bool shift = false;
+    bool capsLock = false;
+    bool leftButton = false;
+};
+Keys s_keys;
+}  // namespace
+
+void KeyboardState::SetShiftDown(bool down) { s_keys.shift = down; }
+void KeyboardState::ToggleCapsLock() { s_keys.capsLock = !s_keys.capsLock; }
+void KeyboardState::SetCapsLock(bool on) { s_keys.capsLock = on; }
+void KeyboardState::SetLeftButtonDown(bool down) { s_keys.leftButton = down; }
+bool KeyboardState::IsShiftDown() { return s_keys.shift; }
+bool KeyboardState::IsCapsLockOn() { return s_keys.capsLock; }
+bool KeyboardState::IsLeftButtonDown() { return s_keys.leftButton; }
+
 }  // namespace vexa
+
+short GetKeyState(int virtualKey) {
+    constexpr short kDown = static_cast<short>(0x8000);
+    if (virtualKey == 0x10) return vexa::KeyboardState::IsShiftDown() ? kDown : 0;
+    if (virtualKey == 0x14) return vexa::KeyboardState::IsCapsLockOn() ? 1 : 0;
+    if (virtualKey == 0x01) return vexa::KeyboardState::IsLeftButtonDown() ? kDown : 0;
+    return 0;
+}
+
+short GetAsyncKeyState(int virtualKey) { return virtualKey == 0x01 ? GetKeyState(0x01) : 0; }

@@ -10,6 +10,11 @@
 #include "vexa/ZmModelViewUtil.h"
 #include "vexa/Ui.h"
 
+#include <QApplication>
+#include <QWidget>
+
+#include "vexa/ModelElements.h"
+
 namespace vexa {
 
 UiState& UiState::Instance() {
@@ -23,56 +28,22 @@ int NextUiId() {
     return s_next++;
 }
 
-template <class T>
-bool AddWeak(std::vector<WeakPtr<T>>& list, T* p) {
-    if (!p) return false;
-    for (const WeakPtr<T>& w : list)
-        if (w.Get() == p) return false;
-    list.push_back(WeakPtr<T>(p));
-    return true;
-}
-
-template <class T>
-bool DeleteWeak(std::vector<WeakPtr<T>>& list, T* p) {
-    if (!p) return false;
-    auto it = std::find_if(list.begin(), list.end(), [&](const WeakPtr<T>& w) { return w.Address() == p; });
-    if (it == list.end()) return false;
-    list.erase(it);
-    return true;
-}
-
-// Calls each live handler; a handler destroyed meanwhile (even by an earlier one) is skipped.
-template <class T, class Args>
-void EmitWeak(std::vector<WeakPtr<T>>& list, Args* pArgs) {
-    std::vector<WeakPtr<T>> snapshot = list;
-    for (const WeakPtr<T>& w : snapshot)
-        if (T* p = w.Get()) p->On(pArgs);
-    list.erase(std::remove_if(list.begin(), list.end(), [](const WeakPtr<T>& w) { return !w.IsAlive(); }), list.end());
-}
-
-template <class T>
-std::vector<T*> LiveOf(const std::vector<WeakPtr<T>>& list) {
-    std::vector<T*> out;
-    for (const WeakPtr<T>& w : list)
-        if (T* p = w.Get()) out.push_back(p);
-    return out;
-}
 }  // namespace
 
-bool IUiViewEvent::Add(IUiViewEventHandler* pHandler) { return AddWeak(m_handlers, pHandler); }
-bool IUiViewEvent::Delete(IUiViewEventHandler* pHandler) { return DeleteWeak(m_handlers, pHandler); }
-void IUiViewEvent::Emit(IUiViewEventArgs* pArgs) { EmitWeak(m_handlers, pArgs); }
-std::vector<IUiViewEventHandler*> IUiViewEvent::GetHandlers() const { return LiveOf(m_handlers); }
+bool IUiViewEvent::Add(IUiViewEventHandler* pHandler) { return weak_list::Add(m_handlers, pHandler); }
+bool IUiViewEvent::Delete(IUiViewEventHandler* pHandler) { return weak_list::Delete(m_handlers, pHandler); }
+void IUiViewEvent::Emit(IUiViewEventArgs* pArgs) { weak_list::Emit(m_handlers, pArgs); }
+std::vector<IUiViewEventHandler*> IUiViewEvent::GetHandlers() const { return weak_list::Live(m_handlers); }
 
-bool IUiDocumentEvent::Add(IUiDocumentEventHandler* pHandler) { return AddWeak(m_handlers, pHandler); }
-bool IUiDocumentEvent::Delete(IUiDocumentEventHandler* pHandler) { return DeleteWeak(m_handlers, pHandler); }
-void IUiDocumentEvent::Emit(IUiDocumentEventArgs* pArgs) { EmitWeak(m_handlers, pArgs); }
-std::vector<IUiDocumentEventHandler*> IUiDocumentEvent::GetHandlers() const { return LiveOf(m_handlers); }
+bool IUiDocumentEvent::Add(IUiDocumentEventHandler* pHandler) { return weak_list::Add(m_handlers, pHandler); }
+bool IUiDocumentEvent::Delete(IUiDocumentEventHandler* pHandler) { return weak_list::Delete(m_handlers, pHandler); }
+void IUiDocumentEvent::Emit(IUiDocumentEventArgs* pArgs) { weak_list::Emit(m_handlers, pArgs); }
+std::vector<IUiDocumentEventHandler*> IUiDocumentEvent::GetHandlers() const { return weak_list::Live(m_handlers); }
 
-bool IUiViewMouseEvent::Add(IUiViewMouseEventHandler* pHandler) { return AddWeak(m_handlers, pHandler); }
-bool IUiViewMouseEvent::Delete(IUiViewMouseEventHandler* pHandler) { return DeleteWeak(m_handlers, pHandler); }
-void IUiViewMouseEvent::Emit(IUiViewMouseEventArgs* pArgs) { EmitWeak(m_handlers, pArgs); }
-std::vector<IUiViewMouseEventHandler*> IUiViewMouseEvent::GetHandlers() const { return LiveOf(m_handlers); }
+bool IUiViewMouseEvent::Add(IUiViewMouseEventHandler* pHandler) { return weak_list::Add(m_handlers, pHandler); }
+bool IUiViewMouseEvent::Delete(IUiViewMouseEventHandler* pHandler) { return weak_list::Delete(m_handlers, pHandler); }
+void IUiViewMouseEvent::Emit(IUiViewMouseEventArgs* pArgs) { weak_list::Emit(m_handlers, pArgs); }
+std::vector<IUiViewMouseEventHandler*> IUiViewMouseEvent::GetHandlers() const { return weak_list::Live(m_handlers); }
 int IUiViewMouseEvent::CountDestroyedEntries() const {
     return static_cast<int>(std::count_if(m_handlers.begin(), m_handlers.end(),
                                           [](const WeakPtr<IUiViewMouseEventHandler>& w) { return !w.IsAlive(); }));
@@ -87,6 +58,45 @@ IUiView::IUiView(IUiDocument* pUiDocument, IModelView* pModelView)
     pCamera->Set(pModelView->GetOrigin(), pModelView->GetViewDirection(), pModelView->GetUpDirection());
     pCamera->SetCameraType(pModelView->GetCamera().perspective ? CT_Perspective : CT_Orthographic);
 }
+
+IUiView::~IUiView() { delete m_pWidget.data(); }
+
+namespace {
+// The window's size: the canvas's height in pixels, 1.5 times as wide.
+QSize WindowSize(IUiView* pView) {
+    ICanvas* pCanvas = pView->GetCanvas();
+    const int height = pCanvas && pCanvas->GetHeightInPixels() > 0 ? pCanvas->GetHeightInPixels() : 1000;
+    return QSize(height * 3 / 2, height);
+}
+}  // namespace
+
+namespace {
+QWidget* (*s_windowParent)() = nullptr;
+}  // namespace
+
+void IUiView::SetWindowParentProvider(QWidget* (*provider)()) { s_windowParent = provider; }
+
+QWidget* IUiView::GetQWidget() {
+    if (m_pWidget) return m_pWidget;
+    QWidget* pParent = s_windowParent ? s_windowParent() : nullptr;
+    if (!pParent) return nullptr;
+    m_pWidget = new QWidget(pParent);
+    m_pWidget->setObjectName(QStringLiteral("UiView%1").arg(m_id));
+    m_pWidget->setGeometry(QRect(QPoint(0, 0), WindowSize(this)));
+    m_pWidget->setFocusPolicy(Qt::ClickFocus);
+    m_pWidget->show();
+    // Shown and active, so that widgets over the view take the keyboard focus.
+    if (!pParent->isVisible()) pParent->show();
+    QApplication::setActiveWindow(pParent);
+    return m_pWidget;
+}
+
+uintptr_t IUiView::GetWindowId() {
+    QWidget* pWidget = GetQWidget();
+    return pWidget ? static_cast<uintptr_t>(pWidget->winId()) : static_cast<uintptr_t>(m_id);
+}
+
+QWidget* UiViewWidget(IUiView* pView) { return pView ? pView->GetQWidget() : nullptr; }
 
 IUiDocument::IUiDocument(IDocument* pDocument) : m_pDocument(pDocument), m_id(NextUiId()) {}
 
@@ -563,6 +573,32 @@ Ray3d UiViewUtility::WorldPositionToWorldRay(const IUiView* pView, const Vector3
     else if (pView && pView->GetModelView() && !pView->GetModelView()->GetViewDirection().IsZero())
         direction = pView->GetModelView()->GetViewDirection().Normalized();
     return {point - direction * 1e7, direction};
+}
+
+Vector3d UiViewUtility::WorldPositionToScreenPosition(const IUiView* pView, const Vector3d& point) {
+    IUiView* pMutable = const_cast<IUiView*>(pView);
+    ICanvas* pCanvas = pMutable ? pMutable->GetCanvas() : nullptr;
+    const ICamera* pCamera = pCanvas ? pCanvas->GetCamera() : nullptr;
+    if (!pCamera || pCanvas->GetHeightInPixels() <= 0 || pCamera->GetViewHeight() <= 0) return Vector3d();
+    const QSize size = WindowSize(pMutable);
+    const double pixel = pCamera->GetViewHeight() / pCanvas->GetHeightInPixels();
+    const Vector3d& d = pCamera->GetDirection();
+    const Vector3d& up = pCamera->GetUpDirection();
+    const Vector3d right = d.Cross(up).Normalized();
+    const Vector3d v = point - pCamera->GetPosition();
+    return Vector3d(size.width() / 2.0 + v.Dot(right) / pixel, size.height() / 2.0 - v.Dot(up) / pixel, v.Dot(d));
+}
+
+bool UiViewUtility::WorldPositionToScreenPosition(const IUiView* pView, const IUiView* pParentView,
+                                                  const IDrawingViewport* pViewport, const Vector3d& point, int& x,
+                                                  int& y, float& depth) {
+    if (!pView) return false;
+    // A viewport shows its view in place inside the layout's view.
+    const Vector3d pixel = WorldPositionToScreenPosition(pParentView && pViewport ? pParentView : pView, point);
+    x = static_cast<int>(std::lround(pixel.X()));
+    y = static_cast<int>(std::lround(pixel.Y()));
+    depth = static_cast<float>(pixel.Z());
+    return true;
 }
 
 double UiViewUtility::GetPickTolerance(const IUiView* pView) {
