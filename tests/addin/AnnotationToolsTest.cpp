@@ -393,7 +393,7 @@ TEST_F(AnnotationToolsTest, DimensionsAreKeptOverSaveAndReopen) {
     IDocument* pReopened = CurrentDocument();
     ASSERT_NE(pReopened, nullptr);
     std::vector<double> values;
-    for (const tfam::FamMultiDistanceDimension* p : pReopened->GetElementsOf<tfam::FamMultiDistanceDimension>())
+    for (const tfam::FamMultiDistanceDimension* p : DimensionsOf(pReopened))
         values.push_back(p->CalcDimValue());
     ASSERT_EQ(values.size(), 2u);
     EXPECT_NEAR(values[0], 500, 1e-6);
@@ -449,7 +449,7 @@ TEST_F(AnnotationToolsTest, DimensionsBetweenTwoFaces) {
     m_pDoc = nullptr;
     ASSERT_TRUE(OpenPath(path));
     std::vector<double> values;
-    for (const tfam::FamMultiDistanceDimension* p : CurrentDocument()->GetElementsOf<tfam::FamMultiDistanceDimension>())
+    for (const tfam::FamMultiDistanceDimension* p : DimensionsOf(CurrentDocument()))
         values.push_back(p->CalcDimValue());
     ASSERT_EQ(values.size(), 2u);
     EXPECT_NEAR(values[0], 600, 1e-6) << "the side faces, reopened";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ protected:
         m_pView = NewDoorFamilyInLevelPlan();
         ASSERT_NE(m_pView, nullptr);
         m_pDoc = CurrentDocument();
+        for (const tfam::FamMultiDistanceDimension* p : m_pDoc->GetElementsOf<tfam::FamMultiDistanceDimension>())
+            m_templateDimensions.push_back(p->GetElementId());
         m_a = DrawLine({0, 0, 0}, {1000, 0, 0});
         m_b = DrawLine({0, 500, 0}, {1000, 500, 0});
         m_c = DrawLine({1500, -200, 0}, {1500, 800, 0});
@@ -60,8 +63,15 @@ protected:
     vexa::OwnerPtr<vexa::IGraphicsNodeReference> TraceOf(const vexa::ElementId& planeId) const {
         return vexa::IGraphicsNodeReference::Create(planeId, {vexa::IReferencePlane::TraceNodeId});
     }
-    std::vector<tfam::FamMultiDistanceDimension*> Dimensions() const {
-        return m_pDoc->GetElementsOf<tfam::FamMultiDistanceDimension>();
+    // The dimensions the test made, without the template's height dimension.
+    std::vector<tfam::FamMultiDistanceDimension*> Dimensions() const { return DimensionsOf(m_pDoc); }
+    std::vector<tfam::FamMultiDistanceDimension*> DimensionsOf(vexa::IDocument* pDoc) const {
+        std::vector<tfam::FamMultiDistanceDimension*> own;
+        for (tfam::FamMultiDistanceDimension* p : pDoc->GetElementsOf<tfam::FamMultiDistanceDimension>())
+            if (std::find(m_templateDimensions.begin(), m_templateDimensions.end(), p->GetElementId()) ==
+                m_templateDimensions.end())
+                own.push_back(p);
+        return own;
     }
     double LineY(const vexa::ElementId& id) const {
         const auto* pLine = dynamic_cast<const vexa::ICurveElement*>(m_pDoc->GetElement(id));
@@ -110,5 +120,7 @@ protected:
 
     vexa::IDocument* m_pDoc = nullptr;
     vexa::IUiView* m_pView = nullptr;
+    // The template's own dimensions (its height), left out of Dimensions().
+    std::vector<vexa::ElementId> m_templateDimensions;
     vexa::ElementId m_a, m_b, m_c;
 };

@@ -702,24 +702,42 @@ TEST_F(ImportDimensionConvertersTest, ColumnsTieTheBaseLevelAndBindTheSectionLab
     EXPECT_EQ(column.FindParameterDefinition(pManager, L"新"), nullptr);
 }
 
-TEST_F(ImportDimensionConvertersTest, DoorsPassOverTheTemplateHeightOnce) {
-    const std::string types = fixtures::FamilyTypes("T", {{"T", {{"Height", "2100", "Length", "door_height"}}}});
-    const std::string height = R"(category="OST_Dimensions" dimShape="Linear" paramLabel="height" paramValue="2100")";
-    StartSketchSide({Dim(R"(id="5" )" + height, {Ref("7", "ReferencePlane"), Ref("8", "ReferencePlane")}),
-                     Dim(R"(id="6" )" + height, {Ref("7", "ReferencePlane"), Ref("8", "ReferencePlane")})},
-                    types, L"门");
-    // The height the template's family holds by the built-in, as a template dimension does.
-    const tfam::FamParameterDefinition* pHeight =
-        tfam::FamFamilyManager::GetFamilyManagerFW(m_pFamily)->GetParameterDefinition(L"高度");
-    ASSERT_NE(pHeight, nullptr);
-    ASSERT_EQ(pHeight->GetParameterUid(), GetParamDef_DoorOrWindowHeightBuiltInParameter());
-    const ElementId bottom = AddPlane(L"底", Vector3d(0, 0, 0), Vector3d(0, 0, 1), 0)->GetElementId();
-    const ElementId top = AddPlane(L"顶高", Vector3d(0, 0, 2100), Vector3d(0, 0, 1), 0)->GetElementId();
-    ASSERT_TRUE(tfam::FamMultiDistanceDimension::CreateOnReferences(
-        m_pFamily, {{bottom, {}, GNRT_Node}, {top, {}, GNRT_Node}}, pHeight->GetElementId()));
-    const size_t chains = Chains().size();
-    EXPECT_EQ(Convert(), (std::vector<std::wstring>{kCaption, Count(2, 1)}));
-    EXPECT_EQ(Chains().size(), chains + 1) << "the second is converted";
+// The template's own height dimension, labelled with the built-in height, stands for the first
+// dimension of the package labelled with the family's height parameter.
+TEST_F(ImportDimensionConvertersTest, DoorsAndWindowsPassOverTheTemplateHeightOnce) {
+    struct Case {
+        const char* what;
+        const wchar_t* templateName;
+        const char* bp;
+    };
+    const Case cases[] = {
+        {"a door", L"门", "door_height"},
+        {"a window", L"窗", "FURNITURE_HEIGHT"},
+    };
+    for (const Case& c : cases) {
+        const std::string types = fixtures::FamilyTypes("T", {{"T", {{"Height", "2100", "Length", c.bp}}}});
+        const std::string height = R"(category="OST_Dimensions" dimShape="Linear" paramLabel="height" paramValue="2100")";
+        StartSketchSide({Dim(R"(id="5" )" + height, {Ref("7", "ReferencePlane"), Ref("8", "ReferencePlane")}),
+                         Dim(R"(id="6" )" + height, {Ref("7", "ReferencePlane"), Ref("8", "ReferencePlane")})},
+                        types, c.templateName);
+        const tfam::FamDistanceConstraint* pTemplate = nullptr;
+        for (const tfam::FamDistanceConstraint* p : All<tfam::FamDistanceConstraint>())
+            if (p->GetLabel() && p->GetLabel()->GetParameterUid() == GetParamDef_DoorOrWindowHeightBuiltInParameter())
+                pTemplate = p;
+        ASSERT_NE(pTemplate, nullptr) << c.what << ": the template's height dimension";
+        EXPECT_EQ(pTemplate->GetLabel()->GetName(), L"高度") << c.what;
+
+        dimension::ExistingConstraintMap existing;
+        OwnerPtr<dimension::IDimensionConverter> opConverter =
+            dimension::DimensionConverter::CreateConverterFactory(m_category)->CreateConverter();
+        opConverter->MatchTemplateConstraints(m_pFamily, m_xml, Helper(), Section("Dimensions"), existing);
+        ASSERT_EQ(existing.size(), 1u) << c.what;
+        EXPECT_EQ(existing.at(5), pTemplate->GetElementId()) << c.what << ": the first labelled one only";
+
+        const size_t chains = Chains().size();
+        EXPECT_EQ(Convert(), (std::vector<std::wstring>{kCaption, Count(2, 1)})) << c.what;
+        EXPECT_EQ(Chains().size(), chains + 1) << c.what << ": the second is converted";
+    }
 }
 
 TEST_F(ImportDimensionConvertersTest, WindowsCompareWallReferencesThroughTheirAssistingId) {

@@ -3,6 +3,7 @@
 
 #include "ImportRevitFixture.h"
 #include "common/RevitExamples.h"
+#include "tfam/Dimension.h"
 #include "tfam/FamilyManager.h"
 #include "vexa/DocumentManager.h"
 #include "vexa/Parameters.h"
@@ -203,4 +204,12 @@ TEST_F(FamilyTypesImportTest, ASavedAndReopenedWindowKeepsPlaneTypesMovesAndPara
     }
     EXPECT_EQ(Value(L"900 x 1500", L"宽度"), L"900");
     EXPECT_EQ(BuiltInValue(L"900 x 1500", GetParamDef_WallThicknessBuiltInParameter()), L"240");
+    // The template's height dimension came through the import and the reopening, its value the package's.
+    size_t heights = 0;
+    for (const tfam::FamDistanceConstraint* p : m_pFamily->GetElementsOf<tfam::FamDistanceConstraint>()) {
+        if (!p->GetLabel() || p->GetLabel()->GetParameterUid() != GetParamDef_DoorOrWindowHeightBuiltInParameter()) continue;
+        ++heights;
+        EXPECT_NEAR(p->CalcDimValue(), 1500, 1e-6);
+    }
+    EXPECT_EQ(heights, 1u);
 }

@@ -62,12 +62,12 @@ TEST_F(ModelLineJournalTest, AReplayDrawsSnapsAndUndoesCurveByCurve) {
     EXPECT_EQ(Drawn(replay.out),
               "line (-450, 700, 0) (0, 700, 0)\n"
               "circle centre (1500, 1500, 0) radius 500\n"
-              // On the plan (61), tied to 左 (50) and 右 (51).
-              "element 62 ModelLine \"\": line (-450, 700, 0) (450, 700, 0) on 61\n"
-              "element 63 FamConstraint \"\": type 20 62/1:1 50\n"
-              "element 64 FamConstraint \"\": type 20 62/1:2 51\n"
-              "element 65 ModelLine \"\": circle centre (1500, 1500, 0) radius 500 on 61\n"
-              "element 62 ModelLine \"\": line (-450, 700, 0) (450, 700, 0) on 61\n"
-              "element 63 FamConstraint \"\": type 20 62/1:1 50\n"
-              "element 64 FamConstraint \"\": type 20 62/1:2 51\n");
+              // On the plan (63), tied to 左 (50) and 右 (51).
+              "element 64 ModelLine \"\": line (-450, 700, 0) (450, 700, 0) on 63\n"
+              "element 65 FamConstraint \"\": type 20 64/1:1 50\n"
+              "element 66 FamConstraint \"\": type 20 64/1:2 51\n"
+              "element 67 ModelLine \"\": circle centre (1500, 1500, 0) radius 500 on 63\n"
+              "element 64 ModelLine \"\": line (-450, 700, 0) (450, 700, 0) on 63\n"
+              "element 65 FamConstraint \"\": type 20 64/1:1 50\n"
+              "element 66 FamConstraint \"\": type 20 64/1:2 51\n");
 }

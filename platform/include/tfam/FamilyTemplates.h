@@ -72,6 +72,20 @@ public:
                                               FamilyParameterType familyParameterType);
 };
 
+/*! The dimensions templates draw between their planes and levels, made by the area that owns
+    dimensions, which registers its maker at load. */
+class FamTemplateDimensions {
+public:
+    /*! A dimension from one element to the other, labelled with the definition when one is given,
+        else locked at the distance it measures; a dimension already between them is kept. */
+    using Maker = bool (*)(vexa::IDocument* pDocument, const vexa::ElementId& from, const vexa::ElementId& to,
+                           const vexa::ElementId& labelId);
+    static void SetMaker(Maker maker);
+    // False without a maker.
+    static bool Make(vexa::IDocument* pDocument, const vexa::ElementId& from, const vexa::ElementId& to,
+                     const vexa::ElementId& labelId);
+};
+
 /*! The duct fittings: all of the category BICU_AIR_PIPE_FITTINGS, each with its own connecting
     planes and sizes. */
 class FamMEPTemplates {

@@ -6,6 +6,7 @@
 
 #include "NodeIdText.h"
 #include "SolverGeometry.h"
+#include "tfam/FamilyTemplates.h"
 #include "vexa/Document.h"
 #include "vexa/ModelElements.h"
 #include "vexa/ReferenceElements.h"
@@ -24,6 +25,25 @@ VEXA_REGISTER_ELEMENT_KIND(FamMultiDistanceDimension);
 VEXA_REGISTER_ELEMENT_KIND(FamAngleConstraint);
 VEXA_REGISTER_ELEMENT_KIND(FamRadiusConstraint);
 VEXA_REGISTER_ELEMENT_KIND(FamDiameterConstraint);
+
+// A template's dimension between two whole elements: labelled, or locked where it stands.
+bool MakeTemplateDimension(IDocument* pDocument, const ElementId& from, const ElementId& to, const ElementId& labelId) {
+    if (!pDocument) return false;
+    const std::vector<DimensionReference> references{{from, {}, GNRT_Node}, {to, {}, GNRT_Node}};
+    for (const FamMultiDistanceDimension* p : pDocument->GetElementsOf<FamMultiDistanceDimension>())
+        if (p->GetReferences() == references) return true;
+    FamMultiDistanceDimension* pDimension = FamMultiDistanceDimension::CreateOnReferences(pDocument, references, labelId);
+    if (!pDimension) return false;
+    if (labelId.IsValid()) return true;
+    for (FamDistanceConstraint* pSegment : pDimension->GetSegments())
+        if (!pSegment->SetIsLocked(true)) return false;
+    return true;
+}
+
+struct TemplateDimensionRegistration {
+    TemplateDimensionRegistration() { FamTemplateDimensions::SetMaker(MakeTemplateDimension); }
+};
+const TemplateDimensionRegistration s_templateDimensions;
 
 void WriteIds(pugi::xml_node& node, const char* name, const std::vector<ElementId>& ids) {
     std::wstring text;

@@ -121,6 +121,27 @@ bool AddParameter(IDocument* pDocument, const ParameterDef& content) {
     return true;
 }
 
+const IElement* FindPlaneOrLevel(IDocument* pDocument, const wchar_t* name) {
+    if (const IElement* pPlane = FindNamed<IReferencePlane>(pDocument, name)) return pPlane;
+    return FindNamed<Level_Deprecated>(pDocument, name);
+}
+
+/*! A dimension from one plane (or level) to another, labelled with the parameter when one is
+    named; none where the document lacks one of them (a family without the base's level). */
+bool AddTemplateDimension(IDocument* pDocument, const wchar_t* from, const wchar_t* to, const wchar_t* label) {
+    const IElement* pFrom = FindPlaneOrLevel(pDocument, from);
+    const IElement* pTo = FindPlaneOrLevel(pDocument, to);
+    const FamilyParameterDefinition* pLabel = label ? FindNamed<FamilyParameterDefinition>(pDocument, label) : nullptr;
+    if (!pFrom || !pTo || (label && !pLabel)) return true;
+    return FamTemplateDimensions::Make(pDocument, pFrom->GetElementId(), pTo->GetElementId(),
+                                       pLabel ? pLabel->GetElementId() : ElementId());
+}
+
+FamTemplateDimensions::Maker& TemplateDimensionMaker() {
+    static FamTemplateDimensions::Maker maker = nullptr;
+    return maker;
+}
+
 bool IsLineLike(const UniIdentity& category) {
     namespace C = BuiltInCategoryUniIdentities;
     return category == C::BICU_LINE_FAMILY || category == C::BICU_BEAM || category == C::BICU_RAILING ||
@@ -311,7 +332,9 @@ bool FamTemplateUtility::InitDoorFamilyDocument(IDocument* pDocument, bool bIsIn
                      {{L"宽度", kLength, L"900", GetParamDef_DoorOrWindowWidthBuiltInParameter},
                       {L"高度", kLength, L"2100", GetParamDef_DoorOrWindowHeightBuiltInParameter},
                       {L"墙厚", kLength, L"200"}}},
-                    bIsInPlace);
+                    bIsInPlace) &&
+           // The head stands "高度" above the level.
+           (bIsInPlace || AddTemplateDimension(pDocument, L"参照标高", L"顶", L"高度"));
 }
 
 bool FamTemplateUtility::InitWindowFamilyDocument(IDocument* pDocument, bool bIsInPlace) {
@@ -324,7 +347,10 @@ bool FamTemplateUtility::InitWindowFamilyDocument(IDocument* pDocument, bool bIs
                       {L"高度", kLength, L"1500", GetParamDef_DoorOrWindowHeightBuiltInParameter},
                       {L"默认窗台高度", kLength, L"900", GetParamDef_WindowSillHeightBuiltInParameter},
                       {L"墙厚", kLength, L"200"}}},
-                    bIsInPlace);
+                    bIsInPlace) &&
+           // The head stands "高度" above the sill, which keeps its height above the level.
+           (bIsInPlace || (AddTemplateDimension(pDocument, L"底", L"顶", L"高度") &&
+                           AddTemplateDimension(pDocument, L"参照标高", L"底", nullptr)));
 }
 
 bool FamTemplateUtility::InitBeamFamilyDocument(IDocument* pDocument, bool bIsInPlace) {
@@ -475,6 +501,14 @@ bool FamMEPTemplates::InitTransitionFamilyDocument(IDocument* pDocument) {
                       AtZ(kTopBottomCentre, 0, kCentreTopBottom), AtY(L"宽度偏移参照", 75), AtZ(L"高度偏移参照", 75)}, {},
                      {{L"入口直径", kLength, L"150"}, {L"出口直径", kLength, L"100"}, {L"长度", kLength, L"300"}}},
                     false);
+}
+
+void FamTemplateDimensions::SetMaker(Maker maker) { TemplateDimensionMaker() = maker; }
+
+bool FamTemplateDimensions::Make(IDocument* pDocument, const ElementId& from, const ElementId& to,
+                                 const ElementId& labelId) {
+    const Maker maker = TemplateDimensionMaker();
+    return maker && maker(pDocument, from, to, labelId);
 }
 
 namespace {
