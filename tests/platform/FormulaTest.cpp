@@ -1,8 +1,10 @@
-// Family formulas: the evaluator's language, and the refusals of a definition's formula, which
-// leave values and formulas as they were.
+// Family formulas: the evaluator's language, the refusals of a definition's formula, which
+// leave values and formulas as they were, and the parsed formulas and type results kept between
+// runs, which follow every change of a formula, a value, the current type and undo.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "common/HostFolderTest.h"
 #include "common/SolverFixture.h"
@@ -174,6 +176,134 @@ TEST_F(DefinitionFormulaTest, ARefusedFormulaChangesNothing) {
     ASSERT_TRUE(pDepth->SetFormula(L""));
     EXPECT_TRUE(pManager->SetParameterValueAsDouble(pDepth, 5));
     ASSERT_TRUE(op->Commit());
+}
+
+/*! A family of types "默认" and "宽" with 宽度, 深度 = 宽度 / 2, 高度 and 长度, every step a
+    transaction of its own, as the dialogs and the family-type record run them. */
+class KeptFormulaTest : public fixtures::HostFolderTest {
+protected:
+    void SetUp() override {
+        fixtures::HostFolderTest::SetUp();
+        m_pDocument = IDocumentManager::Get()->CreateFamilyDocument(L"f", BuiltInCategoryUniIdentities::BICU_POINT_FAMILY);
+        m_pManager = tfam::FamFamilyManager::GetFamilyManagerFW(m_pDocument);
+        Step([&] {
+            fixtures::AddParametricFixture(m_pDocument);
+            ParameterStorageType storage;
+            UniIdentity unit, type;
+            tfam::FamFamilyManager::GetFamilyParameterDefinition(tfam::FamilyParameterType::Length, storage, unit, type);
+            for (const wchar_t* name : {L"高度", L"长度"})
+                m_pManager->AddFamilyParameterDefinition(name, tfam::FamilyParameterType::Length, storage, unit, type, false);
+            m_pManager->AddNewType(L"宽");
+        });
+    }
+    void Step(const std::function<void()>& change) {
+        OwnerPtr<IUserTransaction> op = IUserTransaction::Create(m_pDocument, L"step");
+        change();
+        ASSERT_TRUE(op->Commit());
+    }
+    tfam::FamParameterDefinition* Definition(const wchar_t* name) const { return m_pManager->GetParameterDefinition(name); }
+    void SetLength(const wchar_t* name, double value) {
+        Step([&] { m_pManager->SetParameterValueAsDouble(Definition(name), value); });
+    }
+    std::wstring TypeValue(const wchar_t* type, const wchar_t* name) const {
+        return m_pManager->GetTypeByName(type)->GetFamilyParameter(name);
+    }
+
+    IDocument* m_pDocument = nullptr;
+    tfam::FamFamilyManager* m_pManager = nullptr;
+};
+
+TEST_F(KeptFormulaTest, ValuesFollowFormulaEditsUndoRedoAndTypeSwitches) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const wchar_t* formula;  // 深度's formula afterwards
+        const wchar_t* depth;    // 深度 in "默认", the current type
+        const wchar_t* height;   // 高度 there
+        const wchar_t* otherDepth;  // 深度 in "宽"
+        bool synced = true;         // the definitions hold the current type's values
+    };
+    IDocument* pDocument = m_pDocument;
+    const Case cases[] = {
+        {"a value set", [&] { SetLength(L"宽度", 2000); }, L"宽度 / 2", L"1000", L"0", L"600"},
+        {"a formula edit", [&] { Step([&] { ASSERT_TRUE(Definition(L"深度")->SetFormula(L"宽度 / 4")); }); },
+         L"宽度 / 4", L"500", L"0", L"300"},
+        {"a value set after the edit", [&] { SetLength(L"宽度", 2400); }, L"宽度 / 4", L"600", L"0", L"300"},
+        {"undo of the value set", [&] { ASSERT_TRUE(pDocument->Undo()); }, L"宽度 / 4", L"500", L"0", L"300"},
+        {"undo of the edit", [&] { ASSERT_TRUE(pDocument->Undo()); }, L"宽度 / 2", L"1000", L"0", L"600"},
+        {"a value set after the undo reads the formula restored", [&] { SetLength(L"宽度", 1600); }, L"宽度 / 2",
+         L"800", L"0", L"600"},
+        {"undo of that set", [&] { ASSERT_TRUE(pDocument->Undo()); }, L"宽度 / 2", L"1000", L"0", L"600"},
+        {"redo of it", [&] { ASSERT_TRUE(pDocument->Redo()); }, L"宽度 / 2", L"800", L"0", L"600"},
+        {"a chain: 高度 reads 深度", [&] { Step([&] { ASSERT_TRUE(Definition(L"高度")->SetFormula(L"深度 * 3")); }); },
+         L"宽度 / 2", L"800", L"2400", L"600"},
+        {"a value set runs the chain", [&] { SetLength(L"宽度", 1000); }, L"宽度 / 2", L"500", L"1500", L"600"},
+        {"a value the chain cannot take leaves the type's results",
+         [&] { Step([&] { ASSERT_TRUE(Definition(L"高度")->SetFormula(L"深度 * 3 / (宽度 - 3000)")); }); }, L"宽度 / 2",
+         L"500", L"-0.75", L"600"},
+        {"宽度 3000 divides by zero", [&] { SetLength(L"宽度", 3000); }, L"宽度 / 2", L"500", L"-0.75", L"600", false},
+        {"宽度 3500 runs again", [&] { SetLength(L"宽度", 3500); }, L"宽度 / 2", L"1750", L"10.5", L"600"},
+        {"a type changed behind the manager is run whole",
+         [&] {
+             Step([&] {
+                 m_pManager->GetTypeByName(L"默认")->SetFamilyParameter(L"宽度", L"5000");
+                 m_pManager->SetParameterValueAsDouble(Definition(L"长度"), 10);
+             });
+         },
+         L"宽度 / 2", L"2500", L"3.75", L"600"},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(Definition(L"深度")->GetFormula(), c.formula) << c.name;
+        EXPECT_EQ(TypeValue(L"默认", L"深度"), c.depth) << c.name;
+        EXPECT_EQ(TypeValue(L"默认", L"高度"), c.height) << c.name;
+        EXPECT_EQ(TypeValue(L"宽", L"深度"), c.otherDepth) << c.name;
+        if (!c.synced) continue;
+        for (const wchar_t* name : {L"宽度", L"深度", L"高度", L"长度"})
+            EXPECT_EQ(Definition(name)->GetValueText(), TypeValue(L"默认", name)) << c.name << ": " << StringUtil::ToString(name);
+    }
+
+    // A switch after a formula edit brings the other type's results under the new formula.
+    Step([&] { ASSERT_TRUE(Definition(L"深度")->SetFormula(L"宽度 - 100")); });
+    Step([&] { ASSERT_TRUE(m_pManager->SetCurrentType(L"宽")); });
+    EXPECT_EQ(TypeValue(L"宽", L"深度"), L"1100");
+    for (const wchar_t* name : {L"宽度", L"深度", L"高度", L"长度"})
+        EXPECT_EQ(Definition(name)->GetValueText(), TypeValue(L"宽", name)) << StringUtil::ToString(name);
+    SetLength(L"宽度", 900);
+    EXPECT_EQ(TypeValue(L"宽", L"深度"), L"800");
+    EXPECT_EQ(Definition(L"深度")->GetValueText(), L"800");
+    EXPECT_EQ(TypeValue(L"默认", L"深度"), L"4900");
+}
+
+TEST_F(KeptFormulaTest, LookupsByNameFollowAddsRenamesAndUndo) {
+    ParameterStorageType storage;
+    UniIdentity unit, type;
+    tfam::FamFamilyManager::GetFamilyParameterDefinition(tfam::FamilyParameterType::Length, storage, unit, type);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const wchar_t* found;
+        const wchar_t* missing;
+    };
+    const Case cases[] = {
+        {"an added definition",
+         [&] { Step([&] { m_pManager->AddFamilyParameterDefinition(L"厚度", tfam::FamilyParameterType::Length, storage, unit, type, false); }); },
+         L"厚度", L"厚"},
+        {"a renamed definition", [&] { Step([&] { Definition(L"厚度")->SetName(L"厚"); }); }, L"厚", L"厚度"},
+        {"undo of the rename", [&] { ASSERT_TRUE(m_pDocument->Undo()); }, L"厚度", L"厚"},
+        {"undo of the add", [&] { ASSERT_TRUE(m_pDocument->Undo()); }, L"宽度", L"厚度"},
+        {"redo of the add", [&] { ASSERT_TRUE(m_pDocument->Redo()); }, L"厚度", L"厚"},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        // Enough lookups between changes that the index is made.
+        for (int i = 0; i < 8; ++i) {
+            const tfam::FamParameterDefinition* pFound = Definition(c.found);
+            ASSERT_NE(pFound, nullptr) << c.name;
+            EXPECT_EQ(pFound->GetName(), c.found) << c.name;
+            EXPECT_EQ(Definition(c.missing), nullptr) << c.name;
+        }
+    }
 }
 
 }  // namespace

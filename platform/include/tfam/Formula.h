@@ -11,6 +11,7 @@
 
 namespace vexa {
 class IDocument;
+class FamilyParameterDefinition;
 class FamilyType;
 }
 
@@ -47,6 +48,11 @@ public:
     /*! False with the error for a formula that does not read (naming the character, counted
         from 1) or that names a parameter not among the names. */
     bool Parse(const std::wstring& formula, const std::vector<std::wstring>& names, std::wstring* pError = nullptr);
+    // The same over names SortNames ordered, for many formulas of one family.
+    bool ParseSorted(const std::wstring& formula, const std::vector<std::wstring>& longestFirst,
+                     std::wstring* pError = nullptr);
+    // Longest first, names of one length in their order.
+    static void SortNames(std::vector<std::wstring>& names);
     // The names the parsed formula uses, each once, in the order they first appear.
     const std::vector<std::wstring>& GetUsedNames() const { return m_used; }
     // The character (from 1) where parsing failed; 0 after a success.
@@ -72,8 +78,16 @@ public:
     /*! The same for the document's own family after a value of one of its types changed: only
         that type's formulas run, the others' values cannot have moved. */
     static bool UpdateType(vexa::IDocument* pDocument, const vexa::FamilyType* pType, std::wstring* pError = nullptr);
+    /*! The same after the value of one name of that type changed, the type being at the revision
+        given just before: when its formula values were right then, only the formulas that read
+        the name, and those that read theirs, run. */
+    static bool UpdateTypeValue(vexa::IDocument* pDocument, vexa::FamilyType* pType, const std::wstring& name,
+                                uint64_t revisionBefore, std::wstring* pError = nullptr);
     // Every family of the document.
     static bool UpdateAll(vexa::IDocument* pDocument, std::wstring* pError = nullptr);
+    // The family's first definition of that name (by id), through an index kept between changes; null for none.
+    static vexa::FamilyParameterDefinition* FindDefinition(vexa::IDocument* pDocument, const vexa::ElementId& familyId,
+                                                           const std::wstring& name);
 };
 
 }  // namespace tfam

@@ -404,7 +404,23 @@ public:
     void WriteFields(pugi::xml_node& node) const override;
     bool ReadFields(const ElementXml::Reader& node) override;
 
+    /*! Serials over every document's definitions, for what formulas keep between runs. The formula
+        serial moves when a definition is added, removed, restored or read, or its name, kind,
+        family or formula changes; the value serial moves with those and with every value text. */
+    static uint64_t GetFormulaSerial();
+    static uint64_t GetValueSerial();
+    // The document's note that a definition came, went or was restored.
+    static void NoteFormulaChange();
+
 private:
+    // Moves both serials when a definition takes another's fields (an undo restoring it).
+    struct AssignmentMark {
+        AssignmentMark() = default;
+        AssignmentMark(const AssignmentMark&) = default;
+        AssignmentMark& operator=(const AssignmentMark&);
+    };
+
+    AssignmentMark m_assignmentMark;
     int m_kind = 0;
     std::wstring m_value;
     UniIdentity m_uid;
@@ -450,9 +466,16 @@ public:
     void WriteFields(pugi::xml_node& node) const override;
     bool ReadFields(const ElementXml::Reader& node) override;
 
+    /*! Moves with every change of its values or family; copies and restored states keep theirs,
+        so two equal revisions mean equal values. */
+    uint64_t GetValuesRevision() const { return m_revision; }
+
 private:
+    void Revise();
+
     std::map<std::wstring, std::wstring> m_values;
     ElementId m_familyId;
+    uint64_t m_revision = 0;
 };
 
 /*! A family loaded into a document, with its types: the FamilyType elements that name it. */

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <cwchar>
 
 #include "DocumentState.h"
 #include "DocumentStore.h"
 #include "vexa/Document.h"
+#include "vexa/ModelElements.h"
 #include "vexa/Services.h"
 
 namespace vexa {
@@ -217,7 +219,18 @@ ElementIndex::Ordered& ElementIndex::CategoryOf(const UniIdentity& category) {
     return bucket;
 }
 
+namespace {
+// Formulas keep their parsed forms while their family's definitions stay. Kind names are compared
+// as texts: a literal need not have one address in every library.
+void NoteIfDefinition(const IElement* pElement) {
+    const wchar_t* kind = pElement->GetKindName();
+    if (kind == FamilyParameterDefinition::KindName || std::wcscmp(kind, FamilyParameterDefinition::KindName) == 0)
+        FamilyParameterDefinition::NoteFormulaChange();
+}
+}  // namespace
+
 void ElementIndex::Insert(IElement* pElement) {
+    NoteIfDefinition(pElement);
     const ElementId id = pElement->GetElementId();
     m_all.Put(id, pElement);
     KindOf(pElement->GetKindName()).Put(id, pElement);
@@ -225,6 +238,7 @@ void ElementIndex::Insert(IElement* pElement) {
 }
 
 void ElementIndex::Erase(const IElement* pElement) {
+    NoteIfDefinition(pElement);
     const ElementId id = pElement->GetElementId();
     m_all.Remove(id);
     KindOf(pElement->GetKindName()).Remove(id);
@@ -239,6 +253,7 @@ void ElementIndex::MoveCategory(IElement* pElement, const UniIdentity& from) {
 }
 
 void ElementIndex::Clear() {
+    FamilyParameterDefinition::NoteFormulaChange();
     m_all = Ordered();
     m_byKind.clear();
     m_byCategory.clear();

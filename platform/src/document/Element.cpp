@@ -8,6 +8,7 @@
 #include "vexa/Category.h"
 #include "vexa/Document.h"
 #include "vexa/Element.h"
+#include "vexa/ModelElements.h"
 
 namespace vexa {
 
@@ -22,7 +23,10 @@ void IElement::operator delete(void* p, size_t size) { ElementNodePool::Give(p, 
 #endif
 
 bool IElementBasicInformation::SetName(const std::wstring& name) {
-    return static_cast<IElement*>(this)->SetField(m_name, name);
+    auto* pElement = static_cast<IElement*>(this);
+    if (!pElement->SetField(m_name, name)) return false;
+    if (dynamic_cast<const FamilyParameterDefinition*>(pElement)) FamilyParameterDefinition::NoteFormulaChange();
+    return true;
 }
 
 IElement* IElementBasicInformation::GetType() const {

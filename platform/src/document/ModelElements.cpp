@@ -465,15 +465,44 @@ bool IReferencePlane::ReadFields(const ElementXml::Reader& node) {
            m_planeProperty >= 0;
 }
 
-void FamilyParameterDefinition::SetParameterKind(int kind) { SetField(m_kind, kind); }
-void FamilyParameterDefinition::SetValueText(const std::wstring& value) { SetField(m_value, value); }
+namespace {
+uint64_t s_formulaSerial = 0;
+uint64_t s_valueSerial = 0;
+uint64_t s_typeRevision = 0;
+}  // namespace
+
+uint64_t FamilyParameterDefinition::GetFormulaSerial() { return s_formulaSerial; }
+uint64_t FamilyParameterDefinition::GetValueSerial() { return s_valueSerial; }
+
+void FamilyParameterDefinition::NoteFormulaChange() {
+    ++s_formulaSerial;
+    ++s_valueSerial;
+}
+
+FamilyParameterDefinition::AssignmentMark& FamilyParameterDefinition::AssignmentMark::operator=(const AssignmentMark&) {
+    NoteFormulaChange();
+    return *this;
+}
+
+void FamilyParameterDefinition::SetParameterKind(int kind) {
+    if (SetField(m_kind, kind)) NoteFormulaChange();
+}
+void FamilyParameterDefinition::SetValueText(const std::wstring& value) {
+    if (SetField(m_value, value)) ++s_valueSerial;
+}
 void FamilyParameterDefinition::SetParameterUid(const UniIdentity& uid) { SetField(m_uid, uid); }
 void FamilyParameterDefinition::SetIsInstance(bool instance) { SetField(m_instance, instance); }
 void FamilyParameterDefinition::SetIsUserVisible(bool visible) { SetField(m_visible, visible); }
 void FamilyParameterDefinition::SetParameterProcessType(int type) { SetField(m_processType, type); }
-void FamilyParameterDefinition::SetFamilyId(const ElementId& id) { SetField(m_familyId, id); }
-void FamilyParameterDefinition::SetIsDeterminedByFormula(bool byFormula) { SetField(m_byFormula, byFormula); }
-void FamilyParameterDefinition::StoreFormula(const std::wstring& formula) { SetField(m_formula, formula); }
+void FamilyParameterDefinition::SetFamilyId(const ElementId& id) {
+    if (SetField(m_familyId, id)) NoteFormulaChange();
+}
+void FamilyParameterDefinition::SetIsDeterminedByFormula(bool byFormula) {
+    if (SetField(m_byFormula, byFormula)) NoteFormulaChange();
+}
+void FamilyParameterDefinition::StoreFormula(const std::wstring& formula) {
+    if (SetField(m_formula, formula)) NoteFormulaChange();
+}
 
 std::vector<ElementId> FamilyParameterDefinition::GetReferencedIds() const { return ValidElementIds({m_familyId}); }
 
@@ -491,6 +520,7 @@ void FamilyParameterDefinition::WriteFields(pugi::xml_node& node) const {
 }
 
 bool FamilyParameterDefinition::ReadFields(const ElementXml::Reader& node) {
+    NoteFormulaChange();
     std::wstring uid;
     if (!ReadInt(node, "parameterKind", m_kind) || !ReadText(node, "value", m_value) || !ReadText(node, "uid", uid) ||
         !ReadBool(node, "instance", m_instance) || !ReadBool(node, "visible", m_visible) ||
@@ -507,21 +537,31 @@ std::wstring FamilyType::GetFamilyParameter(const std::wstring& name) const {
     return it == m_values.end() ? std::wstring() : it->second;
 }
 
+void FamilyType::Revise() { m_revision = ++s_typeRevision; }
+
 void FamilyType::SetFamilyParameter(const std::wstring& name, const std::wstring& value) {
-    ModifyFields([&] { m_values[name] = value; });
+    ModifyFields([&] {
+        m_values[name] = value;
+        Revise();
+    });
 }
 
 void FamilyType::RemoveFamilyParameter(const std::wstring& name) {
-    ModifyFields([&] { m_values.erase(name); });
+    ModifyFields([&] {
+        m_values.erase(name);
+        Revise();
+    });
 }
 
 void FamilyType::SetParameterValues(const std::map<std::wstring, std::wstring>& values) {
-    SetField(m_values, values);
+    if (SetField(m_values, values)) Revise();
 }
 
 std::vector<ElementId> FamilyType::GetReferencedIds() const { return ValidElementIds({m_familyId}); }
 
-void FamilyType::SetFamilyId(const ElementId& id) { SetField(m_familyId, id); }
+void FamilyType::SetFamilyId(const ElementId& id) {
+    if (SetField(m_familyId, id)) Revise();
+}
 
 void FamilyType::WriteFields(pugi::xml_node& node) const {
     // The document's own types are written as they always were.
@@ -534,6 +574,7 @@ void FamilyType::WriteFields(pugi::xml_node& node) const {
 }
 
 bool FamilyType::ReadFields(const ElementXml::Reader& node) {
+    Revise();
     m_values.clear();
     if (!ReadId(node, "family", m_familyId)) return false;
     for (pugi::xml_node child : node.Node().children("Value")) {

@@ -120,9 +120,19 @@ bool IsAngle(const UniIdentity& unit) { return unit == GetUnitUid_Angle(); }
 
 }  // namespace
 
-UniIdentity GetUnitUid_Length() { return UniIdentity::CreateBuiltIn(L"Unit_Length"); }
-UniIdentity GetUnitUid_Angle() { return UniIdentity::CreateBuiltIn(L"Unit_Angle"); }
-UniIdentity GetUnitUid_None() { return UniIdentity::CreateBuiltIn(L"Unit_None"); }
+// Made once: every value text of a definition asks for its unit.
+UniIdentity GetUnitUid_Length() {
+    static const UniIdentity s_uid = UniIdentity::CreateBuiltIn(L"Unit_Length");
+    return s_uid;
+}
+UniIdentity GetUnitUid_Angle() {
+    static const UniIdentity s_uid = UniIdentity::CreateBuiltIn(L"Unit_Angle");
+    return s_uid;
+}
+UniIdentity GetUnitUid_None() {
+    static const UniIdentity s_uid = UniIdentity::CreateBuiltIn(L"Unit_None");
+    return s_uid;
+}
 UniIdentity GetParameterTypeId_Invalid() { return UniIdentity::InvalidUid; }
 
 UniIdentity GetParamDef_LineFamilyLengthBuiltInParameter() { return BuiltInUid(0); }

@@ -90,7 +90,7 @@ std::vector<FamilyParameterDefinition*> FamFamilyManager::GetFamilyParameters() 
 }
 
 FamilyParameterDefinition* FamFamilyManager::GetFamilyParameter(const std::wstring& name) const {
-    return ByName(GetFamilyParameters(), name);
+    return FamilyFormulas::FindDefinition(GetDocument(), ElementId(), name);
 }
 
 std::vector<ElementId> FamFamilyManager::GetFamParameterDefinitionIds() const {
@@ -215,9 +215,12 @@ bool FamFamilyManager::DeleteFamilyType(const std::wstring& name) {
 }
 
 FamilyType* FamFamilyManager::GetCurrentFamilyType() const {
+    IDocument* pDocument = GetDocument();
+    if (pDocument && m_currentTypeId.IsValid()) {
+        auto* pType = dynamic_cast<FamilyType*>(pDocument->GetElement(m_currentTypeId));
+        if (pType && !pType->GetFamilyId().IsValid()) return pType;
+    }
     const std::vector<FamilyType*> types = GetFamilyTypes();
-    for (FamilyType* p : types)
-        if (p->GetElementId() == m_currentTypeId) return p;
     return types.empty() ? nullptr : types.front();
 }
 
@@ -256,9 +259,10 @@ bool FamFamilyManager::SetCurrentValue(const FamParameterDefinition* pDefinition
         pWritable->SetValueText(text);
         return pDefinition->GetValueText() == text;
     }
+    const uint64_t revision = pType->GetValuesRevision();
     pType->SetFamilyParameter(pDefinition->GetName(), text);
     if (pType->GetFamilyParameter(pDefinition->GetName()) != text) return false;
-    FamilyFormulas::UpdateType(GetDocument(), pType);
+    FamilyFormulas::UpdateTypeValue(GetDocument(), pType, pDefinition->GetName(), revision);
     return true;
 }
 

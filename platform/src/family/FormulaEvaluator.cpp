@@ -53,11 +53,8 @@ NodePtr Constant(const FormulaValue& v) {
 
 class Parser {
 public:
-    Parser(const std::wstring& text, const std::vector<std::wstring>& names) : m_text(text), m_names(names) {
-        // Longest first, so that "Door Height 2" wins over "Door Height".
-        std::sort(m_names.begin(), m_names.end(),
-                  [](const std::wstring& a, const std::wstring& b) { return a.size() > b.size(); });
-    }
+    // The names longest first, so that "Door Height 2" wins over "Door Height".
+    Parser(const std::wstring& text, const std::vector<std::wstring>& longestFirst) : m_text(text), m_names(longestFirst) {}
 
     NodePtr Run() {
         NodePtr root = Comparison();
@@ -320,7 +317,7 @@ private:
     }
 
     const std::wstring& m_text;
-    std::vector<std::wstring> m_names;
+    const std::vector<std::wstring>& m_names;
     size_t m_pos = 0;
 };
 
@@ -460,11 +457,23 @@ private:
 FormulaEvaluator::FormulaEvaluator() = default;
 FormulaEvaluator::~FormulaEvaluator() = default;
 
+void FormulaEvaluator::SortNames(std::vector<std::wstring>& names) {
+    std::stable_sort(names.begin(), names.end(),
+                     [](const std::wstring& a, const std::wstring& b) { return a.size() > b.size(); });
+}
+
 bool FormulaEvaluator::Parse(const std::wstring& formula, const std::vector<std::wstring>& names, std::wstring* pError) {
+    std::vector<std::wstring> sorted = names;
+    SortNames(sorted);
+    return ParseSorted(formula, sorted, pError);
+}
+
+bool FormulaEvaluator::ParseSorted(const std::wstring& formula, const std::vector<std::wstring>& longestFirst,
+                                   std::wstring* pError) {
     m_root.reset();
     m_used.clear();
     m_errorPosition = 0;
-    Parser parser(formula, names);
+    Parser parser(formula, longestFirst);
     NodePtr root = vexa::StringUtil::Trim(formula).empty() ? nullptr : parser.Run();
     if (!root) {
         if (parser.error.empty()) parser.error = L"公式语法错误：第1个字符处缺少数值";
