@@ -25,7 +25,9 @@
 #include "common/RevitPackage.h"
 #include "import/ImportRevitFamily.h"
 #include "tfam/Form.h"
+#include "vexa/Category.h"
 #include "vexa/Command.h"
+#include "vexa/DocumentManager.h"
 #include "vexa/Services.h"
 #include "vexa/Ui.h"
 
@@ -61,7 +63,7 @@ void AddSketch(int64_t plane, int64_t sketch, double z, std::string& planes, std
 }
 
 /*! `count` reference planes, a tenth as many parameters in a hundredth as many types (at least
-    two), a tenth as many sketch planes each with a closed loop of ten lines, and a dimension
+    two), a tenth as many sketch planes each with a closed loop of ten lines, and a locked dimension
     between each plane and the next. */
 fixtures::RevitPackage FoundationPackage(int64_t count) {
     std::vector<fixtures::RefPlaneRow> planes;
@@ -95,7 +97,7 @@ fixtures::RevitPackage FoundationPackage(int64_t count) {
     for (int64_t i = 0; i + 1 < count; ++i)
         dimensions += "    <Dimension id=\"" + std::to_string(60000 + i) +
                       "\" dimShape=\"Linear\" category=\"OST_Dimensions\" paramValue=\"10\" paramLabel=\"\" "
-                      "locked=\"False\" segsEqual=\"False\" origin=\"" + Point(static_cast<double>(i) * 10 + 5, -200, 0) +
+                      "locked=\"True\" segsEqual=\"False\" origin=\"" + Point(static_cast<double>(i) * 10 + 5, -200, 0) +
                       "\" sketchPlaneId=\"20000\">\n      <Reference id=\"" + std::to_string(10000 + i) +
                       "\" type=\"ReferencePlane\" assistId=\"\" refPoint=\"" + Point(static_cast<double>(i) * 10, 0, 0) +
                       "\"/>\n      <Reference id=\"" + std::to_string(10001 + i) +
@@ -223,6 +225,13 @@ size_t FloorBuildBodies(const pugi::xml_document& xml) {
     return built;
 }
 
+// The constraints and dimensions of the family: at least one for each dimension of the package and each corner of its loops.
+size_t ConstraintCount(IDocument* pDocument) {
+    return DocUtil::GetElementsByCategoryExceptFamilyAndType(pDocument, BuiltInCategoryUniIdentities::BICU_FAM_CONSTRAINT,
+                                                             false)
+        .size();
+}
+
 // Every form's body, as a view drawing the family asks for them.
 size_t BodiesOf(const IDocument* pDocument) {
     size_t bodies = 0;
@@ -266,7 +275,8 @@ void BM_ImportFoundation(benchmark::State& state) {
         const bool imported = pFamily && ImportThroughCommand(package);
         const double spent = SecondsSince(start);
         sections.Stop();
-        if (!imported || pFamily->GetElementCount() < before + static_cast<size_t>(state.range(0))) {
+        if (!imported || pFamily->GetElementCount() < before + static_cast<size_t>(state.range(0)) ||
+            ConstraintCount(pFamily) + 1 < 2 * static_cast<size_t>(state.range(0))) {
             state.SkipWithError("import failed");
             break;
         }

@@ -1,5 +1,7 @@
 #include "import/ImportUtility.h"
 
+#include <string_view>
+
 #include "AddinCommon.h"
 #include "tfam/Sketch.h"
 #include "vexa/Document.h"
@@ -47,13 +49,18 @@ std::vector<std::wstring> ImportUtility::SplitByDelimiter(const std::wstring& te
 }
 
 Vector3d ImportUtility::String2Point(const wchar_t* text) {
-    const std::vector<std::wstring> parts = SplitByDelimiter(text ? text : L"", L",");
-    if (parts.size() != 3) {
+    // The parts SplitByDelimiter(text, L",") gives, found without copying the whole text.
+    const std::wstring_view view(text ? text : L"");
+    const size_t first = view.find(L',');
+    const size_t second = first == std::wstring_view::npos ? first : view.find(L',', first + 1);
+    if (second == std::wstring_view::npos || view.find(L',', second + 1) != std::wstring_view::npos) {
         UI_WARN(L"点的格式不对");
         return Vector3d();
     }
+    const std::wstring_view parts[3] = {view.substr(0, first), view.substr(first + 1, second - first - 1),
+                                        view.substr(second + 1)};
     double xyz[3] = {0, 0, 0};
-    for (int i = 0; i < 3; ++i) StringUtil::ParseDouble(parts[static_cast<size_t>(i)], xyz[i]);
+    for (int i = 0; i < 3; ++i) StringUtil::ParseDouble(std::wstring(parts[i]), xyz[i]);
     return Vector3d(xyz[0], xyz[1], xyz[2]);
 }
 

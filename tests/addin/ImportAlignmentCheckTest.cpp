@@ -2,6 +2,7 @@
 // aligned to it, unless a dimension or their own sketch plane says otherwise.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "ImportFoundationFixture.h"
@@ -144,4 +145,71 @@ TEST_F(ImportAlignmentCheckTest, WhatGetsNoAlignment) {
     AddDimension(1, {{11, ReferenceKind_ModelLine}, {30, ReferenceKind_ReferencePlane}});
     Check();
     EXPECT_EQ(Alignments().size(), 1u);
+}
+
+// Planes in several directions, near each other, mapped twice, moved or deleted: each line gets
+// the alignments a test of every line against every mapped plane gives, in the same order.
+TEST_F(ImportAlignmentCheckTest, EachLineFindsThePlanesAFullScanFinds) {
+    StartWithPlanes();
+    m_planeMap.clear();
+    const double diagonal = std::sqrt(0.5);
+    struct PlaneRow {
+        int64_t revitId;
+        Vector3d origin;
+        Vector3d normal;
+    };
+    const PlaneRow planes[] = {
+        {10, Vector3d(50, 0, 0), Vector3d::UnitX()},
+        {11, Vector3d(50, 5, 0), Vector3d(-1, 0, 0)},
+        {12, Vector3d(50 + 1.5e-9, 0, 0), Vector3d::UnitX()},
+        {13, Vector3d::Zero(), Vector3d(diagonal, diagonal, 0)},
+        {14, Vector3d(1e6, 0, 0), Vector3d(diagonal, 0, diagonal)},
+        {15, Vector3d(1e6, 0, 0), Vector3d::UnitX()},
+        {16, Vector3d(0, 30, 0), Vector3d::UnitY()},
+        {17, Vector3d::Zero(), Vector3d::UnitZ()},
+        {18, Vector3d::Zero(), Vector3d::UnitX()},
+        {19, Vector3d(500, 0, 0), Vector3d::UnitX()},
+    };
+    for (const PlaneRow& row : planes)
+        m_planeMap[row.revitId] = AddPlane(L"P" + std::to_wstring(row.revitId), row.origin, row.normal, 0)->GetElementId();
+    m_planeMap[20] = m_planeMap.at(10);
+    ASSERT_TRUE(m_pFamily->DeleteElement(m_planeMap.at(18)));
+    ASSERT_TRUE(MoveUtils::MoveElement(m_pFamily->GetElement(m_planeMap.at(19)), Vector3d(-300, 0, 0), nullptr));
+
+    const std::pair<Vector3d, Vector3d> lines[] = {
+        {Vector3d(50, 0, 0), Vector3d(50, 60, 0)},
+        {Vector3d(50 + 0.75e-9, 0, 0), Vector3d(50 + 0.75e-9, 60, 0)},
+        {Vector3d(10, -10, 0), Vector3d(-20, 20, 0)},
+        {Vector3d(1e6, 0, 0), Vector3d(1e6, 60, 0)},
+        {Vector3d(0, 30, 0), Vector3d(80, 30, 0)},
+        {Vector3d(0, 0, 0), Vector3d(0, 60, 0)},
+        {Vector3d(200, 0, 0), Vector3d(200, 60, 0)},
+        {Vector3d(500, 0, 0), Vector3d(500, 60, 0)},
+        {Vector3d(50, 0, 0), Vector3d(50 + 3e-9, 60, 0)},
+    };
+    std::vector<std::pair<ElementId, ElementId>> expected;
+    int64_t revitId = 100;
+    for (const auto& line : lines) {
+        const ElementId lineId = AddLine(revitId++, line.first, line.second);
+        ASSERT_TRUE(lineId.IsValid());
+        const auto* pLine = dynamic_cast<const tfam::Fam2DSketchLine*>(m_pFamily->GetElement(lineId));
+        for (const auto& entry : m_planeMap) {
+            const auto* pPlane = dynamic_cast<const IReferencePlane*>(m_pFamily->GetElement(entry.second));
+            if (!pPlane || Vector3dUtils::IsParallel(pPlane->GetNormal(), Vector3d::UnitZ(), Constants::DOUBLE_EPS))
+                continue;
+            const Vector3d normal = pPlane->GetNormal().Normalized();
+            auto on = [&](const Vector3d& p) { return std::fabs((p - pPlane->GetOrigin()).Dot(normal)) <= 1e-9; };
+            if (on(pLine->GetStartPoint()) && on(pLine->GetEndPoint())) expected.emplace_back(entry.second, lineId);
+        }
+    }
+    ASSERT_GE(expected.size(), 9u);
+
+    Check();
+    std::vector<std::pair<ElementId, ElementId>> made;
+    for (const tfam::FamConstraint* p : Alignments()) {
+        const std::vector<const IGraphicsNodeReference*> references = p->GetReferenceObjects();
+        ASSERT_EQ(references.size(), 2u);
+        made.emplace_back(references[0]->GetElementId(), references[1]->GetElementId());
+    }
+    EXPECT_EQ(made, expected);
 }

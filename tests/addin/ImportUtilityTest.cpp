@@ -43,6 +43,9 @@ TEST_F(ImportUtilityTest, PointTexts) {
         {L"1,2", {0, 0, 0}, true},
         {L"1,2,3,", {0, 0, 0}, true},
         {L"", {0, 0, 0}, true},
+        {L"1,2,", {1, 2, 0}, false},
+        {L",,", {0, 0, 0}, false},
+        {L",,,", {0, 0, 0}, true},
     };
     for (const Case& c : cases) {
         DebugMessageMgr::GetDebugMessageMgr()->Clear();

@@ -3,8 +3,6 @@
 
 #include <pugixml.hpp>
 
-#include <cstdint>
-
 #include "vexa/Core.h"
 
 namespace vexa {
@@ -32,9 +30,6 @@ public:
     void Do();
 
 private:
-    // Whether a dimension ties the curve to a mapped reference plane it runs along.
-    bool IsDimensionedToPlane(int64_t revitCurveId, const vexa::ElementId& curveId) const;
-
     vexa::IDocument* m_pDocument;
     pugi::xml_node m_xml;
     helper::FoundationHelper* m_pFoundationHelper;

@@ -29,6 +29,7 @@ void FoundationHelper::Init(const vexa::UniIdentity* pCategory, vexa::IDocument*
     m_pPath3DMap = pPath3DMap;
     m_pCurveMap = pCurveMap;
     m_pProfileFamilyTypeMap = pProfileFamilyTypeMap;
+    m_genericOffset = GenericOriginOffset();
 }
 
 vexa::UniIdentity FoundationHelper::GetBuiltInCategoryByRevitName(const std::wstring& name) {

@@ -167,6 +167,18 @@ private:
     // The coordinates of a sketch plane of the document; false after a warning when it is none.
     bool SketchPlaneCoordinate(const vexa::ElementId& sketchPlaneId, vexa::Coordinate3d& coordinate) const;
 
+    // What GetOriginOffsetFromRefPlane4Generic read from the "RefPlanes" section it names.
+    struct GenericOriginOffset {
+        pugi::xml_node planes;
+        bool hasX = false;
+        bool hasY = false;
+        double x = 0;
+        double y = 0;
+        void ApplyTo(vexa::Vector3d& offset) const {
+            offset = vexa::Vector3d(hasX ? x : offset.X(), hasY ? y : offset.Y(), offset.Z());
+        }
+    };
+
     const vexa::UniIdentity* m_pCategory = nullptr;
     vexa::IDocument* m_pDocument = nullptr;
     pugi::xml_node m_xml;
@@ -176,6 +188,7 @@ private:
     RevitIdMap* m_pPath3DMap = nullptr;
     RevitIdMap* m_pCurveMap = nullptr;
     RevitIdMap* m_pProfileFamilyTypeMap = nullptr;
+    mutable GenericOriginOffset m_genericOffset;
 };
 
 }  // namespace helper

@@ -101,11 +101,33 @@ double FoundationHelper::GetDefaultWindowSillHeight() const {
 }
 
 void FoundationHelper::GetOriginOffsetFromRefPlane4Generic(Vector3d& offset) const {
-    importXml::ForEachElement(RefPlanesNode(), [&offset](const pugi::xml_node& plane) {
-        const int isRef = importXml::Int(plane, "isRef");
-        if (isRef == 1) offset = Vector3d(importXml::Point(plane, "origin").X(), offset.Y(), offset.Z());
-        if (isRef == 4) offset = Vector3d(offset.X(), importXml::Point(plane, "origin").Y(), offset.Z());
-    });
+    const pugi::xml_node planes = RefPlanesNode();
+    if (!planes || planes != m_genericOffset.planes) {
+        GenericOriginOffset scanned;
+        // Kept only when no origin warned: a package read again must warn again.
+        bool quiet = true;
+        importXml::ForEachElement(planes, [&](const pugi::xml_node& plane) {
+            const int isRef = importXml::Int(plane, "isRef");
+            if (isRef != 1 && isRef != 4) return;
+            const std::wstring text = importXml::Text(plane, "origin");
+            quiet = quiet && std::count(text.begin(), text.end(), L',') == 2;
+            const Vector3d origin = importXml::Point(plane, "origin");
+            if (isRef == 1) {
+                scanned.x = origin.X();
+                scanned.hasX = true;
+            } else {
+                scanned.y = origin.Y();
+                scanned.hasY = true;
+            }
+        });
+        if (quiet) {
+            scanned.planes = planes;
+            m_genericOffset = scanned;
+        }
+        scanned.ApplyTo(offset);
+        return;
+    }
+    m_genericOffset.ApplyTo(offset);
 }
 
 bool FoundationHelper::AdjustRefPlaneOrigin4PointFamily(Vector3d& origin, const Vector3d& normal) const {

@@ -1,7 +1,9 @@
 #include "vexa/Regenerator.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <queue>
 #include <vector>
 
 #include "vexa/Document.h"
@@ -14,24 +16,32 @@ using Graph = std::map<ElementId, std::vector<ElementId>>;
 
 // Kahn's order of the nodes whose inputs are all ordered, lower ids first among the ready ones.
 std::vector<ElementId> Order(const std::set<ElementId>& nodes, const Graph& inputs, const Graph& dependents) {
-    std::map<ElementId, size_t> waiting;
-    std::set<ElementId> ready;
-    for (const ElementId& id : nodes) {
+    // The nodes by their rank in id order, so that the counts and the ready ones need no tree.
+    const std::vector<ElementId> ids(nodes.begin(), nodes.end());
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    auto rankOf = [&ids](const ElementId& id) {
+        const auto it = std::lower_bound(ids.begin(), ids.end(), id);
+        return it != ids.end() && *it == id ? static_cast<size_t>(it - ids.begin()) : kNone;
+    };
+    std::vector<size_t> waiting(ids.size());
+    std::priority_queue<size_t, std::vector<size_t>, std::greater<size_t>> ready;
+    std::vector<size_t> distinct;
+    for (size_t i = 0; i < ids.size(); ++i) {
         // An element may name one input twice (an instance hosted by the level it sits on).
-        std::set<ElementId> distinct;
-        for (const ElementId& input : inputs.at(id))
-            if (nodes.count(input)) distinct.insert(input);
-        const size_t n = distinct.size();
-        waiting[id] = n;
-        if (n == 0) ready.insert(id);
+        distinct.clear();
+        for (const ElementId& input : inputs.at(ids[i]))
+            if (const size_t rank = rankOf(input); rank != kNone) distinct.push_back(rank);
+        std::sort(distinct.begin(), distinct.end());
+        waiting[i] = static_cast<size_t>(std::unique(distinct.begin(), distinct.end()) - distinct.begin());
+        if (waiting[i] == 0) ready.push(i);
     }
     std::vector<ElementId> order;
     while (!ready.empty()) {
-        const ElementId id = *ready.begin();
-        ready.erase(ready.begin());
-        order.push_back(id);
-        for (const ElementId& d : dependents.at(id))
-            if (nodes.count(d) && --waiting[d] == 0) ready.insert(d);
+        const size_t i = ready.top();
+        ready.pop();
+        order.push_back(ids[i]);
+        for (const ElementId& d : dependents.at(ids[i]))
+            if (const size_t rank = rankOf(d); rank != kNone && --waiting[rank] == 0) ready.push(rank);
     }
     return order;
 }
