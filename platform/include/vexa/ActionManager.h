@@ -104,6 +104,8 @@ private:
     void Settle();
     void DestroyRetired();
     void FollowView(IAction* pAction, IUiView* pView);
+    // Hands a finite point to the top action's handler, the action following the view first.
+    bool SendPoint(IUiView* pView, const Vector3d& point, bool (IAction::*handler)(IUiView*, const Vector3d&));
 
     std::vector<Entry> m_actions;
     // Popped actions live until no event is running, so no handler's object dies under it.

@@ -104,7 +104,8 @@ IUiView* IActionManager::GetActionView(const IAction* pAction) const {
 
 bool IActionManager::IsRunning(const IAction* pAction) const { return FindEntry(pAction) != nullptr; }
 
-bool IActionManager::MovePoint(IUiView* pView, const Vector3d& point) {
+bool IActionManager::SendPoint(IUiView* pView, const Vector3d& point,
+                               bool (IAction::*handler)(IUiView*, const Vector3d&)) {
     // A point with a NaN or infinite part reaches no tool.
     if (!point.IsFinite()) return false;
     bool taken = false;
@@ -112,34 +113,21 @@ bool IActionManager::MovePoint(IUiView* pView, const Vector3d& point) {
         IAction* pTop = CurrentAction();
         if (!pTop) return;
         FollowView(pTop, pView);
-        taken = pTop->OnMovePoint(pView, point);
+        taken = (pTop->*handler)(pView, point);
     });
     return taken;
+}
+
+bool IActionManager::MovePoint(IUiView* pView, const Vector3d& point) {
+    return SendPoint(pView, point, &IAction::OnMovePoint);
 }
 
 bool IActionManager::LButtonDown(IUiView* pView, const Vector3d& point) {
-    // A point with a NaN or infinite part reaches no tool.
-    if (!point.IsFinite()) return false;
-    bool taken = false;
-    RunEvent([&] {
-        IAction* pTop = CurrentAction();
-        if (!pTop) return;
-        FollowView(pTop, pView);
-        taken = pTop->OnLButtonDown(pView, point);
-    });
-    return taken;
+    return SendPoint(pView, point, &IAction::OnLButtonDown);
 }
 
 bool IActionManager::LButtonUp(IUiView* pView, const Vector3d& point) {
-    if (!point.IsFinite()) return false;
-    bool taken = false;
-    RunEvent([&] {
-        IAction* pTop = CurrentAction();
-        if (!pTop) return;
-        FollowView(pTop, pView);
-        taken = pTop->OnLButtonUp(pView, point);
-    });
-    return taken;
+    return SendPoint(pView, point, &IAction::OnLButtonUp);
 }
 
 bool IActionManager::KeyDown(IUiView* pView, int key) {
